@@ -1,0 +1,22 @@
+#pragma once
+// Game time in ms, fixed within a frame, restarted at every stage; and the
+// frame timer of processes and interface effects. Both read the platform
+// clock, so tests drive them through the null backend.
+
+#include <cstdint>
+
+struct GameClock {
+    static uint32_t Latched;
+    static uint32_t Base;
+
+    // Program start: game time reads 0.
+    static void Start();
+    static uint32_t Latch();
+    static uint32_t Now() { return Latched - Base; }
+    static void Set(uint32_t t) { Base = Latched - t; }
+};
+
+// Seconds since the previous call (the first call measures from 0).
+double FrameTimer();
+// Forgets the previous reading (tests).
+void FrameTimerReset();

@@ -1,0 +1,91 @@
+#include "Engine/Core/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+constexpr int kMaxIndent = 63;
+constexpr const char* kLogName = "Log.txt";
+
+std::mutex& LogMutex() {
+    static std::mutex m;
+    return m;
+}
+
+int g_indent = 0;
+#ifdef NDEBUG
+bool g_mirror = false;
+#else
+bool g_mirror = true;
+#endif
+char g_buffer[4096];
+
+int ClampIndent(int level) { return level < 0 ? 0 : (level > kMaxIndent ? kMaxIndent : level); }
+
+// Caller holds the lock.
+void WriteLocked(const char* text, int indent) {
+    char pad[kMaxIndent * 4 + 1];
+    int n = ClampIndent(indent) * 4;
+    std::memset(pad, ' ', size_t(n));
+    pad[n] = 0;
+    if (g_mirror) {
+        std::fputs(pad, stderr);
+        std::fputs(text, stderr);
+    }
+    if (FILE* f = std::fopen(kLogName, "a")) {
+        std::fwrite(pad, 1, size_t(n), f);
+        std::fwrite(text, 1, std::strlen(text), f);
+        std::fclose(f);
+    }
+}
+
+}  // namespace
+
+void LogStart(const std::tm* when) {
+    std::lock_guard<std::mutex> g(LogMutex());
+    std::tm now{};
+    if (!when) {
+        std::time_t t = std::time(nullptr);
+        localtime_r(&t, &now);
+        when = &now;
+    }
+    g_indent = 0;
+    FILE* f = std::fopen(kLogName, "w");
+    if (!f) return;
+    std::fprintf(f, "Log start: %02d/%02d/%04d %02d:%02d \n", when->tm_mon + 1, when->tm_mday,
+                 when->tm_year + 1900, when->tm_hour, when->tm_min);
+    std::fprintf(f, "Version: %d.%d\n", 2, 0);
+    std::fclose(f);
+}
+
+void LogPrintf(const char* format, ...) {
+    std::lock_guard<std::mutex> g(LogMutex());
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(g_buffer, sizeof g_buffer, format ? format : "", ap);
+    va_end(ap);
+    WriteLocked(g_buffer, g_indent);
+}
+
+void LogWriteLine(const char* text, int indent) {
+    std::lock_guard<std::mutex> g(LogMutex());
+    WriteLocked(text ? text : "", indent);
+}
+
+void LogSetIndent(int level) {
+    std::lock_guard<std::mutex> g(LogMutex());
+    g_indent = ClampIndent(level);
+}
+
+int LogGetIndent() {
+    std::lock_guard<std::mutex> g(LogMutex());
+    return g_indent;
+}
+
+void LogSetMirror(bool on) {
+    std::lock_guard<std::mutex> g(LogMutex());
+    g_mirror = on;
+}

@@ -1,0 +1,19 @@
+# Packs data/ and the tools' generated data into the run directory's
+# "Wobblemunk.dat". Each file is stored as "Data\" + its path with
+# backslashes. Generated files win over same-named files in data/.
+#
+# A tool that makes data adds its stamp file (the OUTPUT of its custom
+# command) with:
+#   set_property(GLOBAL APPEND PROPERTY WM_DATA_STAMPS <stamp>)
+if(TARGET wm_packtool)
+  get_property(WM_DATA_STAMPS GLOBAL PROPERTY WM_DATA_STAMPS)
+  file(GLOB_RECURSE WM_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+  add_custom_command(
+    OUTPUT ${WM_RUN_DIR}/Wobblemunk.dat
+    COMMAND wm_packtool --out ${WM_RUN_DIR}/Wobblemunk.dat --prefix "Data\\\\"
+            ${CMAKE_SOURCE_DIR}/data ${WM_GEN_DATA_DIR}
+    DEPENDS wm_packtool ${WM_DATA_FILES} ${WM_DATA_STAMPS}
+    COMMENT "Packing Wobblemunk.dat"
+    VERBATIM)
+  add_custom_target(wm_data ALL DEPENDS ${WM_RUN_DIR}/Wobblemunk.dat)
+endif()

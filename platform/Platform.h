@@ -1,0 +1,96 @@
+#pragma once
+// What the game needs from the operating system: one window that shows a
+// finished 800x600 RGB565 frame, its events, keyboard/mouse/joystick state,
+// a pull-model audio device, clocks, and a single-instance lock.
+//
+// Two backends implement these functions: platform/sdl (the real thing) and
+// platform/null (scripted, for tests). Exactly one is linked.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace plat {
+
+// ---- lifetime -------------------------------------------------------------
+// Init brings up the subsystems (video, events, joysticks, audio as far as
+// they exist). Shutdown releases everything; after it no backend call may
+// touch the underlying library again, so later calls are harmless no-ops.
+bool Init();
+void Shutdown();
+
+// ---- time -----------------------------------------------------------------
+// Milliseconds since an arbitrary origin; wraps at 2^32 like timeGetTime.
+uint32_t TicksMs();
+// A high-resolution counter and its frequency in counts per second.
+uint64_t PerfCounter();
+uint64_t PerfFrequency();
+void SleepMs(uint32_t ms);
+
+// ---- window and presentation ----------------------------------------------
+struct WindowDesc {
+    int width = 800;
+    int height = 600;
+    bool fullscreen = false;  // desktop full screen, letterboxed
+    const char* title = "Wobblemunk";
+};
+bool OpenWindow(const WindowDesc& desc);
+void CloseWindow();
+bool WindowIsOpen();
+// Shows one finished frame. pitch is in pixels and may exceed width.
+void Present(const uint16_t* pixels565, int width, int height, int pitch, bool vsync);
+
+// ---- events ---------------------------------------------------------------
+enum class EventType : uint8_t {
+    None,
+    Quit,         // window closed, SIGINT, SIGTERM
+    FocusGained,  // reported only on change
+    FocusLost,
+    Char,         // one ISO-8859-1 byte typed (8, 9, 13, 27 included)
+};
+struct Event {
+    EventType type = EventType::None;
+    uint8_t ch = 0;
+};
+bool PollEvent(Event& out);
+// Blocks up to timeoutMs for an event; false when none came.
+bool WaitEvent(Event& out, int timeoutMs);
+// Keeps the window responsive during long loads without taking events.
+void PumpEvents();
+
+// ---- input ----------------------------------------------------------------
+// keys[dik] != 0 while the key with that DirectInput code is held.
+void GetKeyboard(uint8_t keys[256]);
+
+struct MouseState {
+    int dx = 0, dy = 0;        // motion since the previous read, in frame pixels
+    int x = 0, y = 0;          // last known position in the 800x600 frame
+    bool buttons[3] = {false, false, false};  // left, right, middle
+};
+// False when the mouse cannot be read this time.
+bool GetMouse(MouseState& out);
+
+constexpr int kMaxJoysticks = 2;
+constexpr int kJoyButtons = 32;
+struct JoystickState {
+    int32_t x = 0, y = 0;           // -32768..32767
+    uint8_t buttons[kJoyButtons] = {};
+};
+int JoystickCount();
+bool GetJoystick(int index, JoystickState& out);
+
+// ---- audio ----------------------------------------------------------------
+// The callback runs on the audio thread and fills frames of interleaved
+// 16-bit samples (channels per frame as opened).
+using AudioCallback = void (*)(void* user, int16_t* out, int frames);
+bool OpenAudio(int rate, int channels, AudioCallback cb, void* user);
+void CloseAudio();
+void PauseAudio(bool paused);
+// Holds off the callback while the engine changes voice or music state.
+void LockAudio();
+void UnlockAudio();
+
+// ---- messages -------------------------------------------------------------
+// In place of a message box: the text goes to stderr (callers log it too).
+void ShowMessage(const char* title, const char* text);
+
+}  // namespace plat

@@ -1,0 +1,56 @@
+#pragma once
+// Test controls of the null backend: tests set the clock, script input and
+// events frame by frame, read back every presented frame and pull audio.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace nullplat {
+
+// Forget all scripted state; the clock goes back to `ticks`.
+void Reset(uint32_t ticks = 0);
+
+void SetTicks(uint32_t ms);
+void AdvanceTicks(uint32_t ms);
+// When on (the default), SleepMs advances the fake clock by its argument.
+void SetSleepAdvancesClock(bool on);
+uint32_t SleepTotalMs();
+
+void SetKey(int dik, bool down);
+void ClearKeys();
+
+void SetMouse(int dx, int dy, bool left, bool right, bool middle);
+void SetMouseFails(bool fails);
+
+void SetJoystickCount(int n);
+void SetJoystick(int index, const plat::JoystickState& s);
+
+void PushEvent(const plat::Event& e);
+void PushChar(uint8_t ch);
+
+// Window state as the game left it.
+bool WindowOpen();
+bool WindowFullscreen();
+
+// Every Present call is counted; the last frame is kept (tightly packed).
+int PresentCount();
+bool LastPresentVsync();
+const std::vector<uint16_t>& LastFrame();
+int LastFrameWidth();
+int LastFrameHeight();
+
+// Runs the audio callback for `frames` frames; returns frames produced
+// (0 when no device is open or it is paused).
+int PullAudio(int16_t* out, int frames);
+bool AudioOpen();
+int AudioRate();
+int AudioChannels();
+// Make the next OpenAudio fail (as a machine without sound would).
+void SetAudioFails(bool fails);
+
+std::vector<std::string> Messages();
+
+}  // namespace nullplat
