@@ -19,7 +19,7 @@ bool DecodeBGRX(const uint8_t* data, size_t size, size_t maxPixels, std::vector<
 
 // Encodes rows of red, green, blue bytes (rowBytes apart, top row first)
 // as a baseline JPEG of the given quality (1..100).
-bool EncodeRGB(const uint8_t* rgb, int width, int height, int rowBytes, int quality, std::vector<uint8_t>& out,
-               std::string* error);
+bool EncodeRGB(const uint8_t* rgb, int width, int height, int rowBytes, int quality,
+               std::vector<uint8_t>& out, std::string* error);
 
 }  // namespace platjpeg

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Graphics/Graphics.h"
 #include "platform/Jpeg.h"
@@ -189,7 +190,8 @@ int DecodeBMP(const uint8_t* data, unsigned size, Bitmap* out) {
     const bool topDown = h < 0;
     if (topDown) h = -h;
     if (!ShapeOk(w, h)) return Fail(kName, "bad picture size");
-    if (bits != 8 && bits != 24 && bits != 32) return Fail(kName, "unsupported depth (8, 24 or 32 bits only)");
+    if (bits != 8 && bits != 24 && bits != 32)
+        return Fail(kName, "unsupported depth (8, 24 or 32 bits only)");
     const bool fields = compression == 3 && bits == 32;
     if (compression != 0 && !fields) return Fail(kName, "compressed files are not supported");
 
@@ -221,7 +223,8 @@ int DecodeBMP(const uint8_t* data, unsigned size, Bitmap* out) {
             std::memcpy(d, s, size_t(w));
         } else if (fields) {
             for (int64_t x = 0; x < w; ++x, s += 4, d += 4) {
-                uint32_t px = uint32_t(s[0]) | (uint32_t(s[1]) << 8) | (uint32_t(s[2]) << 16) | (uint32_t(s[3]) << 24);
+                uint32_t px =
+                    uint32_t(s[0]) | (uint32_t(s[1]) << 8) | (uint32_t(s[2]) << 16) | (uint32_t(s[3]) << 24);
                 d[0] = FieldTo8(px, masks[2]);
                 d[1] = FieldTo8(px, masks[1]);
                 d[2] = FieldTo8(px, masks[0]);
@@ -295,11 +298,14 @@ int DecodeTGA(const uint8_t* data, unsigned size, Bitmap* out) {
         if (!topLeft) row = uint64_t(h) - 1 - row;
         uint8_t* d = out->pixels + size_t(row * uint64_t(w) + col) * outStep;
         switch (inBytes) {
-            case 1: d[0] = s[0]; break;
+            case 1:
+                d[0] = s[0];
+                break;
             case 2: {
                 uint16_t p = uint16_t(s[0] | (s[1] << 8));
-                uint16_t v = Graphics::b555 ? uint16_t(p & 0x7FFF)
-                                            : uint16_t(((p & 0x7C00) << 1) | ((p & 0x03E0) << 1) | (p & 0x1F));
+                uint16_t v = Graphics::b555
+                                 ? uint16_t(p & 0x7FFF)
+                                 : uint16_t(((p & 0x7C00) << 1) | ((p & 0x03E0) << 1) | (p & 0x1F));
                 d[0] = uint8_t(v);
                 d[1] = uint8_t(v >> 8);
                 break;
@@ -310,7 +316,9 @@ int DecodeTGA(const uint8_t* data, unsigned size, Bitmap* out) {
                 d[2] = s[2];
                 d[3] = 0;
                 break;
-            default: std::memcpy(d, s, 4); break;
+            default:
+                std::memcpy(d, s, 4);
+                break;
         }
     };
     uint64_t k = 0;
@@ -388,7 +396,8 @@ int DecodePCX(const uint8_t* data, unsigned size, Bitmap* out) {
             out->palette[i * 4 + 2] = pal[i * 3 + 0];
             out->palette[i * 4 + 3] = 255;
         }
-        for (int64_t y = 0; y < h; ++y) std::memcpy(out->pixels + size_t(y * w), &plane[size_t(y) * rowBytes], size_t(w));
+        for (int64_t y = 0; y < h; ++y)
+            std::memcpy(out->pixels + size_t(y * w), &plane[size_t(y) * rowBytes], size_t(w));
     } else {
         for (int64_t y = 0; y < h; ++y) {
             const uint8_t* r = &plane[size_t(y) * rowBytes];
@@ -441,13 +450,17 @@ RgbImage BitmapToImage(const Bitmap& p) {
     for (size_t i = 0; i < n; ++i) {
         uint8_t* d = &img.bgr[i * 3];
         switch (p.bpp) {
-            case 8: std::memcpy(d, pal + size_t(p.pixels[i]) * 4, 3); break;
+            case 8:
+                std::memcpy(d, pal + size_t(p.pixels[i]) * 4, 3);
+                break;
             case 16: {
                 uint16_t v = uint16_t(p.pixels[i * 2] | (p.pixels[i * 2 + 1] << 8));
                 Unpack16(v, d[2], d[1], d[0]);
                 break;
             }
-            case 24: std::memcpy(d, p.pixels + i * 3, 3); break;
+            case 24:
+                std::memcpy(d, p.pixels + i * 3, 3);
+                break;
             default:
                 std::memcpy(d, p.pixels + i * 4, 3);
                 img.alpha[i] = p.pixels[i * 4 + 3];
@@ -476,7 +489,9 @@ int Bitmap::ConvertFrom(const Bitmap& src) {
                 pixels[i * 2 + 1] = uint8_t(v >> 8);
                 break;
             }
-            case 24: std::memcpy(pixels + i * 3, s, 3); break;
+            case 24:
+                std::memcpy(pixels + i * 3, s, 3);
+                break;
             default:
                 std::memcpy(pixels + i * 4, s, 3);
                 pixels[i * 4 + 3] = img.HasAlpha() ? img.alpha[i] : 0;
@@ -503,9 +518,10 @@ int Bitmap::To16WithKey(uint32_t key, uint8_t alphaThreshold) {
     const uint16_t keyPixel = Graphics::RGBTo16(key);
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* s = pixels + i * 4;
-        uint16_t v = s[3] < alphaThreshold
-                         ? keyPixel
-                         : uint16_t(Graphics::RedTo16[s[2]] | Graphics::GreenTo16[s[1]] | Graphics::BlueTo16[s[0]]);
+        uint16_t v =
+            s[3] < alphaThreshold
+                ? keyPixel
+                : uint16_t(Graphics::RedTo16[s[2]] | Graphics::GreenTo16[s[1]] | Graphics::BlueTo16[s[0]]);
         next[i * 2] = uint8_t(v);
         next[i * 2 + 1] = uint8_t(v >> 8);
     }
@@ -534,7 +550,8 @@ void Bitmap::SetAlphaFrom(const Bitmap& src) {
 }
 
 int Bitmap::Colorize(const Bitmap& mask, uint32_t color) {
-    if (Empty() || mask.Empty() || bpp != 32 || mask.bpp != 32 || width != mask.width || height != mask.height)
+    if (Empty() || mask.Empty() || bpp != 32 || mask.bpp != 32 || width != mask.width ||
+        height != mask.height)
         return 0;
     const uint32_t k[3] = {color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF};  // blue, green, red
     const size_t n = size_t(width) * size_t(height);
@@ -548,4 +565,20 @@ int Bitmap::Colorize(const Bitmap& mask, uint32_t color) {
         }
     }
     return 1;
+}
+
+// ---- loading ---------------------------------------------------------------
+
+int Bitmap::Load(const char* path, int logMissing) {
+    if (!HasImageExtension(path)) return 0;
+    Free();
+    FileBuffer data = DataLoadFile(path);
+    if (!data) {
+        if (logMissing) LogPrintf("Bitmap::Load( %s ) is absent\n", path);
+        return 0;
+    }
+    int size = DataGetFileSize();
+    int ok = DecodeImage(reinterpret_cast<const uint8_t*>(data), size > 0 ? unsigned(size) : 0u, this);
+    DataFreeFile(data);
+    return ok;
 }

@@ -31,7 +31,7 @@ struct Taps {
 };
 
 std::vector<Taps> MakeTaps(int srcLen, int dstLen) {
-    std::vector<Taps> taps(size_t(dstLen));
+    std::vector<Taps> taps(static_cast<size_t>(dstLen));
     const double scale = double(srcLen) / double(dstLen);
     for (int d = 0; d < dstLen; ++d) {
         // Pixel centres line up: the picture is scaled about its middle.
@@ -84,7 +84,8 @@ RgbImage ResampleBSpline(const RgbImage& src, int w, int h) {
         uint8_t* o = &out.bgr[size_t(y) * size_t(w) * 3];
         for (int x = 0; x < w * 3; ++x) {
             double v = 0.0;
-            for (int k = 0; k < 4; ++k) v += t.weight[k] * mid[size_t(t.index[k]) * size_t(w) * 3 + size_t(x)];
+            for (int k = 0; k < 4; ++k)
+                v += t.weight[k] * mid[size_t(t.index[k]) * size_t(w) * 3 + size_t(x)];
             o[x] = ToByte(v);
         }
     }
@@ -93,7 +94,8 @@ RgbImage ResampleBSpline(const RgbImage& src, int w, int h) {
             int sy = int(int64_t(y) * src.height / h);
             for (int x = 0; x < w; ++x) {
                 int sx = int(int64_t(x) * src.width / w);
-                out.alpha[size_t(y) * size_t(w) + size_t(x)] = src.alpha[size_t(sy) * size_t(src.width) + size_t(sx)];
+                out.alpha[size_t(y) * size_t(w) + size_t(x)] =
+                    src.alpha[size_t(sy) * size_t(src.width) + size_t(sx)];
             }
         }
     }

@@ -64,8 +64,8 @@ bool DecodeBGRX(const uint8_t* data, size_t size, size_t maxPixels, std::vector<
     return true;
 }
 
-bool EncodeRGB(const uint8_t* rgb, int width, int height, int rowBytes, int quality, std::vector<uint8_t>& out,
-               std::string* error) {
+bool EncodeRGB(const uint8_t* rgb, int width, int height, int rowBytes, int quality,
+               std::vector<uint8_t>& out, std::string* error) {
     out.clear();
     if (!rgb || width <= 0 || height <= 0 || rowBytes < width * 3) {
         if (error) *error = "bad picture for JPEG";

@@ -22,13 +22,23 @@ inline void Put32(Bytes& b, size_t at, uint32_t v) {
 }
 
 struct BmpOptions {
-    uint32_t header = 40;   // info-header size (40, 108, 124)
-    bool topDown = false;   // negative height
-    uint32_t bits = 24;     // 8, 24, 32 (others for refusal tests)
+    uint32_t header = 40;  // info-header size (40, 108, 124)
+    bool topDown = false;  // negative height
+    uint32_t bits = 24;    // 8, 24, 32 (others for refusal tests)
     uint32_t compression = 0;
     uint32_t colorsUsed = 0;
     std::vector<uint32_t> masks;  // bit fields (red, green, blue) after a 40-byte header
 };
+
+inline BmpOptions BmpOpts(uint32_t header, bool topDown = false, uint32_t bits = 24,
+                          uint32_t compression = 0) {
+    BmpOptions o;
+    o.header = header;
+    o.topDown = topDown;
+    o.bits = bits;
+    o.compression = compression;
+    return o;
+}
 
 // pixels: top-down rows of width x bits/8 bytes (8-bit: indexes);
 // palette: entries of blue, green, red, reserved.
