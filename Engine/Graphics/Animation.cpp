@@ -1,9 +1,10 @@
 #include "Engine/Graphics/Animation.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
+#include <string>
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/DataFile.h"
@@ -105,8 +106,11 @@ int Animation::Load(const char* dir, const char* path) {
         const char* blockEnd = Script::FindBlockEnd(p);
         if (!blockEnd) break;
         ReadValue(p, value);
-        if (surfaceCount < kAnimMaxSurfaces) ParseSurface(value, p, blockEnd, baseDir);
-        else LogPrintf("Animation '%s': more than %d surfaces, '%s' ignored\n", anmPath, kAnimMaxSurfaces, value);
+        if (surfaceCount < kAnimMaxSurfaces)
+            ParseSurface(value, p, blockEnd, baseDir);
+        else
+            LogPrintf("Animation '%s': more than %d surfaces, '%s' ignored\n", anmPath, kAnimMaxSurfaces,
+                      value);
         pos = blockEnd;
         if (pos >= end) break;
     }
@@ -115,8 +119,11 @@ int Animation::Load(const char* dir, const char* path) {
         if (!blockEnd) break;
         ReadValue(p, value);
         if (char* blank = std::strchr(value, ' ')) *blank = 0;
-        if (sequenceCount < kAnimMaxSequences) ParseSequence(value, p, blockEnd);
-        else LogPrintf("Animation '%s': more than %d animations, '%s' ignored\n", anmPath, kAnimMaxSequences - 1, value);
+        if (sequenceCount < kAnimMaxSequences)
+            ParseSequence(value, p, blockEnd);
+        else
+            LogPrintf("Animation '%s': more than %d animations, '%s' ignored\n", anmPath,
+                      kAnimMaxSequences - 1, value);
         pos = blockEnd;
         if (pos >= end) break;
     }
@@ -187,7 +194,7 @@ void Animation::ParseSurface(const char* name, const char* block, const char* en
     }
 
     AnimFlipMode = 0;
-    char file[kValueSize], path[640];
+    char file[kValueSize];
     for (const char* p = block; (p = Script::NextKeyword(p, end, key, sizeof key));) {
         ReadValue(p, value);
         if (Is(key, "FILES")) {
@@ -195,8 +202,8 @@ void Animation::ParseSurface(const char* name, const char* block, const char* en
                 v = Token(v, file, sizeof file);
                 while (*v == ',' || *v == ' ' || *v == '\t') ++v;
                 if (!file[0]) continue;
-                std::snprintf(path, sizeof path, "%s%s.bmp", dir, file);
-                LoadCell(&s, path);
+                const std::string path = std::string(dir) + file + ".bmp";
+                LoadCell(&s, path.c_str());
             }
         } else if (Is(key, "FLIP_X")) {
             AnimFlipMode = 1;
@@ -262,7 +269,9 @@ void Animation::ParseSequence(const char* name, const char* block, const char* e
         ReadValue(p, value);
         if (Is(key, "FRAME")) {
             if (q.frameCount >= uint32_t(kAnimMaxFrames)) {
-                if (!warned) LogPrintf("Animation '%s': '%s' has more than %d frames\n", anmPath, q.name, kAnimMaxFrames);
+                if (!warned)
+                    LogPrintf("Animation '%s': '%s' has more than %d frames\n", anmPath, q.name,
+                              kAnimMaxFrames);
                 warned = true;
                 continue;
             }
@@ -326,7 +335,8 @@ int Animation::Update(AnimState* st, const char* name, int useGameClock) {
             return 1;
         }
     }
-    if (st->sequence < 0 || st->sequence >= kAnimMaxSequences || st->frame < 0 || st->frame >= kAnimMaxFrames) {
+    if (st->sequence < 0 || st->sequence >= kAnimMaxSequences || st->frame < 0 ||
+        st->frame >= kAnimMaxFrames) {
         st->sequence = 0;  // a damaged state starts over
         st->frame = 0;
     }

@@ -46,7 +46,7 @@ struct AnimSequence {
     char name[kAnimNameSize] = {};
     AnimFrame frames[kAnimMaxFrames];
     uint32_t frameCount = 0;
-    int32_t delay = 0;  // the DELAY in force while parsing
+    int32_t delay = 0;                  // the DELAY in force while parsing
     char gotoName[kAnimNameSize] = {};  // empty: loop
 };
 

@@ -24,12 +24,16 @@ protected:
         EXPECT_EQ(a->Load("Anim\\", "Anim\\test.anm"), 1);
         return a;
     }
-    static uint16_t Sheet(const Animation& a, int s, int x, int y) { return a.surfaces[s].surface->Row(y)[x]; }
+    static uint16_t Sheet(const Animation& a, int s, int x, int y) {
+        return a.surfaces[s].surface->Row(y)[x];
+    }
 };
 
 // Picture i: every pixel encodes its picture number and column, so a cell
 // shows where it came from and whether it was mirrored.
-uint32_t Code(int pic, int x, int y) { return uint32_t(pic * 24) << 16 | uint32_t(x * 40) << 8 | uint32_t(y * 80); }
+uint32_t Code(int pic, int x, int y) {
+    return uint32_t(pic * 24) << 16 | uint32_t(x * 40) << 8 | uint32_t(y * 80);
+}
 
 TEST_F(AnimationTest, ParamsDefaultsAndBitmapSizeAlone) {
     auto a = Make("*PARAMS\n{\n\t*BITMAP_SIZE 32, 48\n}\n");
@@ -44,7 +48,8 @@ TEST_F(AnimationTest, ParamsDefaultsAndBitmapSizeAlone) {
 
 TEST_F(AnimationTest, FilesFillCellsRowMajorAndFlipAppliesToLaterLines) {
     for (int i = 0; i < 8; ++i)
-        animtest::WriteBmp("Anim/p" + std::to_string(i) + ".bmp", 4, 2, [i](int x, int y) { return Code(i, x, y); });
+        animtest::WriteBmp("Anim/p" + std::to_string(i) + ".bmp", 4, 2,
+                           [i](int x, int y) { return Code(i, x, y); });
     auto a = Make(
         "*PARAMS\n{\n*BITMAP_SIZE 4, 2\n}\n"
         "*SURFACE Sheet\n{\n*SIZE 4, 2\n*FILES p0, p1, p2\n*FLIP_X\n*FILES p3, p4, p5, p6\n"
@@ -83,7 +88,7 @@ TEST_F(AnimationTest, FramesDelaysGotoAndEvents) {
     EXPECT_EQ(w.frames[2].delay, 100u);
     EXPECT_EQ(w.frames[0].surface, 1);
     EXPECT_EQ(w.frames[1].surface, 0);
-    EXPECT_EQ(w.frames[2].surface, 1);  // names match without regard to case
+    EXPECT_EQ(w.frames[2].surface, 1);        // names match without regard to case
     EXPECT_STREQ(w.frames[0].eventName, "");  // the EVENT before any FRAME is ignored
     EXPECT_STREQ(w.frames[2].eventName, "Step");
     EXPECT_EQ(w.frames[2].eventParams[0], 7);
@@ -233,7 +238,7 @@ TEST_F(AnimationTest, LimitsAreKeptWithoutTouchingOutsideTheTables) {
     auto a = Make(s);
     EXPECT_EQ(a->surfaceCount, 48);
     EXPECT_EQ(a->surfaces[1].surface, nullptr);
-    EXPECT_STREQ(a->surfaces[47].name, "S48");
+    EXPECT_STREQ(a->surfaces[47].name, "S47");  // S48 and S49 refused
     EXPECT_EQ(a->sequenceCount, 32);
     EXPECT_EQ(a->sequences[31].frameCount, 64u);
     EXPECT_EQ(std::string(a->sequences[1].frames[63].eventName), std::string(31, 'e'));

@@ -28,7 +28,8 @@ inline std::string Bmp24(int w, int h, const std::function<uint32_t(int, int)>& 
     return b;
 }
 
-inline void WriteBmp(const std::filesystem::path& p, int w, int h, const std::function<uint32_t(int, int)>& rgb) {
+inline void WriteBmp(const std::filesystem::path& p, int w, int h,
+                     const std::function<uint32_t(int, int)>& rgb) {
     wmtest::WriteFile(p, Bmp24(w, h, rgb));
 }
 
