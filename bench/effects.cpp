@@ -52,7 +52,8 @@ std::vector<uint16_t> FireTexture() {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             const float heat = std::max(0.f, 1.f - std::fabs(x - 31.5f) / 20.f) * (y / 63.f);
-            const uint32_t r = uint32_t(std::min(255.f, heat * 400.f)), g = uint32_t(std::min(255.f, heat * 200.f));
+            const uint32_t r = uint32_t(std::min(255.f, heat * 400.f)),
+                           g = uint32_t(std::min(255.f, heat * 200.f));
             px[size_t(y * 64 + x)] = Graphics::RGBTo16((r << 16) | (g << 8));
         }
     return px;
@@ -246,8 +247,12 @@ void BM_Ours_Multiply(benchmark::State& state) {
 }
 BENCHMARK(BM_Ours_Multiply)
     ->ArgNames({"cell", "lit"})
-    ->Args({32, 1})->Args({16, 1})->Args({8, 1})
-    ->Args({32, 0})->Args({16, 0})->Args({8, 0})
+    ->Args({32, 1})
+    ->Args({16, 1})
+    ->Args({8, 1})
+    ->Args({32, 0})
+    ->Args({16, 0})
+    ->Args({8, 0})
     ->Unit(benchmark::kMicrosecond);
 
 // The same mesh of Gouraud triangles, multiplied by SDL.
@@ -290,8 +295,12 @@ void BM_Sdl_MultiplyGeometry(benchmark::State& state) {
 }
 BENCHMARK(BM_Sdl_MultiplyGeometry)
     ->ArgNames({"cell", "lit"})
-    ->Args({32, 1})->Args({16, 1})->Args({8, 1})
-    ->Args({32, 0})->Args({16, 0})->Args({8, 0})
+    ->Args({32, 1})
+    ->Args({16, 1})
+    ->Args({8, 1})
+    ->Args({32, 0})
+    ->Args({16, 0})
+    ->Args({8, 0})
     ->Unit(benchmark::kMicrosecond);
 
 // SDL's cheapest multiply: one copy of a ready 800 x 544 light picture.
@@ -306,7 +315,8 @@ void BM_Sdl_MultiplyCopy(benchmark::State& state) {
     std::vector<uint32_t> light(size_t(kPlayFieldWidth * kPlayFieldHeight));
     for (int y = 0; y < kPlayFieldHeight; ++y)
         for (int x = 0; x < kPlayFieldWidth; ++x)
-            light[size_t(y * kPlayFieldWidth + x)] = 0xFF000000u | uint32_t((x * 255) / 800) << 16 | 0x8000u | 0x40u;
+            light[size_t(y * kPlayFieldWidth + x)] =
+                0xFF000000u | uint32_t((x * 255) / 800) << 16 | 0x8000u | 0x40u;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(light.data(), kPlayFieldWidth, kPlayFieldHeight, 32,
                                                         kPlayFieldWidth * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(t.renderer, s);

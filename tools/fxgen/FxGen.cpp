@@ -353,11 +353,11 @@ void Stars() {
     Image colour(72, 12, Rgba{0, 0, 0, 255});
     Image alpha(72, 12, Rgba{0, 0, 0, 255});
     Image mask(72, 12, Rgba{0, 0, 0, 255});
-    const float sizes[6] = {0.35f, 0.7f, 1.0f, 0.85f, 0.6f, 0.32f};
+    const float sizes[6] = {0.45f, 0.7f, 1.0f, 0.85f, 0.62f, 0.42f};
     for (int f = 0; f < 6; ++f) {
         const float k = sizes[f];
         const float arm = 1.2f + 4.6f * k;
-        const float coreR = 0.7f + 1.0f * k;
+        const float coreR = 0.45f + 1.1f * k;
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 12; ++x) {
                 float shape = 0, core = 0;
@@ -379,13 +379,14 @@ void Stars() {
                 shape /= 16.f;
                 core /= 16.f;
                 if (shape <= 0.f) continue;
-                const int X = 6 * 0 + 12 * f + x;
+                const int X = 12 * f + x;
                 const float glow =
                     1.f - std::min(1.f, std::hypot(x + 0.5f - 6.f, y + 0.5f - 6.f) / (arm + 0.5f));
                 const uint8_t grey = uint8_t(std::lround(112 + 40 * glow));
                 const bool isCore = core >= 0.5f;
                 colour.Set(X, y, isCore ? Hex(0xFFFFFF) : Rgba{grey, grey, grey, 255});
-                alpha.Set(X, y, Rgba{Byte(shape), Byte(shape), Byte(shape), 255});
+                const uint8_t a = Byte(shape * 1.6f);  // thin arm tips still pass the cut at half
+                alpha.Set(X, y, Rgba{a, a, a, 255});
                 mask.Set(X, y, isCore ? Hex(0x000000) : Hex(0xFFFFFF));
             }
     }
