@@ -1,11 +1,15 @@
 #pragma once
-// Fuzz targets that log run in a directory of their own under /tmp, so the
-// log never lands in the source tree or the build tree. (The game itself
-// never changes its directory; this is only the harness.)
+// Fuzz targets that log or write their input to a file do it in a directory
+// of their own under /tmp, never in the source or build tree. The directory
+// is entered only for the one call and left again, so libFuzzer's own
+// relative corpus paths keep working. (The game itself never changes its
+// directory; this is only the harness.)
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "Engine/Core/Log.h"
 
@@ -14,19 +18,31 @@ inline char* FuzzTempDir() {
     return dir;
 }
 
-inline void FuzzRunInTempDir() {
-    static bool done = [] {
-        LogSetMirror(false);
-        if (const char* dir = mkdtemp(FuzzTempDir())) {
-            if (chdir(dir) != 0) std::abort();
-            // Leave nothing behind in /tmp.
+class FuzzInTempDir {
+public:
+    FuzzInTempDir() {
+        static bool made = [] {
+            LogSetMirror(false);
+            if (!mkdtemp(FuzzTempDir())) std::abort();
             std::atexit([] {
-                unlink("Log.txt");
-                unlink("input.dat");
-                if (chdir("/") == 0) rmdir(FuzzTempDir());
+                std::string d = FuzzTempDir();
+                unlink((d + "/Log.txt").c_str());
+                unlink((d + "/input.dat").c_str());
+                rmdir(d.c_str());
             });
-        }
-        return true;
-    }();
-    (void)done;
-}
+            return true;
+        }();
+        (void)made;
+        old_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (old_ < 0 || chdir(FuzzTempDir()) != 0) std::abort();
+    }
+    ~FuzzInTempDir() {
+        if (fchdir(old_) != 0) std::abort();
+        close(old_);
+    }
+    FuzzInTempDir(const FuzzInTempDir&) = delete;
+    FuzzInTempDir& operator=(const FuzzInTempDir&) = delete;
+
+private:
+    int old_ = -1;
+};

@@ -11,7 +11,7 @@
 #include "fuzz/FuzzQuiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzRunInTempDir();
+    FuzzInTempDir inTemp;
     const std::string path = "input.dat";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;

@@ -8,7 +8,7 @@
 #include "fuzz/FuzzQuiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzRunInTempDir();
+    FuzzInTempDir inTemp;
     std::u16string text;
     for (size_t i = 0; i + 1 < size; i += 2) text.push_back(char16_t(data[i] | (data[i + 1] << 8)));
     StringTable table(StringTable::kMaxEntries);
