@@ -19,8 +19,14 @@ run() {
   echo "== build $dir"
   cmake --build "$dir" -j"$JOBS" >"$dir.build.log" 2>&1 || { tail -n 80 "$dir.build.log"; return 1; }
   echo "== test $dir"
-  ctest --test-dir "$dir" -j"$JOBS" --output-on-failure --timeout 600 2>&1 | tail -n 40
-  return "${PIPESTATUS[0]}"
+  local rc=0
+  ctest --test-dir "$dir" -j"$JOBS" --output-on-failure --timeout 600 >"$dir.test.log" 2>&1 || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    tail -n 400 "$dir.test.log"
+  else
+    tail -n 6 "$dir.test.log"
+  fi
+  return "$rc"
 }
 
 status=0

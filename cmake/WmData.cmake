@@ -10,10 +10,22 @@ if(TARGET wm_packtool)
   file(GLOB_RECURSE WM_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
   add_custom_command(
     OUTPUT ${WM_RUN_DIR}/Wobblemunk.dat
-    COMMAND wm_packtool --out ${WM_RUN_DIR}/Wobblemunk.dat --prefix "Data\\\\"
+    COMMAND wm_packtool --out ${WM_RUN_DIR}/Wobblemunk.dat --prefix "Data\\"
             ${CMAKE_SOURCE_DIR}/data ${WM_GEN_DATA_DIR}
     DEPENDS wm_packtool ${WM_DATA_FILES} ${WM_DATA_STAMPS}
     COMMENT "Packing Wobblemunk.dat"
     VERBATIM)
   add_custom_target(wm_data ALL DEPENDS ${WM_RUN_DIR}/Wobblemunk.dat)
+  # The stamps are made in the tools' own directories; Makefiles only know
+  # how to make them through their targets, so the pack waits for every
+  # target of every tool folder.
+  file(GLOB WM_DATA_TOOL_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tools/*)
+  foreach(dir ${WM_DATA_TOOL_DIRS})
+    if(EXISTS ${dir}/CMakeLists.txt)
+      get_property(tool_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+      if(tool_targets)
+        add_dependencies(wm_data ${tool_targets})
+      endif()
+    endif()
+  endforeach()
 endif()

@@ -12,3 +12,6 @@ target_compile_options(wm_game PRIVATE ${WM_WARNINGS})
 target_link_libraries(wm_game PUBLIC
   wm_platform_api wm_platform_services
   ZLIB::ZLIB Freetype::Freetype PkgConfig::VORBIS Threads::Threads)
+if(WM_PAD_PITCH)
+  target_compile_definitions(wm_game PRIVATE WM_PAD_PITCH=1)
+endif()

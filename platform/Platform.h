@@ -75,8 +75,15 @@ struct JoystickState {
     int32_t x = 0, y = 0;           // -32768..32767
     uint8_t buttons[kJoyButtons] = {};
 };
+// A joystick keeps its index while it stays plugged in; a new one takes the
+// first free index. GetJoystick is false for an index with no stick.
 int JoystickCount();
 bool GetJoystick(int index, JoystickState& out);
+struct JoystickInfo {
+    char name[64] = {};
+    int buttons = 0;
+};
+bool GetJoystickInfo(int index, JoystickInfo& out);
 
 // ---- audio ----------------------------------------------------------------
 // The callback runs on the audio thread and fills frames of interleaved

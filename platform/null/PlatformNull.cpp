@@ -114,6 +114,14 @@ bool GetJoystick(int index, JoystickState& out) {
     return true;
 }
 
+bool GetJoystickInfo(int index, JoystickInfo& out) {
+    out = JoystickInfo();
+    if (index < 0 || index >= S().joyCount || index >= kMaxJoysticks) return false;
+    std::snprintf(out.name, sizeof out.name, "Null joystick %d", index + 1);
+    out.buttons = kJoyButtons;
+    return true;
+}
+
 bool OpenAudio(int rate, int channels, AudioCallback cb, void* user) {
     State& s = S();
     if (s.audioFails || !cb || rate <= 0 || channels <= 0) return false;

@@ -29,8 +29,9 @@ struct Sdl {
     uint8_t dikOfScancode[SDL_NUM_SCANCODES] = {};
     uint32_t rgb565To8888[65536];
     bool tableReady = false;
-    // Mouse, accumulated from events in frame coordinates.
-    int mouseX = 0, mouseY = 0, mouseDx = 0, mouseDy = 0;
+    // The pointer's frame position at the previous read (motion is the
+    // difference, so the game's cursor follows the pointer exactly).
+    int mouseX = 0, mouseY = 0;
     SDL_Joystick* joys[plat::kMaxJoysticks] = {};
     SDL_AudioDeviceID audio = 0;
     plat::AudioCallback audioCb = nullptr;
@@ -57,14 +58,38 @@ void BuildTables() {
     g.tableReady = true;
 }
 
+// A new stick takes the first free slot; the others keep theirs, so a
+// player's stick stays his when another is plugged in or out.
 void OpenJoystick(int deviceIndex) {
     Sdl& g = G();
+    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (auto* j : g.joys)
+        if (j && SDL_JoystickInstanceID(j) == id) return;  // already open
     for (auto& j : g.joys) {
         if (!j) {
             j = SDL_JoystickOpen(deviceIndex);
             return;
         }
     }
+}
+
+// Window pixels -> frame pixels under the letterboxing of the logical size.
+void WindowToFrame(int wx, int wy, int& fx, int& fy) {
+    Sdl& g = G();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(g.window, &ww, &wh);
+    if (ww <= 0 || wh <= 0) {
+        fx = wx;
+        fy = wy;
+    } else {
+        double sx = double(ww) / g.frameW, sy = double(wh) / g.frameH;
+        double s = sx < sy ? sx : sy;
+        double ox = (ww - g.frameW * s) / 2, oy = (wh - g.frameH * s) / 2;
+        fx = int((wx - ox) / s);
+        fy = int((wy - oy) / s);
+    }
+    fx = fx < 0 ? 0 : (fx >= g.frameW ? g.frameW - 1 : fx);
+    fy = fy < 0 ? 0 : (fy >= g.frameH ? g.frameH - 1 : fy);
 }
 
 void CloseJoystick(SDL_JoystickID id) {
@@ -132,12 +157,6 @@ bool Translate(const SDL_Event& e, plat::Event& out) {
         out.ch = c;
         return true;
     }
-    case SDL_MOUSEMOTION:
-        g.mouseX = e.motion.x;
-        g.mouseY = e.motion.y;
-        g.mouseDx += e.motion.xrel;
-        g.mouseDy += e.motion.yrel;
-        return false;
     case SDL_JOYDEVICEADDED:
         OpenJoystick(e.jdevice.which);
         return false;
@@ -158,6 +177,8 @@ bool Init() {
     if (g.inited) return true;
     BuildTables();
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
+    // The pointer is never held by the window, not even while a button is down.
+    SDL_SetHint("SDL_MOUSE_AUTO_CAPTURE", "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return false;
@@ -312,12 +333,15 @@ void GetKeyboard(uint8_t keys[256]) {
 bool GetMouse(MouseState& out) {
     Sdl& g = G();
     if (!g.inited || !g.window) return false;
-    Uint32 b = SDL_GetMouseState(nullptr, nullptr);
-    out.x = g.mouseX;
-    out.y = g.mouseY;
-    out.dx = g.mouseDx;
-    out.dy = g.mouseDy;
-    g.mouseDx = g.mouseDy = 0;
+    int wx = 0, wy = 0, fx = 0, fy = 0;
+    Uint32 b = SDL_GetMouseState(&wx, &wy);
+    WindowToFrame(wx, wy, fx, fy);
+    out.x = fx;
+    out.y = fy;
+    out.dx = fx - g.mouseX;
+    out.dy = fy - g.mouseY;
+    g.mouseX = fx;
+    g.mouseY = fy;
     out.buttons[0] = (b & SDL_BUTTON_LMASK) != 0;
     out.buttons[1] = (b & SDL_BUTTON_RMASK) != 0;
     out.buttons[2] = (b & SDL_BUTTON_MMASK) != 0;
@@ -342,6 +366,17 @@ bool GetJoystick(int index, JoystickState& out) {
     int nb = SDL_JoystickNumButtons(j);
     if (nb > kJoyButtons) nb = kJoyButtons;
     for (int i = 0; i < nb; ++i) out.buttons[i] = SDL_JoystickGetButton(j, i) ? 0x80 : 0;
+    return true;
+}
+
+bool GetJoystickInfo(int index, JoystickInfo& out) {
+    out = JoystickInfo();
+    if (index < 0 || index >= kMaxJoysticks) return false;
+    SDL_Joystick* j = G().joys[index];
+    if (!j) return false;
+    const char* name = SDL_JoystickName(j);
+    std::snprintf(out.name, sizeof out.name, "%s", name ? name : "joystick");
+    out.buttons = SDL_JoystickNumButtons(j);
     return true;
 }
 

@@ -1,0 +1,454 @@
+#include "Engine/Core/DataFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "Engine/Core/Log.h"
+
+// Constructed before DataSources, so it outlives the list at exit.
+std::string DataBaseDirectory;
+DataSourceList DataSources;
+int DataLoadCount = 0;
+DataLoadCallbackFn DataLoadCallback = nullptr;
+
+namespace {
+
+// One lock for the source list, the directory cache and lastSize: a second
+// thread may read files while the main thread loads.
+// Never destroyed: DataSources is cleared at exit after function statics die.
+std::recursive_mutex& LayerMutex() {
+    static auto* m = new std::recursive_mutex;
+    return *m;
+}
+
+constexpr uint32_t kHeaderSize = 256;
+constexpr uint32_t kRecordSize = 22;
+constexpr uint32_t kMaxNameRead = 256;
+// zlib cannot expand data by more than about 1032:1; a stated size beyond
+// that is a lie we refuse to allocate for.
+constexpr uint64_t kMaxRatio = 1032;
+
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+// Pack names compare without regard to case; "/" and "\" are the same separator.
+bool SameDataName(const std::string& a, const char* b) {
+    size_t n = a.size();
+    for (size_t i = 0; i < n; ++i) {
+        char x = a[i], y = b[i];
+        if (y == 0) return false;
+        if (x == '/') x = '\\';
+        if (y == '/') y = '\\';
+        if (FoldAscii(x) != FoldAscii(y)) return false;
+    }
+    return b[n] == 0;
+}
+
+// pread until done; false on a short read or an error.
+bool ReadAt(int fd, uint8_t* dst, size_t len, uint64_t offset) {
+    while (len > 0) {
+        ssize_t got = pread(fd, dst, len, off_t(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        dst += got;
+        len -= size_t(got);
+        offset += uint64_t(got);
+    }
+    return true;
+}
+
+// Reads as much as is there, up to len; returns the count.
+size_t ReadUpTo(int fd, uint8_t* dst, size_t len, uint64_t offset) {
+    size_t total = 0;
+    while (total < len) {
+        ssize_t got = pread(fd, dst + total, len - total, off_t(offset + total));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        total += size_t(got);
+    }
+    return total;
+}
+
+FileBuffer AllocBlock(size_t size) {
+    char* p = static_cast<char*>(std::malloc(size + 2));
+    if (!p) return nullptr;
+    p[size] = 0;
+    p[size + 1] = 0;
+    return p;
+}
+
+// ---- loose files: case-insensitive resolution with a directory cache ----
+
+struct DirListing {
+    struct timespec mtime {};
+    // lowercased name -> the names as they are on disk, sorted
+    std::unordered_map<std::string, std::vector<std::string>> byFolded;
+};
+
+std::unordered_map<std::string, DirListing>& DirCache() {
+    static auto* cache = new std::unordered_map<std::string, DirListing>;
+    return *cache;
+}
+
+std::string FoldName(const std::string& s) {
+    std::string r = s;
+    for (char& c : r) c = FoldAscii(c);
+    return r;
+}
+
+// The on-disk name in dir that matches comp without regard to case, or empty.
+std::string FindNoCase(const std::string& dir, const std::string& comp) {
+    struct stat st {};
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    auto& cache = DirCache();
+    auto it = cache.find(dir);
+    // A directory that changed since its scan (a file was added) is read again.
+    if (it == cache.end() || it->second.mtime.tv_sec != st.st_mtim.tv_sec ||
+        it->second.mtime.tv_nsec != st.st_mtim.tv_nsec) {
+        DirListing listing;
+        listing.mtime = st.st_mtim;
+        if (DIR* d = opendir(dir.c_str())) {
+            while (struct dirent* e = readdir(d)) {
+                std::string n = e->d_name;
+                if (n == "." || n == "..") continue;
+                listing.byFolded[FoldName(n)].push_back(n);
+            }
+            closedir(d);
+        }
+        for (auto& [k, v] : listing.byFolded) std::sort(v.begin(), v.end());
+        if (cache.size() > 4096) cache.clear();
+        it = cache.insert_or_assign(dir, std::move(listing)).first;
+    }
+    auto hit = it->second.byFolded.find(FoldName(comp));
+    if (hit == it->second.byFolded.end() || hit->second.empty()) return {};
+    return hit->second.front();
+}
+
+std::string JoinPath(const std::string& dir, const std::string& comp) {
+    if (dir.empty()) return comp;
+    if (dir.back() == '/') return dir + comp;
+    return dir + "/" + comp;
+}
+
+}  // namespace
+
+bool DataResolveLoosePath(const std::string& base, const char* name, std::string& out) {
+    if (!name) return false;
+    std::string n = name;
+    // Windows drops trailing blanks of a file name; so do we.
+    while (!n.empty() && n.back() == ' ') n.pop_back();
+    if (n.empty()) return false;
+    std::replace(n.begin(), n.end(), '\\', '/');
+
+    std::string cur;
+    size_t i = 0;
+    if (n[0] == '/') {
+        cur = "/";
+        i = 1;
+    } else {
+        cur = base.empty() ? std::string(".") : base;
+    }
+    while (i <= n.size()) {
+        size_t j = n.find('/', i);
+        if (j == std::string::npos) j = n.size();
+        std::string comp = n.substr(i, j - i);
+        i = j + 1;
+        if (comp.empty() || comp == ".") continue;
+        std::string exact = JoinPath(cur, comp);
+        struct stat st {};
+        if (comp == ".." || lstat(exact.c_str(), &st) == 0) {
+            cur = exact;
+            continue;
+        }
+        std::string found = FindNoCase(cur, comp);
+        if (found.empty()) return false;
+        cur = JoinPath(cur, found);
+    }
+    out = cur;
+    return true;
+}
+
+// ---- PackFile ----
+
+PackFile::~PackFile() { Close(); }
+
+void PackFile::Close() {
+    entries_.clear();
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    fileSize_ = 0;
+}
+
+int PackFile::Open(const char* path) {
+    Close();
+    if (!path) return 0;
+    std::string resolved;
+    if (!DataResolveLoosePath(DataBaseDirectory, path, resolved)) return 0;
+    int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return 0;
+    }
+    fd_ = fd;
+    path_ = path;
+    fileSize_ = uint64_t(st.st_size);
+
+    if (fileSize_ < kHeaderSize || !ReadAt(fd_, header_, kHeaderSize, 0)) {
+        LogPrintf("Pack %s: damaged header (file too short)\n", path);
+        Close();
+        return 0;
+    }
+    uint32_t first = Le32(header_ + 34);
+    int32_t count = int32_t(Le32(header_ + 38));
+    // Every entry needs a record and at least a terminating zero.
+    if (count < 0 || uint64_t(count) > fileSize_ / (kRecordSize + 1)) {
+        LogPrintf("Pack %s: damaged header (entry count %d)\n", path, int(count));
+        Close();
+        return 0;
+    }
+    if (count > 0 && uint64_t(first) + kRecordSize > fileSize_) {
+        LogPrintf("Pack %s: damaged header (first record past the end)\n", path);
+        Close();
+        return 0;
+    }
+    entries_.reserve(size_t(count));
+    uint64_t pos = first;
+    for (int32_t k = 0; k < count; ++k) {
+        uint8_t rec[kRecordSize];
+        if (pos + kRecordSize > fileSize_ || !ReadAt(fd_, rec, kRecordSize, pos)) {
+            LogPrintf("Pack %s: damaged record %d (past the end); %d entries kept\n", path, int(k), int(k));
+            break;
+        }
+        uint32_t nameOff = Le32(rec + 0);
+        uint8_t nameBuf[kMaxNameRead];
+        size_t got = nameOff < fileSize_ ? ReadUpTo(fd_, nameBuf, kMaxNameRead, nameOff) : 0;
+        const void* zero = got ? std::memchr(nameBuf, 0, got) : nullptr;
+        if (!zero) {
+            LogPrintf("Pack %s: damaged record %d (name without end); %d entries kept\n", path, int(k),
+                      int(k));
+            break;
+        }
+        PackEntry e;
+        e.name.assign(reinterpret_cast<const char*>(nameBuf),
+                      size_t(static_cast<const uint8_t*>(zero) - nameBuf));
+        uint64_t data = pos + kRecordSize + e.name.size() + 1;
+        e.nextRecord = Le32(rec + 8);
+        e.uncompressedSize = Le32(rec + 12);
+        e.compressedSize = Le32(rec + 16);
+        // A data offset that does not fit in 32 bits cannot be valid; mark it
+        // past the end so the entry reads as damaged.
+        e.dataOffset = data > UINT32_MAX ? UINT32_MAX : uint32_t(data);
+        entries_.push_back(std::move(e));
+        pos = entries_.back().nextRecord;
+    }
+    return 1;
+}
+
+FileBuffer PackFile::ReadEntry(uint32_t dataOffset, uint32_t compressedSize, uint32_t uncompressedSize) {
+    if (fd_ < 0) return nullptr;
+    if (uint64_t(dataOffset) + compressedSize > fileSize_ || uncompressedSize > uint32_t(INT_MAX - 2) ||
+        uint64_t(uncompressedSize) > uint64_t(compressedSize) * kMaxRatio + 64) {
+        return nullptr;
+    }
+    std::vector<uint8_t> packed(compressedSize);
+    if (compressedSize && !ReadAt(fd_, packed.data(), compressedSize, dataOffset)) return nullptr;
+    FileBuffer out = AllocBlock(uncompressedSize);
+    if (!out) return nullptr;
+    uLongf outLen = uncompressedSize;
+    // uncompress needs a non-null source even when it is empty.
+    static const Bytef kNothing = 0;
+    int rc = uncompress(reinterpret_cast<Bytef*>(out), &outLen, compressedSize ? packed.data() : &kNothing,
+                        compressedSize);
+    if (rc != Z_OK || outLen != uncompressedSize) {
+        std::free(out);
+        return nullptr;
+    }
+    return out;
+}
+
+FileBuffer PackFile::Load(const char* name, int* sizeOut) {
+    if (!name) return nullptr;
+    for (const PackEntry& e : entries_) {
+        if (!SameDataName(e.name, name)) continue;
+        FileBuffer b = ReadEntry(e.dataOffset, e.compressedSize, e.uncompressedSize);
+        if (!b) {
+            LogPrintf("damaged pack entry %s in %s\n", e.name.c_str(), path_.c_str());
+            return nullptr;
+        }
+        if (sizeOut) *sizeOut = int(e.uncompressedSize);
+        return b;
+    }
+    return nullptr;
+}
+
+// ---- DataSource / DataSourceList ----
+
+DataSource::~DataSource() { delete pack; }
+
+DataSourceList::~DataSourceList() {
+    for (DataSource* n = head; n;) {
+        DataSource* next = n->next;
+        delete n;
+        n = next;
+    }
+}
+
+void DataSourceList::Clear() {
+    std::lock_guard<std::recursive_mutex> g(LayerMutex());
+    DataSource* n = head;
+    while (n) {
+        DataSource* next = n->next;
+        delete n;
+        n = next;
+    }
+    head = tail = nullptr;
+    nodeCount = 0;
+    DataBaseDirectory.clear();
+    DirCache().clear();
+}
+
+int DataSourceList::Add(const char* packName, const char* prefix, int flags) {
+    if (!packName) return 0;
+    std::lock_guard<std::recursive_mutex> g(LayerMutex());
+    PackFile* pack = nullptr;
+    if (flags & 1) {
+        pack = new PackFile;
+        if (!pack->Open(packName)) {
+            delete pack;
+            pack = nullptr;
+            if (!(flags & 2)) return 0;
+        }
+    }
+    DataSource* s = new DataSource;
+    s->pack = pack;
+    s->prefix = prefix ? prefix : "";
+    s->flags = flags;
+    s->id = ++idCounter;
+    s->prev = tail;
+    if (tail)
+        tail->next = s;
+    else
+        head = s;
+    tail = s;
+    ++nodeCount;
+    return s->id;
+}
+
+FileBuffer DataSourceList::LoadLooseFile(const char* path) {
+    std::string resolved;
+    if (!DataResolveLoosePath(DataBaseDirectory, path, resolved)) return nullptr;
+    int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    // Only regular files: a directory is never loaded as a file.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT_MAX - 2) {
+        close(fd);
+        return nullptr;
+    }
+    size_t size = size_t(st.st_size);
+    FileBuffer b = AllocBlock(size);
+    if (!b) {
+        close(fd);
+        return nullptr;
+    }
+    bool ok = size == 0 || ReadAt(fd, reinterpret_cast<uint8_t*>(b), size, 0);
+    close(fd);
+    if (!ok) {
+        std::free(b);
+        return nullptr;
+    }
+    lastSize = int(size);
+    return b;
+}
+
+FileBuffer DataSourceList::Load(const char* name) {
+    if (!name || !*name) return nullptr;
+    std::lock_guard<std::recursive_mutex> g(LayerMutex());
+    if (FileBuffer b = LoadLooseFile(name)) return b;
+    int size = 0;
+    for (DataSource* s = head; s; s = s->next) {
+        if (!s->pack) continue;
+        if (FileBuffer b = s->pack->Load(name, &size)) {
+            lastSize = size;
+            return b;
+        }
+    }
+    for (DataSource* s = head; s; s = s->next) {
+        std::string path = s->prefix + name;
+        if (s->pack) {
+            if (FileBuffer b = s->pack->Load(path.c_str(), &size)) {
+                lastSize = size;
+                return b;
+            }
+        } else {
+            if (FileBuffer b = LoadLooseFile(path.c_str())) return b;
+            if (FileBuffer b = LoadLooseFile(name)) return b;
+        }
+    }
+    return nullptr;
+}
+
+// ---- the layer's functions ----
+
+int DataAddSource(const char* packName, const char* prefix, int flags) {
+    std::lock_guard<std::recursive_mutex> g(LayerMutex());
+    char buf[PATH_MAX];
+    if (getcwd(buf, sizeof buf)) DataBaseDirectory = buf;
+    DataLoadCount = 0;
+    return DataSources.Add(packName, prefix, flags);
+}
+
+FileBuffer DataLoadFile(const char* name) {
+    FileBuffer b;
+    int size;
+    DataLoadCallbackFn cb;
+    {
+        std::lock_guard<std::recursive_mutex> g(LayerMutex());
+        b = DataSources.Load(name);
+        if (!b) return nullptr;
+        size = DataSources.lastSize;
+        ++DataLoadCount;
+        cb = DataLoadCallback;
+    }
+    // Outside the lock: the loading screen's callback draws and may load.
+    if (cb) cb(b, size);
+    return b;
+}
+
+int DataGetFileSize() {
+    std::lock_guard<std::recursive_mutex> g(LayerMutex());
+    return DataSources.lastSize;
+}
+
+void DataFreeFile(FileBuffer buffer) { std::free(buffer); }
+
+void DataResetLoadCount() {
+    std::lock_guard<std::recursive_mutex> g(LayerMutex());
+    DataLoadCount = 0;
+}
+
+int DataGetLoadCount() {
+    std::lock_guard<std::recursive_mutex> g(LayerMutex());
+    return DataLoadCount;
+}
+
+void DataSetLoadCallback(DataLoadCallbackFn fn) {
+    std::lock_guard<std::recursive_mutex> g(LayerMutex());
+    DataLoadCallback = fn;
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The data-file layer: every game file is read whole, by name, from a loose
+// file or from the pack "Wobblemunk.dat". Names arrive with backslashes and
+// in any case; a loose file is found one path component at a time without
+// regard to case, relative to DataBaseDirectory (the working directory is
+// never changed).
+//
+// A loaded file is one heap block of its size plus two zero bytes, so text
+// (also UTF-16 text) is terminated. Ask its size with DataGetFileSize right
+// after the load and give it back with DataFreeFile.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using FileBuffer = char*;
+using DataLoadCallbackFn = void (*)(const char* buffer, int size);
+
+// An open pack archive, read only. Entries are found in file order without
+// regard to case; the first match wins.
+class PackFile {
+public:
+    struct PackEntry {
+        std::string name;  // as stored, with backslashes
+        uint32_t dataOffset = 0;
+        uint32_t nextRecord = 0;
+        uint32_t uncompressedSize = 0;
+        uint32_t compressedSize = 0;
+    };
+
+    PackFile() = default;
+    PackFile(const PackFile&) = delete;
+    PackFile& operator=(const PackFile&) = delete;
+    virtual ~PackFile();
+
+    // 1 when the header could be read. A record or name that runs past the
+    // end of the file ends the entry list there (one log line); the entries
+    // before it stay.
+    int Open(const char* path);
+    // The entry's bytes plus two zero bytes, or null when there is no such
+    // entry or it is damaged (logged). sizeOut receives the uncompressed size.
+    FileBuffer Load(const char* name, int* sizeOut);
+    // Null unless the stream inflates to exactly uncompressedSize bytes.
+    FileBuffer ReadEntry(uint32_t dataOffset, uint32_t compressedSize, uint32_t uncompressedSize);
+    void Close();
+
+    int EntryCount() const { return int(entries_.size()); }
+    const PackEntry& Entry(int i) const { return entries_[size_t(i)]; }
+
+private:
+    uint8_t header_[256] = {};
+    int fd_ = -1;
+    uint64_t fileSize_ = 0;
+    std::string path_;
+    std::vector<PackEntry> entries_;
+};
+
+struct DataSource {
+    DataSource* next = nullptr;
+    DataSource* prev = nullptr;
+    PackFile* pack = nullptr;
+    std::string prefix;
+    int flags = 0;
+    int id = 0;
+    virtual ~DataSource();
+};
+
+// The ordered sources that DataLoadFile searches.
+class DataSourceList {
+public:
+    int lastSize = 0;
+    int idCounter = 0;
+    int nodeCount = 0;
+    DataSource* head = nullptr;
+    DataSource* tail = nullptr;
+
+    DataSourceList() = default;
+    DataSourceList(const DataSourceList&) = delete;
+    DataSourceList& operator=(const DataSourceList&) = delete;
+    virtual ~DataSourceList();
+
+    // Flags bit 0: open a pack from packName; bit 1: keep the source without
+    // a pack when the pack cannot be opened. Returns the new source's id, or
+    // 0 when nothing was added.
+    int Add(const char* packName, const char* prefix, int flags);
+    // The search order: the loose file by name; each pack by name; each
+    // source's prefix + name (in its pack, or loose when it has none).
+    FileBuffer Load(const char* name);
+    FileBuffer LoadLooseFile(const char* path);
+    // Deletes every source (as at exit); DataBaseDirectory is forgotten.
+    void Clear();
+};
+
+extern DataSourceList DataSources;
+// The working directory when the first source was added; loose names are
+// resolved against it. Empty: the current directory.
+extern std::string DataBaseDirectory;
+extern int DataLoadCount;
+extern DataLoadCallbackFn DataLoadCallback;
+
+// Saves the current directory as DataBaseDirectory, resets the load count and
+// adds a source. Returns its id, or 0 when nothing was added.
+int DataAddSource(const char* packName, const char* prefix, int flags);
+// Null when the file is found nowhere (count and callback untouched).
+FileBuffer DataLoadFile(const char* name);
+// The byte size of the file last read (for a pack entry its uncompressed size).
+int DataGetFileSize();
+void DataFreeFile(FileBuffer buffer);
+void DataResetLoadCount();
+int DataGetLoadCount();
+// Called after every successful DataLoadFile with the buffer and its size;
+// null removes it.
+void DataSetLoadCallback(DataLoadCallbackFn fn);
+
+// Maps a data name to an existing loose path: "\" becomes "/", trailing
+// blanks are dropped, and each component is matched without regard to case
+// (exact match first). Relative names are resolved against base (the current
+// directory when empty). Returns false when some component is missing.
+bool DataResolveLoosePath(const std::string& base, const char* name, std::string& out);

@@ -1,0 +1,185 @@
+#include "Engine/Core/Input.h"
+
+#include <cstring>
+
+#include "Engine/Core/Log.h"
+
+uint8_t Input::Keys[256];
+uint8_t Input::PrevKeys[256];
+uint8_t Input::KeysPressed[256];
+int32_t Input::MouseX = 0;
+int32_t Input::MouseY = 0;
+int32_t Input::MouseDown[3];
+int32_t Input::MouseClicked[3];
+int32_t Input::MouseDoubleClicked[3];
+uint32_t Input::MousePressTime[3];
+uint32_t Input::DoubleClickTime[3] = {300, 300, 300};
+JoystickSlot Input::Joysticks[plat::kMaxJoysticks];
+uint32_t Input::JoystickCount = 0;
+
+namespace {
+
+// The cursor's range; the frame is always 800x600.
+constexpr int32_t kScreenWidth = 800;
+constexpr int32_t kScreenHeight = 600;
+
+bool g_ready = false;
+bool g_prevButtons[3] = {};
+// A button's first press of the run is a click whatever the clock says.
+bool g_pressedBefore[3] = {};
+
+int32_t Clamp(int64_t v, int32_t hi) { return v < 0 ? 0 : (v > hi ? hi : int32_t(v)); }
+
+void LogJoystickFound(int index) {
+    plat::JoystickInfo info;
+    plat::GetJoystickInfo(index, info);
+    LogPrintf("    Joystick has been found: %s\n", info.name);
+    LogPrintf("    %d buttons available\n", info.buttons);
+    LogPrintf("\n");
+    Input::Joysticks[index].ButtonCount = info.buttons;
+}
+
+// A stick that cannot be read (unplugged) reads as centred with no button
+// down, so nothing stays held.
+void PollJoysticks(bool logNew) {
+    uint32_t count = 0;
+    for (int i = 0; i < plat::kMaxJoysticks; ++i) {
+        JoystickSlot& slot = Input::Joysticks[i];
+        plat::JoystickState st;
+        if (!plat::GetJoystick(i, st)) {
+            if (slot.Present) LogPrintf("Joystick %d is gone\n", i);
+            slot = JoystickSlot();
+            continue;
+        }
+        if (!slot.Present) {
+            slot.Present = true;
+            if (logNew) LogJoystickFound(i);
+        }
+        slot.X = int16_t(Input::ScaleAxis(st.x));
+        slot.Y = int16_t(Input::ScaleAxis(st.y));
+        for (int j = 0; j < plat::kJoyButtons; ++j) slot.Buttons[j] = (st.buttons[j] & 0x80) ? 1 : 0;
+        ++count;
+    }
+    Input::JoystickCount = count;
+}
+
+}  // namespace
+
+int Input::ScaleAxis(int32_t raw) {
+    constexpr int32_t kHalf = 32767;
+    constexpr int32_t kDead = kHalf / 10;
+    int32_t a = raw < 0 ? -raw : raw;
+    if (a > kHalf) a = kHalf;
+    if (a <= kDead) return 0;
+    int32_t v = ((a - kDead) * 10 + (kHalf - kDead) / 2) / (kHalf - kDead);
+    return raw < 0 ? -v : v;
+}
+
+int Input::Init(int /*exclusive*/) {
+    LogPrintf("\nInit input devices...\n");
+    Reset();
+    // Keyboard and mouse come with the window; the mouse is first read by
+    // the first poll, so its motion until then moves the cursor.
+    if (!plat::WindowIsOpen()) {
+        LogPrintf("aKeyboard Initialize Error!\n");
+        plat::ShowMessage("Wobblemunk", "aKeyboard Initialize Error!");
+        return 0;
+    }
+    PollJoysticks(true);
+    g_ready = true;
+    return 1;
+}
+
+void Input::Poll() {
+    if (!g_ready) return;
+    uint32_t now = plat::TicksMs();
+
+    uint8_t k[256];
+    plat::GetKeyboard(k);
+    std::memcpy(Keys, k, sizeof Keys);
+    for (int c = 0; c < 256; ++c) KeysPressed[c] = (Keys[c] & 0x80) && Keys[c] != PrevKeys[c] ? 1 : 0;
+    std::memcpy(PrevKeys, Keys, sizeof Keys);
+
+    // A failed mouse read skips only the mouse: the joysticks are still read,
+    // or a button released meanwhile would stay down.
+    plat::MouseState m;
+    if (plat::GetMouse(m)) {
+        MouseX = Clamp(int64_t(MouseX) + m.dx, kScreenWidth);
+        MouseY = Clamp(int64_t(MouseY) + m.dy, kScreenHeight);
+        for (int b = 0; b < 3; ++b) {
+            MouseClicked[b] = 0;
+            MouseDoubleClicked[b] = 0;
+            if (m.buttons[b]) {
+                MouseDown[b] = 1;
+                if (!g_prevButtons[b]) {
+                    if (g_pressedBefore[b] && now - MousePressTime[b] < DoubleClickTime[b])
+                        MouseDoubleClicked[b] = 1;
+                    else
+                        MouseClicked[b] = 1;
+                    MousePressTime[b] = now;
+                    g_pressedBefore[b] = true;
+                }
+            } else {
+                MouseDown[b] = 0;
+            }
+            g_prevButtons[b] = m.buttons[b];
+        }
+    }
+
+    PollJoysticks(true);
+}
+
+// SDL needs no acquiring; the window's focus decides who gets the input.
+void Input::SetActive(int /*active*/) {}
+
+void Input::Release() {
+    g_ready = false;
+    for (auto& j : Joysticks) j = JoystickSlot();
+    JoystickCount = 0;
+}
+
+int Input::FirstKeyPressed() {
+    for (int c = 0; c < 256; ++c)
+        if (KeysPressed[c]) return c;
+    return 256;
+}
+
+void Input::GetJoystickAxes(int joystick, int& x, int& y) {
+    x = y = 0;
+    if (joystick < 0 || joystick >= plat::kMaxJoysticks) return;
+    x = Joysticks[joystick].X;
+    y = Joysticks[joystick].Y;
+}
+
+int Input::GetJoystickButton(int joystick, int button) {
+    if (joystick < 0 || joystick >= plat::kMaxJoysticks || button < 0 || button >= plat::kJoyButtons)
+        return 0;
+    return Joysticks[joystick].Buttons[button];
+}
+
+int Input::FirstJoystickButton(int joystick) {
+    for (int b = 0; b < plat::kJoyButtons; ++b)
+        if (GetJoystickButton(joystick, b)) return b;
+    return 255;
+}
+
+void Input::ClearJoystickButtons() {
+    for (auto& j : Joysticks) std::memset(j.Buttons, 0, sizeof j.Buttons);
+}
+
+void Input::Reset() {
+    g_ready = false;
+    std::memset(Keys, 0, sizeof Keys);
+    std::memset(PrevKeys, 0, sizeof PrevKeys);
+    std::memset(KeysPressed, 0, sizeof KeysPressed);
+    MouseX = MouseY = 0;
+    for (int b = 0; b < 3; ++b) {
+        MouseDown[b] = MouseClicked[b] = MouseDoubleClicked[b] = 0;
+        MousePressTime[b] = 0;
+        DoubleClickTime[b] = 300;
+        g_prevButtons[b] = false;
+        g_pressedBefore[b] = false;
+    }
+    for (auto& j : Joysticks) j = JoystickSlot();
+    JoystickCount = 0;
+}

@@ -1,0 +1,353 @@
+#include "Engine/Graphics/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Engine/Graphics/Graphics.h"
+
+Font Fonts[kFontCount];
+FontTextBufferType FontTextBuffer;
+
+void BlitGlyphCoverage(const TextTarget& t, int penX, int penY, const GlyphCoverage& g, int mode,
+                       uint16_t colour, uint8_t blendR, uint8_t blendG, uint8_t blendB) {
+    if (!t.pixels || !g.buffer || mode < 0 || mode > 2) return;
+    const int ox = penX + g.left, oy = penY - g.top;
+    // Only the part of the glyph that lies on the target.
+    const int r0 = oy < 0 ? -oy : 0;
+    const int r1 = oy + g.rows > t.height ? t.height - oy : g.rows;
+    const int c0 = ox < 0 ? -ox : 0;
+    const int c1 = ox + g.width > t.width ? t.width - ox : g.width;
+    if (r0 >= r1 || c0 >= c1) return;
+    const int T = Graphics::PixelToRGB[colour];
+    const int tr = (T >> 16) & 0xFF, tg = (T >> 8) & 0xFF, tb = T & 0xFF;
+    for (int r = r0; r < r1; ++r) {
+        const uint8_t* cov = g.buffer + ptrdiff_t(r) * g.pitch;
+        uint16_t* dst = t.pixels + ptrdiff_t(oy + r) * t.pitch + ox;
+        for (int c = c0; c < c1; ++c) {
+            const int v = cov[c];
+            if (mode == 0) {
+                if (v > 64) dst[c] = colour;
+                continue;
+            }
+            if (v == 0) continue;
+            if (v >= 224) {
+                dst[c] = colour;
+                continue;
+            }
+            const int a = v >> 3;
+            int br = blendR, bg = blendG, bb = blendB;
+            if (mode == 2) {
+                const int D = Graphics::PixelToRGB[dst[c]];
+                br = (D >> 16) & 0xFF, bg = (D >> 8) & 0xFF, bb = D & 0xFF;
+            }
+            const int r8 = (br * (31 - a) + a * tr) >> 5;
+            const int g8 = (bg * (31 - a) + a * tg) >> 5;
+            const int b8 = (bb * (31 - a) + a * tb) >> 5;
+            dst[c] = uint16_t(Graphics::RedTo16[r8] | Graphics::GreenTo16[g8] | Graphics::BlueTo16[b8]);
+        }
+    }
+}
+
+Font::~Font() { Free(); }
+
+void Font::Free() {
+    if (face) FT_Done_Face(face);
+    face = nullptr;
+    if (library) FT_Done_FreeType(library);
+    library = nullptr;
+    if (fileData) DataFreeFile(fileData);
+    fileData = nullptr;
+}
+
+int Font::Load(const char* path) {
+    Free();
+    if (FT_Init_FreeType(&library) != 0) {
+        library = nullptr;
+        return 0;
+    }
+    fileData = DataLoadFile(path);
+    if (!fileData) return 0;
+    const int size = DataGetFileSize();
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(fileData), size, 0, &face) != 0) {
+        face = nullptr;
+        DataFreeFile(fileData);
+        fileData = nullptr;
+        return 0;
+    }
+    FT_Set_Pixel_Sizes(face, 0, 32);
+    return 1;
+}
+
+void Font::SetTarget(uint16_t* pixels, int pitchInPixels, int width, int height) {
+    target.pixels = pixels;
+    target.pitch = pitchInPixels;
+    target.width = width > 0 ? width : 0;
+    target.height = height > 0 ? height : 0;
+}
+
+void Font::SetTarget(Surface* s) {
+    if (!s) {
+        SetTarget(nullptr, 0, 0, 0);
+        return;
+    }
+    SetTarget(s->Pixels(), s->Pitch(), s->Width(), s->Height());
+}
+
+int Font::SetSize(int n) {
+    pixelSize = n;
+    if (!face) return FT_Err_Invalid_Face_Handle;
+    return FT_Set_Pixel_Sizes(face, 0, FT_UInt(n > 0 ? n : 0));
+}
+
+void Font::SetAntialias(int mode, uint32_t rgb) {
+    antialiasMode = mode;
+    blendR = uint8_t(rgb >> 16), blendG = uint8_t(rgb >> 8), blendB = uint8_t(rgb);
+}
+
+void Font::SetClip(const RECT& r) {
+    clipLeft = r.left, clipTop = r.top, clipRight = r.right, clipBottom = r.bottom;
+}
+
+int Font::RenderGlyph(unsigned code) {
+    if (!face) return FT_Err_Invalid_Face_Handle;
+    const FT_UInt index = FT_Get_Char_Index(face, code);
+    int err = FT_Load_Glyph(face, index, 0);
+    if (err == 0) err = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+    return err;
+}
+
+int Font::CharWidth(unsigned code) {
+    if (RenderGlyph(code) != 0) return 0;
+    return int(face->glyph->advance.x >> 6);
+}
+
+int Font::DrawChar(unsigned code) {
+    const int err = RenderGlyph(code);
+    if (err != 0) return err;
+    const FT_GlyphSlot slot = face->glyph;
+    // Only 8-bit coverage is drawn; anything else (a bitmap font's 1-bit
+    // glyphs) just moves the pen.
+    if (slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && slot->bitmap.buffer) {
+        GlyphCoverage g;
+        g.buffer = slot->bitmap.buffer;
+        g.rows = int(slot->bitmap.rows);
+        g.width = int(slot->bitmap.width);
+        g.pitch = slot->bitmap.pitch;
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        if (g.pitch > 0)
+            BlitGlyphCoverage(target, penX, penY, g, antialiasMode, textColour, blendR, blendG, blendB);
+    }
+    penX += int(slot->advance.x >> 6);
+    return penX;
+}
+
+namespace {
+int HexDigit(unsigned c) {
+    if (c >= '0' && c <= '9') return int(c - '0');
+    if (c >= 'a' && c <= 'f') return int(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') return int(c - 'A' + 10);
+    return -1;
+}
+template <typename Ch>
+bool IsCodeStart(const Ch* p) {
+    return p[0] == Ch('<') && p[1] == Ch('0') && p[2] == Ch('x');
+}
+}  // namespace
+
+template <typename Ch>
+const Ch* Font::ColourCode(const Ch* p) {
+    uint32_t rgb = 0;
+    int d;
+    while (*p && (d = HexDigit(unsigned(*p))) >= 0) {
+        rgb = (rgb << 4) | uint32_t(d);
+        ++p;
+    }
+    if (!*p) return nullptr;  // the code ends the text
+    if (colourCodes == 1) textColour = Graphics::RGBTo16(rgb & 0xFFFFFF);
+    return p + 1;
+}
+
+template <typename Ch>
+void Font::Draw(const Ch* p, bool skipBom) {
+    if (!face || !target.pixels) return;
+    while (*p) {
+        if (penY > clipBottom) return;
+        const unsigned c = unsigned(std::make_unsigned_t<Ch>(*p));
+        if (c == 10) {
+            penX = lineStartX;
+            penY += pixelSize + 2;
+            ++p;
+            continue;
+        }
+        if (c == 13 || (skipBom && c == 0xFEFF)) {
+            ++p;
+            continue;
+        }
+        if (IsCodeStart(p)) {
+            p = ColourCode(p + 3);
+            if (!p) return;
+            continue;
+        }
+        if (penY + 16 >= clipTop) DrawChar(c);
+        ++p;
+    }
+}
+
+void Font::DrawText() { Draw(FontTextBuffer.narrow, false); }
+void Font::DrawTextW() { Draw(FontTextBuffer.wide, true); }
+
+void Font::Print(Font* font, int x, int y, uint32_t colour, const char* format, ...) {
+    if (!font || !format) return;
+    va_list ap;
+    va_start(ap, format);
+    const int n = std::vsnprintf(FontTextBuffer.narrow, sizeof FontTextBuffer.narrow, format, ap);
+    va_end(ap);
+    if (n < 0) FontTextBuffer.narrow[0] = 0;
+    font->penX = font->lineStartX = x;
+    font->penY = font->lineStartY = y;
+    font->textColour = Graphics::RGBTo16(colour);
+    font->DrawText();
+}
+
+void Font::PrintW(Font* font, int x, int y, uint32_t colour, const char16_t* format, ...) {
+    if (!font || !format) return;
+    va_list ap;
+    va_start(ap, format);
+    FormatWide(FontTextBuffer.wide, kFontTextBufferSize / 2, format, ap);
+    va_end(ap);
+    font->penX = font->lineStartX = x;
+    font->penY = font->lineStartY = y;
+    font->textColour = Graphics::RGBTo16(colour);
+    font->DrawTextW();
+}
+
+int Font::TextWidthW(Font* font, const char16_t* format, ...) {
+    if (!font || !format) return 0;
+    va_list ap;
+    va_start(ap, format);
+    FormatWide(FontTextBuffer.wide, kFontTextBufferSize / 2, format, ap);
+    va_end(ap);
+    int w = 0;
+    for (const char16_t* p = FontTextBuffer.wide; *p;) {
+        if (IsCodeStart(p)) {
+            // Skip the digits and the closing character.
+            p += 3;
+            while (*p && HexDigit(*p) >= 0) ++p;
+            if (!*p) break;
+            ++p;
+            continue;
+        }
+        w += font->CharWidth(*p);
+        ++p;
+    }
+    return w;
+}
+
+// ---- wide formatting -----------------------------------------------------------
+
+int FormatWide(char16_t* dst, int capacity, const char16_t* f, va_list args) {
+    if (!dst || capacity <= 0) return 0;
+    int n = 0;
+    auto put = [&](char16_t c) {
+        if (n < capacity - 1) dst[n++] = c;
+    };
+    va_list ap;
+    va_copy(ap, args);
+    while (f && *f) {
+        if (*f != u'%') {
+            put(*f++);
+            continue;
+        }
+        ++f;
+        if (*f == u'%') {
+            put(u'%');
+            ++f;
+            continue;
+        }
+        // Flags, width and precision are kept for the narrow formatter.
+        std::string spec = "%";
+        while (*f && std::strchr("-+ #0", char(*f)) && *f < 128) spec += char(*f++);
+        if (*f == u'*') {
+            spec += std::to_string(va_arg(ap, int));
+            ++f;
+        }
+        while (*f >= u'0' && *f <= u'9') spec += char(*f++);
+        if (*f == u'.') {
+            spec += char(*f++);
+            if (*f == u'*') {
+                spec += std::to_string(va_arg(ap, int));
+                ++f;
+            }
+            while (*f >= u'0' && *f <= u'9') spec += char(*f++);
+        }
+        int longs = 0;
+        bool narrowText = false;
+        while (*f == u'l' || *f == u'h') {
+            if (*f == u'l')
+                ++longs;
+            else
+                narrowText = true;
+            ++f;
+        }
+        const char16_t conv = *f;
+        if (!conv) break;
+        ++f;
+        char tmp[128];
+        switch (conv) {
+            case u's': {
+                if (narrowText) {
+                    const char* s = va_arg(ap, const char*);
+                    for (const char* q = s ? s : "(null)"; *q; ++q) put(char16_t(uint8_t(*q)));
+                } else {
+                    const char16_t* s = va_arg(ap, const char16_t*);
+                    for (const char16_t* q = s ? s : u"(null)"; *q; ++q) put(*q);
+                }
+                break;
+            }
+            case u'S': {
+                const char* s = va_arg(ap, const char*);
+                for (const char* q = s ? s : "(null)"; *q; ++q) put(char16_t(uint8_t(*q)));
+                break;
+            }
+            case u'c':
+                put(char16_t(va_arg(ap, int)));
+                break;
+            case u'd':
+            case u'i':
+            case u'u':
+            case u'x':
+            case u'X': {
+                spec += longs >= 2 ? "ll" : (longs == 1 ? "l" : "");
+                spec += char(conv);
+                if (longs >= 2)
+                    std::snprintf(tmp, sizeof tmp, spec.c_str(), va_arg(ap, long long));
+                else if (longs == 1)
+                    std::snprintf(tmp, sizeof tmp, spec.c_str(), va_arg(ap, long));
+                else
+                    std::snprintf(tmp, sizeof tmp, spec.c_str(), va_arg(ap, int));
+                for (const char* q = tmp; *q; ++q) put(char16_t(uint8_t(*q)));
+                break;
+            }
+            case u'f':
+            case u'g':
+            case u'e': {
+                spec += char(conv);
+                std::snprintf(tmp, sizeof tmp, spec.c_str(), va_arg(ap, double));
+                for (const char* q = tmp; *q; ++q) put(char16_t(uint8_t(*q)));
+                break;
+            }
+            default:  // unknown conversions are written as they stand
+                put(u'%');
+                put(conv);
+                break;
+        }
+    }
+    va_end(ap);
+    dst[n] = 0;
+    return n;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The display layer: screen globals, the draw target, surface creation,
+// locking, colour keys, clipping, the colour tables, presentation and the
+// software 3-D device. Surfaces live in memory (Surface.h); DXFlip hands the
+// finished frame to the platform presenter.
+//
+// Every drawer draws into Graphics::pSystemBuffer when
+// Graphics::bUseSystemBuffer is set, else into Graphics::pBackBuffer
+// (Graphics::DrawTarget() gives the one in use).
+
+#include <cstdint>
+
+#include "Engine/Graphics/D3D.h"
+#include "Engine/Graphics/Surface.h"
+
+namespace Graphics {
+
+// ---- screen state (set by Init) ----
+extern unsigned nWidth;         // 800
+extern unsigned nHeight;        // 600
+extern unsigned nBitsPerPixel;  // always 16
+extern int bFullscreen;
+extern int bUseSystemBuffer;
+// 1 for a 5-5-5 pixel layout. The game always runs 5-6-5 (0); the other
+// layout exists for its tables and conversions to be testable.
+extern int b555;
+
+extern Surface* pBackBuffer;
+extern Surface* pSystemBuffer;  // null unless bUseSystemBuffer
+extern D3DInterface* pD3D;      // set with pD3DDevice by InitD3D
+extern D3DDevice* pD3DDevice;   // draws into pBackBuffer
+
+// ---- colour tables for the current b555 (5-6-5 from program start) ----
+extern int RedTo16[256];
+extern int GreenTo16[256];
+extern int BlueTo16[256];
+extern int PixelToRGB[65536];  // pixel -> 0x00RRGGBB, low bits of each byte 0
+
+// 0xRRGGBB -> pixel through the three tables.
+uint16_t RGBTo16(uint32_t color);
+// Fills a 65536-entry pixel -> 0xRRGGBB table for the current b555.
+void BuildPixelToRGBTable(int* table);
+// Rebuilds all four tables for the current b555 (Init does this).
+void BuildColorTables();
+
+// ---- lifetime ----
+// Opens the window when the shell has not, sets up the back buffer (and the
+// system buffer when asked), the tables and the 3-D device. 1 when ready,
+// 0 after a logged failure.
+int Init(int width, int height, int fullscreen, int useSystemBuffer);
+// (Re)creates pD3D and pD3DDevice; always 1.
+int InitD3D();
+// Releases everything Init made; closes the window only if Init opened it.
+void Release();
+// Nothing is ever lost: surfaces are memory, the presenter rebuilds its own
+// texture. Kept for the activation path.
+void RestoreAllSurfaces();
+// There is no video memory to report; logs nothing.
+void ReportVRAM();
+
+// The surface drawers draw into: pSystemBuffer when used, else pBackBuffer.
+Surface* DrawTarget();
+
+// ---- surfaces ----
+// A new surface in *out (count 1) and 1; 0 after a logged failure, *out
+// untouched. caps only choose the "[system]/[vram]/[agp]" word of the log.
+int CreateSurface(unsigned width, unsigned height, Surface** out, unsigned caps);
+// The first pixel and the pitch in pixels; 0 (outputs untouched) for null.
+int LockSurface(Surface* surface, uint16_t** pixels, int* pitchInPixels);
+int UnlockSurface(Surface* surface);
+void SetColorKey(Surface* surface, uint16_t key);
+
+// Clips a destination point and its source rectangle to the screen; 1 when
+// something is left to draw. The horizontal limit is 800, the vertical one
+// nHeight.
+int ClipBlit(int* x, int* y, RECT* src);
+
+}  // namespace Graphics
+
+// Shows the finished frame (vsync when waitVSync is non-zero).
+void DXFlip(int waitVSync);
+// The symbolic name of a result code; "Not defined error" for others.
+const char* DXErrorName(int result);

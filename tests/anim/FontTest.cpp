@@ -1,0 +1,241 @@
+// Text drawing: the coverage blitter on hand-made glyphs, then the real font
+// (DejaVu, copied into the generated data by the picture tool).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/DataFile.h"
+#include "Engine/Graphics/Font.h"
+#include "Engine/Graphics/Graphics.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint16_t kCanary = 0xDEAD;
+
+// A target with a canary border of b pixels on every side.
+struct Canvas {
+    int w, h, b;
+    std::vector<uint16_t> px;
+    Canvas(int w_, int h_, int b_ = 8, uint16_t fill = 0)
+        : w(w_), h(h_), b(b_), px(size_t(w_ + 2 * b_) * (h_ + 2 * b_), kCanary) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) At(x, y) = fill;
+    }
+    int Pitch() const { return w + 2 * b; }
+    uint16_t& At(int x, int y) { return px[size_t(y + b) * Pitch() + x + b]; }
+    TextTarget Target() { return TextTarget{&At(0, 0), Pitch(), w, h}; }
+    bool BorderIntact() const {
+        for (int y = 0; y < h + 2 * b; ++y)
+            for (int x = 0; x < Pitch(); ++x) {
+                bool inside = x >= b && x < b + w && y >= b && y < b + h;
+                if (!inside && px[size_t(y) * Pitch() + x] != kCanary) return false;
+            }
+        return true;
+    }
+    int CountNot(uint16_t v) {
+        int n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) n += At(x, y) != v;
+        return n;
+    }
+};
+
+GlyphCoverage OneValue(std::vector<uint8_t>& store, int w, int h, uint8_t v, int left = 0, int top = 0) {
+    store.assign(size_t(w) * h, v);
+    return GlyphCoverage{store.data(), h, w, w, left, top};
+}
+
+uint16_t Px(uint32_t rgb) { return Graphics::RGBTo16(rgb); }
+
+}  // namespace
+
+TEST(GlyphBlit, EdgeModesThresholdsAndBlends) {
+    const uint16_t white = Px(0xFFFFFF);
+    const uint16_t dstGrey = Px(0x808080);
+    // Expected pixel from the mode's rule for white text, which reads back
+    // as 0xF8FCF8 on 5-6-5.
+    auto mix = [](int base, int a, int t = 0xF8) { return (base * (31 - a) + a * t) >> 5; };
+    struct Case {
+        int mode;
+        uint8_t cover;
+        uint16_t expect;
+    } cases[] = {
+        {0, 64, dstGrey},  // hard edges: 64 stays
+        {0, 65, white},
+        {0, 255, white},
+        {1, 0, dstGrey},  // blends leave empty coverage alone
+        {1, 224, white},  // and write 224 and above plain
+        {1, 223,
+         uint16_t(Graphics::RedTo16[mix(0x10, 27)] | Graphics::GreenTo16[mix(0x20, 27, 0xFC)] |
+                  Graphics::BlueTo16[mix(0x40, 27)])},
+        {2, 224, white},
+        {2, 128,
+         uint16_t(Graphics::RedTo16[mix(0x80, 16)] | Graphics::GreenTo16[mix(0x80, 16, 0xFC)] |
+                  Graphics::BlueTo16[mix(0x80, 16)])},
+        {3, 255, dstGrey},  // unknown modes write nothing
+    };
+    for (const Case& c : cases) {
+        Canvas cv(4, 4, 2, dstGrey);
+        std::vector<uint8_t> store;
+        GlyphCoverage g = OneValue(store, 1, 1, c.cover, 0, 1);
+        BlitGlyphCoverage(cv.Target(), 1, 2, g, c.mode, white, 0x10, 0x20, 0x40);
+        EXPECT_EQ(cv.At(1, 1), c.expect) << "mode " << c.mode << " cover " << int(c.cover);
+        EXPECT_EQ(cv.CountNot(dstGrey), cv.At(1, 1) != dstGrey ? 1 : 0);
+    }
+}
+
+TEST(GlyphBlit, EveryPixelIsClippedToTheTarget) {
+    // A solid 10x12 glyph pushed over each edge and corner of a 20x16 target.
+    const int pos[][2] = {{-5, 4},  {15, 4},  {6, -6},    {6, 10}, {-7, -9},
+                          {14, 12}, {-50, 0}, {100, 100}, {0, 40}};
+    for (auto& p : pos) {
+        Canvas cv(20, 16);
+        std::vector<uint8_t> store;
+        GlyphCoverage g = OneValue(store, 10, 12, 255, 0, 12);  // top-left at (penX, penY - 12)
+        BlitGlyphCoverage(cv.Target(), p[0], p[1] + 12, g, 0, 0x1234, 0, 0, 0);
+        EXPECT_TRUE(cv.BorderIntact()) << p[0] << "," << p[1];
+        int visW = std::max(0, std::min(20, p[0] + 10) - std::max(0, p[0]));
+        int visH = std::max(0, std::min(16, p[1] + 12) - std::max(0, p[1]));
+        EXPECT_EQ(cv.CountNot(0), visW * visH) << p[0] << "," << p[1];
+    }
+}
+
+TEST(WideFormat, NumbersTextsAndCapacity) {
+    char16_t out[16];
+    auto fmt = [&](int cap, const char16_t* f, ...) {
+        va_list ap;
+        va_start(ap, f);
+        FormatWide(out, cap, f, ap);
+        va_end(ap);
+        return std::u16string(out);
+    };
+    EXPECT_EQ(fmt(16, u"%s=%d%%", u"hp", -42), u"hp=-42%");
+    EXPECT_EQ(fmt(16, u"%hs/%03d/%x", "ab", 7, 255), u"ab/007/ff");
+    EXPECT_EQ(fmt(6, u"%s", u"overflowing"), u"overf");  // cut, terminated
+}
+
+// ---- the real font ----------------------------------------------------------
+
+class FontTest : public wmtest::TempDirTest {
+protected:
+    void SetUp() override {
+        wmtest::TempDirTest::SetUp();
+        fs::path src = fs::path(WM_GEN_DATA_DIR) / "fonts" / "font0.ttf";
+        fs::create_directories("fonts");
+        fs::copy_file(src, "fonts/font0.ttf");
+        ASSERT_EQ(font.Load("fonts\\font0.ttf"), 1);
+    }
+    // Draws text (narrow) into a fresh canvas with white, mode 0.
+    void Draw(Canvas& cv, const char* text, int x, int y, int size) {
+        font.SetTarget(&cv.At(0, 0), cv.Pitch(), cv.w, cv.h);
+        font.SetClip(RECT{0, 0, cv.w, cv.h});
+        if (size) font.SetSize(size);
+        font.SetAntialias(0, 0);
+        Font::Print(&font, x, y, 0xFFFFFF, "%s", text);
+    }
+    Font font;
+};
+
+TEST_F(FontTest, MissingFileOrFaceFails) {
+    Font f;
+    EXPECT_EQ(f.Load("fonts\\none.ttf"), 0);
+    wmtest::WriteFile("fonts/bad.ttf", "not a font at all");
+    EXPECT_EQ(f.Load("fonts\\bad.ttf"), 0);
+    Canvas cv(40, 40);
+    f.SetTarget(&cv.At(0, 0), cv.Pitch(), cv.w, cv.h);
+    Font::Print(&f, 5, 30, 0xFFFFFF, "%s", "abc");  // no face: draws nothing
+    EXPECT_EQ(cv.CountNot(0), 0);
+}
+
+TEST_F(FontTest, ColourCodesChangeColourAndAreNeverDrawn) {
+    Canvas plain(120, 40), coded(120, 40), off(120, 40);
+    Draw(plain, "ab", 4, 30, 24);
+    Draw(coded, "a<0xFF0000>b", 4, 30, 24);
+    font.colourCodes = 0;
+    Draw(off, "a<0xFF0000>b", 4, 30, 24);
+    font.colourCodes = 1;
+    // Codes off: exactly the plain text.
+    EXPECT_EQ(off.px, plain.px);
+    // Codes on: same shape, the "b" (right part) red, the "a" white.
+    int red = 0, white = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x) {
+            ASSERT_EQ(coded.At(x, y) != 0, plain.At(x, y) != 0);
+            red += coded.At(x, y) == Px(0xFF0000);
+            white += coded.At(x, y) == Px(0xFFFFFF);
+        }
+    EXPECT_GT(red, 10);
+    EXPECT_GT(white, 10);
+    EXPECT_EQ(Font::TextWidthW(&font, u"a<0xFF0000>b"), Font::TextWidthW(&font, u"ab"));
+    EXPECT_GT(Font::TextWidthW(&font, u"ab"), 0);
+    // A code that runs to the end of the text ends the drawing cleanly.
+    Canvas cut(120, 40);
+    Draw(cut, "a<0xFF00", 4, 30, 24);
+    EXPECT_GT(cut.CountNot(0), 0);
+}
+
+TEST_F(FontTest, LineFeedReturnsAndMovesDownBySizePlusTwo) {
+    Canvas cv(200, 200);
+    Draw(cv, "ab\ncd", 10, 40, 20);
+    EXPECT_EQ(font.penY, 40 + 22);
+    EXPECT_EQ(font.penX, 10 + font.CharWidth('c') + font.CharWidth('d'));
+    // A font whose size was never set moves down by 2.
+    Font fresh;
+    ASSERT_EQ(fresh.Load("fonts\\font0.ttf"), 1);
+    fresh.SetTarget(&cv.At(0, 0), cv.Pitch(), cv.w, cv.h);
+    fresh.SetClip(RECT{0, 0, 200, 200});
+    Font::Print(&fresh, 10, 40, 0xFFFFFF, "x\ny");
+    EXPECT_EQ(fresh.penY, 42);
+}
+
+TEST_F(FontTest, VerticalClipDecidesWhichLinesAreDrawn) {
+    // Size 10: baselines 80, 92, 104. With the clip bottom at 100 the third
+    // line is not drawn, so the result equals the two-line text.
+    Canvas three(100, 140), two(100, 140);
+    font.SetSize(10);
+    for (Canvas* c : {&three, &two}) {
+        font.SetTarget(&c->At(0, 0), c->Pitch(), c->w, c->h);
+        font.SetClip(RECT{0, 0, 100, 100});
+        Font::Print(&font, 5, 80, 0xFFFFFF, "%s", c == &three ? "WW\nWW\nWW" : "WW\nWW");
+    }
+    EXPECT_EQ(three.px, two.px);
+    // A line whose baseline lies more than 16 above the clip top is skipped.
+    Canvas skipped(100, 140), none(100, 140);
+    font.SetTarget(&skipped.At(0, 0), skipped.Pitch(), skipped.w, skipped.h);
+    font.SetClip(RECT{0, 50, 100, 140});
+    Font::Print(&font, 5, 30, 0xFFFFFF, "%s", "WW");
+    EXPECT_EQ(skipped.px, none.px);
+    EXPECT_EQ(font.penX, 5);  // the pen did not move
+}
+
+TEST_F(FontTest, NothingIsWrittenOutsideTheTarget) {
+    std::string longText(4095, 'W');
+    for (size_t i = 60; i < longText.size(); i += 61) longText[i] = '\n';
+    struct Case {
+        const char* what;
+        int x, y, size;
+        std::string text;
+    } cases[] = {
+        {"right edge", 790, 300, 24, "Wobblemunk"}, {"top edge", 100, 3, 40, "Wobblemunk"},
+        {"left edge", -15, 300, 40, "Wobblemunk"},  {"bottom edge", 100, 598, 40, "gjpqy"},
+        {"long text", -3, 10, 18, longText},
+    };
+    for (const Case& c : cases) {
+        for (int mode = 0; mode < 3; ++mode) {
+            Canvas cv(800, 600, 16);
+            font.SetTarget(&cv.At(0, 0), cv.Pitch(), cv.w, cv.h);
+            font.SetClip(RECT{0, 0, 800, 600});
+            font.SetSize(c.size);
+            font.SetAntialias(mode, 0x000000);
+            Font::Print(&font, c.x, c.y, 0xFFFFFF, "%s", c.text.c_str());
+            EXPECT_TRUE(cv.BorderIntact()) << c.what << " mode " << mode;
+            EXPECT_GT(cv.CountNot(0), 0) << c.what;
+        }
+    }
+}

@@ -1,0 +1,137 @@
+#include "Engine/Core/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "tests/data/DataTestSupport.h"
+
+using datatest::DataTest;
+using wmtest::WriteFile;
+
+namespace {
+
+std::string Str(IniFile& f, const char* sec, const char* key, int cap = 128, const char* def = "DEF") {
+    std::vector<char> out(size_t(cap) + 1, '#');
+    int n = f.GetString(sec, key, def, out.data(), cap);
+    std::string s(out.data());
+    EXPECT_EQ(size_t(n), s.size());
+    EXPECT_EQ(out[size_t(cap)], '#') << "wrote past the capacity";
+    return s;
+}
+
+struct IniCase {
+    const char* what;
+    std::string text;
+    std::function<std::string(IniFile&)> call;
+    std::string expect;
+};
+
+void PrintTo(const IniCase& c, std::ostream* os) { *os << c.what; }
+
+class IniTable : public DataTest, public ::testing::WithParamInterface<IniCase> {};
+
+TEST_P(IniTable, Reads) {
+    WriteFile("t.ini", GetParam().text);
+    IniFile f("t.ini");
+    ASSERT_NE(f.Data, nullptr);
+    EXPECT_EQ(GetParam().call(f), GetParam().expect) << GetParam().what;
+}
+
+auto Int(const char* sec, const char* key, int def) {
+    return [=](IniFile& f) { return std::to_string(f.GetInt(sec, key, def)); };
+}
+auto Hex(const char* sec, const char* key, int def) {
+    return [=](IniFile& f) { return std::to_string(f.GetHex(sec, key, def)); };
+}
+auto Text(const char* sec, const char* key, int cap = 128) {
+    return [=](IniFile& f) { return Str(f, sec, key, cap); };
+}
+
+const IniCase kIniCases[] = {
+    {"key found", "[Settings]\nFullscreen = 0\n", Int("Settings", "Fullscreen", 1), "0"},
+    {"keys match with case", "[Settings]\nfullscreen = 0\n", Int("Settings", "Fullscreen", 1), "1"},
+    {"empty value gives the default", "[Settings]\nFullscreen =\n", Int("Settings", "Fullscreen", 7), "7"},
+    {"only blanks after = give the default", "[Settings]\nFullscreen =    \n", Text("Settings", "Fullscreen"),
+     "DEF"},
+    {"no blanks around =", "[Settings]\nFullscreen=0\n", Int("Settings", "Fullscreen", 1), "0"},
+    {"a blank before the key hides it", "[Settings]\n Fullscreen = 0\n", Int("Settings", "Fullscreen", 1),
+     "1"},
+    {"key line without = ends the search", "[S]\nk\nk = 5\n", Int("S", "k", 9), "9"},
+    {"second section of the same name is never reached", "[Settings]\na = 1\n[Other]\n[Settings]\nb = 2\n",
+     Int("Settings", "b", 3), "3"},
+    {"next header ends the section", "[A]\nx = 1\n[B]\ny = 2\n", Int("A", "y", 0), "0"},
+    {"keys before the first header cannot be found", "x = 1\n[A]\n", Int("A", "x", 4), "4"},
+    {"trailing spaces are cut, tabs stay", "[S]\nv = abc  \t \n", Text("S", "v"), "abc  \t"},
+    {"capacity 32 keeps 31 characters", "[S]\nv = " + std::string(40, 'x') + "\n", Text("S", "v", 32),
+     std::string(31, 'x')},
+    {"spaces cut after the capacity cut", "[S]\nv = ab    cd\n", Text("S", "v", 5), "ab"},
+    {"CRLF line ends", "[S]\r\nv = 12\r\nw = word\r\n", Text("S", "w"), "word"},
+    {"value holding =", "[S]\nk = a=b\n", Text("S", "k"), "a=b"},
+    {"last line without a line end", "[S]\nk = end", Text("S", "k"), "end"},
+    {"hex with 0x", "[S]\nc = 0xFF00aa\n", Hex("S", "c", 1), std::to_string(0xFF00AA)},
+    {"hex without 0x", "[S]\nc = FF00aa\n", Hex("S", "c", 1), std::to_string(0xFF00AA)},
+    {"hex of a word", "[S]\nc = zz\n", Hex("S", "c", 1), "0"},
+    {"hex too long clamps", "[S]\nc = 123456789ABC\n", Hex("S", "c", 1), "-1"},
+    {"int with sign", "[S]\nn = -42 apples\n", Int("S", "n", 0), "-42"},
+    {"int of a word", "[S]\nn = many\n", Int("S", "n", 5), "0"},
+    {"int overflow clamps", "[S]\nn = 99999999999999999999\n", Int("S", "n", 0), "2147483647"},
+    {"int underflow clamps", "[S]\nn = -99999999999\n", Int("S", "n", 0), "-2147483648"},
+    {"exact header beats an earlier prefix header", "[Sprite 10]\nx = 10\n[Sprite 1]\nx = 1\n",
+     Int("Sprite 1", "x", 0), "1"},
+    {"prefix header used when no exact one", "[Sprite 10]\nx = 10\n[Sprite 2]\nx = 2\n",
+     Int("Sprite 1", "x", 0), "10"},
+    {"section names match with case", "[settings]\nk = 1\n", Int("Settings", "k", 0), "0"},
+    {"a line without [ opens no section", "xSettings]\nk = 1\n", Int("Settings", "k", 0), "0"},
+    {"a 5000-character line", "[S]\nlong = " + std::string(5000, 'L') + "\nk = 3\n", Int("S", "k", 0), "3"},
+    {"a 5000-character value cut to capacity", "[S]\nlong = " + std::string(5000, 'L') + "\n",
+     Text("S", "long", 64), std::string(63, 'L')},
+    {"float", "[S]\nf = 2.5\n", [](IniFile& f) { return std::to_string(f.GetFloat("S", "f", 0)); },
+     std::to_string(2.5f)},
+    {"float overflow clamps", "[S]\nf = 1e300\n",
+     [](IniFile& f) { return std::to_string(f.GetFloat("S", "f", 0)); }, std::to_string(3.40282347e38f)},
+    {"getter without a section uses the current one", "[A]\nk = 1\n[B]\nk = 2\n",
+     [](IniFile& f) {
+         f.SetSection("B");
+         return std::to_string(f.GetInt(nullptr, "k", 0));
+     },
+     "2"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ini, IniTable, ::testing::ValuesIn(kIniCases));
+
+using IniFileTest = DataTest;
+
+TEST_F(IniFileTest, FindSectionFollowsTheSameRuleAsTheGetters) {
+    WriteFile("t.ini", "; [Comment] mentions Sprite 3\n[Sprite 10]\n[Sprite 2]\n");
+    IniFile f("t.ini");
+    EXPECT_EQ(f.FindSection("Sprite 1"), 1);  // through the prefix rule, like FindValue
+    EXPECT_EQ(f.FindSection("Sprite 2"), 1);
+    EXPECT_EQ(f.SetSection("Sprite 3"), 0);  // a comment is not a header
+    EXPECT_EQ(f.Section, "Sprite 3");
+}
+
+TEST_F(IniFileTest, MissingFileGivesEveryDefault) {
+    IniFile f("nothing.ini");
+    EXPECT_EQ(f.Data, nullptr);
+    EXPECT_EQ(Str(f, "S", "k", 8, "a long default"), "a long ");
+    EXPECT_EQ(Str(f, "S", "k", 8, nullptr), "");
+    EXPECT_EQ(f.GetInt("S", "k", -3), -3);
+    EXPECT_EQ(f.GetHex("S", "k", 0x123), 0x123);
+    EXPECT_EQ(f.GetFloat("S", "k", 1.5f), 1.5f);
+    EXPECT_EQ(f.FindSection("S"), 0);
+    EXPECT_EQ(f.ReadLine(), nullptr);
+}
+
+TEST_F(IniFileTest, ReadLineDropsCarriageReturnsAndYieldsTheLastEmptyLine) {
+    WriteFile("t.ini", "a\r\nb\rc\n");
+    IniFile f("t.ini");
+    f.FindSection("x");  // rewinds
+    std::vector<std::string> lines;
+    while (const char* l = f.ReadLine()) lines.push_back(l);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "bc", ""}));
+}
+
+}  // namespace
