@@ -27,8 +27,7 @@ int32_t ToQ16(double g) { return int32_t(std::lround(g * 65536.0)); }
 
 }  // namespace
 
-Mixer::Mixer(int rate, int channels)
-    : rate_(rate > 0 ? rate : 44100), channels_(channels == 1 ? 1 : 2) {
+Mixer::Mixer(int rate, int channels) : rate_(rate > 0 ? rate : 44100), channels_(channels == 1 ? 1 : 2) {
     buffers_.reserve(kMaxBuffers);
     active_.reserve(kMaxBuffers);
     freeIds_.reserve(kMaxBuffers);
@@ -244,6 +243,4 @@ void Mixer::Mix(int16_t* out, int frames) {
     }
 }
 
-void Mixer::Callback(void* user, int16_t* out, int frames) {
-    static_cast<Mixer*>(user)->Mix(out, frames);
-}
+void Mixer::Callback(void* user, int16_t* out, int frames) { static_cast<Mixer*>(user)->Mix(out, frames); }

@@ -44,9 +44,7 @@ int MemSeek(void* src, ogg_int64_t offset, int whence) {
 
 long MemTell(void* src) { return long(static_cast<MemSource*>(src)->pos); }
 
-bool HasOggPage(const uint8_t* data, size_t size) {
-    return size >= 4 && std::memcmp(data, "OggS", 4) == 0;
-}
+bool HasOggPage(const uint8_t* data, size_t size) { return size >= 4 && std::memcmp(data, "OggS", 4) == 0; }
 
 // More than this much PCM from one sound file is not a sound effect.
 constexpr size_t kMaxOutput = size_t(64) << 20;
@@ -83,12 +81,29 @@ int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out) {
     OggVorbis_File vf;
     int rc = ov_open_callbacks(&src, &vf, nullptr, 0, cb);
     if (rc < 0) {
+        // A file cut short cannot be opened for seeking (its end is gone);
+        // read it as a stream, as far as it goes.
+        src.pos = 0;
+        ov_callbacks stream{MemRead, nullptr, nullptr, nullptr};
+        rc = ov_open_callbacks(&src, &vf, nullptr, 0, stream);
+    } else if (ov_seekable(&vf)) {
+        ov_raw_seek(&vf, 0);  // opening leaves the reader at the last link
+    }
+    if (rc < 0) {
         // ov_open_callbacks clears its own state on failure.
         switch (rc) {
-            case OV_ENOTVORBIS: std::fputs("This Ogg bitstream does not contain Vorbis audio data.\n", stderr); break;
-            case OV_EBADHEADER: std::fputs("Corrupt secondary header.  Exiting.\n", stderr); break;
-            case OV_EREAD: std::fputs("End of file before finding all Vorbis headers!\n", stderr); break;
-            default: std::fputs("Error reading first page of Ogg bitstream data.\n", stderr); break;
+            case OV_ENOTVORBIS:
+                std::fputs("This Ogg bitstream does not contain Vorbis audio data.\n", stderr);
+                break;
+            case OV_EBADHEADER:
+                std::fputs("Corrupt secondary header.  Exiting.\n", stderr);
+                break;
+            case OV_EREAD:
+                std::fputs("End of file before finding all Vorbis headers!\n", stderr);
+                break;
+            default:
+                std::fputs("Error reading first page of Ogg bitstream data.\n", stderr);
+                break;
         }
         return 0;
     }

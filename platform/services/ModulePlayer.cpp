@@ -40,7 +40,9 @@ bool ModulePlayer::SetPosition(int order, int row) {
     return true;
 }
 
-void ModulePlayer::SetLoopForever(bool forever) { openmpt_module_set_repeat_count(impl_->mod, forever ? -1 : 0); }
+void ModulePlayer::SetLoopForever(bool forever) {
+    openmpt_module_set_repeat_count(impl_->mod, forever ? -1 : 0);
+}
 
 int ModulePlayer::Render(int rate, float* stereo, int frames) {
     if (frames <= 0 || rate <= 0) return 0;

@@ -46,7 +46,12 @@ const char* const kRhythms[] = {
     "x...x.x.x...x...", "x.x.x.x.x.......", "x..x..x.x.x.x...", "x.......x...x.x.",
     "x.xx.x..x.x.xx..", "x...x...x.x.x.x.", "..x.x.x.x...x...", "x..x..x...x.x...",
 };
-const char* const kEndings[] = {"x.......x.......", "x...x...x.......", "x.x.x...x.......", "x...............",};
+const char* const kEndings[] = {
+    "x.......x.......",
+    "x...x...x.......",
+    "x.x.x...x.......",
+    "x...............",
+};
 
 struct Note {
     int row;   // within the phrase (0..63)
@@ -124,7 +129,8 @@ void Drums(xm::Pattern& p, int style, int bar, bool fill, bool crash) {
         case 2:  // driving
             for (int s = 0; s < kBarRows; ++s) {
                 int r = base + s;
-                bool kick = s == 0 || s == 8 || (style == 2 && (s == 6 || s == 11)) || (style == 1 && bar % 2 == 1 && s == 10);
+                bool kick = s == 0 || s == 8 || (style == 2 && (s == 6 || s == 11)) ||
+                            (style == 1 && bar % 2 == 1 && s == 10);
                 if (kick) Put(p, r, kChKick, 60, kKick, 64);
                 if (s == 4 || s == 12) Put(p, r, kChSnare, 60, kSnare, 52);
                 if (p.At(r, kChHat).note == 0) {
@@ -175,10 +181,17 @@ void Bass(xm::Pattern& p, const Scale& sc, int style, int bar, int chord) {
     for (int s = 0; s < kBarRows; ++s) {
         int m = 0;
         switch (line[s]) {
-            case 'R': m = rootMidi; break;
-            case 'O': m = rootMidi + 12; break;
-            case 'F': m = rootMidi + 7; break;
-            default: continue;
+            case 'R':
+                m = rootMidi;
+                break;
+            case 'O':
+                m = rootMidi + 12;
+                break;
+            case 'F':
+                m = rootMidi + 7;
+                break;
+            default:
+                continue;
         }
         Put(p, bar * kBarRows + s, kChBass, m, kBass, s == 0 ? 50 : 42);
     }
@@ -204,7 +217,8 @@ void Arps(xm::Pattern& p, const Scale& sc, int bar, int chord, int vol) {
     }
 }
 
-void Lead(xm::Pattern& p, const Scale& sc, const std::vector<Note>& notes, int vol, int transpose, bool echo) {
+void Lead(xm::Pattern& p, const Scale& sc, const std::vector<Note>& notes, int vol, int transpose,
+          bool echo) {
     for (size_t i = 0; i < notes.size(); ++i) {
         const Note& n = notes[i];
         if (n.rest) {
@@ -249,7 +263,8 @@ xm::Module Compose(const Tune& t) {
             // A variant keeps the first half of its phrase and grows a new end.
             std::vector<Note> a = Phrase(sc, prog, t.seed + uint32_t(s.phrase) * 101u, lo, hi, true);
             if (s.variant) {
-                std::vector<Note> b = Phrase(sc, prog, t.seed + uint32_t(s.phrase) * 101u + 7u * uint32_t(s.variant), lo, hi, true);
+                std::vector<Note> b = Phrase(
+                    sc, prog, t.seed + uint32_t(s.phrase) * 101u + 7u * uint32_t(s.variant), lo, hi, true);
                 for (const Note& n : a)
                     if (n.row < 2 * kBarRows) mel.push_back(n);
                 for (const Note& n : b)

@@ -7,9 +7,9 @@
 
 // Four bars of a tune.
 struct Section {
-    int prog = 0;        // 0 A, 1 B, 2 C progression
-    int phrase = -1;     // melody phrase number, -1 none
-    int variant = 0;     // 0: the phrase as it is; n: its second half made anew
+    int prog = 0;     // 0 A, 1 B, 2 C progression
+    int phrase = -1;  // melody phrase number, -1 none
+    int variant = 0;  // 0: the phrase as it is; n: its second half made anew
     int leadVol = 44;
     int transpose = 0;   // semitones for the melody
     bool echo = false;   // a bell an octave up, three rows behind the melody

@@ -19,7 +19,8 @@ std::vector<int16_t> ToPcm(const Buffer& b, float peak = 0.9f) {
     Buffer c = b;
     Normalize(c, peak);
     std::vector<int16_t> out(c.size());
-    for (size_t i = 0; i < c.size(); ++i) out[i] = int16_t(std::lrint(std::clamp(c[i], -1.0f, 1.0f) * 32767.0f));
+    for (size_t i = 0; i < c.size(); ++i)
+        out[i] = int16_t(std::lrint(std::clamp(c[i], -1.0f, 1.0f) * 32767.0f));
     return out;
 }
 
@@ -29,7 +30,8 @@ Buffer Cycle(const std::vector<double>& harmonics, double phaseSkew = 0) {
     for (size_t h = 0; h < harmonics.size(); ++h) {
         for (int i = 0; i < kCycle; ++i) {
             double t = double(i) / kCycle;
-            b[size_t(i)] += float(harmonics[h] * std::sin(2 * kPi * double(h + 1) * t + phaseSkew * double(h)));
+            b[size_t(i)] +=
+                float(harmonics[h] * std::sin(2 * kPi * double(h + 1) * t + phaseSkew * double(h)));
         }
     }
     return b;

@@ -8,7 +8,7 @@
 namespace xm {
 
 struct Cell {
-    uint8_t note = 0;  // 1..96 (1 = C-0), 97 key off, 0 none
+    uint8_t note = 0;        // 1..96 (1 = C-0), 97 key off, 0 none
     uint8_t instrument = 0;  // 1-based, 0 none
     uint8_t volume = 0;      // volume column: 0x10 + 0..64, 0 none
     uint8_t effect = 0;

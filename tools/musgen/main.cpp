@@ -51,7 +51,8 @@ std::vector<Section> LevelForm(int drums, int bass) {
     v.push_back(intro);
     for (int round = 0; round < 2; ++round) {
         int pa = round * 2, pb = round * 2 + 1;
-        Section a1 = S(0, pa), a2 = S(0, pa, 1), b1 = S(1, pb), b2 = S(1, pb, 1), br = S(2, -1), a3 = S(0, pa, 2);
+        Section a1 = S(0, pa), a2 = S(0, pa, 1), b1 = S(1, pb), b2 = S(1, pb, 1), br = S(2, -1),
+                a3 = S(0, pa, 2);
         for (Section* s : {&a1, &a2, &b1, &b2, &br, &a3}) {
             s->drums = drums;
             s->bass = bass;
@@ -145,9 +146,12 @@ std::string TinyModule() {
 int main(int argc, char** argv) {
     fs::path out, corpus, stamp;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--corpus")) corpus = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--stamp")) stamp = argv[i + 1];
+        if (!std::strcmp(argv[i], "--out"))
+            out = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--corpus"))
+            corpus = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--stamp"))
+            stamp = argv[i + 1];
         else {
             std::fprintf(stderr, "musgen: unknown option %s\n", argv[i]);
             return 2;

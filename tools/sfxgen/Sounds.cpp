@@ -48,7 +48,8 @@ Buffer Bell(int rate, double f, double len, const std::vector<double>& ratios, d
     return out;
 }
 
-Buffer Arpeggio(int rate, Wave w, const std::vector<double>& notes, double step, double noteLen, double duty = 0.5) {
+Buffer Arpeggio(int rate, Wave w, const std::vector<double>& notes, double step, double noteLen,
+                double duty = 0.5) {
     Buffer out;
     for (size_t i = 0; i < notes.size(); ++i) {
         Buffer b = Tone(w, NoteHz(notes[i]), NoteHz(notes[i]), noteLen, rate, duty);

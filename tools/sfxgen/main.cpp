@@ -48,7 +48,8 @@ std::string Encode(const std::vector<std::vector<float>>& ch, int rate, int seri
 
 std::vector<float> Sine(double hz, double amp, double seconds, int rate) {
     std::vector<float> b(size_t(seconds * rate));
-    for (size_t i = 0; i < b.size(); ++i) b[i] = float(amp * std::sin(2 * synth::kPi * hz * double(i) / rate));
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = float(amp * std::sin(2 * synth::kPi * hz * double(i) / rate));
     return b;
 }
 
@@ -69,9 +70,14 @@ bool WriteFixtures(const fs::path& dir) {
     // Chained streams: a second one of the same format is played after the
     // first; one of another format is not.
     ok &= WriteBytes(dir / "chained_same.ogg", mono44 + Encode({Sine(440, 0.5, 0.5, 44100)}, 44100, 2));
-    ok &= WriteBytes(dir / "chained_other.ogg", mono44 + Encode({Sine(440, 0.5, 0.25, 22050),
-                                                                 Sine(440, 0.5, 0.25, 22050)}, 22050, 2));
-    ok &= WriteBytes(dir / "truncated.ogg", mono44.substr(0, mono44.size() * 6 / 10));
+    ok &= WriteBytes(dir / "chained_other.ogg",
+                     mono44 + Encode({Sine(440, 0.5, 0.25, 22050), Sine(440, 0.5, 0.25, 22050)}, 22050, 2));
+    // Cut in the middle of the audio pages, well past the headers.
+    std::vector<float> hiss = Sine(440, 0.4, 2.0, 44100);
+    synth::Noise hn(5);
+    for (float& v : hiss) v += 0.1f * hn.White();
+    std::string longer = Encode({hiss}, 44100);
+    ok &= WriteBytes(dir / "truncated.ogg", longer.substr(0, longer.size() * 7 / 10));
     ok &= WriteBytes(dir / "headers_cut.ogg", mono44.substr(0, 60));
     std::string junk;
     synth::Noise n(99);
@@ -98,10 +104,14 @@ std::string BankText(const std::string& group, const std::vector<const SoundDef*
 int main(int argc, char** argv) {
     fs::path out, fixtures, corpus, stamp;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--fixtures")) fixtures = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--corpus")) corpus = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--stamp")) stamp = argv[i + 1];
+        if (!std::strcmp(argv[i], "--out"))
+            out = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--fixtures"))
+            fixtures = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--corpus"))
+            corpus = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--stamp"))
+            stamp = argv[i + 1];
         else {
             std::fprintf(stderr, "sfxgen: unknown option %s\n", argv[i]);
             return 2;

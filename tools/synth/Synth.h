@@ -23,13 +23,15 @@ struct Noise {
         return state;
     }
     float White() { return float(int32_t(Next()) >> 8) / float(1 << 23); }  // -1..1
-    float Uniform() { return float(Next() >> 8) / float(1 << 24); }        // 0..1
+    float Uniform() { return float(Next() >> 8) / float(1 << 24); }         // 0..1
 };
 
 inline size_t Frames(double seconds, int rate) { return size_t(std::max(0.0, seconds) * rate + 0.5); }
 
 // Frequency moving exponentially from f0 to f1 over the buffer.
-inline double Sweep(double f0, double f1, double t01) { return f0 * std::pow(f1 / f0, std::clamp(t01, 0.0, 1.0)); }
+inline double Sweep(double f0, double f1, double t01) {
+    return f0 * std::pow(f1 / f0, std::clamp(t01, 0.0, 1.0));
+}
 
 enum class Wave { Sine, Square, Saw, Triangle, Noise };
 
@@ -49,10 +51,18 @@ inline Buffer Tone(Wave w, double f0, double f1, double seconds, int rate, doubl
         phase -= std::floor(phase);
         float v = 0;
         switch (w) {
-            case Wave::Sine: v = float(std::sin(2 * kPi * phase)); break;
-            case Wave::Square: v = phase < duty ? 0.8f : -0.8f; break;
-            case Wave::Saw: v = float(2 * phase - 1) * 0.8f; break;
-            case Wave::Triangle: v = float(phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase); break;
+            case Wave::Sine:
+                v = float(std::sin(2 * kPi * phase));
+                break;
+            case Wave::Square:
+                v = phase < duty ? 0.8f : -0.8f;
+                break;
+            case Wave::Saw:
+                v = float(2 * phase - 1) * 0.8f;
+                break;
+            case Wave::Triangle:
+                v = float(phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase);
+                break;
             case Wave::Noise:
                 // Sample-and-hold noise at the tone's frequency: pitched hiss.
                 if (phase < prev) held = n.White();
