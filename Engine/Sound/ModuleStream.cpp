@@ -15,6 +15,9 @@ struct AudioLock {
 };
 
 constexpr int kMaxChunk = 1024;
+// The module renderer leaves headroom for many channels; our tunes peak
+// near -7 dB, so they get +4 dB to sit level with the sound effects.
+constexpr float kMusicGain = 1.585f;
 
 }  // namespace
 
@@ -124,7 +127,7 @@ void ModuleStream::MixInto(int32_t* acc, int frames, int rate) {
         while (done < frames) {
             int n = std::min(frames - done, kMaxChunk);
             int got = s.player->Render(rate, scratch_.data(), n);
-            const float g = 32767.0f * float(s.volume) / 100.0f;
+            const float g = 32767.0f * kMusicGain * float(s.volume) / 100.0f;
             for (int i = 0; i < 2 * got; ++i) {
                 float v = scratch_[size_t(i)] * g;
                 v = std::clamp(v, -65536.0f, 65536.0f);

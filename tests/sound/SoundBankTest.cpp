@@ -333,3 +333,28 @@ TEST_F(SoundBankTest, ShippedBanksLoadCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// As the game starts: everything from the built pack, nothing loose.
+TEST_F(SoundBankTest, BanksAndMusicFromTheBuiltPack) {
+    namespace fs = std::filesystem;
+    fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
+    if (!fs::exists(pack)) GTEST_SKIP() << "no pack built";
+    fs::copy_file(pack, "Wobblemunk.dat");
+    ASSERT_NE(DataAddSource("Wobblemunk.dat", "Data\\", 3), 0);
+    ASSERT_EQ(FXInit(), 0);
+    std::string log = Log();
+    EXPECT_EQ(log.find("Sound Error"), std::string::npos);
+    EXPECT_EQ(log.find("Can't load"), std::string::npos);
+    EXPECT_EQ(Count(log, "Sound has been loaded"), 44u);
+    for (const char* n : {"Menu", "Bonus", "GameOver", "Level1", "Level2", "Level3"}) EXPECT_GE(FXFindMusic(n), 0) << n;
+    FXLoadPlayList("Levels\\Castle\\music_list.ini");
+    ASSERT_EQ(PlayListLength, 3);
+    FXUpdateMusic();
+    EXPECT_NE(MusicHandle, 0u);
+    EXPECT_EQ(std::string(MusicList[CurrentMusic].name), "Level1");
+    EXPECT_GT(soundtest::Measure(Pull(44100)).left, 1000);
+}
+
+}  // namespace

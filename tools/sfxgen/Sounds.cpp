@@ -394,6 +394,7 @@ Buffer Wrong(int r) {
     Buffer b = Tone(Wave::Square, 141, 141, 0.35, r, 0.5);
     MixAt(a, b, 0, r, 0.8f);
     LowPass(a, r, 1400, 900);
+    LowPass(a, r, 2500, 1500);
     EnvAR(a, r, 0.005, 0.06);
     return Finish(a, r, 0.7f);
 }

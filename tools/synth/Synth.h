@@ -35,6 +35,21 @@ inline double Sweep(double f0, double f1, double t01) {
 
 enum class Wave { Sine, Square, Saw, Triangle, Noise };
 
+// Smooths the jump of a square or saw edge over one sample either side,
+// so high notes do not fold back into harsh inharmonic tones.
+inline double Blep(double t, double dt) {
+    if (dt <= 0) return 0;
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.0;
+    }
+    if (t > 1.0 - dt) {
+        t = (t - 1.0) / dt;
+        return t * t + t + t + 1.0;
+    }
+    return 0;
+}
+
 // One oscillator voice with an exponential pitch sweep, optional vibrato.
 inline Buffer Tone(Wave w, double f0, double f1, double seconds, int rate, double duty = 0.5,
                    double vibHz = 0, double vibDepth = 0, uint32_t seed = 7) {
@@ -54,11 +69,14 @@ inline Buffer Tone(Wave w, double f0, double f1, double seconds, int rate, doubl
             case Wave::Sine:
                 v = float(std::sin(2 * kPi * phase));
                 break;
-            case Wave::Square:
-                v = phase < duty ? 0.8f : -0.8f;
+            case Wave::Square: {
+                double sq = (phase < duty ? 1.0 : -1.0) + Blep(phase, f / rate) -
+                            Blep(std::fmod(phase + 1.0 - duty, 1.0), f / rate);
+                v = float(sq * 0.8);
                 break;
+            }
             case Wave::Saw:
-                v = float(2 * phase - 1) * 0.8f;
+                v = float((2 * phase - 1 - Blep(phase, f / rate)) * 0.8);
                 break;
             case Wave::Triangle:
                 v = float(phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase);
