@@ -119,6 +119,7 @@ int Init(int width, int height, int fullscreen, int useSystemBuffer) {
 
     InitD3D();
     ReportVRAM();
+    FindScreenshotIndex();
     return 1;
 }
 

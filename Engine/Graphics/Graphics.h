@@ -13,6 +13,8 @@
 #include "Engine/Graphics/D3D.h"
 #include "Engine/Graphics/Surface.h"
 
+class Bitmap;
+
 namespace Graphics {
 
 // ---- screen state (set by Init) ----
@@ -74,6 +76,27 @@ void SetColorKey(Surface* surface, uint16_t key);
 // something is left to draw. The horizontal limit is 800, the vertical one
 // nHeight.
 int ClipBlit(int* x, int* y, RECT* src);
+
+// ---- pictures into surfaces ----
+// The picture file as an off-screen surface (system memory when asked) in
+// the display format, without a colour key. 1 and *out set; 0 with *out
+// null after "Can't load file '%s'" (or the creation failure).
+int LoadSurface(const char* path, Surface** out, int systemMemory);
+// The same as a texture for the 3-D device; a failed creation also logs
+// "Failed to create texture for '%s'".
+int LoadTexture(const char* path, Surface** out);
+// A picture in memory as an off-screen surface (a 16-bit copy of it when it
+// has another depth). 1 and *out set, else 0 and *out null.
+int SurfaceFromBitmap(const Bitmap* picture, Surface** out, int systemMemory);
+
+// ---- screenshots "screen%02d.jpg" in the working directory ----
+// The number the next screenshot tries first: the first free one at Init.
+extern int nScreenshot;
+void FindScreenshotIndex();
+// Saves the back buffer as a JPEG (quality 75) under the first free name
+// from nScreenshot on; an existing file is never replaced. The number is
+// used up even when the file cannot be written (logged, no file left).
+void SaveScreenshot();
 
 }  // namespace Graphics
 

@@ -1,0 +1,322 @@
+#include "Engine/Core/Settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Engine/Core/Convert.h"
+#include "Engine/Core/IniFile.h"
+#include "Engine/Core/Log.h"
+#include "platform/Digest.h"
+#include "platform/KeyCodes.h"
+
+SettingsRecord Settings;
+uint8_t KeyBindings[2][5] = {{DIK_UP, DIK_LEFT, DIK_RIGHT, DIK_SPACE, DIK_P},
+                             {DIK_W, DIK_A, DIK_D, DIK_LSHIFT, DIK_P}};
+// Left and right bytes hold the key defaults; nothing reads them.
+uint8_t JoyBindings[2][5] = {{0, DIK_LEFT, DIK_RIGHT, 1, 2}, {0, DIK_A, DIK_D, 1, 2}};
+uint8_t PlayerJoystick[2] = {0, 1};
+int EffectsEnabled = 1;
+int StartDirectly = 1;
+
+namespace {
+
+constexpr const char* kFileName = "Wobblemunk.ini";
+// The stored password: the prefix, 16 salt bytes in hex, "$", SHA-256 in hex.
+// Only a value of exactly that shape counts as stored; anything else is a
+// plain password from an older file.
+constexpr const char* kPrefix = "$wmsha256$";
+constexpr size_t kSaltBytes = 16;
+
+const uint8_t kDefaultKeys[2][5] = {{DIK_UP, DIK_LEFT, DIK_RIGHT, DIK_SPACE, DIK_P},
+                                    {DIK_W, DIK_A, DIK_D, DIK_LSHIFT, DIK_P}};
+const uint8_t kDefaultJoy[2][5] = {{0, DIK_LEFT, DIK_RIGHT, 1, 2}, {0, DIK_A, DIK_D, 1, 2}};
+
+// ISO-8859-1 lower case.
+unsigned char Lower(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
+    return c;
+}
+
+bool EqualNoCase(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b)
+        if (Lower(static_cast<unsigned char>(*a)) != Lower(static_cast<unsigned char>(*b))) return false;
+    return *a == *b;
+}
+
+bool ParseHex(const char* s, size_t n, uint8_t* out) {
+    auto nib = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        int hi = nib(s[2 * i]), lo = nib(s[2 * i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        out[i] = uint8_t(hi * 16 + lo);
+    }
+    return true;
+}
+
+bool Digest(const uint8_t* salt, const char* typed, uint8_t out[plat::kSha256Bytes]) {
+    std::string msg(reinterpret_cast<const char*>(salt), kSaltBytes);
+    for (const char* p = typed; *p; ++p) msg.push_back(char(Lower(static_cast<unsigned char>(*p))));
+    return plat::Sha256(msg.data(), msg.size(), out);
+}
+
+// Splits a stored form into salt and digest; false when it is malformed.
+bool ParseStored(const char* v, uint8_t salt[kSaltBytes], uint8_t digest[plat::kSha256Bytes]) {
+    if (std::strncmp(v, kPrefix, std::strlen(kPrefix)) != 0) return false;
+    const char* p = v + std::strlen(kPrefix);
+    if (std::strlen(p) != kSaltBytes * 2 + 1 + plat::kSha256Bytes * 2) return false;
+    if (p[kSaltBytes * 2] != '$') return false;
+    return ParseHex(p, kSaltBytes, salt) && ParseHex(p + kSaltBytes * 2 + 1, plat::kSha256Bytes, digest);
+}
+
+bool IsStoredForm(const char* v) {
+    uint8_t salt[kSaltBytes];
+    uint8_t digest[plat::kSha256Bytes];
+    return ParseStored(v, salt, digest);
+}
+
+// The stored form of typed with a new salt into out; false when no random
+// salt or digest could be had (out is then left alone).
+bool MakeStored(const char* typed, char* out, size_t cap) {
+    uint8_t salt[kSaltBytes];
+    uint8_t digest[plat::kSha256Bytes];
+    if (!plat::RandomBytes(salt, sizeof salt) || !Digest(salt, typed, digest)) return false;
+    std::string s =
+        std::string(kPrefix) + BytesToHex(salt, sizeof salt) + "$" + BytesToHex(digest, sizeof digest);
+    if (s.size() + 1 > cap) return false;
+    std::memcpy(out, s.c_str(), s.size() + 1);
+    return true;
+}
+
+// A plain password from an older file becomes the stored form at once, so
+// the typed text never stays in memory or reaches the file.
+void StorePlainPassword() {
+    if (!Settings.Password[0] || IsStoredForm(Settings.Password)) return;
+    char stored[sizeof Settings.Password];
+    if (MakeStored(Settings.Password, stored, sizeof stored)) {
+        std::memcpy(Settings.Password, stored, sizeof stored);
+    } else {
+        LogPrintf("Parental password could not be stored\n");
+    }
+}
+
+// Text values lose control characters: a typed name must never add a line.
+std::string Clean(const char* s) {
+    std::string r;
+    for (const char* p = s; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != 0x7F) r.push_back(char(c));
+    }
+    return r;
+}
+
+void CleanField(char* field) {
+    std::string c = Clean(field);
+    std::memcpy(field, c.c_str(), c.size() + 1);
+}
+
+void PutInt(std::string& out, const char* key, int v) {
+    char buf[160];
+    int n = std::snprintf(buf, sizeof buf, "%s = %d\n", key, v);
+    if (n > 0 && size_t(n) < sizeof buf) out += buf;
+}
+
+void PutText(std::string& out, const char* key, const char* v) {
+    out += key;
+    out += " = ";
+    out += Clean(v);
+    out += '\n';
+}
+
+std::string Render() {
+    const SettingsRecord& s = Settings;
+    std::string out = "[Settings]\n";
+    PutInt(out, "60FPS", s.Limit60Fps);
+    PutInt(out, "VSync", s.VSync);
+    PutInt(out, "Detail level", s.DetailLevel);
+    PutInt(out, "Sound enable", s.SoundEnable);
+    PutInt(out, "Music enable", s.MusicEnable);
+    PutInt(out, "Sound volume", s.SoundVolume);
+    PutInt(out, "Music volume", s.MusicVolume);
+    PutInt(out, "Tooltips", s.Tooltips);
+    PutInt(out, "Parent option", s.ParentOption);
+    PutText(out, "Password", s.Password);
+    PutInt(out, "TTPmin", s.TTPmin);
+    PutInt(out, "TTPhour", s.TTPhour);
+    out += "\n[User]\n";
+    PutText(out, "name", s.UserName);
+    PutText(out, "email", s.UserEmail);
+    PutText(out, "age", s.UserAge);
+    PutText(out, "country", s.UserCountry);
+    PutInt(out, "dnd", s.Dnd);
+    out += "\n[Keys]\n";
+    PutInt(out, "input0", s.InputDevice[0]);
+    PutInt(out, "input1", s.InputDevice[1]);
+    const char* const names[2][4] = {{"hero1Left", "hero1Right", "hero1Up", "hero1Fire"},
+                                     {"hero2Left", "hero2Right", "hero2Up", "hero2Fire"}};
+    for (int p = 0; p < 2; ++p) {
+        PutInt(out, names[p][0], KeyBindings[p][kBindLeft]);
+        PutInt(out, names[p][1], KeyBindings[p][kBindRight]);
+        PutInt(out, names[p][2], KeyBindings[p][kBindUp]);
+        PutInt(out, names[p][3], KeyBindings[p][kBindFire]);
+    }
+    PutInt(out, "hero1joyUp", JoyBindings[0][kBindUp]);
+    PutInt(out, "hero1joyFire", JoyBindings[0][kBindFire]);
+    PutInt(out, "hero2joyUp", JoyBindings[1][kBindUp]);
+    PutInt(out, "hero2joyFire", JoyBindings[1][kBindFire]);
+    return out;
+}
+
+// Writes text to a temporary file beside path, flushes it to the disk and
+// renames it over path. On failure the old file stays; why is in error.
+bool WriteAtomically(const char* path, const std::string& text, std::string& error) {
+    std::string tmpl = std::string(path) + ".XXXXXX";
+    int fd = mkstemp(tmpl.data());
+    if (fd < 0) {
+        error = std::string("cannot create a temporary file: ") + std::strerror(errno);
+        return false;
+    }
+    fchmod(fd, 0644);
+    const char* p = text.data();
+    size_t left = text.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = std::string("cannot write: ") + std::strerror(errno);
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    if (ok && fsync(fd) != 0) {
+        error = std::string("cannot flush: ") + std::strerror(errno);
+        ok = false;
+    }
+    if (close(fd) != 0 && ok) {
+        error = std::string("cannot close: ") + std::strerror(errno);
+        ok = false;
+    }
+    if (ok && std::rename(tmpl.c_str(), path) != 0) {
+        error = std::string("cannot replace the old file: ") + std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) unlink(tmpl.c_str());
+    return ok;
+}
+
+}  // namespace
+
+void ResetSettingsToDefaults() {
+    Settings = SettingsRecord{};
+    std::memcpy(KeyBindings, kDefaultKeys, sizeof KeyBindings);
+    std::memcpy(JoyBindings, kDefaultJoy, sizeof JoyBindings);
+    PlayerJoystick[0] = 0;
+    PlayerJoystick[1] = 1;
+    EffectsEnabled = 1;
+    StartDirectly = 1;
+}
+
+int LoadSettings() {
+    IniFile ini(kFileName);
+    if (ini.Data) {
+        SettingsRecord& s = Settings;
+        s.Fullscreen = ini.GetInt("Settings", "Fullscreen", 1);
+        s.DetailLevel = ini.GetInt("Settings", "Detail level", 1);
+        s.Tooltips = ini.GetInt("Settings", "Tooltips", 1);
+        s.SoundEnable = ini.GetInt("Settings", "Sound enable", 1);
+        s.MusicEnable = ini.GetInt("Settings", "Music enable", 1);
+        s.Limit60Fps = ini.GetInt("Settings", "60FPS", 1);
+        s.VSync = ini.GetInt("Settings", "VSync", 1);
+        StartDirectly = 0;
+        s.SoundVolume = ini.GetInt("Settings", "Sound volume", 100);
+        s.MusicVolume = ini.GetInt("Settings", "Music volume", 50);
+        s.ParentOption = ini.GetInt("Settings", "Parent option", 0);
+        s.TTPmin = ini.GetInt("Settings", "TTPmin", 0);
+        s.TTPhour = ini.GetInt("Settings", "TTPhour", 0);
+        ini.GetString("Settings", "Password", "", s.Password, int(sizeof s.Password));
+
+        ini.GetString("User", "name", "", s.UserName, int(sizeof s.UserName));
+        ini.GetString("User", "email", "", s.UserEmail, int(sizeof s.UserEmail));
+        ini.GetString("User", "age", "", s.UserAge, int(sizeof s.UserAge));
+        ini.GetString("User", "country", "", s.UserCountry, int(sizeof s.UserCountry));
+        for (char* f : {s.Password, s.UserName, s.UserEmail, s.UserAge, s.UserCountry}) CleanField(f);
+
+        s.InputDevice[0] = ini.GetInt("Keys", "input0", 0);
+        s.InputDevice[1] = ini.GetInt("Keys", "input1", 0);
+        auto key = [&ini](const char* name, uint8_t& field) {
+            field = uint8_t(ini.GetInt("Keys", name, field) & 0xFF);
+        };
+        key("hero1Left", KeyBindings[0][kBindLeft]);
+        key("hero1Right", KeyBindings[0][kBindRight]);
+        key("hero1Up", KeyBindings[0][kBindUp]);
+        key("hero1Fire", KeyBindings[0][kBindFire]);
+        key("hero2Left", KeyBindings[1][kBindLeft]);
+        key("hero2Right", KeyBindings[1][kBindRight]);
+        key("hero2Up", KeyBindings[1][kBindUp]);
+        key("hero2Fire", KeyBindings[1][kBindFire]);
+        key("playersJoyNumber0", PlayerJoystick[0]);
+        key("playersJoyNumber1", PlayerJoystick[1]);
+        key("hero1joyUp", JoyBindings[0][kBindUp]);
+        key("hero1joyFire", JoyBindings[0][kBindFire]);
+        key("hero2joyUp", JoyBindings[1][kBindUp]);
+        key("hero2joyFire", JoyBindings[1][kBindFire]);
+        StorePlainPassword();
+    }
+    EffectsEnabled = Settings.DetailLevel != 0 ? 1 : 0;
+    return 1;
+}
+
+int SaveSettings() {
+    StorePlainPassword();
+    Settings.Dnd = 1;
+    std::string error;
+    if (WriteAtomically(kFileName, Render(), error)) {
+        LogPrintf("Config saved\n");
+    } else {
+        LogPrintf("Config not saved: %s\n", error.c_str());
+    }
+    return 1;
+}
+
+void SetParentalPassword(const char* typed) {
+    if (!typed || !typed[0]) {
+        Settings.Password[0] = 0;
+        return;
+    }
+    if (!MakeStored(Clean(typed).c_str(), Settings.Password, sizeof Settings.Password))
+        LogPrintf("Parental password could not be stored\n");
+}
+
+int CheckParentalPassword(const char* typed) {
+    if (!typed) typed = "";
+    const char* stored = Settings.Password;
+    if (!stored[0]) return typed[0] == 0 ? 1 : 0;
+    if (!IsStoredForm(stored)) return EqualNoCase(stored, typed) ? 1 : 0;
+    uint8_t salt[kSaltBytes];
+    uint8_t want[plat::kSha256Bytes];
+    uint8_t got[plat::kSha256Bytes];
+    if (!ParseStored(stored, salt, want)) {
+        LogPrintf("Parental password: the stored form is damaged\n");
+        return 0;
+    }
+    std::string clean = Clean(typed);
+    if (!Digest(salt, clean.c_str(), got)) return 0;
+    uint8_t diff = 0;
+    for (size_t i = 0; i < sizeof got; ++i) diff = uint8_t(diff | (got[i] ^ want[i]));
+    return diff == 0 ? 1 : 0;
+}

@@ -1,0 +1,176 @@
+#include "Engine/Core/StringTable.h"
+
+#include <cstdint>
+#include <type_traits>
+
+#include "Engine/Core/DataFile.h"
+#include "Engine/Core/Log.h"
+
+StringTable Texts(StringTable::kMaxEntries);
+
+namespace {
+
+char16_t Fold(char16_t c) {
+    if (c >= u'A' && c <= u'Z') return char16_t(c - u'A' + u'a');
+    // Latin-1 capitals (not the multiplication sign).
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return char16_t(c + 0x20);
+    return c;
+}
+
+bool IsEntryStart(const char16_t* t, size_t i, size_t n) {
+    return i + 1 < n && t[i] == u':' && t[i + 1] == u'>';
+}
+
+size_t FindEntryStart(const char16_t* t, size_t from, size_t n) {
+    for (size_t i = from; i + 1 < n; ++i)
+        if (IsEntryStart(t, i, n)) return i;
+    return n;
+}
+
+// The text of an entry with its escapes and line breaks taken out.
+std::u16string CleanText(const char16_t* t, size_t from, size_t to) {
+    std::u16string out;
+    out.reserve(to - from);
+    for (size_t i = from; i < to; ++i) {
+        char16_t c = t[i];
+        if (c == u'\\') {
+            if (++i >= to) break;
+            c = t[i];
+            if (c == u'n') {
+                out.push_back(u'\n');
+                continue;
+            }
+            if (c == u'r') {
+                out.push_back(u'\r');
+                continue;
+            }
+        }
+        if (c == u'\r' || c == u'\n' || c == u'\t') continue;
+        out.push_back(c);
+    }
+    while (!out.empty() && out.back() == u' ') out.pop_back();
+    return out;
+}
+
+template <typename Ch>
+bool KeyEquals(const char16_t* key, const Ch* asked) {
+    size_t i = 0;
+    for (; key[i] && asked[i]; ++i) {
+        char16_t a = char16_t(static_cast<std::make_unsigned_t<Ch>>(asked[i]));
+        if (Fold(key[i]) != Fold(a)) return false;
+    }
+    return key[i] == 0 && asked[i] == 0;
+}
+
+template <typename Ch>
+const char16_t* MissingText(const Ch* key) {
+    // One per thread: the poster thread may miss while the main thread does.
+    thread_local std::u16string missing;
+    missing.assign(1, u'<');
+    for (const Ch* p = key; *p; ++p) missing.push_back(char16_t(static_cast<std::make_unsigned_t<Ch>>(*p)));
+    missing.push_back(u'>');
+    return missing.c_str();
+}
+
+}  // namespace
+
+void StringTable::Clear() {
+    entries.clear();
+    entries.shrink_to_fit();
+    count = 0;
+    capacity = 0;
+}
+
+void StringTable::Allocate(int n) {
+    Clear();
+    if (n <= 0) return;
+    entries.resize(size_t(n));
+    capacity = n;
+}
+
+void StringTable::Parse(const char16_t* t, size_t n) {
+    Allocate(kMaxEntries);
+    size_t pos = FindEntryStart(t, 0, n);
+    bool full = false;
+    while (pos < n) {
+        size_t next = FindEntryStart(t, pos + 2, n);
+        size_t eq = pos + 2;
+        while (eq < n && t[eq] != u'=') ++eq;
+        if (eq >= n) break;  // no "=" left anywhere: the load ends here
+        if (eq > next) {
+            // Taking the next entry's "=" would swallow that entry.
+            LogPrintf("Text table: an entry without \"=\" skipped\n");
+            pos = next;
+            continue;
+        }
+        if (count >= capacity) {
+            full = true;
+            break;
+        }
+        Entry& e = entries[size_t(count)];
+        size_t k = pos + 2;
+        while (k < eq && t[k] == u' ') ++k;
+        int len = 0;
+        for (; k < eq && t[k] != u' ' && t[k] != u'\t'; ++k)
+            if (len < kKeyChars - 1) e.key[len++] = t[k];
+        e.key[len] = 0;
+        e.text = CleanText(t, eq + 1, next);
+        ++count;
+        pos = next;
+    }
+    if (full) LogPrintf("Text table: more than %d entries, the rest ignored\n", kMaxEntries);
+}
+
+int StringTable::Load(const char* path) {
+    FileBuffer b = DataLoadFile(path);
+    if (!b) return 0;
+    const size_t bytes = size_t(DataGetFileSize());
+    std::u16string text;
+    text.reserve(bytes / 2);
+    // Little-endian by bytes, whatever the machine; the text ends at a zero.
+    for (size_t i = 0; i + 1 < bytes; i += 2) {
+        char16_t c = char16_t(uint8_t(b[i]) | (uint16_t(uint8_t(b[i + 1])) << 8));
+        if (c == 0) break;
+        text.push_back(c);
+    }
+    DataFreeFile(b);
+    Parse(text.data(), text.size());
+    return 1;
+}
+
+int StringTable::Find(const char* key) const {
+    if (!key || entries.empty()) return -1;
+    for (int i = 0; i < count; ++i)
+        if (KeyEquals(entries[size_t(i)].key, key)) return i;
+    return -1;
+}
+
+int StringTable::Find(const char16_t* key) const {
+    if (!key || entries.empty()) return -1;
+    for (int i = 0; i < count; ++i)
+        if (KeyEquals(entries[size_t(i)].key, key)) return i;
+    return -1;
+}
+
+const char16_t* StringTable::GetText(const char* key) const {
+    if (entries.empty()) return u"";
+    int i = Find(key);
+    if (i >= 0) return entries[size_t(i)].text.c_str();
+    return MissingText(key ? key : "");
+}
+
+const char16_t* StringTable::GetText(const char16_t* key) const {
+    if (entries.empty()) return u"";
+    int i = Find(key);
+    if (i >= 0) return entries[size_t(i)].text.c_str();
+    return MissingText(key ? key : u"");
+}
+
+char16_t* WidenString(const char* src, char16_t* dst, size_t capacity) {
+    if (!dst || capacity == 0) return dst;
+    size_t i = 0;
+    if (src)
+        for (; src[i] && i + 1 < capacity; ++i) dst[i] = char16_t(uint8_t(src[i]));
+    dst[i] = 0;
+    return dst + i;
+}

@@ -1,0 +1,411 @@
+#include "Engine/Graphics/Animation.h"
+
+#include <strings.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Engine/Core/Clock.h"
+#include "Engine/Core/DataFile.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Script.h"
+#include "Engine/Graphics/Graphics.h"
+#include "platform/Platform.h"
+
+int AnimFlipMode = 0;
+
+namespace {
+
+constexpr size_t kValueSize = 1024;
+
+void CopyName(char* dst, size_t cap, const char* src, size_t len) {
+    if (len > cap - 1) len = cap - 1;
+    std::memcpy(dst, src, len);
+    dst[len] = 0;
+}
+
+// The value after a keyword: the rest of its line up to a tab.
+void ReadValue(const char* pos, char* out) {
+    out[0] = 0;
+    Script::ReadValue(pos, out, kValueSize, 1);
+}
+
+// Up to n decimal numbers separated by commas and blanks; missing or
+// unreadable ones are 0. Returns how many were read.
+int ReadInts(const char* s, long* out, int n) {
+    for (int i = 0; i < n; ++i) out[i] = 0;
+    int got = 0;
+    while (got < n && *s) {
+        while (*s == ' ' || *s == ',' || *s == '\t') ++s;
+        if (!*s) break;
+        char* end = nullptr;
+        long v = std::strtol(s, &end, 10);
+        if (end == s) {  // unreadable: count it as 0 and skip the token
+            while (*s && *s != ',' && *s != ' ' && *s != '\t') ++s;
+            v = 0;
+        } else {
+            s = end;
+        }
+        out[got++] = v;
+    }
+    return got;
+}
+
+int32_t Clamp32(long v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : int32_t(v)); }
+
+uint32_t ReadHex(const char* s) {
+    while (*s == ' ') ++s;
+    return uint32_t(std::strtoul(s, nullptr, 16));  // "0x" is accepted by base 16
+}
+
+// The first token of s, ended by a comma, blank or tab; returns where it ended.
+const char* Token(const char* s, char* out, size_t cap) {
+    while (*s == ' ' || *s == '\t') ++s;
+    const char* e = s;
+    while (*e && *e != ',' && *e != ' ' && *e != '\t') ++e;
+    CopyName(out, cap, s, size_t(e - s));
+    return e;
+}
+
+bool Is(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+}  // namespace
+
+Animation::~Animation() { Clear(); }
+
+void Animation::Clear() {
+    for (AnimSurface& s : surfaces) {
+        SafeRelease(s.surface);
+        s = AnimSurface{};
+    }
+    for (AnimSequence& q : sequences) q = AnimSequence{};
+    surfaceCount = 0;
+    sequenceCount = 1;
+}
+
+int Animation::Load(const char* dir, const char* path) {
+    if (!dir || !path) return 0;
+    FileBuffer buf = DataLoadFile(path);
+    if (!buf) return 0;
+    const char* end = buf + DataGetFileSize();
+    Clear();
+    CopyName(anmPath, sizeof anmPath, path, std::strlen(path));
+    CopyName(baseDir, sizeof baseDir, dir, std::strlen(dir));
+
+    bitmapWidth = bitmapHeight = height = 0;
+    width = 16;
+    colorKey = 0xFFFF00FF;
+    if (const char* p = Script::FindKeyword("PARAMS", buf, nullptr)) {
+        const char* blockEnd = Script::FindBlockEnd(p);
+        if (blockEnd) ParseParams(p, blockEnd);
+    }
+
+    char value[kValueSize];
+    for (const char* pos = buf; const char* p = Script::FindKeyword("SURFACE", pos, nullptr);) {
+        const char* blockEnd = Script::FindBlockEnd(p);
+        if (!blockEnd) break;
+        ReadValue(p, value);
+        if (surfaceCount < kAnimMaxSurfaces)
+            ParseSurface(value, p, blockEnd, baseDir);
+        else
+            LogPrintf("Animation '%s': more than %d surfaces, '%s' ignored\n", anmPath, kAnimMaxSurfaces,
+                      value);
+        pos = blockEnd;
+        if (pos >= end) break;
+    }
+    for (const char* pos = buf; const char* p = Script::FindKeyword("ANIMATION", pos, nullptr);) {
+        const char* blockEnd = Script::FindBlockEnd(p);
+        if (!blockEnd) break;
+        ReadValue(p, value);
+        if (char* blank = std::strchr(value, ' ')) *blank = 0;
+        if (sequenceCount < kAnimMaxSequences)
+            ParseSequence(value, p, blockEnd);
+        else
+            LogPrintf("Animation '%s': more than %d animations, '%s' ignored\n", anmPath,
+                      kAnimMaxSequences - 1, value);
+        pos = blockEnd;
+        if (pos >= end) break;
+    }
+    LogSetIndent(0);
+    DataFreeFile(buf);
+    return 1;
+}
+
+void Animation::ParseParams(const char* block, const char* end) {
+    char key[64], value[kValueSize];
+    long n[2];
+    for (const char* p = block; (p = Script::NextKeyword(p, end, key, sizeof key));) {
+        ReadValue(p, value);
+        if (Is(key, "BITMAP_SIZE")) {
+            ReadInts(value, n, 2);
+            bitmapWidth = Clamp32(n[0]);
+            bitmapHeight = Clamp32(n[1]);
+            if (height == 0) height = bitmapHeight;
+            if (width == 0) width = bitmapWidth;
+        } else if (Is(key, "WALK_SPEED")) {
+            ReadInts(value, n, 1);
+            walkSpeed = Clamp32(n[0]);
+        } else if (Is(key, "WIDTH")) {
+            ReadInts(value, n, 1);
+            width = Clamp32(n[0]);
+        } else if (Is(key, "HEIGHT")) {
+            ReadInts(value, n, 1);
+            height = Clamp32(n[0]);
+        } else if (Is(key, "COLORKEY")) {
+            colorKey = ReadHex(value);
+        }
+    }
+}
+
+void Animation::ParseSurface(const char* name, const char* block, const char* end, const char* dir) {
+    AnimSurface& s = surfaces[surfaceCount];
+    s = AnimSurface{};
+    CopyName(s.name, sizeof s.name, name, std::strlen(name));
+    s.colorKey = colorKey;
+    s.cellWidth = uint32_t(bitmapWidth);
+    s.cellHeight = uint32_t(bitmapHeight);
+
+    char key[64], value[kValueSize];
+    long n[2];
+    for (const char* p = block; (p = Script::NextKeyword(p, end, key, sizeof key));) {
+        ReadValue(p, value);
+        if (Is(key, "SIZE")) {
+            ReadInts(value, n, 2);
+            s.columns = uint32_t(n[0]);
+            s.rows = uint32_t(n[1]);
+        } else if (Is(key, "BITMAP_SIZE")) {
+            ReadInts(value, n, 2);
+            s.cellWidth = uint32_t(n[0]);
+            s.cellHeight = uint32_t(n[1]);
+        }
+    }
+
+    LogPrintf("Surface name '%s'\n", s.name);
+    // A sheet larger than any surface may be (or negative sizes read as
+    // huge ones) is not created; its frames then draw nothing.
+    const uint64_t w = uint64_t(s.columns) * s.cellWidth, h = uint64_t(s.rows) * s.cellHeight;
+    if (w > 0 && h > 0 && w <= uint64_t(Surface::kMaxSide) && h <= uint64_t(Surface::kMaxSide) &&
+        s.columns <= uint32_t(Surface::kMaxSide) && s.rows <= uint32_t(Surface::kMaxSide)) {
+        Graphics::CreateSurface(unsigned(w), unsigned(h), &s.surface, DDSCAPS_OFFSCREENPLAIN);
+    } else {
+        LogPrintf("Animation '%s': surface '%s' has no usable size (%ux%u cells of %ux%u)\n", anmPath, s.name,
+                  s.columns, s.rows, s.cellWidth, s.cellHeight);
+    }
+
+    AnimFlipMode = 0;
+    char file[kValueSize];
+    for (const char* p = block; (p = Script::NextKeyword(p, end, key, sizeof key));) {
+        ReadValue(p, value);
+        if (Is(key, "FILES")) {
+            for (const char* v = value; *v;) {
+                v = Token(v, file, sizeof file);
+                while (*v == ',' || *v == ' ' || *v == '\t') ++v;
+                if (!file[0]) continue;
+                const std::string path = std::string(dir) + file + ".bmp";
+                LoadCell(&s, path.c_str());
+            }
+        } else if (Is(key, "FLIP_X")) {
+            AnimFlipMode = 1;
+        } else if (Is(key, "FLIP_Y")) {
+            AnimFlipMode = 2;
+        } else if (Is(key, "FLIP_NONE")) {
+            AnimFlipMode = 0;
+        } else if (Is(key, "DIRECTION_OFFSET")) {
+            ReadInts(value, n, 1);
+            s.directionOffset = Clamp32(n[0]);
+        } else if (Is(key, "COLORKEY")) {
+            s.colorKey = ReadHex(value);
+        }
+    }
+    if (s.surface) Graphics::SetColorKey(s.surface, Graphics::RGBTo16(s.colorKey));
+    ++surfaceCount;
+}
+
+void Animation::LoadCell(AnimSurface* s, const char* picturePath) {
+    const uint64_t cells = uint64_t(s->columns) * s->rows;
+    if (s->cellsFilled >= cells) {
+        LogPrintf("Animation '%s': surface '%s' is full, '%s' ignored\n", anmPath, s->name, picturePath);
+        return;
+    }
+    const uint32_t n = s->cellsFilled++;
+    Bitmap picture;
+    if (!picture.Load(picturePath, 1)) return;
+    Bitmap pixels16(picture.width, picture.height, 16);
+    if (pixels16.Empty() || !pixels16.ConvertFrom(picture)) return;
+    if (preview.Empty()) preview.Assign(picture);
+    if (!s->surface) return;
+
+    uint16_t* sheet = nullptr;
+    int pitch = 0;
+    if (!Graphics::LockSurface(s->surface, &sheet, &pitch)) return;
+    const uint32_t col = n % s->columns, row = n / s->columns;
+    const uint32_t pw = pixels16.width, ph = pixels16.height;
+    // A picture smaller than its cell fills what it covers.
+    const uint32_t w = s->cellWidth < pw ? s->cellWidth : pw;
+    const uint32_t h = s->cellHeight < ph ? s->cellHeight : ph;
+    const uint16_t* src = reinterpret_cast<const uint16_t*>(pixels16.pixels);
+    for (uint32_t i = 0; i < h; ++i) {
+        uint16_t* dst = sheet + size_t(row * s->cellHeight + i) * size_t(pitch) + col * s->cellWidth;
+        if (AnimFlipMode == 1) {
+            const uint16_t* line = src + size_t(i) * pw;
+            for (uint32_t j = 0; j < w; ++j) dst[j] = line[pw - 1 - j];
+        } else {
+            const uint32_t srcRow = AnimFlipMode == 2 ? ph - 1 - i : i;
+            std::memcpy(dst, src + size_t(srcRow) * pw, w * sizeof(uint16_t));
+        }
+    }
+    Graphics::UnlockSurface(s->surface);
+}
+
+void Animation::ParseSequence(const char* name, const char* block, const char* end) {
+    AnimSequence& q = sequences[sequenceCount];
+    q = AnimSequence{};
+    CopyName(q.name, sizeof q.name, name, std::strlen(name));
+    char key[64], value[kValueSize], tok[kValueSize];
+    long n[3];
+    bool warned = false;
+    for (const char* p = block; (p = Script::NextKeyword(p, end, key, sizeof key));) {
+        ReadValue(p, value);
+        if (Is(key, "FRAME")) {
+            if (q.frameCount >= uint32_t(kAnimMaxFrames)) {
+                if (!warned)
+                    LogPrintf("Animation '%s': '%s' has more than %d frames\n", anmPath, q.name,
+                              kAnimMaxFrames);
+                warned = true;
+                continue;
+            }
+            const char* rest = Token(value, tok, sizeof tok);
+            ReadInts(rest, n, 2);
+            AnimFrame& f = q.frames[q.frameCount++];
+            f.surface = FindSurface(tok);
+            f.cell = Clamp32(n[0]);
+            f.delay = n[1] != 0 ? uint32_t(n[1]) : uint32_t(q.delay);
+        } else if (Is(key, "DELAY")) {
+            ReadInts(value, n, 1);
+            q.delay = Clamp32(n[0]);
+        } else if (Is(key, "GOTO")) {
+            Token(value, q.gotoName, sizeof q.gotoName);
+        } else if (Is(key, "EVENT")) {
+            if (q.frameCount == 0) continue;
+            const char* rest = Token(value, tok, sizeof tok);
+            if (!tok[0]) continue;
+            AnimFrame& f = q.frames[q.frameCount - 1];
+            CopyName(f.eventName, sizeof f.eventName, tok, std::strlen(tok));
+            ReadInts(rest, n, 3);
+            for (int i = 0; i < 3; ++i) f.eventParams[i] = Clamp32(n[i]);
+        }
+        // LOOP and unknown keywords: nothing to do.
+    }
+    ++sequenceCount;
+}
+
+int Animation::FindSurface(const char* name) const {
+    if (!name) return -1;
+    for (int i = 0; i < surfaceCount; ++i)
+        if (Is(surfaces[i].name, name)) return i;
+    return -1;
+}
+
+int Animation::FindSequence(const char* name) const {
+    if (!name) return 0;
+    for (int i = 1; i < sequenceCount; ++i)
+        if (Is(sequences[i].name, name)) return i;
+    return 0;
+}
+
+const AnimFrame* Animation::CurrentFrame(const AnimState* st) const {
+    // States are plain records of their users: never trust their indexes.
+    if (!st || st->sequence < 0 || st->sequence >= kAnimMaxSequences || st->frame < 0 ||
+        st->frame >= kAnimMaxFrames)
+        return nullptr;
+    return &sequences[st->sequence].frames[st->frame];
+}
+
+int Animation::Update(AnimState* st, const char* name, int useGameClock) {
+    if (!st) return 0;
+    const uint32_t now = useGameClock ? GameClock::Now() : plat::TicksMs();
+    if (name) {
+        const int s = FindSequence(name);
+        if (s != st->sequence) {
+            st->changed = 1;
+            st->sequence = s;
+            st->frame = 0;
+            st->frameStart = now;
+            return 1;
+        }
+    }
+    if (st->sequence < 0 || st->sequence >= kAnimMaxSequences || st->frame < 0 ||
+        st->frame >= kAnimMaxFrames) {
+        st->sequence = 0;  // a damaged state starts over
+        st->frame = 0;
+    }
+    const AnimSequence& q = sequences[st->sequence];
+    if (now - st->frameStart < q.frames[st->frame].delay) {
+        st->changed = 0;
+        return 0;
+    }
+    st->frameStart = now;
+    st->changed = 1;
+    ++st->frame;
+    if (uint32_t(st->frame) < q.frameCount) return 0;
+    st->frame = 0;
+    if (q.gotoName[0]) {
+        st->sequence = FindSequence(q.gotoName);
+        st->frameStart = now;
+        return 1;
+    }
+    return 0;
+}
+
+void Animation::GetFrame(AnimState* st, Surface** surface, RECT* rect) const {
+    if (rect) *rect = RECT{};
+    if (surface) *surface = nullptr;
+    const AnimFrame* f = CurrentFrame(st);
+    if (!f || !rect || !surface || f->surface < 0 || f->surface >= surfaceCount) return;
+    const AnimSurface& s = surfaces[f->surface];
+    if (!s.surface || s.columns == 0) return;
+    int64_t cell = f->cell;
+    if (s.directionOffset != 0) cell += int64_t(st->direction) * s.directionOffset;
+    // A cell outside the sheet (a negative direction, say) draws nothing.
+    if (cell < 0 || uint64_t(cell) >= uint64_t(s.columns) * s.rows) return;
+    const uint64_t left = uint64_t(cell) % s.columns * s.cellWidth;
+    const uint64_t top = uint64_t(cell) / s.columns * s.cellHeight;
+    *surface = s.surface;
+    rect->left = int(left);
+    rect->top = int(top);
+    rect->right = int(left + s.cellWidth);
+    rect->bottom = int(top + s.cellHeight);
+}
+
+const char* Animation::GetEventName(const AnimState* st) const {
+    const AnimFrame* f = CurrentFrame(st);
+    return (f && st->changed == 1) ? f->eventName : "";
+}
+
+int32_t Animation::GetEventParam(const AnimState* st, int i) const {
+    const AnimFrame* f = CurrentFrame(st);
+    return (f && st->changed == 1 && i >= 0 && i < 3) ? f->eventParams[i] : 0;
+}
+
+Animation& Animation::Assign(const Animation& src) {
+    if (&src == this) return *this;
+    Clear();
+    preview.Assign(src.preview);
+    std::memcpy(anmPath, src.anmPath, sizeof anmPath);
+    std::memcpy(baseDir, src.baseDir, sizeof baseDir);
+    bitmapWidth = src.bitmapWidth;
+    bitmapHeight = src.bitmapHeight;
+    walkSpeed = src.walkSpeed;
+    width = src.width;
+    height = src.height;
+    colorKey = src.colorKey;
+    for (int i = 0; i < kAnimMaxSurfaces; ++i) {
+        surfaces[i] = src.surfaces[i];
+        if (surfaces[i].surface) surfaces[i].surface->AddRef();
+    }
+    surfaceCount = src.surfaceCount;
+    for (int i = 0; i < kAnimMaxSequences; ++i) sequences[i] = src.sequences[i];
+    sequenceCount = src.sequenceCount;
+    return *this;
+}

@@ -1,0 +1,403 @@
+#include "Engine/Graphics/D3DEffects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Engine/Core/Clock.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Graphics/Graphics.h"
+
+Corona Coronas[kMaxCoronas];
+Flame Flames[kMaxFlames];
+int D3DEffectsOn = 0;
+Surface* FlameTexture = nullptr;
+Surface* CoronaTexture = nullptr;
+std::vector<uint8_t> FlameBuffer;
+uint8_t FlamePalette[256][3];
+uint32_t FlameLastStep = 0;
+uint32_t CoronaPulse = 0;
+std::vector<CoronaFrame> CoronaFrames;
+EffectTexture CoronaEffectTexture;
+EffectTexture FlameEffectTexture;
+
+namespace {
+
+int Draw() { return RandomDraw(RandomCursor); }
+
+std::vector<uint8_t> g_blurTarget;
+
+}  // namespace
+
+void AddCorona(int x, int y, uint32_t colour, int kind) {
+    for (Corona& c : Coronas) {
+        if (c.colour != 0) continue;
+        c.colour = colour;
+        c.x = c.baseX = x;
+        c.y = c.baseY = y;
+        c.kind = kind;
+        return;
+    }
+}
+
+void AddFlame(int x, int y, int halfWidth, int height) {
+    for (Flame& f : Flames) {
+        if (f.used) continue;
+        f.used = -1;
+        f.x = x;
+        f.y = y;
+        f.halfWidth = halfWidth;
+        f.height = height;
+        return;
+    }
+}
+
+void BlurFlame(const uint8_t* src, uint8_t* dst, int width, int height, int decay) {
+    // One run of cells: row ends wrap into the next row, as the fire always did.
+    const int w = width;
+    for (int p = 1; p <= width * height - 2; ++p) {
+        const int s = src[p - 1] + src[p] + src[p + 1] + src[p + w - 1] + src[p + w + 1] +
+                      src[p + 2 * w - 1] + src[p + 2 * w] + src[p + 2 * w + 1];
+        if (s == 0) {
+            dst[p] = 0;
+            continue;
+        }
+        const int v = s / 8;
+        dst[p] = uint8_t(v > decay ? v - decay : v);
+    }
+}
+
+void StepFlames() {
+    if (FlameBuffer.size() != size_t(kFlameWidth * kFlameRows)) return;
+    const uint32_t now = GameClock::Now();
+    if (now - FlameLastStep < kFlameStepMs) return;
+    FlameLastStep = now;
+
+    uint8_t* b = FlameBuffer.data();
+    std::memmove(b, b + kFlameWidth, size_t(63 * kFlameWidth));
+    const int n63 = (Draw() % 4) * 2 + 24;
+    for (int i = 0; i < n63; ++i) {
+        const int v = Draw();
+        b[63 * kFlameWidth + 16 + v % 32] = uint8_t(200 + v % 55);
+    }
+    const int n62 = ((Draw() % 4) + 12) / 2;
+    for (int i = 0; i < n62; ++i) {
+        const int v = Draw();
+        b[62 * kFlameWidth + 24 + v % 16] = uint8_t(200 + v % 55);
+    }
+    g_blurTarget.assign(FlameBuffer.size(), 0);
+    BlurFlame(b, g_blurTarget.data(), kFlameWidth, kFlameTextureSize, 5);
+    FlameBuffer.swap(g_blurTarget);
+    UploadFlameTexture();
+}
+
+// ---- resources --------------------------------------------------------------
+
+namespace {
+
+void BuildFlamePalette() {
+    for (int i = 0; i < 256; ++i) {
+        uint8_t* e = FlamePalette[i];
+        if (i < 64) {
+            e[0] = uint8_t(i);
+            e[1] = uint8_t(i / 4);
+            e[2] = 0;
+        } else if (i < 128) {
+            e[0] = uint8_t(i);
+            e[1] = uint8_t(i / 2);
+            e[2] = 0;
+        } else {
+            e[0] = e[1] = e[2] = 255;
+        }
+    }
+}
+
+// The corona sheet and its frame list; a missing picture leaves the corona
+// pass without resources.
+int LoadCoronaResources() {
+    LogPrintf("Can't load corona sheet 'D3D\\corona32.bmp'\n");
+    return 0;
+}
+
+}  // namespace
+
+int InitD3DEffects(int enabled) {
+    // An activation may come without a deactivation before it.
+    ReleaseD3DEffects();
+    D3DEffectsOn = enabled;
+    if (!enabled) return 1;
+    int ok = 1;
+    // Each part is made on its own: a missing corona picture must not cost
+    // the flames, nor the flames the coronas.
+    if (!Graphics::CreateSurface(kFlameTextureSize, kFlameTextureSize, &FlameTexture, DDSCAPS_TEXTURE)) {
+        LogPrintf("Couldn't create 8bit texture for flame '%s'\n", DXErrorName(DDERR_OUTOFMEMORY));
+        ok = 0;
+    } else {
+        FlameBuffer.assign(size_t(kFlameWidth * kFlameRows), 0);
+        BuildFlamePalette();
+        FlameEffectTexture.FromSurface(*FlameTexture);
+    }
+    if (!LoadCoronaResources()) ok = 0;
+    return ok;
+}
+
+void ReleaseD3DEffects() {
+    SafeRelease(FlameTexture);
+    SafeRelease(CoronaTexture);
+    FlameBuffer = {};
+    CoronaFrames = {};
+    CoronaEffectTexture = EffectTexture();
+    FlameEffectTexture = EffectTexture();
+}
+
+void ActivateD3DEffects(int active) {
+    if (active)
+        InitD3DEffects(D3DEffectsOn);
+    else
+        ReleaseD3DEffects();
+}
+
+void UploadFlameTexture() {
+    if (!FlameTexture || FlameBuffer.size() != size_t(kFlameWidth * kFlameRows)) return;
+    uint16_t* pixels = nullptr;
+    int pitch = 0;
+    if (!Graphics::LockSurface(FlameTexture, &pixels, &pitch)) return;
+    const int w = std::min(FlameTexture->Width(), kFlameWidth);
+    const int h = std::min(FlameTexture->Height(), kFlameTextureSize);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = FlameBuffer.data() + y * kFlameWidth;
+        uint16_t* dst = pixels + size_t(y) * size_t(pitch);
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* e = FlamePalette[src[x]];
+            dst[x] = uint16_t(Graphics::RedTo16[e[0]] | Graphics::GreenTo16[e[1]] | Graphics::BlueTo16[e[2]]);
+        }
+    }
+    Graphics::UnlockSurface(FlameTexture);
+    FlameEffectTexture.FromSurface(*FlameTexture);
+}
+
+// ---- quads ------------------------------------------------------------------
+
+int BuildCoronaQuads(EffectQuad* out, int capacity) {
+    int n = 0;
+    for (int i = 0; i < kMaxCoronas; ++i) {
+        Corona& c = Coronas[i];
+        if (c.colour == 0) continue;
+        const int k = c.kind;
+        if (k != 1 && k != 3 && k != 5) continue;
+        const int jitter = k != 5 ? Draw() % 2 : 0;
+        int h;
+        if (k == 5) {
+            const uint32_t t = CoronaPulse + 32u * uint32_t(i);
+            h = (t & 32) ? int(t % 32) : int(32 - t % 32);
+            if (h == 0) {
+                c.x = c.baseX + Draw() % 32 - 16;
+                c.y = c.baseY + Draw() % 32 - 16;
+            }
+        } else {
+            h = k == 1 ? 16 : 48;
+        }
+        if (size_t(k - 1) >= CoronaFrames.size() || n >= capacity) continue;
+        const CoronaFrame& f = CoronaFrames[size_t(k - 1)];
+        EffectQuad& q = out[n++];
+        q.x0 = c.x - h;
+        q.x1 = c.x + h;
+        q.y0 = c.y + jitter - h;
+        q.y1 = c.y + jitter + h;
+        q.u0 = float(f.x) / 256.0f;
+        q.v0 = float(f.y) / 256.0f;
+        q.u1 = float(f.x + f.w) / 256.0f;
+        q.v1 = float(f.y + f.h) / 256.0f;
+        q.diffuse = c.colour;
+    }
+    return n;
+}
+
+int BuildFlameQuads(EffectQuad* out, int capacity) {
+    int n = 0;
+    for (const Flame& f : Flames) {
+        if (!f.used || n >= capacity) continue;
+        EffectQuad& q = out[n++];
+        q.x0 = f.x - f.halfWidth;
+        q.x1 = f.x + f.halfWidth;
+        q.y0 = f.y - 2 * f.height;
+        q.y1 = f.y;
+        // v stops at 62/64: the two bottom rows are where new heat is seeded.
+        q.u0 = 0.0f;
+        q.v0 = 0.0f;
+        q.u1 = 1.0f;
+        q.v1 = 0.96875f;
+        q.diffuse = 0xFFFFFFFFu;
+    }
+    return n;
+}
+
+void DrawD3DEffects() {
+    if (!D3DEffectsOn) return;
+    ++CoronaPulse;
+    Surface* target = Graphics::DrawTarget();
+    D3DDevice* dev = Graphics::pD3DDevice;
+    EffectQuad quads[kMaxCoronas > kMaxFlames ? kMaxCoronas : kMaxFlames];
+
+    if (!CoronaEffectTexture.Empty() && !CoronaFrames.empty()) {
+        const int n = BuildCoronaQuads(quads, kMaxCoronas);
+        if (n > 0 && dev) {
+            dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+            dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+            dev->SetTexture(0, CoronaTexture);
+            dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+            dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+            dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        }
+        if (target)
+            for (int i = 0; i < n; ++i)
+                DrawEffectQuad(target->Pixels(), target->Pitch(), target->Width(), target->Height(),
+                               CoronaEffectTexture, quads[i], false);
+    }
+
+    if (FlameTexture && !FlameBuffer.empty()) {
+        StepFlames();
+        const int n = BuildFlameQuads(quads, kMaxFlames);
+        if (n > 0 && dev) {
+            dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+            dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+            dev->SetTexture(0, FlameTexture);
+            dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+            dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+            dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE4X);
+        }
+        if (target)
+            for (int i = 0; i < n; ++i)
+                DrawEffectQuad(target->Pixels(), target->Pitch(), target->Width(), target->Height(),
+                               FlameEffectTexture, quads[i], true);
+    }
+}
+
+// ---- the rasteriser ---------------------------------------------------------
+
+namespace {
+
+constexpr uint64_t kLaneMask = 0x000000FF00FF00FFull;
+
+inline uint64_t Lerp(uint64_t a, uint64_t b, uint32_t f) {
+    // Lanes of 8 bits times weights of up to 256 stay inside 16 bits.
+    return ((a * (256 - f) + b * f) >> 8) & kLaneMask;
+}
+
+// Texel coordinate (in 1/65536 texel) of the first sample and the step per
+// pixel, for a span [p0, p1) mapped onto [t0, t1) of a texture side.
+struct Axis {
+    int64_t start, step;
+};
+
+Axis MapAxis(int p0, int p1, float t0, float t1, int size, int first) {
+    // Pixel centres sit on whole coordinates: pixel p0 samples t0 exactly.
+    const double span = double(p1 - p0);
+    const double perPixel = (double(t1) - double(t0)) * size / span;
+    const double at = double(t0) * size - 0.5 + perPixel * (first - p0);
+    return {int64_t(std::floor(at * 65536.0)), int64_t(std::floor(perPixel * 65536.0))};
+}
+
+inline void Tap(int64_t pos, int size, int& i0, int& i1, uint32_t& f) {
+    // Mirror addressing seen from a bilinear filter: clamped at the edges.
+    const int64_t i = pos >> 16;
+    f = uint32_t((pos >> 8) & 255);
+    if (i < 0) {
+        i0 = i1 = 0;
+        f = 0;
+        return;
+    }
+    if (i >= size - 1) {
+        i0 = i1 = size - 1;
+        f = 0;
+        return;
+    }
+    i0 = int(i);
+    i1 = int(i) + 1;
+}
+
+struct Scratch {
+    std::vector<int> i0, i1;
+    std::vector<uint32_t> fx;
+};
+Scratch g_scratch;
+
+}  // namespace
+
+void EffectTexture::FromPixels(const uint16_t* pixels, int w, int h, int pitch) {
+    width = w;
+    height = h;
+    texels.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t rgb =
+                uint32_t(Graphics::PixelToRGB[pixels[size_t(y) * size_t(pitch) + size_t(x)]]);
+            texels[size_t(y) * size_t(w) + size_t(x)] =
+                (uint64_t((rgb >> 16) & 0xFF) << 32) | (uint64_t((rgb >> 8) & 0xFF) << 16) | (rgb & 0xFF);
+        }
+}
+
+void EffectTexture::FromSurface(const Surface& s) {
+    FromPixels(s.Pixels(), s.Width(), s.Height(), s.Pitch());
+}
+
+void DrawEffectQuad(uint16_t* pixels, int pitch, int width, int height, const EffectTexture& tex,
+                    const EffectQuad& q, bool times4) {
+    if (tex.Empty() || q.x1 <= q.x0 || q.y1 <= q.y0) return;
+    const int x0 = std::max(q.x0, 0), x1 = std::min(q.x1, width);
+    const int y0 = std::max(q.y0, 0), y1 = std::min(q.y1, height);
+    if (x0 >= x1 || y0 >= y1) return;
+
+    const uint32_t d[3] = {(q.diffuse >> 16) & 0xFF, (q.diffuse >> 8) & 0xFF, q.diffuse & 0xFF};
+    if ((d[0] | d[1] | d[2]) == 0) return;
+    // Modulation by the quad's colour, once per channel value.
+    uint8_t mod[3][256];
+    for (int c = 0; c < 3; ++c)
+        for (uint32_t t = 0; t < 256; ++t) {
+            uint32_t m = t * d[c] / 255;
+            if (times4) m = std::min<uint32_t>(255, m * 4);
+            mod[c][t] = uint8_t(m);
+        }
+
+    const int cols = x1 - x0;
+    Scratch& s = g_scratch;
+    if (int(s.i0.size()) < cols) {
+        s.i0.resize(size_t(cols));
+        s.i1.resize(size_t(cols));
+        s.fx.resize(size_t(cols));
+    }
+    const Axis ax = MapAxis(q.x0, q.x1, q.u0, q.u1, tex.width, x0);
+    for (int i = 0; i < cols; ++i)
+        Tap(ax.start + ax.step * i, tex.width, s.i0[size_t(i)], s.i1[size_t(i)], s.fx[size_t(i)]);
+    const Axis ay = MapAxis(q.y0, q.y1, q.v0, q.v1, tex.height, y0);
+
+    const int* RedTo = Graphics::RedTo16;
+    const int* GreenTo = Graphics::GreenTo16;
+    const int* BlueTo = Graphics::BlueTo16;
+    const int* ToRGB = Graphics::PixelToRGB;
+    for (int y = y0; y < y1; ++y) {
+        int j0, j1;
+        uint32_t fy;
+        Tap(ay.start + ay.step * (y - y0), tex.height, j0, j1, fy);
+        const uint64_t* r0 = tex.texels.data() + size_t(j0) * size_t(tex.width);
+        const uint64_t* r1 = tex.texels.data() + size_t(j1) * size_t(tex.width);
+        uint16_t* dst = pixels + size_t(y) * size_t(pitch) + size_t(x0);
+        for (int i = 0; i < cols; ++i) {
+            const int a = s.i0[size_t(i)], b = s.i1[size_t(i)];
+            const uint32_t fx = s.fx[size_t(i)];
+            const uint64_t top = Lerp(r0[a], r0[b], fx);
+            const uint64_t t = fy ? Lerp(top, Lerp(r1[a], r1[b], fx), fy) : top;
+            if (t == 0) continue;  // black adds nothing
+            const uint32_t sr = mod[0][(t >> 32) & 0xFF];
+            const uint32_t sg = mod[1][(t >> 16) & 0xFF];
+            const uint32_t sb = mod[2][t & 0xFF];
+            if ((sr | sg | sb) == 0) continue;
+            const uint32_t rgb = uint32_t(ToRGB[dst[i]]);
+            const uint32_t r = std::min<uint32_t>(255, ((rgb >> 16) & 0xFF) + sr);
+            const uint32_t g = std::min<uint32_t>(255, ((rgb >> 8) & 0xFF) + sg);
+            const uint32_t bl = std::min<uint32_t>(255, (rgb & 0xFF) + sb);
+            dst[i] = uint16_t(RedTo[r] | GreenTo[g] | BlueTo[bl]);
+        }
+    }
+}

@@ -1,0 +1,237 @@
+// The light map's pixel work: the per-frame multiply pass over the play
+// field and the once-per-prerender software lighting of the level picture.
+
+#include <algorithm>
+#include <bit>
+
+#include "Engine/Graphics/Graphics.h"
+#include "Engine/Graphics/Lights.h"
+
+namespace {
+
+// One channel of the display layout: where its bits sit in a pixel.
+struct Channel {
+    int shift = 0;
+    int bits = 0;
+    uint32_t mask = 0;  // after the shift
+};
+
+Channel ChannelOf(int maskInPixel) {
+    Channel c;
+    const uint32_t m = uint32_t(maskInPixel) & 0xFFFF;
+    if (m == 0) return c;
+    c.shift = std::countr_zero(m);
+    c.bits = std::popcount(m);
+    c.mask = (1u << c.bits) - 1;
+    return c;
+}
+
+// Multiply tables: for each light value L and each value k of a channel's
+// bits, the channel (c * L + 127) / 255 of c = the 8-bit value of k, already
+// packed back through the colour tables. L = 255 gives c exactly.
+struct MultiplyTables {
+    Channel red, green, blue;
+    std::vector<uint16_t> r, g, b;  // [L << bits | k]
+    int signature[4] = {-1, -1, -1, -1};
+
+    void Refresh() {
+        const int sig[4] = {Graphics::RedTo16[255], Graphics::GreenTo16[255], Graphics::BlueTo16[255],
+                            Graphics::PixelToRGB[0xFFFF]};
+        if (std::equal(sig, sig + 4, signature)) return;
+        std::copy(sig, sig + 4, signature);
+        red = ChannelOf(sig[0]);
+        green = ChannelOf(sig[1]);
+        blue = ChannelOf(sig[2]);
+        Build(red, 16, Graphics::RedTo16, r);
+        Build(green, 8, Graphics::GreenTo16, g);
+        Build(blue, 0, Graphics::BlueTo16, b);
+    }
+
+    static void Build(const Channel& ch, int rgbShift, const int* to16, std::vector<uint16_t>& out) {
+        const uint32_t n = ch.mask + 1;
+        out.assign(size_t(256) * n, 0);
+        for (uint32_t k = 0; k < n; ++k) {
+            const uint32_t c = (uint32_t(Graphics::PixelToRGB[(k << ch.shift) & 0xFFFF]) >> rgbShift) & 0xFF;
+            for (uint32_t L = 0; L < 256; ++L) out[size_t(L * n + k)] = uint16_t(to16[(c * L + 127) / 255]);
+        }
+    }
+};
+
+MultiplyTables g_mul;
+
+inline uint16_t MultiplyPixel(uint16_t p, uint32_t lr, uint32_t lg, uint32_t lb) {
+    const MultiplyTables& t = g_mul;
+    return uint16_t(t.r[(lr << t.red.bits) | ((p >> t.red.shift) & t.red.mask)] |
+                    t.g[(lg << t.green.bits) | ((p >> t.green.shift) & t.green.mask)] |
+                    t.b[(lb << t.blue.bits) | ((p >> t.blue.shift) & t.blue.mask)]);
+}
+
+// A span of pixels under one light colour.
+void MultiplyFlat(uint16_t* row, int count, uint32_t lr, uint32_t lg, uint32_t lb) {
+    const MultiplyTables& t = g_mul;
+    const uint16_t* tr = t.r.data() + (lr << t.red.bits);
+    const uint16_t* tg = t.g.data() + (lg << t.green.bits);
+    const uint16_t* tb = t.b.data() + (lb << t.blue.bits);
+    const int rs = t.red.shift, gs = t.green.shift, bs = t.blue.shift;
+    const uint32_t rm = t.red.mask, gm = t.green.mask, bm = t.blue.mask;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t p = row[i];
+        row[i] = uint16_t(tr[(p >> rs) & rm] | tg[(p >> gs) & gm] | tb[(p >> bs) & bm]);
+    }
+}
+
+// One triangle's colour plane: value(x', y') = (a + dx x' + dy y') / s for
+// the three channels, in cell-local pixel offsets.
+struct Plane {
+    int32_t a[3], dx[3], dy[3];
+};
+
+inline void SetPlane(Plane& p, int c, int a, int dx, int dy, int s) {
+    p.a[c] = a * s;
+    p.dx[c] = dx;
+    p.dy[c] = dy;
+}
+
+// Pixels [xa, xb) of local row y under a plane; values in 16.16 fixed point.
+void MultiplyPlaneSpan(uint16_t* row, int xa, int xb, int y, const Plane& p, int s) {
+    if (xa >= xb) return;
+    int64_t v[3], step[3];
+    for (int c = 0; c < 3; ++c) {
+        // Rounded to the nearest light value; exact for whole values.
+        v[c] = ((int64_t(p.a[c]) + int64_t(p.dy[c]) * y + int64_t(p.dx[c]) * xa) * 65536) / s + 32768;
+        step[c] = (int64_t(p.dx[c]) * 65536) / s;
+    }
+    if (step[0] == 0 && step[1] == 0 && step[2] == 0) {
+        MultiplyFlat(row + xa, xb - xa, uint32_t(v[0] >> 16), uint32_t(v[1] >> 16), uint32_t(v[2] >> 16));
+        return;
+    }
+    for (int x = xa; x < xb; ++x) {
+        row[x] = MultiplyPixel(row[x], uint32_t(std::clamp<int64_t>(v[0] >> 16, 0, 255)),
+                               uint32_t(std::clamp<int64_t>(v[1] >> 16, 0, 255)),
+                               uint32_t(std::clamp<int64_t>(v[2] >> 16, 0, 255)));
+        v[0] += step[0];
+        v[1] += step[1];
+        v[2] += step[2];
+    }
+}
+
+}  // namespace
+
+void Lights::Multiply(uint16_t* pixels, int pitchInPixels, int width, int height) {
+    const int s = nCellSize;
+    const int across = nVerticesAcross;
+    const size_t count = size_t(across) * size_t(nVerticesDown);
+    if (!pixels || s <= 0 || aFrameRed.size() != count || aFrameGreen.size() != count ||
+        aFrameBlue.size() != count)
+        return;
+    g_mul.Refresh();
+    width = std::min(width, nCellsAcross * s);
+    height = std::min(height, nCellsDown * s);
+    const uint8_t* R = aFrameRed.data();
+    const uint8_t* G = aFrameGreen.data();
+    const uint8_t* B = aFrameBlue.data();
+    for (int d = 0; d < nCellsDown; ++d) {
+        const int cy = d * s;
+        if (cy >= height) break;
+        const int rows = std::min(s, height - cy);
+        for (int j = 0; j < nCellsAcross; ++j) {
+            const int cx = j * s;
+            if (cx >= width) break;
+            const int cols = std::min(s, width - cx);
+            const size_t tl = size_t(d) * size_t(across) + size_t(j), tr = tl + 1, bl = tl + size_t(across),
+                         br = bl + 1;
+            const int cr[4] = {R[tl], R[tr], R[bl], R[br]};
+            const int cg[4] = {G[tl], G[tr], G[bl], G[br]};
+            const int cb[4] = {B[tl], B[tr], B[bl], B[br]};
+            const bool flat = cr[0] == cr[1] && cr[0] == cr[2] && cr[0] == cr[3] && cg[0] == cg[1] &&
+                              cg[0] == cg[2] && cg[0] == cg[3] && cb[0] == cb[1] && cb[0] == cb[2] &&
+                              cb[0] == cb[3];
+            // Under full light a cell stays exactly as it is.
+            if (flat && cr[0] == 255 && cg[0] == 255 && cb[0] == 255) continue;
+            uint16_t* base = pixels + size_t(cy) * size_t(pitchInPixels) + size_t(cx);
+            if (flat) {
+                for (int y = 0; y < rows; ++y)
+                    MultiplyFlat(base + size_t(y) * size_t(pitchInPixels), cols, uint32_t(cr[0]),
+                                 uint32_t(cg[0]), uint32_t(cb[0]));
+                continue;
+            }
+            // Two triangles; the diagonal alternates like a checkerboard. On
+            // the diagonal itself the pixel belongs to the triangle whose
+            // left edge it is, as the hardware's fill rule had it.
+            Plane first, second;
+            const int* ch[3] = {cr, cg, cb};
+            const bool odd = ((j + d) & 1) != 0;
+            for (int c = 0; c < 3; ++c) {
+                const int TL = ch[c][0], TR = ch[c][1], BL = ch[c][2], BR = ch[c][3];
+                if (odd) {
+                    SetPlane(first, c, TL, TR - TL, BL - TL, s);             // TL, TR, BL
+                    SetPlane(second, c, BL + TR - BR, BR - BL, BR - TR, s);  // TR, BR, BL
+                } else {
+                    SetPlane(first, c, TL, BR - BL, BL - TL, s);   // TL, BR, BL
+                    SetPlane(second, c, TL, TR - TL, BR - TR, s);  // TL, TR, BR
+                }
+            }
+            for (int y = 0; y < rows; ++y) {
+                uint16_t* row = base + size_t(y) * size_t(pitchInPixels);
+                // odd: x + y < s is the upper-left triangle; even: x < y the lower-left one.
+                const int split = std::clamp(odd ? s - y : y, 0, cols);
+                MultiplyPlaneSpan(row, 0, split, y, first, s);
+                MultiplyPlaneSpan(row, split, cols, y, second, s);
+            }
+        }
+    }
+}
+
+void Lights::DrawD3D() {
+    if (!bD3D || !Ready()) return;
+    UpdateD3D();
+    if (D3DDevice* dev = Graphics::pD3DDevice) {
+        dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_DESTCOLOR);
+        dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO);
+        dev->SetTexture(0, nullptr);
+        dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    }
+    Surface* target = Graphics::DrawTarget();
+    if (!target) return;
+    Multiply(target->Pixels(), target->Pitch(), std::min(target->Width(), kPlayFieldWidth),
+             std::min(target->Height(), kPlayFieldHeight));
+}
+
+void Lights::ApplySoftware(uint16_t* pixels, int pitchInPixels) {
+    if (bD3D || !Ready() || !pixels) return;
+    LightLevel* level = CurrentLevel();
+    if (!level) return;
+    const int mode = level->LightMode();
+    if (mode < 1 || mode > 3) return;
+    int left, top, right, bottom;
+    level->RedrawRectangle(left, top, right, bottom);
+    const int s = nCellSize;
+    const int c0 = std::max(0, left / s), c1 = std::min(nCellsAcross, right / s);
+    const int r0 = std::max(0, top / s), r1 = std::min(nCellsDown, bottom / s);
+    const int* ToRGB = Graphics::PixelToRGB;
+    const int* RedTo = Graphics::RedTo16;
+    const int* GreenTo = Graphics::GreenTo16;
+    const int* BlueTo = Graphics::BlueTo16;
+    for (int r = r0; r < r1; ++r) {
+        for (int c = c0; c < c1; ++c) {
+            const size_t v = size_t(r) * size_t(nVerticesAcross) + size_t(c);
+            const uint32_t L[3] = {StaticGrid.red[v], StaticGrid.green[v], StaticGrid.blue[v]};
+            auto light = [mode](uint32_t x, uint32_t l) -> uint32_t {
+                if (mode == 1) return (x * l) >> 8;
+                if (mode == 2) return std::min<uint32_t>(255, ((x * l) >> 8) * 2);
+                return std::min<uint32_t>(255, x + l);
+            };
+            for (int y = 0; y < s; ++y) {
+                uint16_t* row = pixels + size_t(r * s + y) * size_t(pitchInPixels) + size_t(c * s);
+                for (int x = 0; x < s; ++x) {
+                    const uint32_t rgb = uint32_t(ToRGB[row[x]]);
+                    row[x] =
+                        uint16_t(RedTo[light((rgb >> 16) & 0xFF, L[0])] |
+                                 GreenTo[light((rgb >> 8) & 0xFF, L[1])] | BlueTo[light(rgb & 0xFF, L[2])]);
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,291 @@
+// Animation scripts: the parser, playback on both clocks, the cell
+// rectangles, the limits of the tables and shared sheets.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Engine/Core/Clock.h"
+#include "Engine/Graphics/Animation.h"
+#include "Engine/Graphics/Graphics.h"
+#include "platform/null/NullPlatform.h"
+#include "tests/anim/Pictures.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class AnimationTest : public wmtest::TempDirTest {
+protected:
+    // Animations are large; keep them off the stack.
+    std::unique_ptr<Animation> Make(const std::string& script) {
+        wmtest::WriteFile("Anim/test.anm", script);
+        auto a = std::make_unique<Animation>();
+        EXPECT_EQ(a->Load("Anim\\", "Anim\\test.anm"), 1);
+        return a;
+    }
+    static uint16_t Sheet(const Animation& a, int s, int x, int y) {
+        return a.surfaces[s].surface->Row(y)[x];
+    }
+};
+
+// Picture i: every pixel encodes its picture number and column, so a cell
+// shows where it came from and whether it was mirrored.
+uint32_t Code(int pic, int x, int y) {
+    return uint32_t(pic * 24) << 16 | uint32_t(x * 40) << 8 | uint32_t(y * 80);
+}
+
+TEST_F(AnimationTest, ParamsDefaultsAndBitmapSizeAlone) {
+    auto a = Make("*PARAMS\n{\n\t*BITMAP_SIZE 32, 48\n}\n");
+    EXPECT_EQ(a->bitmapWidth, 32);
+    EXPECT_EQ(a->bitmapHeight, 48);
+    EXPECT_EQ(a->width, 16);  // its default is not 0, so BITMAP_SIZE leaves it
+    EXPECT_EQ(a->height, 48);
+    EXPECT_EQ(a->colorKey & 0xFFFFFF, 0xFF00FFu);
+    EXPECT_EQ(a->surfaceCount, 0);
+    EXPECT_EQ(a->sequenceCount, 1);
+}
+
+TEST_F(AnimationTest, FilesFillCellsRowMajorAndFlipAppliesToLaterLines) {
+    for (int i = 0; i < 8; ++i)
+        animtest::WriteBmp("Anim/p" + std::to_string(i) + ".bmp", 4, 2,
+                           [i](int x, int y) { return Code(i, x, y); });
+    auto a = Make(
+        "*PARAMS\n{\n*BITMAP_SIZE 4, 2\n}\n"
+        "*SURFACE Sheet\n{\n*SIZE 4, 2\n*FILES p0, p1, p2\n*FLIP_X\n*FILES p3, p4, p5, p6\n"
+        "*FLIP_Y\n*FILES p7\n*COLORKEY 0x00FF00\n}\n");
+    ASSERT_EQ(a->surfaceCount, 1);
+    const AnimSurface& s = a->surfaces[0];
+    ASSERT_NE(s.surface, nullptr);
+    EXPECT_EQ(s.surface->Width(), 16);
+    EXPECT_EQ(s.surface->Height(), 4);
+    EXPECT_EQ(s.cellsFilled, 8u);
+    EXPECT_EQ(s.surface->ColorKey(), Graphics::RGBTo16(0x00FF00));
+    auto px = [](int pic, int x, int y) { return Graphics::RGBTo16(Code(pic, x, y)); };
+    // Straight: cell 1 at column 1, row 0.
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(Sheet(*a, 0, 4 + x, 1), px(1, x, 1));
+    // Mirrored: the 7th picture (p6) lies at column 2 of row 1.
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(Sheet(*a, 0, 8 + x, 2), px(6, 3 - x, 0));
+    // Upside down: p7 in the last cell.
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(Sheet(*a, 0, 12 + x, 2), px(7, x, 1));
+    // The first cell picture is kept at its own depth.
+    EXPECT_EQ(a->preview.width, 4u);
+    EXPECT_EQ(a->preview.bpp, 32u);
+}
+
+TEST_F(AnimationTest, FramesDelaysGotoAndEvents) {
+    auto a = Make(
+        "*SURFACE One\n{\n*SIZE 1, 1\n}\n*SURFACE Two\n{\n*SIZE 1, 1\n}\n"
+        "*ANIMATION Walk extra words\n{\n*EVENT Early, 5\n*DELAY 100\n*FRAME Two, 0\n*FRAME One, 1, 50\n"
+        "*FRAME two , 2, 0\n*EVENT Step, 7\n*EVENT , 9\n*GOTO Idle now\n*LOOP\n}\n"
+        "*ANIMATION Idle\n{\n*FRAME Nowhere, 4\n}\n");
+    ASSERT_EQ(a->sequenceCount, 3);
+    const AnimSequence& w = a->sequences[1];
+    EXPECT_STREQ(w.name, "Walk");
+    ASSERT_EQ(w.frameCount, 3u);
+    EXPECT_EQ(w.frames[0].delay, 100u);
+    EXPECT_EQ(w.frames[1].delay, 50u);
+    EXPECT_EQ(w.frames[2].delay, 100u);
+    EXPECT_EQ(w.frames[0].surface, 1);
+    EXPECT_EQ(w.frames[1].surface, 0);
+    EXPECT_EQ(w.frames[2].surface, 1);        // names match without regard to case
+    EXPECT_STREQ(w.frames[0].eventName, "");  // the EVENT before any FRAME is ignored
+    EXPECT_STREQ(w.frames[2].eventName, "Step");
+    EXPECT_EQ(w.frames[2].eventParams[0], 7);
+    EXPECT_EQ(w.frames[2].eventParams[1], 0);
+    EXPECT_EQ(w.frames[2].eventParams[2], 0);
+    EXPECT_STREQ(w.gotoName, "Idle");
+    EXPECT_EQ(a->sequences[2].frames[0].surface, -1);
+    EXPECT_EQ(a->FindSequence("IDLE"), 2);
+    EXPECT_EQ(a->FindSequence("Run"), 0);
+    EXPECT_EQ(a->FindSurface("two"), 1);
+    EXPECT_EQ(a->FindSurface("Three"), -1);
+}
+
+class PlaybackTest : public AnimationTest {
+protected:
+    void SetUp() override {
+        AnimationTest::SetUp();
+        a = Make(
+            "*SURFACE S\n{\n*SIZE 4, 1\n}\n"
+            "*ANIMATION Once\n{\n*DELAY 100\n*FRAME S, 0\n*FRAME S, 1\n*EVENT Hit, 3, 4\n*GOTO Loop\n}\n"
+            "*ANIMATION Loop\n{\n*DELAY 100\n*FRAME S, 2\n*FRAME S, 3\n}\n");
+        nullplat::SetTicks(1000);
+    }
+    std::unique_ptr<Animation> a;
+    AnimState st;
+};
+
+TEST_F(PlaybackTest, StepsOneFramePerCallAndFollowsGoto) {
+    EXPECT_EQ(a->Update(&st, "Once", 0), 1);
+    EXPECT_EQ(st.sequence, 1);
+    EXPECT_EQ(st.changed, 1);
+    EXPECT_EQ(st.frameStart, 1000u);
+    nullplat::SetTicks(1099);
+    EXPECT_EQ(a->Update(&st, "Once", 0), 0);  // same name: no restart, not yet due
+    EXPECT_EQ(st.changed, 0);
+    EXPECT_EQ(st.frame, 0);
+    // A late call moves one frame only and starts it at the time of the call.
+    nullplat::SetTicks(1500);
+    EXPECT_EQ(a->Update(&st, "Once", 0), 0);
+    EXPECT_EQ(st.frame, 1);
+    EXPECT_EQ(st.changed, 1);
+    EXPECT_EQ(st.frameStart, 1500u);
+    EXPECT_STREQ(a->GetEventName(&st), "Hit");
+    EXPECT_EQ(a->GetEventParam(&st, 1), 4);
+    // The next step that does not enter a frame reports no event.
+    EXPECT_EQ(a->Update(&st, nullptr, 0), 0);
+    EXPECT_STREQ(a->GetEventName(&st), "");
+    EXPECT_EQ(a->GetEventParam(&st, 0), 0);
+    // Past the last frame: GOTO.
+    nullplat::SetTicks(1600);
+    EXPECT_EQ(a->Update(&st, nullptr, 0), 1);
+    EXPECT_EQ(st.sequence, 2);
+    EXPECT_EQ(st.frame, 0);
+    EXPECT_EQ(st.changed, 1);
+    // Without GOTO the sequence loops: returns 0, frame 0, changed 1.
+    nullplat::SetTicks(1700);
+    a->Update(&st, nullptr, 0);
+    nullplat::SetTicks(1800);
+    EXPECT_EQ(a->Update(&st, nullptr, 0), 0);
+    EXPECT_EQ(st.sequence, 2);
+    EXPECT_EQ(st.frame, 0);
+    EXPECT_EQ(st.changed, 1);
+    // Another name restarts.
+    EXPECT_EQ(a->Update(&st, "Once", 0), 1);
+    EXPECT_EQ(st.frame, 0);
+}
+
+TEST_F(PlaybackTest, UnknownNamesGiveSequenceZeroAndTheClockMayWrap) {
+    st.sequence = 1;
+    EXPECT_EQ(a->Update(&st, "Nothing", 0), 1);
+    EXPECT_EQ(st.sequence, 0);
+    // Sequence 0 has no frames: it stays at frame 0, cell 0 of the first surface.
+    EXPECT_EQ(a->Update(&st, nullptr, 0), 0);
+    EXPECT_EQ(st.frame, 0);
+    Surface* s = nullptr;
+    RECT r;
+    a->GetFrame(&st, &s, &r);
+    EXPECT_EQ(s, a->surfaces[0].surface);
+
+    // The game clock, across its 32-bit wrap.
+    AnimState w;
+    w.sequence = 2;
+    w.frameStart = 0xFFFFFFF0u;
+    GameClock::Set(0x10);  // 32 ms later
+    EXPECT_EQ(a->Update(&w, nullptr, 1), 0);
+    EXPECT_EQ(w.frame, 0);
+    EXPECT_EQ(w.changed, 0);
+    GameClock::Set(0x60);  // 112 ms later
+    a->Update(&w, nullptr, 1);
+    EXPECT_EQ(w.frame, 1);
+    EXPECT_EQ(w.frameStart, 0x60u);
+
+    // A damaged state reads nothing outside the tables.
+    AnimState bad;
+    bad.sequence = 4000;
+    bad.frame = -7;
+    a->GetFrame(&bad, &s, &r);
+    EXPECT_EQ(s, nullptr);
+    EXPECT_STREQ(a->GetEventName(&bad), "");
+    a->Update(&bad, nullptr, 0);
+    EXPECT_EQ(bad.sequence, 0);
+}
+
+TEST_F(AnimationTest, DirectionOffsetPicksTheCellOfTheDirection) {
+    auto a = Make(
+        "*PARAMS\n{\n*BITMAP_SIZE 10, 20\n}\n*SURFACE S\n{\n*SIZE 4, 4\n*DIRECTION_OFFSET 8\n}\n"
+        "*ANIMATION A\n{\n*FRAME S, 3\n}\n");
+    AnimState st;
+    a->Update(&st, "A", 0);
+    struct Case {
+        int direction;
+        bool drawn;
+        RECT r;
+    } cases[] = {
+        {0, true, {30, 0, 40, 20}},
+        {1, true, {30, 40, 40, 60}},  // cell 11
+        {-1, false, {}},              // would be cell -5: outside the sheet
+        {2, false, {}},               // cell 19 of 16
+    };
+    for (const Case& c : cases) {
+        st.direction = c.direction;
+        Surface* s = reinterpret_cast<Surface*>(1);
+        RECT r{1, 1, 1, 1};
+        a->GetFrame(&st, &s, &r);
+        EXPECT_EQ(s != nullptr, c.drawn) << c.direction;
+        EXPECT_EQ(r.left, c.r.left) << c.direction;
+        EXPECT_EQ(r.top, c.r.top) << c.direction;
+        EXPECT_EQ(r.right, c.r.right) << c.direction;
+        EXPECT_EQ(r.bottom, c.r.bottom) << c.direction;
+    }
+}
+
+TEST_F(AnimationTest, LimitsAreKeptWithoutTouchingOutsideTheTables) {
+    animtest::WriteBmp("Anim/small.bmp", 2, 1, [](int, int) { return 0x123456u; });
+    animtest::WriteBmp("Anim/big.bmp", 9, 9, [](int, int) { return 0x654321u; });
+    std::string s = "*PARAMS\n{\n*BITMAP_SIZE 4, 4\n}\n";
+    // Surface 0 gets more pictures than cells, a small and a big picture.
+    s += "*SURFACE S0\n{\n*SIZE 2, 1\n*FILES small, big, big, big\n*FLIP_X\n*FILES small\n}\n";
+    s += "*SURFACE Huge\n{\n*SIZE -1, -1\n*FILES big\n}\n";  // sizes read as huge unsigned ones
+    for (int i = 2; i < 50; ++i) s += "*SURFACE S" + std::to_string(i) + "\n{\n*SIZE 1, 1\n}\n";
+    for (int i = 0; i < 32; ++i) {
+        s += "*ANIMATION A" + std::to_string(i) + "\n{\n";
+        for (int f = 0; f < 70; ++f) s += "*FRAME S0, 0, 10\n";
+        s += "*EVENT " + std::string(80, 'e') + ", 1, 2, 3, 4\n}\n";
+    }
+    s += "*ANIMATION " + std::string(100, 'n') + "\n{\n}\n";
+    auto a = Make(s);
+    EXPECT_EQ(a->surfaceCount, 48);
+    EXPECT_EQ(a->surfaces[1].surface, nullptr);
+    EXPECT_STREQ(a->surfaces[47].name, "S47");  // S48 and S49 refused
+    EXPECT_EQ(a->sequenceCount, 32);
+    EXPECT_EQ(a->sequences[31].frameCount, 64u);
+    EXPECT_EQ(std::string(a->sequences[1].frames[63].eventName), std::string(31, 'e'));
+    EXPECT_EQ(a->surfaces[0].cellsFilled, 2u);
+    // The small picture filled its 2x1 corner of cell 0 only.
+    Surface* sheet = a->surfaces[0].surface;
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->Row(0)[1], Graphics::RGBTo16(0x123456));
+    EXPECT_EQ(sheet->Row(0)[2], 0);
+    EXPECT_EQ(sheet->Row(1)[0], 0);
+    EXPECT_EQ(sheet->Row(3)[4], Graphics::RGBTo16(0x654321));
+}
+
+TEST_F(AnimationTest, MissingFilesAndPictures) {
+    animtest::WriteBmp("Anim/b.bmp", 2, 2, [](int, int) { return 0xFFFFFFu; });
+    auto a = Make("*PARAMS\n{\n*BITMAP_SIZE 2, 2\n}\n*SURFACE S\n{\n*SIZE 2, 1\n*FILES missing, b\n}\n");
+    // The missing picture leaves its cell empty; the next keeps its place.
+    EXPECT_EQ(a->surfaces[0].cellsFilled, 2u);
+    EXPECT_EQ(a->surfaces[0].surface->Row(0)[0], 0);
+    EXPECT_EQ(a->surfaces[0].surface->Row(0)[2], Graphics::RGBTo16(0xFFFFFF));
+    // A missing script changes nothing.
+    EXPECT_EQ(a->Load("Anim\\", "Anim\\none.anm"), 0);
+    EXPECT_EQ(a->surfaceCount, 1);
+    EXPECT_NE(a->surfaces[0].surface, nullptr);
+}
+
+TEST_F(AnimationTest, AssignSharesSheetsWithAReferenceEach) {
+    auto a = Make("*SURFACE S\n{\n*SIZE 1, 1\n*BITMAP_SIZE 2, 2\n}\n*ANIMATION A\n{\n*FRAME S, 0, 5\n}\n");
+    Surface* sheet = a->surfaces[0].surface;
+    ASSERT_NE(sheet, nullptr);
+    auto b = std::make_unique<Animation>();
+    b->Assign(*a);
+    EXPECT_EQ(b->surfaces[0].surface, sheet);
+    EXPECT_EQ(sheet->RefCount(), 2u);
+    EXPECT_EQ(b->FindSequence("A"), 1);
+    b->Assign(*a);  // assigning again drops the old reference first
+    EXPECT_EQ(sheet->RefCount(), 2u);
+    a->Clear();  // the first owner goes; the copy still draws
+    EXPECT_EQ(a->surfaces[0].surface, nullptr);
+    EXPECT_EQ(sheet->RefCount(), 1u);
+    AnimState st;
+    b->Update(&st, "A", 0);
+    Surface* s = nullptr;
+    RECT r;
+    b->GetFrame(&st, &s, &r);
+    EXPECT_EQ(s, sheet);
+    b.reset();  // the last reference: ASan would see a double release here
+}
+
+}  // namespace

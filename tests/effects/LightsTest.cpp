@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Engine/Graphics/D3DEffects.h"
+#include "Engine/Graphics/Lights.h"
+
+namespace {
+
+// A level as the light map sees it.
+class FixtureLevel : public LightLevel {
+public:
+    Light lights[kLevelLights] = {};
+    int ambient[3] = {0, 0, 0};
+    int mode = 1;
+    bool solid[22][32] = {};
+
+    Light* LevelLights() override { return lights; }
+    int AmbientRed() const override { return ambient[0]; }
+    int AmbientGreen() const override { return ambient[1]; }
+    int AmbientBlue() const override { return ambient[2]; }
+    int LightMode() const override { return mode; }
+    bool TileSolid(int row, int column) const override {
+        if (row < 0 || row >= 22 || column < 0 || column >= 32) return false;
+        return solid[row][column];
+    }
+};
+
+FixtureLevel* g_level = nullptr;
+LightLevel* Hook() { return g_level; }
+
+class LightsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_level = &level;
+        Lights::SetLevelHook(&Hook);
+        std::memset(TempLights, 0, sizeof TempLights);
+    }
+    void TearDown() override {
+        Lights::SetLevelHook(nullptr);
+        g_level = nullptr;
+        Lights::Release();
+        std::memset(TempLights, 0, sizeof TempLights);
+        std::memset(Coronas, 0, sizeof Coronas);
+        std::memset(Flames, 0, sizeof Flames);
+    }
+    static uint32_t Red(const Lights::Grid& g, int column, int row) {
+        return g.red[size_t(row * Lights::nVerticesAcross + column)];
+    }
+    FixtureLevel level;
+};
+
+TEST_F(LightsTest, GridSizePerCellSize) {
+    struct Case {
+        int cell, across, down;
+    } cases[] = {{32, 26, 18}, {16, 51, 35}, {8, 101, 69}, {4, 201, 137}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(Lights::Init(c.cell, c.cell != 4), 1);
+        EXPECT_EQ(Lights::nVerticesAcross, c.across) << c.cell;
+        EXPECT_EQ(Lights::nVerticesDown, c.down) << c.cell;
+        EXPECT_EQ(Lights::nCellsAcross, c.across - 1) << c.cell;
+        EXPECT_EQ(Lights::nCellsDown, c.down - 1) << c.cell;
+        EXPECT_EQ(Lights::StaticGrid.Count(), c.across * c.down) << c.cell;
+    }
+}
+
+TEST_F(LightsTest, ActivationAfterInitKeepsOneGridAndRebuildsIt) {
+    level.ambient[0] = level.ambient[1] = level.ambient[2] = 90;
+    Lights::Init(16, 1);
+    // An early focus-gained: activation without a deactivation first.
+    Lights::Activate(1);
+    EXPECT_EQ(Lights::StaticGrid.Count(), 51 * 35);
+    EXPECT_EQ(Lights::DynamicGrid.Count(), 51 * 35);
+    EXPECT_EQ(Red(Lights::StaticGrid, 7, 7), 90u);
+    Lights::Activate(0);
+    EXPECT_FALSE(Lights::Ready());
+    Lights::Activate(1);
+    EXPECT_EQ(Lights::nCellSize, 16);
+    EXPECT_EQ(Lights::bD3D, 1);
+    EXPECT_EQ(Red(Lights::StaticGrid, 7, 7), 90u);
+}
+
+TEST_F(LightsTest, WhiteLightFallsOffLinearlyAndClampsWithAmbient) {
+    Lights::Init(16, 1);  // samples at the vertices
+    level.lights[1] = Light{1, 255, 255, 255, 64, 160, 160, 0, 0, 0, 0};
+    struct Case {
+        int column, row;
+        uint32_t ambient, expected;
+    } cases[] = {
+        {10, 10, 0, 255},    // d 0
+        {11, 10, 0, 191},    // d 16: 255 * 0.75 truncated
+        {12, 10, 0, 127},    // d 32
+        {13, 10, 0, 63},     // d 48
+        {14, 10, 0, 0},      // d 64: nothing
+        {15, 10, 0, 0},      // beyond
+        {11, 11, 0, 164},    // d 22.63: 164.8 truncated
+        {11, 10, 100, 255},  // 100 + 191 clamps
+        {14, 10, 100, 100},  // ambient alone
+    };
+    for (const Case& c : cases) {
+        Lights::StaticGrid.Fill(c.ambient, c.ambient, c.ambient);
+        Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, false);
+        EXPECT_EQ(Red(Lights::StaticGrid, c.column, c.row), c.expected)
+            << c.column << "," << c.row << " ambient " << c.ambient;
+    }
+}
+
+TEST_F(LightsTest, ChannelsAreKeptApart) {
+    Lights::Init(16, 1);
+    level.lights[1] = Light{1, 200, 100, 0, 64, 160, 160, 0, 0, 0, 0};
+    Lights::StaticGrid.Fill(0, 0, 0);
+    Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, false);
+    const size_t v = size_t(10 * Lights::nVerticesAcross + 12);  // d 32: f 0.5
+    EXPECT_EQ(Lights::StaticGrid.red[v], 100u);
+    EXPECT_EQ(Lights::StaticGrid.green[v], 50u);
+    EXPECT_EQ(Lights::StaticGrid.blue[v], 0u);
+}
+
+TEST_F(LightsTest, SlotZeroAndUnusedSlotsAreNotAccumulated) {
+    Lights::Init(16, 1);
+    level.lights[0] = Light{1, 255, 255, 255, 64, 160, 160, 0, 0, 0, 0};
+    level.lights[2] = Light{0, 255, 255, 255, 64, 160, 160, 0, 0, 0, 0};
+    Lights::StaticGrid.Fill(0, 0, 0);
+    Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, false);
+    EXPECT_EQ(Red(Lights::StaticGrid, 10, 10), 0u);
+}
+
+// A radius of 0 divides by zero; a negative one brightens beyond the
+// light's own colour. Both must light nothing.
+TEST_F(LightsTest, LightsWithoutPositiveRadiusLightNothing) {
+    for (int radius : {0, -1, -64}) {
+        Lights::Init(16, 1);
+        level.lights[1] = Light{1, 100, 100, 100, radius, 160, 160, 0, 0, 0, 0};
+        Lights::StaticGrid.Fill(10, 10, 10);
+        Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, false);
+        for (size_t v = 0; v < size_t(Lights::StaticGrid.Count()); ++v)
+            ASSERT_EQ(Lights::StaticGrid.red[v], 10u) << "radius " << radius << " vertex " << v;
+    }
+}
+
+TEST_F(LightsTest, SolidTilesCastShadows) {
+    Lights::Init(16, 1);
+    level.lights[1] = Light{1, 255, 255, 255, 200, 162, 162, 0, 0, 0, 0};
+    level.solid[6][9] = true;  // x 225..249, y 150..174: right of the light
+    Lights::StaticGrid.Fill(0, 0, 0);
+    Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, true);
+    EXPECT_EQ(Red(Lights::StaticGrid, 16, 10), 0u);  // (256, 160): behind the tile
+    EXPECT_GT(Red(Lights::StaticGrid, 10, 13), 0u);  // (160, 208): below, open
+    EXPECT_GT(Red(Lights::StaticGrid, 13, 10), 0u);  // (208, 160): before the tile
+    // Without shadows the tile does nothing.
+    Lights::StaticGrid.Fill(0, 0, 0);
+    Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, false);
+    EXPECT_GT(Red(Lights::StaticGrid, 16, 10), 0u);
+}
+
+TEST_F(LightsTest, LightInsideSolidTileLightsNothing) {
+    Lights::Init(16, 1);
+    level.lights[1] = Light{1, 255, 255, 255, 100, 162, 162, 0, 0, 0, 0};
+    level.solid[6][6] = true;  // 150..174 holds the light
+    Lights::StaticGrid.Fill(0, 0, 0);
+    Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, true);
+    for (size_t v = 0; v < size_t(Lights::StaticGrid.Count()); ++v)
+        ASSERT_EQ(Lights::StaticGrid.red[v], 0u) << v;
+}
+
+TEST_F(LightsTest, LineBlockedWalk) {
+    level.solid[4][0] = true;  // x 0..24, y 100..124
+    level.solid[0][10] = true;
+    struct Case {
+        int x1, y1, x2, y2;
+        bool blocked;
+    } cases[] = {
+        {-20, 110, 0, 110, false},    // left of the grid is off the grid, not column 0
+        {-20, 110, 30, 110, true},    // reaches the tile at t = 24
+        {5, 110, 5, 110, false},      // no length: nothing is tested
+        {260, 5, 400, 5, true},       // starts inside a solid tile
+        {200, 5, 250, 5, false},      // ends on the tile: the end point is not tested
+        {200, 5, 256, 5, true},       // t = 54 lies in it
+        {790, 540, 900, 700, false},  // off the grid to the right and below
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Lights::LineBlocked(c.x1, c.y1, c.x2, c.y2), c.blocked)
+            << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
+}
+
+TEST_F(LightsTest, SoftwareSamplesCellCentres) {
+    Lights::Init(4, 0);
+    level.lights[1] = Light{1, 255, 255, 255, 64, 102, 102, 0, 0, 0, 0};
+    Lights::StaticGrid.Fill(0, 0, 0);
+    Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, false);
+    // Vertex (25, 25) is the cell 100..104 whose centre is the light.
+    EXPECT_EQ(Red(Lights::StaticGrid, 25, 25), 255u);
+    EXPECT_EQ(Red(Lights::StaticGrid, 29, 25), 191u);  // centre 118: d 16
+}
+
+TEST_F(LightsTest, SmoothAveragesInteriorAndKeepsBorder) {
+    Lights::Init(32, 1);
+    Lights::StaticGrid.Fill(0, 0, 0);
+    const int w = Lights::nVerticesAcross;
+    Lights::StaticGrid.red[size_t(5 * w + 5)] = 90;
+    Lights::StaticGrid.red[size_t(0 * w + 3)] = 200;  // border
+    Lights::Smooth(Lights::StaticGrid);
+    for (int r = 3; r <= 7; ++r)
+        for (int c = 3; c <= 7; ++c) {
+            const bool near = r >= 4 && r <= 6 && c >= 4 && c <= 6;
+            EXPECT_EQ(Red(Lights::StaticGrid, c, r), near ? 10u : 0u) << c << "," << r;
+        }
+    EXPECT_EQ(Red(Lights::StaticGrid, 3, 0), 200u);
+    EXPECT_EQ(Red(Lights::StaticGrid, 3, 1), 22u);  // 200 / 9 from the border above
+}
+
+TEST_F(LightsTest, BuildStaticStartsFromAmbientAndNeedsALevel) {
+    Lights::Init(16, 1);
+    level.ambient[0] = 40;
+    level.ambient[1] = 50;
+    level.ambient[2] = 60;
+    Lights::BuildStatic();
+    const size_t v = size_t(20 * Lights::nVerticesAcross + 20);
+    EXPECT_EQ(Lights::StaticGrid.red[v], 40u);
+    EXPECT_EQ(Lights::StaticGrid.green[v], 50u);
+    EXPECT_EQ(Lights::StaticGrid.blue[v], 60u);
+    g_level = nullptr;
+    level.ambient[0] = 0;
+    Lights::BuildStatic();
+    EXPECT_EQ(Lights::StaticGrid.red[v], 40u);
+}
+
+TEST_F(LightsTest, AddStaticFillsSlotsOneToThirtyOne) {
+    EXPECT_EQ(Lights::AddStatic(10, 20, 30, 0x112233), 1);
+    const Light& l = level.lights[1];
+    EXPECT_EQ(l.used, 1);
+    EXPECT_EQ(l.red, 0x11);
+    EXPECT_EQ(l.green, 0x22);
+    EXPECT_EQ(l.blue, 0x33);
+    EXPECT_EQ(l.radius, 30);
+    EXPECT_EQ(l.x, 10);
+    EXPECT_EQ(l.y, 20);
+    for (int i = 2; i < kLevelLights; ++i) EXPECT_EQ(Lights::AddStatic(0, 0, 1, 0xFFFFFF), i);
+    EXPECT_EQ(Lights::AddStatic(0, 0, 1, 0xFFFFFF), 0);
+    EXPECT_EQ(level.lights[0].used, 0);
+    g_level = nullptr;
+    EXPECT_EQ(Lights::AddStatic(0, 0, 1, 0xFFFFFF), 0);
+}
+
+TEST_F(LightsTest, TemporaryLightsAddFadeAndGo) {
+    Lights::Init(16, 1);
+    Lights::StaticGrid.Fill(0, 0, 0);
+    Lights::AddTemporary(160, 160, 60, 0xFFFFFF, 0);  // duration 0 -> one frame
+    Lights::AddTemporary(160, 160, 60, 0x000000, 5);  // black: ignored
+    EXPECT_EQ(TempLights[1].duration, 1);
+    EXPECT_EQ(TempLights[1].fadeStep, 60);
+    EXPECT_EQ(TempLights[2].used, 0);
+    const size_t v = size_t(10 * Lights::nVerticesAcross + 10);
+    Lights::UpdateD3D();
+    EXPECT_EQ(Lights::aFrameRed[v], 255);
+    EXPECT_EQ(TempLights[1].used, 0);
+    Lights::UpdateD3D();
+    EXPECT_EQ(Lights::aFrameRed[v], 0);
+
+    // Radius 64 over 4 frames: 16 lost per frame.
+    Lights::AddTemporary(160, 160, 64, 0x0000FF, 4);
+    const size_t w = size_t(10 * Lights::nVerticesAcross + 12);  // d 32
+    int seen[4];
+    for (int& s : seen) {
+        Lights::UpdateD3D();
+        s = Lights::aFrameBlue[w];
+    }
+    EXPECT_EQ(seen[0], 127);  // r 64
+    EXPECT_EQ(seen[1], 85);   // r 48
+    EXPECT_EQ(seen[2], 0);    // r 32
+    EXPECT_EQ(seen[3], 0);
+    EXPECT_EQ(TempLights[1].used, 0);
+}
+
+TEST_F(LightsTest, TemporaryTableHoldsSixtyThree) {
+    for (int i = 0; i < 70; ++i) Lights::AddTemporary(0, 0, 10, 0x010101, 5);
+    int used = 0;
+    for (const Light& l : TempLights) used += l.used;
+    EXPECT_EQ(used, 63);
+    EXPECT_EQ(TempLights[0].used, 0);
+}
+
+TEST_F(LightsTest, FrameColoursAreStaticPlusDynamicClamped) {
+    Lights::Init(16, 1);
+    Lights::StaticGrid.Fill(200, 10, 0);
+    Lights::AddTemporary(160, 160, 64, 0xFF8000, 10);
+    Lights::UpdateD3D();
+    const size_t v = size_t(10 * Lights::nVerticesAcross + 10);
+    EXPECT_EQ(Lights::aFrameRed[v], 255);
+    EXPECT_EQ(Lights::aFrameGreen[v], 138);
+    EXPECT_EQ(Lights::aFrameBlue[v], 0);
+    EXPECT_EQ(Lights::StaticGrid.red[v], 200u);  // the static grid keeps its values
+}
+
+TEST_F(LightsTest, SetupLevelPlacesCoronasFlamesAndTheFlameLight) {
+    Lights::Init(16, 1);
+    level.lights[1] = Light{1, 10, 20, 30, 50, 100, 110, 1, 0x80FFEEDD, 0, 0};
+    level.lights[2] = Light{1, 10, 20, 30, 50, 200, 210, 5, 0, 0, 0};
+    level.lights[3] = Light{1, 10, 20, 30, 50, 300, 310, 2, 0, 0, 0};
+    level.lights[4] = Light{1, 10, 20, 30, 50, 400, 410, 6, 0, 0, 0};
+    level.lights[5] = Light{1, 10, 20, 30, 50, 500, 510, 0, 0, 0, 0};
+    Coronas[7].colour = 1;  // left over from the level before
+    TempLights[3].used = 1;
+    Lights::SetupLevel();
+    EXPECT_EQ(Coronas[0].colour, 0x80FFEEDDu);
+    EXPECT_EQ(Coronas[0].kind, 1);
+    EXPECT_EQ(Coronas[0].baseX, 100);
+    EXPECT_EQ(Coronas[1].colour, 0xFF0A141Eu);
+    EXPECT_EQ(Coronas[1].kind, 5);
+    EXPECT_EQ(Coronas[2].colour, 0u);
+    EXPECT_EQ(Coronas[7].colour, 0u);
+    EXPECT_EQ(Flames[0].used, -1);
+    EXPECT_EQ(Flames[0].x, 300);
+    EXPECT_EQ(Flames[0].halfWidth, 32);
+    EXPECT_EQ(Flames[0].height, 32);
+    EXPECT_EQ(Flames[1].halfWidth, 4);
+    EXPECT_EQ(Flames[1].height, 16);
+    EXPECT_EQ(Flames[2].used, 0);
+    // Each flame brings a white light of radius 64 in the next free slots.
+    EXPECT_EQ(level.lights[6].used, 1);
+    EXPECT_EQ(level.lights[6].x, 300);
+    EXPECT_EQ(level.lights[6].radius, 64);
+    EXPECT_EQ(level.lights[6].red, 255);
+    EXPECT_EQ(level.lights[7].x, 400);
+    EXPECT_EQ(TempLights[3].used, 0);
+    // And the static grid was built with it: full white at the flame.
+    EXPECT_EQ(Lights::StaticGrid.red[size_t(0)], 0u);
+    EXPECT_GT(Red(Lights::StaticGrid, 19, 19), 150u);  // (304, 304) by the first flame
+}
+
+}  // namespace
