@@ -23,8 +23,12 @@
 #include "Engine/Core/Process.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Screen.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Core/StringTable.h"
+#include "Engine/Graphics/D3DEffects.h"
 #include "Engine/Graphics/Font.h"
 #include "Engine/Graphics/Graphics.h"
+#include "Engine/Graphics/Lights.h"
 #include "platform/InstanceLock.h"
 #include "platform/KeyCodes.h"
 #include "platform/Platform.h"
@@ -33,7 +37,6 @@ int32_t QuitRequested = 0;
 int32_t AppActive = 0;
 int32_t EngineReady = 0;
 uint32_t LastFrameTime = 0;
-int32_t StartDirectly = 1;
 char EpisodeIniPath[kEpisodeIniPathSize] = "Levels\\Castle\\episode.ini";
 
 ShellHooks Hooks;
@@ -51,29 +54,6 @@ void Missing(const char* step) {
     if (logged.insert(step).second) LogPrintf("%s: not in this build yet\n", step);
 }
 
-// The settings the shell reads, at their defaults until the settings file
-// is read and written here.
-struct ShellSettings {
-    int Fullscreen = 1;
-    int DetailLevel = 1;
-    int Limit60Fps = 1;
-    int VSync = 1;
-    int SoundEnable = 1;
-};
-ShellSettings g_settings;
-int g_effectsEnabled = 1;
-
-void LoadSettings() {
-    Missing("LoadSettings");
-    g_effectsEnabled = g_settings.DetailLevel != 0;
-}
-void SaveSettings() { Missing("SaveSettings"); }
-
-int LoadTexts() {
-    Missing("StringTable::Load");
-    return 1;
-}
-void ClearTexts() { Missing("StringTable::Clear"); }
 void BeginLoading(const char* /*progressFile*/) { Missing("BeginLoading"); }
 void EndLoading(const char* /*progressFile*/) { Missing("EndLoading"); }
 int FXInit() {
@@ -84,13 +64,6 @@ void FXRelease() { Missing("FXRelease"); }
 void FXUpdateMusic() {}
 void FXActivateMusic(int /*active*/) {}
 void ResetMusicState() { Missing("Music state reset"); }
-void LightsInit(int /*cellSize*/, int /*direct3D*/) { Missing("Lights::Init"); }
-void LightsActivate(int /*active*/) {}
-void LightsRelease() { Missing("Lights::Release"); }
-void InitD3DEffects(int /*enabled*/) { Missing("InitD3DEffects"); }
-void ActivateD3DEffects(int /*active*/) {}
-void ReleaseD3DEffects() { Missing("ReleaseD3DEffects"); }
-void SaveScreenshot() { Missing("Graphics::SaveScreenshot"); }
 
 // ---- events and the loop --------------------------------------------------
 
@@ -164,22 +137,22 @@ int EngineInit(int fullscreen) {
     EngineReady = 0;
     if (!Graphics::Init(800, 600, fullscreen, 0)) return 0;
     if (!Input::Init(1)) return -1;
-    if (!LoadTexts()) return -1;
+    if (!Texts.Load("Data\\Texts\\eng\\str_eng.txt")) return -1;
     BeginLoading(kEngineProgress);
-    if (g_settings.SoundEnable && FXInit() != 0) g_settings.SoundEnable = 0;
+    if (Settings.SoundEnable && FXInit() != 0) Settings.SoundEnable = 0;
 
     IniFile editor("Editor\\settings.ini");
     if (editor.Data)
         editor.GetString("Editor settings", "Last workspace", "", EpisodeIniPath, kEpisodeIniPathSize);
 
     if (Hooks.ClearCurrentLevel) Hooks.ClearCurrentLevel();
-    if (g_effectsEnabled) {
-        int cell = g_settings.DetailLevel == 0 ? 32 : (g_settings.DetailLevel == 1 ? 16 : 8);
-        LightsInit(cell, 1);
+    if (EffectsEnabled) {
+        int cell = Settings.DetailLevel == 0 ? 32 : (Settings.DetailLevel == 1 ? 16 : 8);
+        Lights::Init(cell, 1);
     } else {
-        LightsInit(4, 0);
+        Lights::Init(4, 0);
     }
-    InitD3DEffects(g_effectsEnabled);
+    InitD3DEffects(EffectsEnabled);
     if (Hooks.LoadItemDefs) Hooks.LoadItemDefs();
     EndLoading(kEngineProgress);
     EngineReady = 1;
@@ -188,8 +161,8 @@ int EngineInit(int fullscreen) {
 
 void EngineRelease() {
     LogPrintf("Call EngineRelease()\n");
-    ClearTexts();
-    LightsRelease();
+    Texts.Clear();
+    Lights::Release();
     if (Hooks.ClearElementDefs) Hooks.ClearElementDefs();
     if (Hooks.FreeLevels) Hooks.FreeLevels();
     if (Hooks.ReleaseLifts) Hooks.ReleaseLifts();
@@ -202,22 +175,22 @@ void EngineRelease() {
 void EngineActivate(int active) {
     if (EngineReady != 1) return;
     Graphics::RestoreAllSurfaces();
-    LightsActivate(active);
+    Lights::Activate(active);
     ActivateD3DEffects(active);
     if (Hooks.ActivateWorld) Hooks.ActivateWorld(active);
 }
 
 int FrameStep() {
     uint32_t now = plat::TicksMs();
-    if (g_settings.Limit60Fps && now - LastFrameTime < kFrameMs) return 0;
+    if (Settings.Limit60Fps && now - LastFrameTime < kFrameMs) return 0;
     LastFrameTime = now;
     GameClock::Latch();
     Input::Poll();
     Screen::UpdateCurrent();
     if (UpdateProcesses()) RenderProcesses();
-    DXFlip(g_settings.VSync);
+    DXFlip(Settings.VSync);
     FXUpdateMusic();
-    if (Input::KeysPressed[DIK_SYSRQ]) SaveScreenshot();
+    if (Input::KeysPressed[DIK_SYSRQ]) Graphics::SaveScreenshot();
     return 1;
 }
 
@@ -252,13 +225,13 @@ int AppMain(int argc, char** argv) {
     if (!lock.Acquire("Wobblemunk.exe running")) return 0;
     LogStart();
     LoadSettings();
-    if (HasDetailSwitch(argc, argv)) g_settings.DetailLevel = 0;
+    if (HasDetailSwitch(argc, argv)) Settings.DetailLevel = 0;
     RandomSeed(uint32_t(std::time(nullptr)));
     DataAddSource("Wobblemunk.dat", "Data\\", 3);
 
     if (!plat::Init()) return -1;
     plat::WindowDesc desc;
-    desc.fullscreen = g_settings.Fullscreen != 0;
+    desc.fullscreen = Settings.Fullscreen != 0;
     if (!plat::OpenWindow(desc)) {
         plat::Shutdown();
         return -1;
@@ -271,7 +244,7 @@ int AppMain(int argc, char** argv) {
     Fonts[1].Load("fonts\\font1.ttf");
     Fonts[2].Load("fonts\\font2.ttf");
 
-    if (EngineInit(g_settings.Fullscreen) != 1) {
+    if (EngineInit(Settings.Fullscreen) != 1) {
         ReleasePlatform();
         return -1;
     }

@@ -12,9 +12,6 @@ extern int32_t QuitRequested;   // 1 ends the main loop after the current pass
 extern int32_t AppActive;       // frame steps run only while non-zero
 extern int32_t EngineReady;     // 1 from a successful EngineInit until EngineRelease
 extern uint32_t LastFrameTime;  // platform ms of the last frame step that ran
-// 1 until the settings file has been read; while 1 after EngineInit the
-// shell starts a game at once instead of showing the main menu.
-extern int32_t StartDirectly;
 // The episode description used when a game starts without a path.
 constexpr int kEpisodeIniPathSize = 256;
 extern char EpisodeIniPath[kEpisodeIniPathSize];

@@ -16,11 +16,17 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Process.h"
 #include "Engine/Core/Screen.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Core/StringTable.h"
+#include "Engine/Graphics/D3DEffects.h"
 #include "Engine/Graphics/Graphics.h"
+#include "Engine/Graphics/Lights.h"
 #include "platform/InstanceLock.h"
 #include "platform/KeyCodes.h"
 #include "platform/null/NullPlatform.h"
 #include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -41,6 +47,19 @@ private:
     int frames_;
 };
 
+class Watchdog : public Process {
+public:
+    int Update() override {
+        if (++frames_ < 100000) return 1;
+        ADD_FAILURE() << "the run did not end";
+        RequestQuit();
+        return 0;
+    }
+
+private:
+    int frames_ = 0;
+};
+
 class AppTest : public wmtest::TempDirTest {
 protected:
     void SetUp() override {
@@ -51,19 +70,27 @@ protected:
         LogSetMirror(false);
         QuitRequested = AppActive = EngineReady = 0;
         LastFrameTime = 0;
-        StartDirectly = 1;
+        ResetSettingsToDefaults();
+        Settings.Fullscreen = 0;
         Hooks = ShellHooks();
         ProcessManagerReset();
         Input::Reset();
         g_steps.clear();
         g_frameTimes.clear();
+        // The one data file the engine cannot start without.
+        fs::create_directories("Data/Texts/eng");
+        fs::copy_file(fs::path(WM_GEN_DATA_DIR) / "Texts/eng/str_eng.txt", "Data/Texts/eng/str_eng.txt");
     }
     void TearDown() override {
         Hooks = ShellHooks();
         ProcessManagerReset();
         Screen::Current = nullptr;
         Graphics::Release();
+        Lights::Release();
+        ReleaseD3DEffects();
+        Texts.Clear();
         DataSources.Clear();
+        ResetSettingsToDefaults();
         if (oldRuntimeDir_.empty())
             unsetenv("XDG_RUNTIME_DIR");
         else
@@ -76,6 +103,8 @@ protected:
         argv.push_back(exe.data());
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
+        // A run whose test forgot to end it fails instead of hanging.
+        PushProcess(new Watchdog, 0);
         return AppMain(int(argv.size() - 1), argv.data());
     }
     // Index of the first log line containing text, or -1.
@@ -142,12 +171,41 @@ TEST_F(AppTest, ASecondCopyDoesNothing) {
     EXPECT_FALSE(nullplat::WindowOpen());
 }
 
-TEST_F(AppTest, TheFirstActivityFollowsStartDirectly) {
+TEST_F(AppTest, TheStartFollowsTheSettingsFileAndTheDetailSwitch) {
     struct Case {
-        int startDirectly;
-        const char* expected;
+        const char* name;
+        const char* ini;  // null: no settings file
+        std::vector<std::string> args;
+        const char* firstActivity;
+        int cellSize, d3d;
+        const char* savedDetail;
     };
-    for (Case c : {Case{1, "direct"}, Case{0, "menu"}}) {
+    const Case cases[] = {
+        {"no file", nullptr, {}, "direct", 16, 1, "Detail level = 1"},
+        {"empty file", "", {}, "menu", 16, 1, "Detail level = 1"},
+        {"detail 2", "Detail level = 2\n", {}, "menu", 8, 1, "Detail level = 2"},
+        {"switch inside a word",
+         "Detail level = 1\n",
+         {"xxforcedetaillevellowyy"},
+         "menu",
+         32,
+         1,
+         "Detail level = 0"},
+        {"switch in another case",
+         "Detail level = 1\n",
+         {"ForceDetailLevelLow"},
+         "menu",
+         16,
+         1,
+         "Detail level = 1"},
+        {"detail 0", "Detail level = 0\n", {}, "menu", 4, 0, "Detail level = 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSettingsToDefaults();
+        fs::remove("Wobblemunk.ini");
+        if (c.ini) wmtest::WriteFile("Wobblemunk.ini", std::string("[Settings]\nFullscreen = 0\n") + c.ini);
+        if (c.ini && !*c.ini) wmtest::WriteFile("Wobblemunk.ini", "");
         g_steps.clear();
         Hooks.StartGameDirectly = [] {
             g_steps.push_back("direct");
@@ -157,13 +215,58 @@ TEST_F(AppTest, TheFirstActivityFollowsStartDirectly) {
             g_steps.push_back("menu");
             RequestQuit();
         };
-        // Without a settings file the start stays direct; a test sets the
-        // flag as reading the file would.
-        Hooks.ClearCurrentLevel = c.startDirectly ? nullptr : +[] { StartDirectly = 0; };
+        Hooks.ClearCurrentLevel = [] {
+            // Still inside the engine's start: the light map comes next.
+            g_steps.push_back("level cleared");
+        };
+        Hooks.LoadItemDefs = [] {
+            g_steps.push_back("cells " + std::to_string(Lights::nCellSize) + " d3d " +
+                              std::to_string(Lights::bD3D));
+            return 1;
+        };
         QuitRequested = 0;
-        StartDirectly = 1;
+        EXPECT_EQ(Run(c.args), 0);
+        EXPECT_EQ(g_steps, (std::vector<std::string>{
+                               "level cleared",
+                               "cells " + std::to_string(c.cellSize) + " d3d " + std::to_string(c.d3d),
+                               c.firstActivity}));
+        ASSERT_TRUE(fs::exists("Wobblemunk.ini"));
+        EXPECT_NE(wmtest::ReadFile("Wobblemunk.ini").find(c.savedDetail), std::string::npos);
+        DataSources.Clear();
+    }
+}
+
+TEST_F(AppTest, AFailedEngineStartReleasesThePlatformButSavesNothing) {
+    fs::remove_all("Data");  // no text table
+    wmtest::WriteFile("Wobblemunk.ini", "[Settings]\nFullscreen = 0\nDetail level = 2\n");
+    bool started = false;
+    static bool* startedPtr = &started;
+    Hooks.StartMainMenu = [] { *startedPtr = true; };
+    EXPECT_EQ(Run({"forcedetaillevellow"}), -1);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(nullplat::WindowOpen());
+    EXPECT_EQ(Graphics::pBackBuffer, nullptr);
+    EXPECT_EQ(wmtest::ReadFile("Wobblemunk.ini"), "[Settings]\nFullscreen = 0\nDetail level = 2\n");
+}
+
+TEST_F(AppTest, TheEditorWorkspaceNamesTheEpisode) {
+    struct Case {
+        const char* file;  // null: no file
+        const char* path;
+    };
+    const Case cases[] = {
+        {nullptr, "Levels\\Castle\\episode.ini"},
+        {"[Editor settings]\nLast workspace = Levels\\Mine\\episode.ini\n", "Levels\\Mine\\episode.ini"},
+        {"[Editor settings]\nSomething else = 1\n", ""},
+    };
+    for (const Case& c : cases) {
+        std::snprintf(EpisodeIniPath, sizeof EpisodeIniPath, "%s", "Levels\\Castle\\episode.ini");
+        fs::remove_all("Editor");
+        if (c.file) wmtest::WriteFile("Editor/settings.ini", c.file);
+        Hooks.StartGameDirectly = Hooks.StartMainMenu = [] { RequestQuit(); };
+        QuitRequested = 0;
         EXPECT_EQ(Run(), 0);
-        EXPECT_EQ(g_steps, std::vector<std::string>{c.expected});
+        EXPECT_STREQ(EpisodeIniPath, c.path);
         DataSources.Clear();
     }
 }

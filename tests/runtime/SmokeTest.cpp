@@ -79,6 +79,8 @@ protected:
 };
 
 TEST_F(SmokeTest, RunsEndsOnSigtermAndKeepsASecondCopyOut) {
+    const std::string oldIni = "[Settings]\nFullscreen = 0\nDetail level = 2\nOld key = 1\n";
+    wmtest::WriteFile("Wobblemunk.ini", oldIni);
     pid_t first = Start();
     // The window (and with it SDL's signal handling) exists before the input.
     ASSERT_TRUE(WaitForLog("Init input devices...", 60));
@@ -104,12 +106,19 @@ TEST_F(SmokeTest, RunsEndsOnSigtermAndKeepsASecondCopyOut) {
     };
     int gfx = at("Graphics::Init( 800,600,16 )");
     int input = at("Init input devices...");
+    int saved = at("Config saved");
     int call = at("Call EngineRelease()");
     int ret = at("Return EngineRelease()");
     EXPECT_GT(gfx, 1);
     EXPECT_GT(input, gfx);
-    EXPECT_GT(call, input);
+    EXPECT_GT(saved, input);
+    EXPECT_GT(call, saved);
     EXPECT_GT(ret, call);
+
+    std::string ini = wmtest::ReadFile("Wobblemunk.ini");
+    EXPECT_NE(ini, oldIni);
+    EXPECT_NE(ini.find("Detail level = 2"), std::string::npos);
+    EXPECT_EQ(ini.find("Old key"), std::string::npos);
 }
 
 }  // namespace
