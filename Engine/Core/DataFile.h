@@ -17,7 +17,8 @@ using FileBuffer = char*;
 using DataLoadCallbackFn = void (*)(const char* buffer, int size);
 
 // An open pack archive, read only. Entries are found in file order without
-// regard to case; the first match wins.
+// regard to case ("/" and "\" count as the same separator); the first match
+// wins.
 class PackFile {
 public:
     struct PackEntry {

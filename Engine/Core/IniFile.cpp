@@ -41,15 +41,30 @@ const char* IniFile::ReadLine() {
 
 const char* IniFile::SectionBody(const char* name) {
     if (!Data || !name) return nullptr;
-    size_t n = std::strlen(name);
+    const size_t n = std::strlen(name);
     const char* prefixBody = nullptr;
-    const char* p = Data;
     std::string line;
-    while (p) {
-        const char* next = NextLine(p, line);
-        if (!line.empty() && line[0] == '[' && StartsWith(line, 1, name, n)) {
-            if (line.size() > n + 1 && line[n + 1] == ']') return next ? next : p + std::strlen(p);
-            if (!prefixBody) prefixBody = next ? next : p + std::strlen(p);
+    for (const char* p = Data; p;) {
+        const char* eol = std::strchr(p, '\n');
+        const char* next = eol ? eol + 1 : nullptr;
+        const char* lineEnd = eol ? eol : p + std::strlen(p);
+        const char* body = next ? next : lineEnd;
+        if (*p == '[') {
+            // Most headers hold no CR before the name's end: compare in place.
+            // Otherwise the line is read as ReadLine sees it (CRs dropped).
+            const size_t span = size_t(lineEnd - p);
+            const bool plain = !std::memchr(p, '\r', span < n + 2 ? span : n + 2);
+            bool prefix, exact;
+            if (plain) {
+                prefix = span >= n + 1 && std::memcmp(p + 1, name, n) == 0;
+                exact = prefix && span > n + 1 && p[n + 1] == ']';
+            } else {
+                NextLine(p, line);
+                prefix = StartsWith(line, 1, name, n);
+                exact = prefix && line.size() > n + 1 && line[n + 1] == ']';
+            }
+            if (exact) return body;
+            if (prefix && !prefixBody) prefixBody = body;
         }
         p = next;
     }

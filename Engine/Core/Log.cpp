@@ -65,7 +65,10 @@ void LogPrintf(const char* format, ...) {
     std::lock_guard<std::mutex> g(LogMutex());
     va_list ap;
     va_start(ap, format);
-    std::vsnprintf(g_buffer, sizeof g_buffer, format ? format : "", ap);
+    if (format)
+        std::vsnprintf(g_buffer, sizeof g_buffer, format, ap);
+    else
+        g_buffer[0] = 0;
     va_end(ap);
     WriteLocked(g_buffer, g_indent);
 }

@@ -88,7 +88,19 @@ int Animation::Load(const char* dir, const char* path) {
     if (!dir || !path) return 0;
     FileBuffer buf = DataLoadFile(path);
     if (!buf) return 0;
-    const char* end = buf + DataGetFileSize();
+    Parse(dir, path, buf, buf + DataGetFileSize());
+    DataFreeFile(buf);
+    return 1;
+}
+
+int Animation::LoadText(const char* dir, const char* path, const char* text, size_t size) {
+    if (!dir || !path || !text) return 0;
+    const std::string copy(text, size);  // the readers need a terminated text
+    Parse(dir, path, copy.c_str(), copy.c_str() + copy.size());
+    return 1;
+}
+
+void Animation::Parse(const char* dir, const char* path, const char* buf, const char* end) {
     Clear();
     CopyName(anmPath, sizeof anmPath, path, std::strlen(path));
     CopyName(baseDir, sizeof baseDir, dir, std::strlen(dir));
@@ -128,8 +140,6 @@ int Animation::Load(const char* dir, const char* path) {
         if (pos >= end) break;
     }
     LogSetIndent(0);
-    DataFreeFile(buf);
-    return 1;
 }
 
 void Animation::ParseParams(const char* block, const char* end) {

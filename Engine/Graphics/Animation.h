@@ -14,6 +14,7 @@
 // FILES pictures are baseDir + name + ".bmp", one per cell in row-major
 // order, mirrored at load time by the FLIP mode in force.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Engine/Graphics/Bitmap.h"
@@ -87,6 +88,9 @@ public:
     void Clear();
     // 1 when the script was read; 0 (nothing changed) when it is missing.
     int Load(const char* baseDir, const char* anmPath);
+    // The same from a script already in memory (size bytes, no terminator
+    // needed); anmPath is only kept. Always 1.
+    int LoadText(const char* baseDir, const char* anmPath, const char* text, size_t size);
     // First surface with that name (any case), -1 when none.
     int FindSurface(const char* name) const;
     // First sequence 1.. with that name (any case), 0 when none.
@@ -111,6 +115,7 @@ public:
     Animation& Assign(const Animation& src);
 
 private:
+    void Parse(const char* baseDir, const char* anmPath, const char* text, const char* end);
     void ParseParams(const char* block, const char* end);
     void ParseSurface(const char* name, const char* block, const char* end, const char* baseDir);
     void ParseSequence(const char* name, const char* block, const char* end);

@@ -18,7 +18,7 @@ std::vector<uint8_t> FlameBuffer;
 uint8_t FlamePalette[256][3];
 uint32_t FlameLastStep = 0;
 uint32_t CoronaPulse = 0;
-std::vector<CoronaFrame> CoronaFrames;
+FramesHolder CoronaFrames;
 EffectTexture CoronaEffectTexture;
 EffectTexture FlameEffectTexture;
 
@@ -116,8 +116,14 @@ void BuildFlamePalette() {
 // The corona sheet and its frame list; a missing picture leaves the corona
 // pass without resources.
 int LoadCoronaResources() {
-    LogPrintf("Can't load corona sheet 'D3D\\corona32.bmp'\n");
-    return 0;
+    if (!Graphics::LoadTexture("D3D\\corona32.bmp", &CoronaTexture)) return 0;
+    if (!CoronaFrames.Init("D3D\\Corona.ini") || CoronaFrames.Count() == 0) {
+        CoronaFrames.Clear();
+        SafeRelease(CoronaTexture);
+        return 0;
+    }
+    CoronaEffectTexture.FromSurface(*CoronaTexture);
+    return 1;
 }
 
 }  // namespace
@@ -146,7 +152,7 @@ void ReleaseD3DEffects() {
     SafeRelease(FlameTexture);
     SafeRelease(CoronaTexture);
     FlameBuffer = {};
-    CoronaFrames = {};
+    CoronaFrames.Clear();
     CoronaEffectTexture = EffectTexture();
     FlameEffectTexture = EffectTexture();
 }
@@ -198,17 +204,17 @@ int BuildCoronaQuads(EffectQuad* out, int capacity) {
         } else {
             h = k == 1 ? 16 : 48;
         }
-        if (size_t(k - 1) >= CoronaFrames.size() || n >= capacity) continue;
-        const CoronaFrame& f = CoronaFrames[size_t(k - 1)];
+        RECT f;
+        if (!CoronaFrames.GetRect(k - 1, &f) || n >= capacity) continue;
         EffectQuad& q = out[n++];
         q.x0 = c.x - h;
         q.x1 = c.x + h;
         q.y0 = c.y + jitter - h;
         q.y1 = c.y + jitter + h;
-        q.u0 = float(f.x) / 256.0f;
-        q.v0 = float(f.y) / 256.0f;
-        q.u1 = float(f.x + f.w) / 256.0f;
-        q.v1 = float(f.y + f.h) / 256.0f;
+        q.u0 = float(f.left) / 256.0f;
+        q.v0 = float(f.top) / 256.0f;
+        q.u1 = float(f.right) / 256.0f;
+        q.v1 = float(f.bottom) / 256.0f;
         q.diffuse = c.colour;
     }
     return n;
@@ -240,7 +246,7 @@ void DrawD3DEffects() {
     D3DDevice* dev = Graphics::pD3DDevice;
     EffectQuad quads[kMaxCoronas > kMaxFlames ? kMaxCoronas : kMaxFlames];
 
-    if (!CoronaEffectTexture.Empty() && !CoronaFrames.empty()) {
+    if (!CoronaEffectTexture.Empty() && CoronaFrames.Count() > 0) {
         const int n = BuildCoronaQuads(quads, kMaxCoronas);
         if (n > 0 && dev) {
             dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);

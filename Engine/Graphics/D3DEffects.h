@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Engine/Graphics/FramesHolder.h"
+
 class Surface;
 
 struct Corona {
@@ -44,12 +46,9 @@ extern uint8_t FlamePalette[256][3];
 extern uint32_t FlameLastStep;
 extern uint32_t CoronaPulse;
 
-// A texture rectangle in texels of the 256 x 256 corona sheet.
-struct CoronaFrame {
-    int x = 0, y = 0, w = 0, h = 0;
-};
-// Frame k - 1 is the picture of corona kind k; empty when not loaded.
-extern std::vector<CoronaFrame> CoronaFrames;
+// "D3D\Corona.ini": frame k - 1 is the picture of corona kind k, in texels
+// of the sheet as if it were 256 x 256. Empty when not loaded.
+extern FramesHolder CoronaFrames;
 
 // Releases what exists, stores the flag and, when it is set, creates the
 // flame texture and buffer, the palette, the corona texture and its frames.

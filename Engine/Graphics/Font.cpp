@@ -55,6 +55,8 @@ void BlitGlyphCoverage(const TextTarget& t, int penX, int penY, const GlyphCover
 Font::~Font() { Free(); }
 
 void Font::Free() {
+    cache_.clear();
+    faceSize_ = 0;
     if (face) FT_Done_Face(face);
     face = nullptr;
     if (library) FT_Done_FreeType(library);
@@ -78,7 +80,7 @@ int Font::Load(const char* path) {
         fileData = nullptr;
         return 0;
     }
-    FT_Set_Pixel_Sizes(face, 0, 32);
+    if (FT_Set_Pixel_Sizes(face, 0, 32) == 0) faceSize_ = 32;
     return 1;
 }
 
@@ -100,7 +102,9 @@ void Font::SetTarget(Surface* s) {
 int Font::SetSize(int n) {
     pixelSize = n;
     if (!face) return FT_Err_Invalid_Face_Handle;
-    return FT_Set_Pixel_Sizes(face, 0, FT_UInt(n > 0 ? n : 0));
+    const int err = FT_Set_Pixel_Sizes(face, 0, FT_UInt(n > 0 ? n : 0));
+    if (err == 0) faceSize_ = n;
+    return err;
 }
 
 void Font::SetAntialias(int mode, uint32_t rgb) {
@@ -112,37 +116,56 @@ void Font::SetClip(const RECT& r) {
     clipLeft = r.left, clipTop = r.top, clipRight = r.right, clipBottom = r.bottom;
 }
 
-int Font::RenderGlyph(unsigned code) {
-    if (!face) return FT_Err_Invalid_Face_Handle;
-    const FT_UInt index = FT_Get_Char_Index(face, code);
-    int err = FT_Load_Glyph(face, index, 0);
-    if (err == 0) err = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
-    return err;
+const Font::Glyph& Font::GetGlyph(unsigned code) {
+    const uint64_t key = (uint64_t(uint32_t(faceSize_)) << 32) | code;
+    if (glyphCache) {
+        auto it = cache_.find(key);
+        if (it != cache_.end()) return it->second;
+        if (cache_.size() >= kMaxCachedGlyphs) cache_.clear();
+    }
+    Glyph g;
+    if (!face) {
+        g.error = FT_Err_Invalid_Face_Handle;
+    } else {
+        const FT_UInt index = FT_Get_Char_Index(face, code);
+        g.error = FT_Load_Glyph(face, index, 0);
+        if (g.error == 0) g.error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+    }
+    if (g.error == 0) {
+        const FT_GlyphSlot slot = face->glyph;
+        g.advance = int(slot->advance.x >> 6);
+        const FT_Bitmap& bm = slot->bitmap;
+        // Only 8-bit coverage is drawn; anything else (a bitmap font's 1-bit
+        // glyphs) just moves the pen.
+        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.buffer && bm.pitch > 0 && bm.rows > 0 && bm.width > 0) {
+            g.pixels.resize(size_t(bm.rows) * bm.width);
+            for (unsigned r = 0; r < bm.rows; ++r)
+                std::memcpy(&g.pixels[size_t(r) * bm.width], bm.buffer + size_t(r) * unsigned(bm.pitch),
+                            bm.width);
+            g.cover.rows = int(bm.rows);
+            g.cover.width = int(bm.width);
+            g.cover.pitch = int(bm.width);
+            g.cover.left = slot->bitmap_left;
+            g.cover.top = slot->bitmap_top;
+        }
+    }
+    Glyph& out = glyphCache ? cache_[key] : scratch_;
+    out = std::move(g);
+    out.cover.buffer = out.pixels.empty() ? nullptr : out.pixels.data();
+    return out;
 }
 
 int Font::CharWidth(unsigned code) {
-    if (RenderGlyph(code) != 0) return 0;
-    return int(face->glyph->advance.x >> 6);
+    const Glyph& g = GetGlyph(code);
+    return g.error ? 0 : g.advance;
 }
 
 int Font::DrawChar(unsigned code) {
-    const int err = RenderGlyph(code);
-    if (err != 0) return err;
-    const FT_GlyphSlot slot = face->glyph;
-    // Only 8-bit coverage is drawn; anything else (a bitmap font's 1-bit
-    // glyphs) just moves the pen.
-    if (slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && slot->bitmap.buffer) {
-        GlyphCoverage g;
-        g.buffer = slot->bitmap.buffer;
-        g.rows = int(slot->bitmap.rows);
-        g.width = int(slot->bitmap.width);
-        g.pitch = slot->bitmap.pitch;
-        g.left = slot->bitmap_left;
-        g.top = slot->bitmap_top;
-        if (g.pitch > 0)
-            BlitGlyphCoverage(target, penX, penY, g, antialiasMode, textColour, blendR, blendG, blendB);
-    }
-    penX += int(slot->advance.x >> 6);
+    const Glyph& g = GetGlyph(code);
+    if (g.error) return g.error;
+    if (g.cover.buffer)
+        BlitGlyphCoverage(target, penX, penY, g.cover, antialiasMode, textColour, blendR, blendG, blendB);
+    penX += g.advance;
     return penX;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "Engine/Core/DataFile.h"
@@ -62,6 +63,9 @@ public:
     int pixelSize = 0;
     uint8_t blendR = 0, blendG = 0, blendB = 0;
     int colourCodes = 1;
+    // Rendered glyphs are kept per (size, character) so a text drawn every
+    // frame is rasterised once; the output is the same either way.
+    bool glyphCache = true;
 
     Font() = default;
     ~Font();
@@ -106,15 +110,30 @@ public:
     // Sum of the advances of the formatted text, colour codes skipped.
     static int TextWidthW(Font* font, const char16_t* format, ...);
 
+    // Forgets every kept glyph.
+    void ClearGlyphCache() { cache_.clear(); }
+
 private:
-    // Renders the glyph into the face's slot: 0 or FreeType's error.
-    int RenderGlyph(unsigned code);
+    struct Glyph {
+        int error = 0;  // FreeType's, or 0
+        int advance = 0;
+        GlyphCoverage cover;  // buffer points into pixels (null: nothing to draw)
+        std::vector<uint8_t> pixels;
+    };
+    static constexpr size_t kMaxCachedGlyphs = 4096;
+    // The glyph of code at the face's current size, from the cache or
+    // rendered now; valid until the next call.
+    const Glyph& GetGlyph(unsigned code);
     // Reads a colour code at p (just after "<0x"); returns the position
     // after its closing character, or null when the text ends inside it.
     template <typename Ch>
     const Ch* ColourCode(const Ch* p);
     template <typename Ch>
     void Draw(const Ch* text, bool skipBom);
+
+    int faceSize_ = 0;  // the pixel size the face is set to
+    std::unordered_map<uint64_t, Glyph> cache_;
+    Glyph scratch_;
 };
 
 constexpr int kFontCount = 3;

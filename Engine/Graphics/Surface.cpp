@@ -3,6 +3,9 @@
 #include <cstring>
 #include <new>
 
+// The 32-byte vector helpers below are inlined; no vector crosses a call.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace Graphics {
 #ifdef WM_PAD_PITCH
 int nPitchPad = 13;
@@ -13,19 +16,82 @@ int nPitchPad = 0;
 
 namespace {
 
-// Eight pixels at a time; the compiler maps this onto the target's vector
-// registers (SSE2 on plain x86-64) and falls back to scalar code elsewhere.
-typedef uint16_t Px8 __attribute__((vector_size(16)));
+bool RectInside(const RECT& r, int w, int h) {
+    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= w && r.bottom <= h;
+}
 
-inline Px8 Load8(const uint16_t* p) {
-    Px8 v;
+// Sixteen pixels at a time: one AVX2 register, or two SSE2 ones on plain
+// x86-64 (the compiler lowers the type to what the target has).
+typedef uint16_t Px16 __attribute__((vector_size(32)));
+
+inline Px16 Load16(const uint16_t* p) {
+    Px16 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-inline void Store8(uint16_t* p, Px8 v) { std::memcpy(p, &v, sizeof v); }
+inline void Store16(uint16_t* p, Px16 v) { std::memcpy(p, &v, sizeof v); }
 
-bool RectInside(const RECT& r, int w, int h) {
-    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= w && r.bottom <= h;
+// The keyed copy: where the source is the key the mask is all ones and the
+// destination stays, elsewhere the source goes in. No branch per pixel.
+inline __attribute__((always_inline)) void KeyedRow(uint16_t* __restrict dst, const uint16_t* __restrict src,
+                                                    int count, uint16_t key) {
+    const Px16 keys = {key, key, key, key, key, key, key, key, key, key, key, key, key, key, key, key};
+    // Ragged widths end with one more step that ends at the row's end. Its
+    // pixels are read before anything is stored, so the overlap with the
+    // step before gets the same result twice and no load waits on a store.
+    if (count >= 16 && (count & 15) == 0) {
+        for (int i = 0; i < count; i += 16) {
+            Px16 s = Load16(src + i), d = Load16(dst + i);
+            Px16 m = (Px16)(s == keys);
+            Store16(dst + i, (d & m) | (s & ~m));
+        }
+        return;
+    }
+    if (count >= 16) {
+        const int last = count - 16;
+        Px16 ls = Load16(src + last), ld = Load16(dst + last);
+        Px16 lm = (Px16)(ls == keys);
+        Px16 tail = (ld & lm) | (ls & ~lm);
+        for (int i = 0; i + 16 <= count; i += 16) {
+            Px16 s = Load16(src + i), d = Load16(dst + i);
+            Px16 m = (Px16)(s == keys);
+            Store16(dst + i, (d & m) | (s & ~m));
+        }
+        Store16(dst + last, tail);
+        return;
+    }
+    if (count >= 8) {
+        typedef uint16_t Px8 __attribute__((vector_size(16)));
+        const Px8 k8 = {key, key, key, key, key, key, key, key};
+        Px8 s0, d0, s1, d1;
+        std::memcpy(&s0, src, sizeof s0);
+        std::memcpy(&d0, dst, sizeof d0);
+        std::memcpy(&s1, src + count - 8, sizeof s1);
+        std::memcpy(&d1, dst + count - 8, sizeof d1);
+        Px8 m0 = (Px8)(s0 == k8), m1 = (Px8)(s1 == k8);
+        d0 = (d0 & m0) | (s0 & ~m0);
+        d1 = (d1 & m1) | (s1 & ~m1);
+        std::memcpy(dst, &d0, sizeof d0);
+        std::memcpy(dst + count - 8, &d1, sizeof d1);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        uint16_t v = src[i];
+        uint16_t m = uint16_t(-uint16_t(v == key));
+        dst[i] = uint16_t((dst[i] & m) | (v & ~m));
+    }
+}
+
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#define WM_BLIT_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define WM_BLIT_CLONES
+#endif
+
+WM_BLIT_CLONES void KeyedRect(uint16_t* dst, int dpitch, const uint16_t* src, int spitch, int w, int h,
+                              uint16_t key) {
+    for (int row = 0; row < h; ++row)
+        KeyedRow(dst + size_t(row) * size_t(dpitch), src + size_t(row) * size_t(spitch), w, key);
 }
 
 }  // namespace
@@ -34,27 +100,8 @@ void BlitRowCopy(uint16_t* dst, const uint16_t* src, int count) {
     if (count > 0) std::memmove(dst, src, size_t(count) * sizeof(uint16_t));
 }
 
-void BlitRowKeyed(uint16_t* __restrict dst, const uint16_t* __restrict src, int count, uint16_t key) {
-    int i = 0;
-    const Px8 keys = {key, key, key, key, key, key, key, key};
-    for (; i + 16 <= count; i += 16) {
-        Px8 s0 = Load8(src + i), s1 = Load8(src + i + 8);
-        Px8 d0 = Load8(dst + i), d1 = Load8(dst + i + 8);
-        Px8 m0 = (Px8)(s0 == keys), m1 = (Px8)(s1 == keys);  // all ones where transparent
-        Store8(dst + i, (d0 & m0) | (s0 & ~m0));
-        Store8(dst + i + 8, (d1 & m1) | (s1 & ~m1));
-    }
-    if (i + 8 <= count) {
-        Px8 s0 = Load8(src + i), d0 = Load8(dst + i);
-        Px8 m0 = (Px8)(s0 == keys);
-        Store8(dst + i, (d0 & m0) | (s0 & ~m0));
-        i += 8;
-    }
-    for (; i < count; ++i) {
-        uint16_t s = src[i];
-        uint16_t m = uint16_t(-uint16_t(s == key));
-        dst[i] = uint16_t((dst[i] & m) | (s & ~m));
-    }
+void BlitRowKeyed(uint16_t* dst, const uint16_t* src, int count, uint16_t key) {
+    if (count > 0) KeyedRect(dst, count, src, count, count, 1, key);
 }
 
 Surface::Surface(int width, int height, int pitch, unsigned caps)
@@ -111,13 +158,11 @@ int Surface::BltFast(int x, int y, Surface* src, const RECT* srcRect, unsigned f
         spitch = w;
     }
     uint16_t* dp = Row(y) + x;
-    for (int row = 0; row < h; ++row) {
-        const uint16_t* s = sp + size_t(row) * size_t(spitch);
-        uint16_t* d = dp + size_t(row) * size_t(pitch_);
-        if (keyed)
-            BlitRowKeyed(d, s, w, key);
-        else
-            BlitRowCopy(d, s, w);
+    if (keyed) {
+        KeyedRect(dp, pitch_, sp, spitch, w, h, key);
+    } else {
+        for (int row = 0; row < h; ++row)
+            BlitRowCopy(dp + size_t(row) * size_t(pitch_), sp + size_t(row) * size_t(spitch), w);
     }
     return DD_OK;
 }

@@ -239,3 +239,28 @@ TEST_F(FontTest, NothingIsWrittenOutsideTheTarget) {
         }
     }
 }
+
+TEST_F(FontTest, TheGlyphCacheChangesNothingOnScreen) {
+    // Sizes change between the prints, so a glyph kept for one size must
+    // never be drawn at another.
+    auto run = [&](bool cache) {
+        font.glyphCache = cache;
+        font.ClearGlyphCache();
+        Canvas cv(300, 200);
+        std::vector<int> widths;
+        for (int size : {20, 31, 20, 12}) {
+            font.SetTarget(&cv.At(0, 0), cv.Pitch(), cv.w, cv.h);
+            font.SetClip(RECT{0, 0, 300, 200});
+            font.SetSize(size);
+            font.SetAntialias(2, 0);
+            Font::Print(&font, 3, 10 + 3 * size, 0xFFC040, "%s", "Wobble\nmunk <0x40FF40>!");
+            widths.push_back(Font::TextWidthW(&font, u"Wobblemunk"));
+        }
+        return std::make_pair(cv.px, widths);
+    };
+    auto cached = run(true);
+    auto plain = run(false);
+    EXPECT_EQ(cached.first, plain.first);
+    EXPECT_EQ(cached.second, plain.second);
+    EXPECT_NE(cached.second[0], cached.second[1]);
+}

@@ -56,6 +56,7 @@ const SearchCase kSearchCases[] = {
      "plain"},
     {"Data form found in the pack", {}, {{"Data\\Sound\\pop.ogg", "ogg"}}, "Sound\\pop.ogg", "ogg"},
     {"pack lookup ignores case", {}, {{"Menu\\Main.ini", "pack"}}, "MENU\\MAIN.INI", "pack"},
+    {"either slash finds a pack entry", {}, {{"Menu\\Main.ini", "pack"}}, "menu/main.ini", "pack"},
     {"first of two equal names wins", {}, {{"a.txt", "one"}, {"A.TXT", "two"}}, "a.txt", "one"},
     {"no pack: the Data directory after a miss",
      {{"Data/Menu/Main.ini", "dir"}},

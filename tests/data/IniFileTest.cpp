@@ -83,6 +83,8 @@ const IniCase kIniCases[] = {
      Int("Sprite 1", "x", 0), "1"},
     {"prefix header used when no exact one", "[Sprite 10]\nx = 10\n[Sprite 2]\nx = 2\n",
      Int("Sprite 1", "x", 0), "10"},
+    {"a CR inside a header is dropped like everywhere", "[Sprite\r 1]\r\nx = 5\r\n", Int("Sprite 1", "x", 0),
+     "5"},
     {"section names match with case", "[settings]\nk = 1\n", Int("Settings", "k", 0), "0"},
     {"a line without [ opens no section", "xSettings]\nk = 1\n", Int("Settings", "k", 0), "0"},
     {"a 5000-character line", "[S]\nlong = " + std::string(5000, 'L') + "\nk = 3\n", Int("S", "k", 0), "3"},

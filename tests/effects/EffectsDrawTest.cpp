@@ -66,7 +66,10 @@ protected:
     }
     void GiveCoronaSheet() {
         CoronaEffectTexture = Solid(256, 256, 0xFFFF);
-        CoronaFrames.assign(5, CoronaFrame{0, 0, 64, 64});
+        std::string ini;
+        for (int i = 1; i <= 5; ++i) ini += "[Sprite " + std::to_string(i) + "]\nrectsx = 0, 0, 64, 64\n";
+        wmtest::WriteFile(Dir() / "D3D" / "Corona.ini", ini);
+        ASSERT_EQ(CoronaFrames.Init("D3D\\Corona.ini"), 1);
     }
 
 private:

@@ -94,9 +94,8 @@ inline Bytes Tga(int w, int h, const Bytes& body, const TgaOptions& o) {
     Put16(b, 14, uint32_t(h));
     b[16] = o.depth;
     b[17] = o.topLeft ? 0x20 : 0;
-    b.insert(b.end(), o.id.begin(), o.id.end());
-    b.insert(b.end(), o.map.begin(), o.map.end());
-    b.insert(b.end(), body.begin(), body.end());
+    for (const Bytes* part : {&o.id, &o.map, &body})
+        for (uint8_t v : *part) b.push_back(v);
     return b;
 }
 

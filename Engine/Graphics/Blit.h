@@ -1,0 +1,48 @@
+#pragma once
+// Drawing helpers shared by the game screen, the HUD, the actors and the
+// interface: placing a rectangle by an anchor, splitting a sprite that wraps
+// around the screen's sides, drawing an animation's current frame (opaque
+// and keyed, or translucent in software), and sprite sheets cut by frame
+// lists. Everything goes to Graphics::DrawTarget().
+//
+// Anchors name a place of the rectangle that (x, y) stands for:
+//   0 top-left (and any code above 8)  1 top centre     2 top-right
+//   3 middle left                       4 centre         5 middle right
+//   6 bottom-left                       7 bottom centre  8 bottom-right
+
+#include "Engine/Graphics/Animation.h"
+#include "Engine/Graphics/FramesHolder.h"
+#include "Engine/Graphics/Surface.h"
+
+constexpr int kSpriteSlots = 100;  // slot 0 is never filled
+extern Surface* SpriteSurfaces[kSpriteSlots];
+extern FramesHolder SpriteFrames[kSpriteSlots];
+extern int NextSpriteSlot;
+
+namespace Blit {
+
+void Anchor(int* x, int* y, const RECT* rect, unsigned anchor);
+
+// The rectangle at (x, y), then at x + screen width, then at x - screen
+// width: each placement that Graphics::ClipBlit leaves visible goes, clipped,
+// into the next out slot. Returns how many (0..3).
+int WrapClip(int x, int y, const RECT& rect, int outX[3], int outY[3], RECT outRect[3]);
+
+// Draws the state's current frame. Without wrap it is one keyed blit (blend
+// is not used); with wrap the pieces around the screen's sides are drawn,
+// and a blend of 1..255 mixes each non-key pixel as D + (S - D) * blend / 256.
+void DrawAnimFrame(Animation* anim, AnimState* state, int x, int y, int direction, unsigned anchor, int wrap,
+                   int blend);
+
+// Frame f of a slot draws frame-list entry (f + 1) mod count.
+void DrawSpriteFrame(int x, int y, int slot, int frame, unsigned anchor);
+
+// "Sprites\<name>.bmp" with "Sprites\<name>.frm" into the next slot, keyed
+// on black. The slot (1..99), or 0 when the picture or the frame list is
+// missing or every slot is taken (nothing is kept then).
+int LoadSprite(const char* name);
+
+// Releases every sprite sheet and starts the slots again at 1.
+void ReleaseSprites();
+
+}  // namespace Blit

@@ -1,0 +1,176 @@
+#include "Engine/Sound/OggDecode.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The file buffer as a vorbisfile data source.
+struct MemSource {
+    const uint8_t* data;
+    size_t size;
+    size_t pos;
+};
+
+size_t MemRead(void* ptr, size_t size, size_t nmemb, void* src) {
+    MemSource& m = *static_cast<MemSource*>(src);
+    if (size == 0) return 0;
+    size_t want = size * nmemb;
+    size_t left = m.size - m.pos;
+    size_t n = want < left ? want : left;
+    n -= n % size;
+    if (n) std::memcpy(ptr, m.data + m.pos, n);
+    m.pos += n;
+    return n / size;
+}
+
+int MemSeek(void* src, ogg_int64_t offset, int whence) {
+    MemSource& m = *static_cast<MemSource*>(src);
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = ogg_int64_t(m.pos);
+    else if (whence == SEEK_END)
+        base = ogg_int64_t(m.size);
+    else if (whence != SEEK_SET)
+        return -1;
+    if (offset > ogg_int64_t(m.size) || offset < -ogg_int64_t(m.size)) return -1;
+    ogg_int64_t to = base + offset;
+    if (to < 0 || to > ogg_int64_t(m.size)) return -1;
+    m.pos = size_t(to);
+    return 0;
+}
+
+long MemTell(void* src) { return long(static_cast<MemSource*>(src)->pos); }
+
+bool HasOggPage(const uint8_t* data, size_t size) { return size >= 4 && std::memcmp(data, "OggS", 4) == 0; }
+
+// More than this much PCM from one sound file is not a sound effect.
+constexpr size_t kMaxOutput = size_t(64) << 20;
+
+}  // namespace
+
+void WaveBuffer::Append(const void* bytes, size_t n) {
+    if (n == 0) return;
+    // Doubling growth, as the buffer always had.
+    if (data.size() + n > data.capacity()) {
+        size_t cap = data.capacity() ? data.capacity() : 65536;
+        while (cap < data.size() + n) cap *= 2;
+        data.reserve(cap);
+    }
+    const uint8_t* b = static_cast<const uint8_t*>(bytes);
+    data.insert(data.end(), b, b + n);
+}
+
+int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out) {
+    if (!out) return 0;
+    if (!data || size == 0) {
+        std::fputs("Done.\n", stderr);
+        return 0;
+    }
+    if (!HasOggPage(data, size)) {
+        if (size >= 4096)
+            std::fputs("Input does not appear to be an Ogg bitstream.\n", stderr);
+        else
+            std::fputs("Done.\n", stderr);
+        return 0;
+    }
+    MemSource src{data, size, 0};
+    ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};
+    OggVorbis_File vf;
+    int rc = ov_open_callbacks(&src, &vf, nullptr, 0, cb);
+    if (rc < 0) {
+        // A file cut short cannot be opened for seeking (its end is gone);
+        // read it as a stream, as far as it goes.
+        src.pos = 0;
+        ov_callbacks stream{MemRead, nullptr, nullptr, nullptr};
+        rc = ov_open_callbacks(&src, &vf, nullptr, 0, stream);
+    } else if (ov_seekable(&vf)) {
+        ov_raw_seek(&vf, 0);  // opening leaves the reader at the last link
+    }
+    if (rc < 0) {
+        // ov_open_callbacks clears its own state on failure.
+        switch (rc) {
+            case OV_ENOTVORBIS:
+                std::fputs("This Ogg bitstream does not contain Vorbis audio data.\n", stderr);
+                break;
+            case OV_EBADHEADER:
+                std::fputs("Corrupt secondary header.  Exiting.\n", stderr);
+                break;
+            case OV_EREAD:
+                std::fputs("End of file before finding all Vorbis headers!\n", stderr);
+                break;
+            default:
+                std::fputs("Error reading first page of Ogg bitstream data.\n", stderr);
+                break;
+        }
+        return 0;
+    }
+    vorbis_info* first = ov_info(&vf, -1);
+    if (!first || first->channels < 1 || first->channels > 2 || first->rate <= 0) {
+        std::fputs("Only mono and stereo Vorbis streams are played.\n", stderr);
+        ov_clear(&vf);
+        return 0;
+    }
+    const int channels = first->channels;
+    const long rate = first->rate;
+    out->channels = channels;
+    out->rate = int(rate);
+    out->data.clear();
+
+    const int conv = 4096 / channels;
+    int16_t conversion[4096];
+    for (;;) {
+        float** pcm = nullptr;
+        int link = -1;
+        long got = ov_read_float(&vf, &pcm, conv, &link);
+        if (got == OV_HOLE) {
+            std::fputs("Corrupt or missing data in bitstream; continuing...\n", stderr);
+            continue;
+        }
+        if (got <= 0) break;  // end, or a link that cannot be read
+        vorbis_info* vi = ov_info(&vf, link);
+        if (!vi || vi->channels != channels || vi->rate != rate) {
+            // A chained stream in another format would be garbled: stop.
+            std::fputs("Chained stream of another format; the rest is skipped.\n", stderr);
+            break;
+        }
+        bool clipped = false;
+        for (int c = 0; c < channels; ++c) {
+            const float* mono = pcm[c];
+            for (long i = 0; i < got; ++i) {
+                // Truncated toward zero, then clipped, as the decoder always did.
+                float scaled = mono[i] * 32767.f;
+                int v;
+                if (!(scaled < 32767.f)) {
+                    v = 32767;
+                    clipped = clipped || scaled > 32767.f || scaled != scaled;
+                } else if (!(scaled > -32768.f)) {
+                    v = -32768;
+                    clipped = clipped || scaled < -32768.f;
+                } else {
+                    v = int(scaled);
+                }
+                conversion[i * channels + c] = int16_t(v);
+            }
+        }
+        if (clipped) std::fprintf(stderr, "Clipping in frame %ld\n", long(ov_pcm_tell(&vf)));
+        // Little-endian, as the sound buffers take it.
+        uint8_t bytes[sizeof(conversion)];
+        size_t n = size_t(got) * size_t(channels);
+        for (size_t i = 0; i < n; ++i) {
+            uint16_t u = uint16_t(conversion[i]);
+            bytes[2 * i] = uint8_t(u & 0xFF);
+            bytes[2 * i + 1] = uint8_t(u >> 8);
+        }
+        out->Append(bytes, 2 * n);
+        if (out->Length() >= kMaxOutput) {
+            std::fputs("Sound too long; the rest is skipped.\n", stderr);
+            break;
+        }
+    }
+    ov_clear(&vf);
+    std::fputs("Done.\n", stderr);
+    return out->Length() > 0 ? 1 : 0;
+}

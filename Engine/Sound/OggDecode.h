@@ -1,0 +1,22 @@
+#pragma once
+// Ogg Vorbis held in memory -> interleaved signed 16-bit PCM, at load time.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A growable byte buffer with the decoded stream's format.
+struct WaveBuffer {
+    WaveBuffer() { data.reserve(65536); }
+    void Append(const void* bytes, size_t n);
+    size_t Length() const { return data.size(); }
+
+    std::vector<uint8_t> data;  // little-endian 16-bit samples, interleaved
+    int channels = 0;
+    int rate = 0;
+};
+
+// 1 with out holding the samples, 0 on failure (messages go to stderr).
+// Only 1- and 2-channel streams are taken; a chained stream of another
+// channel count or rate ends the decode there, as does the end of the data.
+int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out);

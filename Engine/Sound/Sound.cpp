@@ -1,0 +1,246 @@
+#include "Engine/Sound/Sound.h"
+
+#include <strings.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "Engine/Core/DataFile.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Script.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Sound/Mixer.h"
+#include "Engine/Sound/ModuleStream.h"
+#include "Engine/Sound/Music.h"
+#include "Engine/Sound/OggDecode.h"
+#include "platform/Platform.h"
+
+FXSample aSamples[kMaxSamples];
+int FXActive = 0;
+char FXSoundDir[64] = "";
+char FXGroupName[32] = "";
+
+namespace {
+
+std::unique_ptr<Mixer> g_mixer;
+std::unique_ptr<ModuleStream> g_music;
+bool g_audioOpen = false;
+
+void CopyText(char* dst, size_t cap, const char* src) { std::snprintf(dst, cap, "%s", src ? src : ""); }
+
+// Integers as written in a bank, without atoi's overflow.
+int ParseInt(const char* s) {
+    long v = std::strtol(s, nullptr, 10);
+    return int(std::clamp<long>(v, -1000000, 1000000));
+}
+
+}  // namespace
+
+Mixer* FXGetMixer() { return g_mixer.get(); }
+
+int FXInitDirectSound(void* /*window*/) {
+    auto mixer = std::make_unique<Mixer>(44100, 2);
+    if (!plat::OpenAudio(44100, 2, &Mixer::Callback, mixer.get())) {
+        LogPrintf("Error: cannot open the audio device\n");
+        return 2;
+    }
+    g_mixer = std::move(mixer);
+    g_audioOpen = true;
+    plat::PauseAudio(false);
+    return 0;
+}
+
+int FXInit(void* window) {
+    if (FXActive) return 0;
+    if (FXInitDirectSound(window) != 0) return 2;
+    FXActive = 1;
+    // The module player stands where the music library was started.
+    g_music = std::make_unique<ModuleStream>();
+    g_mixer->SetStream(g_music.get());
+    FXAttachModuleStream(g_music.get());
+    FXLoadSounds("Sound");
+    FXLoadMusicList();
+    return 0;
+}
+
+int FXRelease() {
+    if (MusicHandle != 0) FXStopMusic(0);
+    for (int i = 0; i < kMaxSamples; ++i) FXFreeSample(i);
+    if (g_audioOpen) {
+        plat::PauseAudio(true);
+        plat::CloseAudio();
+        g_audioOpen = false;
+    }
+    FXAttachModuleStream(nullptr);
+    if (g_mixer) g_mixer->SetStream(nullptr);
+    g_music.reset();
+    g_mixer.reset();
+    FXActive = 0;
+    return 0;
+}
+
+int FXLoadSounds(const char* dir) {
+    LogPrintf("\nLoading sound samples...\n\n");
+    CopyText(FXSoundDir, sizeof FXSoundDir, dir);
+    for (int i = 0; i < kMaxSamples; ++i) FXFreeSample(i);
+    std::memset(aSamples, 0, sizeof aSamples);
+    for (const char* g : {"Creatures", "Effects", "Menu", "Bullets"}) FXLoadSoundGroup(g);
+    return 1;
+}
+
+int FXLoadSoundGroup(const char* group) {
+    char path[128];
+    std::snprintf(path, sizeof path, "%s\\%s.ini", FXSoundDir, group);
+    CopyText(FXGroupName, sizeof FXGroupName, group);
+    LogPrintf("\n");
+    FileBuffer file = DataLoadFile(path);
+    if (!file) return 0;
+    const char* pos = file;
+    char keyword[64];
+    while ((pos = Script::NextKeyword(pos, nullptr, keyword, sizeof keyword)) != nullptr) {
+        char name[64] = "";
+        Script::ReadValue(pos, name, sizeof name, 1);
+        const char* end = Script::FindBlockEnd(pos);
+        if (!end) end = pos + std::strlen(pos);
+        if (strcasecmp(keyword, "SOUND") == 0) FXLoadSoundEntry(pos, end, name);
+        pos = end;
+    }
+    DataFreeFile(file);
+    return 1;
+}
+
+int FXLoadSoundEntry(const char* blockStart, const char* blockEnd, const char* soundName) {
+    char path[160] = "";
+    int maxSources = 0;
+    char keyword[64];
+    const char* pos = blockStart;
+    while ((pos = Script::NextKeyword(pos, blockEnd, keyword, sizeof keyword)) != nullptr) {
+        char value[128] = "";
+        Script::ReadValue(pos, value, sizeof value, 1);
+        if (strcasecmp(keyword, "FILE") == 0) {
+            std::snprintf(path, sizeof path, "%s\\%s", FXSoundDir, value);
+        } else if (strcasecmp(keyword, "MAX_SOURCES") == 0) {
+            maxSources = ParseInt(value);
+        } else if (strcasecmp(keyword, "TERRIFIC") == 0 && Settings.ParentOption) {
+            LogPrintf("Sound '%s' terrific. Skipped\n", soundName);
+            return 1;
+        }
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "%s.%s", FXGroupName, soundName);
+    FileBuffer file = DataLoadFile(path);
+    if (!file) {
+        LogPrintf("Can't load '%s' file\n\n", path);
+        return 0;
+    }
+    int size = DataGetFileSize();
+    int slot =
+        FXLoadSample(name, reinterpret_cast<const uint8_t*>(file), unsigned(std::max(0, size)), maxSources);
+    if (slot < 0)
+        LogPrintf("Sound Error: '%s'\n", name);
+    else
+        LogPrintf("Sound has been loaded '%s'\n", name);
+    DataFreeFile(file);
+    return 1;
+}
+
+int FXLoadSample(const char* name, const uint8_t* data, unsigned size, int maxSources) {
+    if (!FXActive || !g_mixer) return -1;
+    int slot = FXFindFreeSample();
+    if (slot < 0) return -1;
+    WaveBuffer wave;
+    if (!DecodeOggToWave(data, size, &wave)) return -1;
+    auto pcm = std::make_shared<PcmSound>();
+    pcm->channels = wave.channels;
+    pcm->rate = wave.rate;
+    pcm->data.resize(wave.Length() / 2);
+    for (size_t i = 0; i < pcm->data.size(); ++i)
+        pcm->data[i] = int16_t(uint16_t(wave.data[2 * i] | (wave.data[2 * i + 1] << 8)));
+    int master = g_mixer->CreateBuffer(std::move(pcm));
+    if (!master) return -1;
+    FXSample& s = aSamples[slot];
+    // A count of 0 or less means the default; more than the copies we keep
+    // is cut to them.
+    s.maxSources = maxSources <= 0 || maxSources > kMaxSampleCopies ? kMaxSampleCopies : maxSources;
+    s.master = master;
+    CopyText(s.name, sizeof s.name, name);
+    s.used = 1;
+    return slot;
+}
+
+int FXFindFreeSample() {
+    for (int i = 0; i < kMaxSamples; ++i) {
+        if (!aSamples[i].used) {
+            std::memset(&aSamples[i], 0, sizeof aSamples[i]);
+            return i;
+        }
+    }
+    return -1;
+}
+
+int FXFindSample(const char* name) {
+    if (!name) return -1;
+    for (int i = 0; i < kMaxSamples; ++i)
+        if (aSamples[i].used && strcasecmp(aSamples[i].name, name) == 0) return i;
+    return -1;
+}
+
+int FXPlaySound(const char* name, unsigned volume, int pan) {
+    int slot = FXFindSample(name);
+    if (slot >= 0) FXPlaySample(slot, volume, pan);
+    return 0;
+}
+
+int FXVolumeMillibels(unsigned volume, int soundVolumeSetting) {
+    int v = int(std::min(volume, 100u)) * std::clamp(soundVolumeSetting, 0, 100) / 100;
+    if (v <= 0) return Mixer::kVolumeMin;  // silence, not -40 dB
+    return (v - 100) * 40;
+}
+
+int FXPanMillibels(int pan) { return (std::clamp(pan, 0, 100) - 50) * 200; }
+
+int FXPlaySample(int slot, unsigned volume, int pan) {
+    if (!FXActive || !g_mixer) return 0;
+    if (slot < 0 || slot >= kMaxSamples || !aSamples[slot].used) return 5;
+    FXSample& s = aSamples[slot];
+    int playing = 0;
+    int freePlace = -1;
+    for (int i = 0; i < s.maxSources; ++i) {
+        int& c = s.copies[i];
+        if (c && g_mixer->IsPlaying(c)) {
+            ++playing;
+            continue;
+        }
+        if (c) {
+            g_mixer->ReleaseBuffer(c);
+            c = 0;
+        }
+        if (freePlace < 0) freePlace = i;
+    }
+    s.playing = playing;
+    if (playing >= s.maxSources || freePlace < 0) return 0;
+    int copy = g_mixer->DuplicateBuffer(s.master);
+    if (!copy) return 0;
+    s.copies[freePlace] = copy;
+    g_mixer->SetVolume(copy, FXVolumeMillibels(volume, Settings.SoundVolume));
+    g_mixer->SetPan(copy, FXPanMillibels(pan));
+    g_mixer->Play(copy);
+    return 0;
+}
+
+void FXFreeSample(int slot) {
+    if (slot < 0 || slot >= kMaxSamples || !aSamples[slot].used) return;
+    FXSample& s = aSamples[slot];
+    if (g_mixer) {
+        for (int& c : s.copies) {
+            if (c) g_mixer->ReleaseBuffer(c);
+            c = 0;
+        }
+        if (s.master) g_mixer->ReleaseBuffer(s.master);
+    }
+    std::memset(&s, 0, sizeof s);
+}
+
+int FXGetSoundVolume() { return Settings.SoundVolume; }

@@ -1,0 +1,56 @@
+#pragma once
+// The sound side of the FX engine: the four sound banks of "Sound", every
+// sample decoded once into a static buffer of our mixer, and named sounds
+// played with a volume and a pan of 0 to 100, each play a new copy up to the
+// sample's number of sources. Nothing in the game waits for a sound.
+
+#include <cstdint>
+
+class Mixer;
+
+constexpr int kMaxSamples = 128;
+constexpr int kMaxSampleCopies = 16;
+
+struct FXSample {
+    int used;
+    char name[64];                 // "Group.Name", compared without regard to case
+    int master;                    // mixer buffer with the decoded samples; never played
+    int copies[kMaxSampleCopies];  // mixer buffers that play or have played; 0 none
+    int playing;                   // copies found playing by the last request
+    int maxSources;                // 1..16
+};
+
+extern FXSample aSamples[kMaxSamples];
+extern int FXActive;
+extern char FXSoundDir[64];
+extern char FXGroupName[32];
+
+// 0 when the sound engine runs, 2 when the audio device cannot be opened.
+// The window is unused here (the device needs none).
+int FXInit(void* window = nullptr);
+// Opens the audio device (44100 Hz, 16 bits, stereo) with our mixer in
+// place of DirectSound: 0, or 2 on failure.
+int FXInitDirectSound(void* window);
+// Frees music, samples, mixer and device. Safe to call twice and when
+// nothing was set up. Returns 0.
+int FXRelease();
+
+int FXLoadSounds(const char* dir);
+int FXLoadSoundGroup(const char* group);
+// One SOUND block, the text from blockStart up to blockEnd.
+int FXLoadSoundEntry(const char* blockStart, const char* blockEnd, const char* soundName);
+int FXLoadSample(const char* name, const uint8_t* data, unsigned size, int maxSources);
+int FXFindFreeSample();
+int FXFindSample(const char* name);
+int FXPlaySound(const char* name, unsigned volume, int pan);
+int FXPlaySample(int slot, unsigned volume, int pan);
+void FXFreeSample(int slot);
+int FXGetSoundVolume();
+
+// The volume and pan of a play request in mB, as the copy is set. Both
+// inputs are clamped to 0..100 first; a volume of 0 is silence.
+int FXVolumeMillibels(unsigned volume, int soundVolumeSetting);
+int FXPanMillibels(int pan);
+
+// The engine's mixer while the engine runs, else null (tests pull it).
+Mixer* FXGetMixer();

@@ -1,0 +1,304 @@
+// The loading screen: the bar's calibration and filling, the repaint every
+// fourth file through the null presenter, the pictures of the two phases,
+// the progress files, and a frame of the real generated data.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "Engine/Core/DataFile.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/StringTable.h"
+#include "Engine/Graphics/Font.h"
+#include "Engine/Graphics/Graphics.h"
+#include "Engine/Graphics/LoadScreen.h"
+#include "platform/null/NullPlatform.h"
+#include "tests/anim/Pictures.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+class LoadScreenTest : public wmtest::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        LogSetMirror(false);
+        ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
+        Graphics::DrawTarget()->ColorFill(nullptr, 0);
+        LoadScreenInstance.pictureToggle = 0;
+        DataResetLoadCount();
+        PortableSrand(1);
+    }
+    void TearDown() override {
+        DataSetLoadCallback(nullptr);
+        LoadScreenInstance.Release();
+        LoadScreenInstance.eyes.Clear();
+        Fonts[0].Free();
+        Texts.Clear();
+        DataSources.Clear();
+        Graphics::Release();
+        TempDirTest::TearDown();
+    }
+    // Bar pictures: every design a solid white, opaque, untinted cell; the
+    // empty cells dark grey. 16 files.
+    void WriteBar() {
+        animtest::WriteBmp("Progress/Line.bmp", 32, 64, [](int, int) { return 0u; });
+        for (int d = 0; d < 3; ++d) {
+            char n[64];
+            auto w = [&](const char* f, uint32_t c) {
+                std::snprintf(n, sizeof n, f, d);
+                animtest::WriteBmp(n, 32, 64, [c](int, int) { return c; });
+            };
+            w("Progress/%03d.bmp", kWhite);
+            w("Progress/%03da.bmp", kWhite);
+            w("Progress/%03dm.bmp", 0x000000);
+            w("Progress/%03d-empty.bmp", 0x202020);
+            w("Progress/%03d-emptya.bmp", kWhite);
+        }
+    }
+    // Reads n files of the phase (each counted by the data layer).
+    void ReadFiles(int n) {
+        for (int i = 0; i < n; ++i) {
+            FileBuffer b = DataLoadFile("Some\\file.dat");
+            ASSERT_NE(b, nullptr);
+            DataFreeFile(b);
+        }
+    }
+    static uint16_t At(int x, int y) { return Graphics::DrawTarget()->Row(y)[x]; }
+    // Full cells of the bar in the draw target: those whose middle is white.
+    static int FullCells() {
+        int n = 0;
+        for (int i = 0; i < 16; ++i) n += At(144 + 32 * i + 16, 530 + 32) == Graphics::RGBTo16(kWhite);
+        return n;
+    }
+    static std::string Slurp(const char* p) { return wmtest::ReadFile(p); }
+};
+
+TEST_F(LoadScreenTest, TheBarCalibratesFromTheLastRun) {
+    WriteBar();
+    wmtest::WriteFile("Some/file.dat", "x");
+    wmtest::WriteFile("Data/engine_progress.ini", "120.");
+    BeginLoading("Data\\engine_progress.ini", u"Loading");
+    EXPECT_EQ(LoadScreenInstance.expectedTotal, 120u);
+    EXPECT_EQ(DataGetLoadCount(), 16);  // the bar's own pictures count too
+    ReadFiles(44);                      // 60 in all: half of last time
+    EXPECT_EQ(FullCells(), 8);
+    EndLoading("Data\\engine_progress.ini");
+    EXPECT_EQ(Slurp("Data/engine_progress.ini"), "60.");
+    EXPECT_FALSE(fs::exists("Data/engine_progress.ini.tmp"));
+}
+
+TEST_F(LoadScreenTest, WithoutAProgressFileTheBarIsFullAtOnce) {
+    WriteBar();
+    wmtest::WriteFile("Some/file.dat", "x");
+    BeginLoading("Data\\level_progress.ini", u"Loading");
+    EXPECT_EQ(LoadScreenInstance.expectedTotal, 1u);
+    ReadFiles(4);
+    EXPECT_EQ(FullCells(), 16);
+    EndLoading("Data\\level_progress.ini");
+    EXPECT_EQ(Slurp("Data/level_progress.ini"), "20.");
+}
+
+TEST_F(LoadScreenTest, DrawFilledInFiveHundredTwelveSteps) {
+    WriteBar();
+    LoadingProgressBar.Build();
+    Surface* t = nullptr;
+    ASSERT_EQ(Graphics::CreateSurface(800, 600, &t, DDSCAPS_OFFSCREENPLAIN), 1);
+    struct Case {
+        float fraction;
+        int cells;
+        int rowsOfNext;
+    } cases[] = {
+        {0.f, 0, 0},
+        {0.5f + 1.f / 512, 8, 2},
+        {0.5f + 5.f / 512, 8, 10},
+        {1.f, 16, 0},
+        {1.7f, 16, 0},
+        {-0.3f, 0, 0},
+        {NAN, 0, 0},
+    };
+    const uint16_t white = Graphics::RGBTo16(kWhite);
+    for (const Case& c : cases) {
+        t->ColorFill(nullptr, 0);
+        LoadingProgressBar.DrawFilled(144, 530, c.fraction, t);
+        int cells = 0;
+        for (int i = 0; i < 16; ++i) cells += t->Row(530)[144 + 32 * i] == white;
+        EXPECT_EQ(cells, c.cells) << c.fraction;
+        if (c.cells < 16) {
+            int rows = 0;
+            for (int y = 530; y < 594; ++y) rows += t->Row(y)[144 + 32 * c.cells + 5] == white;
+            EXPECT_EQ(rows, c.rowsOfNext) << c.fraction;
+            if (c.rowsOfNext) {
+                EXPECT_EQ(t->Row(593)[144 + 32 * c.cells + 5], white) << "fills from the bottom";
+            }
+        }
+    }
+    SafeRelease(t);
+}
+
+TEST_F(LoadScreenTest, MissingPicturesAreSkipped) {
+    // Design 1 has no pictures at all, and there is no loading picture.
+    WriteBar();
+    for (const char* f : {"Progress/001.bmp", "Progress/001a.bmp", "Progress/001m.bmp",
+                          "Progress/001-empty.bmp", "Progress/001-emptya.bmp"})
+        fs::remove(f);
+    wmtest::WriteFile("Some/file.dat", "x");
+    BeginLoading("Data\\p.ini", u"Loading");
+    ReadFiles(8);
+    int missing = 0;
+    for (int i = 0; i < 16; ++i) missing += LoadingProgressBar.full[i] == nullptr;
+    EXPECT_GT(missing, 0);  // with seed 1 some cells drew design 1
+    EXPECT_EQ(FullCells(), 16 - missing);
+    EndLoading("Data\\p.ini");
+    // Nothing at all: no crash, nothing drawn.
+    fs::remove_all("Progress");
+    Graphics::DrawTarget()->ColorFill(nullptr, 0);
+    BeginLoading("Data\\p.ini", u"Loading");
+    ReadFiles(8);
+    EXPECT_EQ(FullCells(), 0);
+    EndLoading(nullptr);
+}
+
+TEST_F(LoadScreenTest, PresentsEveryFourthFileAndAlternatesPictures) {
+    // Tiny stand-ins for the two pictures (the first bytes decide the format).
+    animtest::WriteBmp("Pics/Loading1.jpg", 40, 30, [](int, int) { return 0x2040A0u; });
+    animtest::WriteBmp("Pics/Loading0.jpg", 40, 30, [](int, int) { return 0x40A020u; });
+    animtest::WriteBmp("Animation/Misc/e.bmp", 4, 4, [](int, int) { return 0xFF0000u; });
+    wmtest::WriteFile("Animation/Misc/Eyes.anm",
+                      "*PARAMS\n{\n*BITMAP_SIZE 4, 4\n}\n*SURFACE E\n{\n*SIZE 1, 1\n*FILES e\n}\n"
+                      "*ANIMATION Blink0\n{\n*FRAME E, 0, 100\n}\n*ANIMATION Blink1\n{\n*FRAME E, 0, 100\n}\n"
+                      "*ANIMATION Blink2\n{\n*FRAME E, 0, 100\n}\n");
+    wmtest::WriteFile("Some/file.dat", "x");
+    const uint16_t red = Graphics::RGBTo16(0xFF0000);
+
+    // Phase 1 (re-activation style, no progress file): picture 1, no eyes.
+    BeginLoading(nullptr, u"Loading");
+    const int counted = DataGetLoadCount();  // the counter is not reset
+    const int before = nullplat::PresentCount();
+    ReadFiles(12);
+    EXPECT_EQ(nullplat::PresentCount() - before, (counted + 12) / 4 - counted / 4);
+    EXPECT_EQ(At(5, 5), Graphics::RGBTo16(0x2040A0));
+    EXPECT_NE(At(189, 142), red);
+    EXPECT_NE(At(697, 491), red);
+    EndLoading(nullptr);
+
+    // Phase 2 with a progress file: picture 0 with the eyes.
+    BeginLoading("Data\\p.ini", u"Loading");
+    const int start = nullplat::PresentCount();
+    EXPECT_EQ(DataGetLoadCount(), 3);  // the eyes' script and cell, the picture
+    ReadFiles(1);                      // the 4th file repaints
+    EXPECT_EQ(nullplat::PresentCount() - start, 1);
+    ReadFiles(3);
+    EXPECT_EQ(nullplat::PresentCount() - start, 1);
+    EXPECT_EQ(At(5, 5), Graphics::RGBTo16(0x40A020));
+    EXPECT_EQ(At(189, 142), red);
+    EXPECT_EQ(At(178, 180), red);
+    EXPECT_EQ(At(697, 491), red);
+    const std::vector<uint16_t>& frame = nullplat::LastFrame();
+    ASSERT_EQ(frame.size(), 800u * 600u);
+    EXPECT_EQ(frame[142 * 800 + 189], red) << "the presented frame is the repainted one";
+    EndLoading("Data\\p.ini");
+    EXPECT_EQ(DataLoadCallback, nullptr);
+    EXPECT_EQ(LoadScreenInstance.background, nullptr);
+}
+
+TEST_F(LoadScreenTest, ProgressFilesStayInsideTheGame) {
+    wmtest::WriteFile("blocker", "a file where a directory would be");
+    struct Case {
+        const char* name;
+        const char* written;  // null: nothing may be written
+    } cases[] = {
+        {"Data\\Levels\\Ep1\\progress_files.ini", "Data/Levels/Ep1/progress_files.ini"},
+        {"DATA\\levels\\ep1\\progress_files.ini",
+         "Data/Levels/Ep1/progress_files.ini"},  // matched in any case
+        {"Data\\..\\..\\escape_progress.ini", nullptr},
+        {"..\\escape_progress.ini", nullptr},
+        {"/tmp/wm_absolute_progress.ini", nullptr},
+        {"\\tmp\\wm_absolute_progress.ini", nullptr},
+        {"C:\\wm_progress.ini", nullptr},
+        {"blocker\\x_progress.ini", nullptr},  // cannot be written: skipped
+    };
+    for (const Case& c : cases) {
+        EndLoading(c.name);
+        if (c.written) {
+            EXPECT_EQ(Slurp(c.written), "0.") << c.name;
+            fs::remove(c.written);
+        }
+    }
+    EXPECT_FALSE(fs::exists("../escape_progress.ini"));
+    EXPECT_FALSE(fs::exists(fs::path("..") / ".." / "escape_progress.ini"));
+    EXPECT_FALSE(fs::exists("/tmp/wm_absolute_progress.ini"));
+    EXPECT_FALSE(fs::exists("blocker/x_progress.ini"));
+}
+
+TEST(ParseHexTest, LeadingNumber) {
+    EXPECT_EQ(ParseHex("0xFF00FF"), 0xFF00FF);
+    EXPECT_EQ(ParseHex("ff, 3"), 0xFF);
+    EXPECT_EQ(ParseHex("zz"), 0);
+    EXPECT_EQ(ParseHex(""), 0);
+}
+
+// The real thing: the generated pictures, eyes, bar, fonts and texts from
+// the pack, as the game sees them at start-up.
+TEST_F(LoadScreenTest, AFrameOfTheRealDataIsTheLoadingPicture) {
+    const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
+    ASSERT_TRUE(fs::exists(pack)) << "build the data first";
+    ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+    ASSERT_EQ(Fonts[0].Load("fonts\\font0.ttf"), 1);
+    ASSERT_EQ(Texts.Load("Data\\Texts\\eng\\str_eng.txt"), 1);
+
+    auto phase = [&](const char* which) {
+        BeginLoading("Data\\engine_progress.ini", Texts.GetText("Loading_engine"));
+        for (int i = 0; i < 8; ++i) DataFreeFile(DataLoadFile("Pics\\Loading.ini"));
+        std::vector<uint16_t> frame = nullplat::LastFrame();
+        if (const char* dir = std::getenv("WM_SAVE_FRAMES")) {
+            // For looking at it: a 24-bit BMP of the presented frame.
+            std::string bmp = animtest::Bmp24(800, 600, [&](int x, int y) {
+                return uint32_t(Graphics::PixelToRGB[frame[size_t(y) * 800 + x]]);
+            });
+            wmtest::WriteFile(fs::path(dir) / (std::string("loading-") + which + ".bmp"), bmp);
+        }
+        EndLoading("Data\\engine_progress.ini");
+        return frame;
+    };
+    for (const char* which : {"1", "0"}) {
+        std::vector<uint16_t> frame = phase(which);
+        ASSERT_EQ(frame.size(), 800u * 600u);
+        std::set<uint16_t> colours(frame.begin(), frame.end());
+        EXPECT_GT(colours.size(), 500u) << "a picture, not a blank frame";
+        // The title: white text around its baseline at 250, centred.
+        int white = 0;
+        for (int y = 215; y < 255; ++y)
+            for (int x = 200; x < 600; ++x) white += frame[size_t(y) * 800 + x] == Graphics::RGBTo16(kWhite);
+        EXPECT_GT(white, 200) << which;
+        // The bar: cells in their bright colours along its rows.
+        int bright = 0;
+        for (int x = 144; x < 656; ++x) {
+            const int c = Graphics::PixelToRGB[frame[size_t(562) * 800 + x]];
+            const int hi = std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF});
+            bright += hi >= 0xC0;
+        }
+        EXPECT_GT(bright, 100) << which;
+    }
+    // The second phase shows picture 0 with the eyes: their whites at the
+    // first eye position.
+    int eyeWhite = 0;
+    const std::vector<uint16_t>& f0 = nullplat::LastFrame();
+    for (int y = 141; y < 165; ++y)
+        for (int x = 188; x < 228; ++x) {
+            const int c = Graphics::PixelToRGB[f0[size_t(y) * 800 + x]];
+            eyeWhite += ((c >> 16) & 0xFF) > 0xE0 && ((c >> 8) & 0xFF) > 0xD0;
+        }
+    EXPECT_GT(eyeWhite, 20);
+}
+
+}  // namespace

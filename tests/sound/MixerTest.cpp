@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "Engine/Sound/Mixer.h"
+
+namespace {
+
+std::shared_ptr<PcmSound> Constant(int16_t value, size_t frames, int rate, int channels = 1) {
+    auto p = std::make_shared<PcmSound>();
+    p->channels = channels;
+    p->rate = rate;
+    p->data.assign(frames * size_t(channels), value);
+    return p;
+}
+
+struct Peaks {
+    int left = 0, right = 0;
+};
+Peaks PeakOf(const std::vector<int16_t>& s) {
+    Peaks p;
+    for (size_t i = 0; i + 1 < s.size(); i += 2) {
+        p.left = std::max(p.left, std::abs(int(s[i])));
+        p.right = std::max(p.right, std::abs(int(s[i + 1])));
+    }
+    return p;
+}
+
+// Frames until the last non-zero output frame, +1.
+int AudibleFrames(const std::vector<int16_t>& s) {
+    for (size_t i = s.size(); i >= 2; i -= 2)
+        if (s[i - 2] || s[i - 1]) return int(i / 2);
+    return 0;
+}
+
+TEST(MixerGain, MillibelsFollowTheDecibelRule) {
+    struct Case {
+        int mB;
+        double gain;
+    } cases[] = {{0, 1.0},         {-2000, 0.1},  {-3000, 0.0316228}, {-4000, 0.01},
+                 {-600, 0.501187}, {-10000, 0.0}, {-20000, 0.0},      {500, 1.0}};
+    for (const Case& c : cases) EXPECT_NEAR(Mixer::GainOf(c.mB), c.gain, 1e-5) << c.mB;
+}
+
+TEST(MixerGain, PanCutsOnlyTheFarChannel) {
+    struct Case {
+        int volume, pan;
+        double left, right;
+    } cases[] = {
+        {0, 0, 1.0, 1.0},          {0, -5000, 1.0, 0.00316228}, {0, 5000, 0.00316228, 1.0},
+        {-2000, -10000, 0.1, 0.0}, {-2000, 10000, 0.0, 0.1},    {-10000, 0, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        double l = -1, r = -1;
+        Mixer::ChannelGains(c.volume, c.pan, l, r);
+        EXPECT_NEAR(l, c.left, 1e-6) << c.volume << " " << c.pan;
+        EXPECT_NEAR(r, c.right, 1e-6) << c.volume << " " << c.pan;
+    }
+}
+
+TEST(Mixer, KnownSampleAtKnownVolumeAndPanPeaksAsExpected) {
+    Mixer m(44100, 2);
+    int id = m.CreateBuffer(Constant(20000, 1000, 44100));
+    ASSERT_GT(id, 0);
+    m.SetVolume(id, -600);  // half
+    m.SetPan(id, -2000);    // right at a tenth of that
+    ASSERT_TRUE(m.Play(id));
+    std::vector<int16_t> out(2 * 2000);
+    m.Mix(out.data(), 2000);
+    Peaks p = PeakOf(out);
+    EXPECT_NEAR(p.left, 10024, 3);
+    EXPECT_NEAR(p.right, 1002, 3);
+    EXPECT_EQ(AudibleFrames(out), 1000);
+    EXPECT_FALSE(m.IsPlaying(id));
+}
+
+TEST(Mixer, SamplesAreResampledToTheOutputRate) {
+    struct Case {
+        int rate;
+        int frames;
+        int expected;
+    } cases[] = {{22050, 1000, 2000}, {44100, 1000, 1000}, {11025, 100, 400}, {48000, 4800, 4410}};
+    for (const Case& c : cases) {
+        Mixer m(44100, 2);
+        int id = m.CreateBuffer(Constant(1000, size_t(c.frames), c.rate));
+        m.Play(id);
+        std::vector<int16_t> out(2 * 6000);
+        m.Mix(out.data(), 6000);
+        EXPECT_NEAR(AudibleFrames(out), c.expected, 1) << c.rate;
+    }
+}
+
+TEST(Mixer, SumsSaturateInsteadOfWrapping) {
+    Mixer m(44100, 2);
+    auto pcm = Constant(30000, 100, 44100);
+    int a = m.CreateBuffer(pcm);
+    int b = m.DuplicateBuffer(a);
+    auto neg = Constant(-30000, 100, 44100);
+    int c = m.CreateBuffer(neg);
+    int d = m.DuplicateBuffer(c);
+    m.Play(a);
+    m.Play(b);
+    std::vector<int16_t> out(2 * 50);
+    m.Mix(out.data(), 50);
+    EXPECT_EQ(out[0], 32767);
+    EXPECT_EQ(out[1], 32767);
+    m.Play(c);
+    m.Play(d);
+    m.Stop(a);
+    m.Stop(b);
+    m.Mix(out.data(), 50);
+    EXPECT_EQ(out[0], -32768);
+}
+
+TEST(Mixer, CopiesShareThePcmButPlayOnTheirOwn) {
+    Mixer m(44100, 2);
+    int master = m.CreateBuffer(Constant(1000, 300, 44100));
+    m.SetVolume(master, -2000);
+    int copy = m.DuplicateBuffer(master);
+    ASSERT_GT(copy, 0);
+    EXPECT_FALSE(m.IsPlaying(master));
+    m.Play(copy);
+    std::vector<int16_t> out(2 * 200);
+    m.Mix(out.data(), 200);
+    EXPECT_EQ(out[0], 100);  // the copy took the master's volume
+    int second = m.DuplicateBuffer(master);
+    m.Play(second);
+    m.Mix(out.data(), 200);
+    // The first copy ends after 100 more frames; the second goes on.
+    EXPECT_EQ(out[0], 200);
+    EXPECT_EQ(out[2 * 150], 100);
+    EXPECT_FALSE(m.IsPlaying(copy));
+    EXPECT_TRUE(m.IsPlaying(second));
+    m.ReleaseBuffer(second);
+    EXPECT_EQ(m.PlayingCount(), 0);
+    EXPECT_FALSE(m.Play(second));
+}
+
+TEST(Mixer, MutedBuffersKeepTheirPlaceButAreNotHeard) {
+    Mixer m(44100, 2);
+    int id = m.CreateBuffer(Constant(5000, 1000, 44100));
+    m.Play(id);
+    m.SetMuted(true);
+    std::vector<int16_t> out(2 * 600);
+    m.Mix(out.data(), 600);
+    EXPECT_EQ(PeakOf(out).left, 0);
+    m.SetMuted(false);
+    m.Mix(out.data(), 600);
+    EXPECT_EQ(AudibleFrames(out), 400);
+}
+
+TEST(Mixer, RefusesEmptyOrStrangePcmAndUnknownIds) {
+    Mixer m;
+    EXPECT_EQ(m.CreateBuffer(nullptr), 0);
+    EXPECT_EQ(m.CreateBuffer(Constant(0, 0, 44100)), 0);
+    EXPECT_EQ(m.CreateBuffer(Constant(1, 10, 0)), 0);
+    EXPECT_EQ(m.CreateBuffer(Constant(1, 10, 44100, 3)), 0);
+    EXPECT_EQ(m.DuplicateBuffer(77), 0);
+    EXPECT_FALSE(m.Play(0));
+    m.ReleaseBuffer(-1);
+    m.SetVolume(5, 0);
+    EXPECT_EQ(m.BufferCount(), 0);
+}
+
+TEST(Mixer, BufferTableIsBoundedAndReusesFreedIds) {
+    Mixer m;
+    auto pcm = Constant(1, 10, 44100);
+    std::vector<int> ids;
+    for (int i = 0; i < Mixer::kMaxBuffers; ++i) ids.push_back(m.CreateBuffer(pcm));
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 0), 0);
+    EXPECT_EQ(m.CreateBuffer(pcm), 0);
+    m.ReleaseBuffer(ids[10]);
+    EXPECT_EQ(m.CreateBuffer(pcm), ids[10]);
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+#pragma once
+#include <vector>
+
+#include "Xm.h"
+
+// Instrument numbers (1-based, as in the patterns).
+enum Ins { kLead = 1, kBell, kBass, kPad, kKick, kSnare, kHat, kOpenHat };
+
+std::vector<xm::Instrument> MakeInstruments();
