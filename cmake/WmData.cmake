@@ -42,3 +42,20 @@ add_custom_command(
   COMMENT "Copying the fonts into the run directory"
   VERBATIM)
 add_custom_target(wm_run_fonts ALL DEPENDS ${CMAKE_BINARY_DIR}/runfonts.stamp)
+
+# The stamps come from custom commands in the tool folders; Makefiles only
+# know how to make them through their targets, so order on those too.
+foreach(dir ${WM_TOOL_DIRS})
+  if(EXISTS ${dir}/CMakeLists.txt)
+    get_property(tool_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t ${tool_targets})
+      get_target_property(kind ${t} TYPE)
+      if(kind STREQUAL "UTILITY")
+        add_dependencies(wm_run_fonts ${t})
+        if(TARGET wm_data)
+          add_dependencies(wm_data ${t})
+        endif()
+      endif()
+    endforeach()
+  endif()
+endforeach()
