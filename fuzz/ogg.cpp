@@ -2,16 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 #include "Engine/Sound/OggDecode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] {
-        // The decoder reports to stderr; a fuzz run needs none of it.
-        return std::freopen("/dev/null", "w", stderr) != nullptr;
-    }();
-    (void)quiet;
     if (size > (1u << 24)) return 0;
     WaveBuffer w;
     if (DecodeOggToWave(data, unsigned(size), &w)) {

@@ -31,6 +31,16 @@ int ParseFourInts(const char* text, int out[4]) {
     return n;
 }
 
+namespace {
+
+// Corner plus size without overflow for absurd values.
+int SumClamped(int a, int b) {
+    long long v = (long long)a + b;
+    return int(v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : v));
+}
+
+}  // namespace
+
 FramesHolder::~FramesHolder() { Clear(); }
 
 void FramesHolder::Clear() {
@@ -68,8 +78,8 @@ int FramesHolder::Init(const char* path) {
             ParseFourInts(value, v);
             f.left = v[0];
             f.top = v[1];
-            f.right = v[0] + v[2];
-            f.bottom = v[1] + v[3];
+            f.right = SumClamped(v[0], v[2]);
+            f.bottom = SumClamped(v[1], v[3]);
         } else {
             ini.GetString(nullptr, "rect", "", value, int(sizeof value));
             ParseFourInts(value, v);

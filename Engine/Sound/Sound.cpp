@@ -66,7 +66,7 @@ int FXInit(void* window) {
 }
 
 int FXRelease() {
-    if (MusicHandle != 0) FXStopMusic(0);
+    if (FXActive || MusicHandle != 0) FXStopMusic(0);
     for (int i = 0; i < kMaxSamples; ++i) FXFreeSample(i);
     if (g_audioOpen) {
         plat::PauseAudio(true);

@@ -73,14 +73,16 @@ TEST_F(Frames, TheFirstMissingNumberEndsTheList) {
 TEST_F(Frames, ShortValuesGiveZerosNotGarbage) {
     wmtest::WriteFile("b.frm",
                       "[Sprite 1]\nrectsx=3,4\n[Sprite 2]\nrect=7\n[Sprite 3]\nname=bare\n"
-                      "[Sprite 4]\nrect=1, x, 5, 6\n");
+                      "[Sprite 4]\nrect=1, x, 5, 6\n"
+                      "[Sprite 5]\nrectsx=2147483647,-2147483648,99999999999,-5\n");
     FramesHolder h;
     ASSERT_EQ(h.Init("b.frm"), 1);
-    ASSERT_EQ(h.Count(), 4);
+    ASSERT_EQ(h.Count(), 5);
     ExpectRect(Rect(h, 0), 3, 4, 3, 4);
     ExpectRect(Rect(h, 1), 7, 0, 0, 0);
     ExpectRect(Rect(h, 2), 0, 0, 0, 0);
     ExpectRect(Rect(h, 3), 1, 0, 0, 0);  // reading stops at what is not a number
+    ExpectRect(Rect(h, 4), 2147483647, -2147483648, 2147483647, -2147483648);  // clamped, no overflow
 }
 
 TEST_F(Frames, NamesAreFoundWithoutCaseFirstMatchWinning) {

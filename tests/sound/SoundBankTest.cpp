@@ -63,9 +63,11 @@ TEST_F(SoundBankTest, SourceCountsOutsideOneToSixteenMeanSixteen) {
         ASSERT_GE(slot, 0) << i;
         EXPECT_EQ(aSamples[slot].maxSources, cases[i].expected) << cases[i].line;
     }
-    // A negative count still plays.
+    // 40 allows sixteen copies at once, and a negative count still plays.
+    for (int i = 0; i < 17; ++i) FXPlaySound("Menu.S2", 100, 50);
+    EXPECT_EQ(FXGetMixer()->PlayingCount(), 16);
     FXPlaySound("Menu.S3", 100, 50);
-    EXPECT_EQ(FXGetMixer()->PlayingCount(), 1);
+    EXPECT_EQ(FXGetMixer()->PlayingCount(), 17);
 }
 
 TEST(SoundLevels, VolumeSettingAndPanToMillibelsAndGains) {

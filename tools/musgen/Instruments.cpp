@@ -50,8 +50,8 @@ Buffer SawCycle(int harmonics, double rolloff) {
     return Cycle(hs);
 }
 
-// A looped pitched instrument: `cycles` whole cycles drawn by fn(t) where t
-// counts cycles, so that the tone can move slowly inside its loop.
+// A looped pitched instrument: the loop (whole cycles) repeated `repeats`
+// times and played round forever while the note is held.
 xm::Instrument Looped(const std::string& name, const Buffer& loop, int repeats) {
     xm::Instrument in;
     in.name = name;
