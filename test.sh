@@ -24,7 +24,7 @@ run() {
   if [ "$rc" -ne 0 ]; then
     tail -n 400 "$dir.test.log"
   else
-    tail -n 6 "$dir.test.log"
+    sed -n '/tests passed, /,$p' "$dir.test.log"
   fi
   return "$rc"
 }

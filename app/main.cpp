@@ -1,6 +1,14 @@
-// The program: everything lives in the game library; this only hands over
-// the command line.
+// The program: everything lives in the game library. The layers above the
+// engine (world, play, menus) fill the shell's hooks here before it starts.
 
 #include "Engine/Core/App.h"
+#include "Engine/Core/Hooks.h"
 
-int main(int argc, char** argv) { return AppMain(argc, argv); }
+static void RegisterGameHooks() {
+    // World, play and menus register their steps in Hooks here.
+}
+
+int main(int argc, char** argv) {
+    RegisterGameHooks();
+    return AppMain(argc, argv);
+}

@@ -104,6 +104,25 @@ void BM_Ours_Quads(benchmark::State& state, bool flames) {
     state.SetItemsProcessed(state.iterations() * int64_t(q.list.size()));
 }
 void BM_Ours_Coronas(benchmark::State& s) { BM_Ours_Quads(s, false); }
+
+// The flames as on a frame right after a fire step: the texture is new, so
+// the quads are shaded afresh (the step itself not counted).
+void BM_Ours_FlamesAfterStep(benchmark::State& state) {
+    Graphics::b555 = 0;
+    Graphics::BuildColorTables();
+    OurFrame frame;
+    EffectTexture tex;
+    const std::vector<uint16_t> src = FireTexture();
+    const Quads q = FlameQuads(int(state.range(0)));
+    for (auto _ : state) {
+        tex.FromPixels(src.data(), 64, 64, 64);
+        for (const EffectQuad& e : q.list) DrawEffectQuad(frame.px.data(), kW, kW, kH, tex, e, true);
+        benchmark::DoNotOptimize(frame.px.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(q.list.size()));
+}
+BENCHMARK(BM_Ours_FlamesAfterStep)->Arg(32)->Unit(benchmark::kMicrosecond);
 void BM_Ours_Flames(benchmark::State& s) { BM_Ours_Quads(s, true); }
 BENCHMARK(BM_Ours_Coronas)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ours_Flames)->Arg(32)->Unit(benchmark::kMicrosecond);

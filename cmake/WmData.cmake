@@ -29,3 +29,33 @@ if(TARGET wm_packtool)
     endif()
   endforeach()
 endif()
+
+# The run directory also holds the fonts as loose files ("fonts\font0.ttf"
+# to "fonts\font2.ttf"), copied from the generated tree once a tool made them.
+get_property(WM_DATA_STAMPS GLOBAL PROPERTY WM_DATA_STAMPS)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/runfonts.stamp
+  COMMAND ${CMAKE_COMMAND} -DSRC=${WM_GEN_DATA_DIR}/fonts -DDST=${WM_RUN_DIR}/fonts
+          -P ${CMAKE_SOURCE_DIR}/cmake/CopyFonts.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/runfonts.stamp
+  DEPENDS ${WM_DATA_STAMPS} ${CMAKE_SOURCE_DIR}/cmake/CopyFonts.cmake
+  COMMENT "Copying the fonts into the run directory"
+  VERBATIM)
+add_custom_target(wm_run_fonts ALL DEPENDS ${CMAKE_BINARY_DIR}/runfonts.stamp)
+
+# The stamps come from custom commands in the tool folders; Makefiles only
+# know how to make them through their targets, so order on those too.
+foreach(dir ${WM_TOOL_DIRS})
+  if(EXISTS ${dir}/CMakeLists.txt)
+    get_property(tool_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t ${tool_targets})
+      get_target_property(kind ${t} TYPE)
+      if(kind STREQUAL "UTILITY")
+        add_dependencies(wm_run_fonts ${t})
+        if(TARGET wm_data)
+          add_dependencies(wm_data ${t})
+        endif()
+      endif()
+    endforeach()
+  endif()
+endforeach()

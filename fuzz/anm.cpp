@@ -13,6 +13,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Graphics/Animation.h"
 #include "Engine/Graphics/Graphics.h"
+#include "fuzz/FuzzQuiet.h"
 #include "platform/null/NullPlatform.h"
 
 namespace {
@@ -31,6 +32,11 @@ std::string CellDir() {
             std::fwrite(bmp, 1, sizeof bmp, f);
             std::fclose(f);
         }
+        static std::string made = d;
+        std::atexit([] {
+            unlink((made + "/c.bmp").c_str());
+            rmdir(made.c_str());
+        });
         return std::string(d) + "/";
     }();
     return dir;
@@ -39,12 +45,8 @@ std::string CellDir() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool once = [] {
-        LogSetMirror(false);
-        return true;
-    }();
-    (void)once;
-    LogStart();  // keeps Log.txt from growing without end
+    FuzzInTempDir inTemp;  // the log goes there, not into the build tree
+    LogStart();            // and is started anew so it does not grow
     auto anim = std::make_unique<Animation>();
     const std::string dir = CellDir();
     anim->LoadText(dir.c_str(), "fuzz.anm", reinterpret_cast<const char*>(data), size);

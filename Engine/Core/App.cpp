@@ -1,43 +1,262 @@
-// Start-up and main loop. For now: a single instance, the log, the window,
-// and frames until the player closes it.
+// Start-up, the main loop with its frame step, activation and the shutdown.
+//
+// Order of start-up: clock, single instance, log, settings, the detail
+// switch, the random table, the data sources, the window, the fonts, the
+// engine, the first activity. The shutdown runs after the main loop
+// whatever ended it; a failed engine start releases the platform but writes
+// no settings.
 
 #include "Engine/Core/App.h"
 
-#include <cstdint>
-#include <vector>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <set>
+#include <string>
 
 #include "Engine/Core/Clock.h"
+#include "Engine/Core/DataFile.h"
+#include "Engine/Core/Hooks.h"
+#include "Engine/Core/IniFile.h"
+#include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Process.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Core/Screen.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Core/StringTable.h"
+#include "Engine/Graphics/D3DEffects.h"
+#include "Engine/Graphics/Font.h"
+#include "Engine/Graphics/Graphics.h"
+#include "Engine/Graphics/Lights.h"
 #include "platform/InstanceLock.h"
+#include "platform/KeyCodes.h"
 #include "platform/Platform.h"
 
-int AppMain(int /*argc*/, char** /*argv*/) {
+int32_t QuitRequested = 0;
+int32_t AppActive = 0;
+int32_t EngineReady = 0;
+uint32_t LastFrameTime = 0;
+char EpisodeIniPath[kEpisodeIniPathSize] = "Levels\\Castle\\episode.ini";
+
+ShellHooks Hooks;
+
+namespace {
+
+constexpr uint32_t kFrameMs = 16;
+constexpr const char* kEngineProgress = "Data\\engine_progress.ini";
+
+// ---- steps of subsystems this build does not have yet ----------------------
+// Each is logged once when first skipped; it becomes a direct call when its
+// subsystem arrives.
+void Missing(const char* step) {
+    static std::set<std::string> logged;
+    if (logged.insert(step).second) LogPrintf("%s: not in this build yet\n", step);
+}
+
+void BeginLoading(const char* /*progressFile*/) { Missing("BeginLoading"); }
+void EndLoading(const char* /*progressFile*/) { Missing("EndLoading"); }
+int FXInit() {
+    Missing("FXInit");
+    return 0;
+}
+void FXRelease() { Missing("FXRelease"); }
+void FXUpdateMusic() {}
+void FXActivateMusic(int /*active*/) {}
+void ResetMusicState() { Missing("Music state reset"); }
+
+// ---- events and the loop --------------------------------------------------
+
+void HandleEvent(const plat::Event& e) {
+    switch (e.type) {
+        case plat::EventType::Quit:
+            QuitRequested = 1;
+            break;
+        case plat::EventType::FocusGained:
+            AppActivate(1);
+            break;
+        case plat::EventType::FocusLost:
+            AppActivate(0);
+            break;
+        case plat::EventType::Char:
+            Screen::SendChar(e.ch, 0);
+            break;
+        case plat::EventType::None:
+            break;
+    }
+}
+
+// Events first; a frame step when none waits and the application is active.
+// The 60 FPS cap and an inactive application wait in the platform's event
+// wait instead of spinning.
+void RunMainLoop() {
+    while (!QuitRequested) {
+        plat::Event e;
+        if (plat::PollEvent(e)) {
+            HandleEvent(e);
+            continue;
+        }
+        if (!AppActive) {
+            if (plat::WaitEvent(e, 10)) HandleEvent(e);
+            continue;
+        }
+        if (FrameStep()) continue;
+        // Held back by the cap: wait until the step is due. The last
+        // millisecond is slept alone, so the wait never overshoots by much.
+        uint32_t left = kFrameMs - (plat::TicksMs() - LastFrameTime);
+        if (left > kFrameMs) continue;  // due already
+        if (left >= 2) {
+            if (plat::WaitEvent(e, int(left - 1))) HandleEvent(e);
+        } else {
+            plat::SleepMs(1);
+        }
+    }
+}
+
+// The command line's one switch, anywhere in it, with case.
+bool HasDetailSwitch(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        line += argv[i] ? argv[i] : "";
+    }
+    return line.find("forcedetaillevellow") != std::string::npos;
+}
+
+void ReleasePlatform() {
+    Input::Release();
+    Graphics::Release();
+    plat::Shutdown();
+}
+
+}  // namespace
+
+void RequestQuit() { QuitRequested = 1; }
+
+int EngineInit(int fullscreen) {
+    EngineReady = 0;
+    if (!Graphics::Init(800, 600, fullscreen, 0)) return 0;
+    if (!Input::Init(1)) return -1;
+    if (!Texts.Load("Data\\Texts\\eng\\str_eng.txt")) return -1;
+    BeginLoading(kEngineProgress);
+    if (Settings.SoundEnable && FXInit() != 0) Settings.SoundEnable = 0;
+
+    IniFile editor("Editor\\settings.ini");
+    if (editor.Data)
+        editor.GetString("Editor settings", "Last workspace", "", EpisodeIniPath, kEpisodeIniPathSize);
+
+    if (Hooks.ClearCurrentLevel) Hooks.ClearCurrentLevel();
+    if (EffectsEnabled) {
+        int cell = Settings.DetailLevel == 0 ? 32 : (Settings.DetailLevel == 1 ? 16 : 8);
+        Lights::Init(cell, 1);
+    } else {
+        Lights::Init(4, 0);
+    }
+    InitD3DEffects(EffectsEnabled);
+    if (Hooks.LoadItemDefs) Hooks.LoadItemDefs();
+    EndLoading(kEngineProgress);
+    EngineReady = 1;
+    return 1;
+}
+
+void EngineRelease() {
+    LogPrintf("Call EngineRelease()\n");
+    Texts.Clear();
+    Lights::Release();
+    if (Hooks.ClearElementDefs) Hooks.ClearElementDefs();
+    if (Hooks.FreeLevels) Hooks.FreeLevels();
+    if (Hooks.ReleaseLifts) Hooks.ReleaseLifts();
+    ReleaseD3DEffects();
+    if (Hooks.ReleaseItemDefs) Hooks.ReleaseItemDefs();
+    EngineReady = 0;
+    LogPrintf("Return EngineRelease()\n");
+}
+
+void EngineActivate(int active) {
+    if (EngineReady != 1) return;
+    Graphics::RestoreAllSurfaces();
+    Lights::Activate(active);
+    ActivateD3DEffects(active);
+    if (Hooks.ActivateWorld) Hooks.ActivateWorld(active);
+}
+
+int FrameStep() {
+    uint32_t now = plat::TicksMs();
+    if (Settings.Limit60Fps && now - LastFrameTime < kFrameMs) return 0;
+    LastFrameTime = now;
+    GameClock::Latch();
+    Input::Poll();
+    Screen::UpdateCurrent();
+    if (UpdateProcesses()) RenderProcesses();
+    DXFlip(Settings.VSync);
+    FXUpdateMusic();
+    if (Input::KeysPressed[DIK_SYSRQ]) Graphics::SaveScreenshot();
+    return 1;
+}
+
+void AppActivate(int active) {
+    active = active ? 1 : 0;
+    if (active == AppActive) return;
+    LogPrintf("WM_ACTIVATEAPP = %d\n", active);
+    AppActive = active;
+    ActivateProcesses(active);
+    EngineActivate(active);
+    Screen::ActivateCurrent(active);
+    Input::SetActive(active);
+    FXActivateMusic(active);
+    if (Hooks.ActivateGame) Hooks.ActivateGame(active);
+}
+
+void AppShutdown() {
+    SaveSettings();
+    Input::Release();
+    Screen::ReleaseCurrent();
+    if (Hooks.EndGame) Hooks.EndGame();
+    EngineRelease();
+    KillAllProcesses();
+    FXRelease();
+    Graphics::Release();
+    plat::Shutdown();
+}
+
+int AppMain(int argc, char** argv) {
     GameClock::Start();
     plat::InstanceLock lock;
     if (!lock.Acquire("Wobblemunk.exe running")) return 0;
     LogStart();
-    RandomSeed(uint32_t(time(nullptr)));
+    LoadSettings();
+    if (HasDetailSwitch(argc, argv)) Settings.DetailLevel = 0;
+    RandomSeed(uint32_t(std::time(nullptr)));
+    DataAddSource("Wobblemunk.dat", "Data\\", 3);
+
     if (!plat::Init()) return -1;
     plat::WindowDesc desc;
+    desc.fullscreen = Settings.Fullscreen != 0;
     if (!plat::OpenWindow(desc)) {
         plat::Shutdown();
         return -1;
     }
-    std::vector<uint16_t> frame(800 * 600);
-    bool quit = false;
-    while (!quit) {
-        plat::Event e;
-        while (plat::PollEvent(e))
-            if (e.type == plat::EventType::Quit) quit = true;
-        uint32_t t = GameClock::Latch();
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x)
-                frame[y * 800 + x] = uint16_t(((y * 31 / 600) << 11) | (((x + t / 16) % 64) << 5) | 12);
-        plat::Present(frame.data(), 800, 600, 800, true);
-        plat::SleepMs(16);
+    // Focus may never be reported (a headless display): the window counts
+    // as active from the moment it exists.
+    AppActive = 1;
+
+    Fonts[0].Load("fonts\\font0.ttf");
+    Fonts[1].Load("fonts\\font1.ttf");
+    Fonts[2].Load("fonts\\font2.ttf");
+
+    if (EngineInit(Settings.Fullscreen) != 1) {
+        ReleasePlatform();
+        return -1;
     }
-    plat::Shutdown();
-    LogPrintf("Bye\n");
+    ResetMusicState();
+
+    if (StartDirectly) {
+        if (Hooks.StartGameDirectly) Hooks.StartGameDirectly();
+    } else if (Hooks.StartMainMenu) {
+        Hooks.StartMainMenu();
+    }
+
+    RunMainLoop();
+    AppShutdown();
     return 0;
 }

@@ -1,4 +1,34 @@
 #pragma once
-// The program's entry: start-up, the main loop and the shutdown.
+// The program's entry and its one thread of control: a single instance,
+// the log and the settings, the window, the engine, the first activity, the
+// main loop with its frame step, activation, and the shutdown.
 
+#include <cstdint>
+
+// The program; app/main.cpp hands over the command line.
 int AppMain(int argc, char** argv);
+
+extern int32_t QuitRequested;   // 1 ends the main loop after the current pass
+extern int32_t AppActive;       // frame steps run only while non-zero
+extern int32_t EngineReady;     // 1 from a successful EngineInit until EngineRelease
+extern uint32_t LastFrameTime;  // platform ms of the last frame step that ran
+// The episode description used when a game starts without a path.
+constexpr int kEpisodeIniPathSize = 256;
+extern char EpisodeIniPath[kEpisodeIniPathSize];
+
+void RequestQuit();
+
+// 1 on success, 0 when the graphics layer failed, -1 when the input devices
+// or the text table failed.
+int EngineInit(int fullscreen);
+void EngineRelease();
+// Restores or releases engine resources; nothing before EngineReady.
+void EngineActivate(int active);
+
+// One frame: 1 when it ran, 0 when the 60 FPS cap held it back.
+int FrameStep();
+// The application was switched to (1) or away from (0): every subsystem is
+// told. A repeated state changes nothing.
+void AppActivate(int active);
+// The shutdown steps after the main loop, whatever ended it.
+void AppShutdown();

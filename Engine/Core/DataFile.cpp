@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <unordered_map>
 
@@ -95,6 +96,10 @@ FileBuffer AllocBlock(size_t size) {
 
 struct DirListing {
     struct timespec mtime {};
+    // The directory had been unchanged for a while when it was read, so an
+    // equal mtime proves the listing current. Timestamps are coarse: a file
+    // added in the same tick as the scan leaves the mtime as it was.
+    bool settled = false;
     // lowercased name -> the names as they are on disk, sorted
     std::unordered_map<std::string, std::vector<std::string>> byFolded;
 };
@@ -110,30 +115,40 @@ std::string FoldName(const std::string& s) {
     return r;
 }
 
+DirListing ScanDir(const std::string& dir, const struct timespec& mtime) {
+    DirListing listing;
+    listing.mtime = mtime;
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    listing.settled = now.tv_sec - mtime.tv_sec >= 2;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (struct dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n == "." || n == "..") continue;
+            listing.byFolded[FoldName(n)].push_back(n);
+        }
+        closedir(d);
+    }
+    for (auto& [k, v] : listing.byFolded) std::sort(v.begin(), v.end());
+    return listing;
+}
+
 // The on-disk name in dir that matches comp without regard to case, or empty.
 std::string FindNoCase(const std::string& dir, const std::string& comp) {
     struct stat st {};
     if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
     auto& cache = DirCache();
     auto it = cache.find(dir);
-    // A directory that changed since its scan (a file was added) is read again.
-    if (it == cache.end() || it->second.mtime.tv_sec != st.st_mtim.tv_sec ||
-        it->second.mtime.tv_nsec != st.st_mtim.tv_nsec) {
-        DirListing listing;
-        listing.mtime = st.st_mtim;
-        if (DIR* d = opendir(dir.c_str())) {
-            while (struct dirent* e = readdir(d)) {
-                std::string n = e->d_name;
-                if (n == "." || n == "..") continue;
-                listing.byFolded[FoldName(n)].push_back(n);
-            }
-            closedir(d);
-        }
-        for (auto& [k, v] : listing.byFolded) std::sort(v.begin(), v.end());
+    const bool changed = it == cache.end() || it->second.mtime.tv_sec != st.st_mtim.tv_sec ||
+                         it->second.mtime.tv_nsec != st.st_mtim.tv_nsec;
+    const std::string folded = FoldName(comp);
+    // A changed directory is read again; so is one whose listing might miss a
+    // file added within the same timestamp, when the name is not in it.
+    if (changed || (!it->second.settled && !it->second.byFolded.count(folded))) {
         if (cache.size() > 4096) cache.clear();
-        it = cache.insert_or_assign(dir, std::move(listing)).first;
+        it = cache.insert_or_assign(dir, ScanDir(dir, st.st_mtim)).first;
     }
-    auto hit = it->second.byFolded.find(FoldName(comp));
+    auto hit = it->second.byFolded.find(folded);
     if (hit == it->second.byFolded.end() || hit->second.empty()) return {};
     return hit->second.front();
 }

@@ -8,6 +8,8 @@
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Graphics/Font.h"
+#include "Engine/Graphics/Graphics.h"
 #include "platform/KeyCodes.h"
 #include "platform/Platform.h"
 
@@ -46,7 +48,6 @@ uint32_t g_renderStackId = 0;
 bool g_firstUpdate = true;
 // Counts removals, so a pass can tell whether its pointers still stand.
 uint32_t g_removals = 0;
-ProcessListDrawer g_drawer = nullptr;
 
 class RunGuard {
 public:
@@ -105,6 +106,23 @@ void ForEachAlive(const ProcessHandle* handles, Process* const* ptrs, int n, Fn 
         Process* p = g_removals == removalsAtStart ? ptrs[i] : FindProcess(handles[i]);
         if (p) fn(p);
     }
+}
+
+// Font 0 at 13 pixels, hard edges, cyan, over whatever was drawn.
+void DrawProcessList() {
+    Surface* target = Graphics::DrawTarget();
+    uint16_t* pixels = nullptr;
+    int pitch = 0;
+    if (!target || !Graphics::LockSurface(target, &pixels, &pitch)) return;
+    Font& font = Fonts[0];
+    font.SetTarget(pixels, pitch, target->Width(), target->Height());
+    font.SetClip(RECT{0, 0, 800, 600});
+    font.SetSize(13);
+    font.SetAntialias(0, 0);
+    for (const ProcessListLine& line : ProcessListLayout())
+        Font::Print(&font, line.x, line.y, 0x00FFFF, "%s", line.text.c_str());
+    font.SetTarget(nullptr, 0, 0, 0);
+    Graphics::UnlockSurface(target);
 }
 
 ProcessHandle g_passHandles[2 * kMaxProcesses + 1];
@@ -248,7 +266,7 @@ void RenderProcesses() {
     });
 
     if (Input::KeysPressed[DIK_F2]) ShowProcessList ^= 1;
-    if (ShowProcessList && g_drawer) g_drawer(ProcessListLayout());
+    if (ShowProcessList) DrawProcessList();
 }
 
 int ActivateProcesses(int active) {
@@ -291,8 +309,6 @@ std::vector<ProcessListLine> ProcessListLayout() {
     listEntries(StackProcesses, StackProcessCount);
     return lines;
 }
-
-void SetProcessListDrawer(ProcessListDrawer drawer) { g_drawer = drawer; }
 
 void ProcessManagerReset() {
     KillAllProcesses();

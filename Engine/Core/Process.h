@@ -83,10 +83,6 @@ struct ProcessListLine {
     std::string text;
 };
 std::vector<ProcessListLine> ProcessListLayout();
-// Draws the lines onto the current draw target (set by the text layer; while
-// none is set the overlay has nowhere to go and is skipped).
-using ProcessListDrawer = void (*)(const std::vector<ProcessListLine>& lines);
-void SetProcessListDrawer(ProcessListDrawer drawer);
 
 // Kills everything and forgets the ids and the first-frame reading, as at
 // program start (tests).

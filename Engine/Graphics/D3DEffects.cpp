@@ -7,6 +7,7 @@
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Graphics/EffectPixels.h"
 #include "Engine/Graphics/Graphics.h"
 
 Corona Coronas[kMaxCoronas];
@@ -30,7 +31,15 @@ std::vector<uint8_t> g_blurTarget;
 
 }  // namespace
 
+namespace {
+// Positions come from level files: far off screen is as good as anywhere
+// there, and keeps every sum of the quads inside an int.
+int Tame(int v) { return std::clamp(v, -(1 << 20), 1 << 20); }
+}  // namespace
+
 void AddCorona(int x, int y, uint32_t colour, int kind) {
+    x = Tame(x);
+    y = Tame(y);
     for (Corona& c : Coronas) {
         if (c.colour != 0) continue;
         c.colour = colour;
@@ -42,6 +51,10 @@ void AddCorona(int x, int y, uint32_t colour, int kind) {
 }
 
 void AddFlame(int x, int y, int halfWidth, int height) {
+    x = Tame(x);
+    y = Tame(y);
+    halfWidth = std::clamp(halfWidth, 0, 1 << 12);
+    height = std::clamp(height, 0, 1 << 12);
     for (Flame& f : Flames) {
         if (f.used) continue;
         f.used = -1;
@@ -291,17 +304,16 @@ inline uint64_t Lerp(uint64_t a, uint64_t b, uint32_t f) {
     return ((a * (256 - f) + b * f) >> 8) & kLaneMask;
 }
 
-// Texel coordinate (in 1/65536 texel) of the first sample and the step per
-// pixel, for a span [p0, p1) mapped onto [t0, t1) of a texture side.
+// Texel coordinate (in 1/65536 texel) of the quad's first pixel and the step
+// per pixel, for a span [p0, p1) mapped onto [t0, t1) of a texture side.
 struct Axis {
     int64_t start, step;
 };
 
-Axis MapAxis(int p0, int p1, float t0, float t1, int size, int first) {
+Axis MapAxis(int p0, int p1, float t0, float t1, int size) {
     // Pixel centres sit on whole coordinates: pixel p0 samples t0 exactly.
-    const double span = double(p1 - p0);
-    const double perPixel = (double(t1) - double(t0)) * size / span;
-    const double at = double(t0) * size - 0.5 + perPixel * (first - p0);
+    const double perPixel = (double(t1) - double(t0)) * size / double(p1 - p0);
+    const double at = double(t0) * size - 0.5;
     return {int64_t(std::floor(at * 65536.0)), int64_t(std::floor(perPixel * 65536.0))};
 }
 
@@ -312,28 +324,163 @@ inline void Tap(int64_t pos, int size, int& i0, int& i1, uint32_t& f) {
     if (i < 0) {
         i0 = i1 = 0;
         f = 0;
-        return;
-    }
-    if (i >= size - 1) {
+    } else if (i >= size - 1) {
         i0 = i1 = size - 1;
         f = 0;
-        return;
+    } else {
+        i0 = int(i);
+        i1 = int(i) + 1;
     }
-    i0 = int(i);
-    i1 = int(i) + 1;
 }
 
-struct Scratch {
-    std::vector<int> i0, i1;
-    std::vector<uint32_t> fx;
+// The filtered, modulated colour of the quad's pixels in columns
+// [c0, c1) of quad rows [r0, r1), handed to out(row, column, r, g, b).
+template <typename Out>
+void ShadeQuad(const EffectTexture& tex, const EffectQuad& q, bool times4, int c0, int c1, int r0, int r1,
+               Out&& out) {
+    const uint32_t d[3] = {(q.diffuse >> 16) & 0xFF, (q.diffuse >> 8) & 0xFF, q.diffuse & 0xFF};
+    uint8_t mod[3][256];
+    for (int c = 0; c < 3; ++c)
+        for (uint32_t t = 0; t < 256; ++t) {
+            uint32_t m = t * d[c] / 255;
+            if (times4) m = std::min<uint32_t>(255, m * 4);
+            mod[c][t] = uint8_t(m);
+        }
+    const int cols = c1 - c0;
+    static thread_local std::vector<int> i0s, i1s;
+    static thread_local std::vector<uint32_t> fxs;
+    if (int(i0s.size()) < cols) {
+        i0s.resize(size_t(cols));
+        i1s.resize(size_t(cols));
+        fxs.resize(size_t(cols));
+    }
+    const Axis ax = MapAxis(q.x0, q.x1, q.u0, q.u1, tex.width);
+    for (int i = 0; i < cols; ++i)
+        Tap(ax.start + ax.step * (c0 + i), tex.width, i0s[size_t(i)], i1s[size_t(i)], fxs[size_t(i)]);
+    const Axis ay = MapAxis(q.y0, q.y1, q.v0, q.v1, tex.height);
+    for (int r = r0; r < r1; ++r) {
+        int j0, j1;
+        uint32_t fy;
+        Tap(ay.start + ay.step * r, tex.height, j0, j1, fy);
+        const uint64_t* t0 = tex.texels.data() + size_t(j0) * size_t(tex.width);
+        const uint64_t* t1 = tex.texels.data() + size_t(j1) * size_t(tex.width);
+        for (int i = 0; i < cols; ++i) {
+            const int a = i0s[size_t(i)], b = i1s[size_t(i)];
+            const uint32_t fx = fxs[size_t(i)];
+            const uint64_t top = Lerp(t0[a], t0[b], fx);
+            const uint64_t t = fy ? Lerp(top, Lerp(t1[a], t1[b], fx), fy) : top;
+            out(r, c0 + i, mod[0][(t >> 32) & 0xFF], mod[1][(t >> 16) & 0xFF], mod[2][t & 0xFF]);
+        }
+    }
+}
+
+// A quad's modulated colour as pixel bits of the plain layout, ready to be
+// added channel by channel. Kept across frames: coronas look the same from
+// frame to frame, and all flames of one size share one picture.
+struct QuadImage {
+    uint32_t generation = 0;
+    uint32_t u0, v0, u1, v1, diffuse;
+    int w = 0, h = 0;
+    bool times4 = false;
+    uint32_t layout = 0;
+    uint64_t lastUse = 0;
+    std::vector<uint16_t> bits;
 };
-Scratch g_scratch;
+
+constexpr int kCachedQuads = 96;
+constexpr int kCachedSide = 256;
+std::vector<QuadImage> g_quadCache = [] {
+    std::vector<QuadImage> v;
+    v.reserve(kCachedQuads);
+    return v;
+}();
+uint64_t g_quadClock = 0;
+uint32_t g_textureGeneration = 0;
+
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+const QuadImage& CachedQuad(const EffectTexture& tex, const EffectQuad& q, bool times4,
+                            const EffectLayout& l) {
+    const int w = q.x1 - q.x0, h = q.y1 - q.y0;
+    const uint32_t u0 = Bits(q.u0), v0 = Bits(q.v0), u1 = Bits(q.u1), v1 = Bits(q.v1);
+    uint32_t layout = 0;
+    for (int c = 0; c < 3; ++c) layout = layout << 8 | uint32_t(l.shift[c] << 4 | l.bits[c]);
+    ++g_quadClock;
+    QuadImage* victim = nullptr;
+    for (QuadImage& e : g_quadCache) {
+        if (e.generation == tex.generation && e.w == w && e.h == h && e.diffuse == q.diffuse &&
+            e.times4 == times4 && e.layout == layout && e.u0 == u0 && e.v0 == v0 && e.u1 == u1 &&
+            e.v1 == v1) {
+            e.lastUse = g_quadClock;
+            return e;
+        }
+        if (!victim || e.lastUse < victim->lastUse) victim = &e;
+    }
+    if (g_quadCache.size() < size_t(kCachedQuads)) {
+        g_quadCache.emplace_back();
+        victim = &g_quadCache.back();
+    }
+    QuadImage& e = *victim;
+    e.generation = tex.generation;
+    e.w = w;
+    e.h = h;
+    e.diffuse = q.diffuse;
+    e.times4 = times4;
+    e.layout = layout;
+    e.u0 = u0;
+    e.v0 = v0;
+    e.u1 = u1;
+    e.v1 = v1;
+    e.lastUse = g_quadClock;
+    e.bits.assign(size_t(w) * size_t(h), 0);
+    uint16_t* bits = e.bits.data();
+    const int drop[3] = {8 - l.bits[0], 8 - l.bits[1], 8 - l.bits[2]};
+    ShadeQuad(tex, q, times4, 0, w, 0, h, [&](int r, int c, uint32_t sr, uint32_t sg, uint32_t sb) {
+        bits[size_t(r) * size_t(w) + size_t(c)] =
+            uint16_t(((sr >> drop[0]) << l.shift[0]) | ((sg >> drop[1]) << l.shift[1]) |
+                     ((sb >> drop[2]) << l.shift[2]));
+    });
+    return e;
+}
+
+// dst := dst + src per channel, held at each channel's maximum.
+WM_EFFECT_CLONES void AddSaturated(uint16_t* dst, const uint16_t* src, int n, const EffectLayout& l) {
+    const int rs = l.shift[0], gs = l.shift[1], bs = l.shift[2];
+    const uint16_t rm = uint16_t((1u << l.bits[0]) - 1), gm = uint16_t((1u << l.bits[1]) - 1),
+                   bm = uint16_t((1u << l.bits[2]) - 1);
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        V16 d, s;
+        std::memcpy(&d, dst + i, sizeof d);
+        std::memcpy(&s, src + i, sizeof s);
+        V16 r = ((d >> rs) & rm) + ((s >> rs) & rm);
+        V16 g = ((d >> gs) & gm) + ((s >> gs) & gm);
+        V16 b = ((d >> bs) & bm) + ((s >> bs) & bm);
+        r = r > rm ? rm : r;
+        g = g > gm ? gm : g;
+        b = b > bm ? bm : b;
+        const V16 o = (r << rs) | (g << gs) | (b << bs);
+        std::memcpy(dst + i, &o, sizeof o);
+    }
+    for (; i < n; ++i) {
+        const uint32_t d = dst[i], s = src[i];
+        const uint32_t r = std::min<uint32_t>(rm, ((d >> rs) & rm) + ((s >> rs) & rm));
+        const uint32_t g = std::min<uint32_t>(gm, ((d >> gs) & gm) + ((s >> gs) & gm));
+        const uint32_t b = std::min<uint32_t>(bm, ((d >> bs) & bm) + ((s >> bs) & bm));
+        dst[i] = uint16_t((r << rs) | (g << gs) | (b << bs));
+    }
+}
 
 }  // namespace
 
 void EffectTexture::FromPixels(const uint16_t* pixels, int w, int h, int pitch) {
     width = w;
     height = h;
+    generation = ++g_textureGeneration;
     texels.resize(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -351,59 +498,34 @@ void EffectTexture::FromSurface(const Surface& s) {
 void DrawEffectQuad(uint16_t* pixels, int pitch, int width, int height, const EffectTexture& tex,
                     const EffectQuad& q, bool times4) {
     if (tex.Empty() || q.x1 <= q.x0 || q.y1 <= q.y0) return;
+    if ((q.diffuse & 0xFFFFFF) == 0) return;  // adds nothing
     const int x0 = std::max(q.x0, 0), x1 = std::min(q.x1, width);
     const int y0 = std::max(q.y0, 0), y1 = std::min(q.y1, height);
     if (x0 >= x1 || y0 >= y1) return;
 
-    const uint32_t d[3] = {(q.diffuse >> 16) & 0xFF, (q.diffuse >> 8) & 0xFF, q.diffuse & 0xFF};
-    if ((d[0] | d[1] | d[2]) == 0) return;
-    // Modulation by the quad's colour, once per channel value.
-    uint8_t mod[3][256];
-    for (int c = 0; c < 3; ++c)
-        for (uint32_t t = 0; t < 256; ++t) {
-            uint32_t m = t * d[c] / 255;
-            if (times4) m = std::min<uint32_t>(255, m * 4);
-            mod[c][t] = uint8_t(m);
-        }
-
-    const int cols = x1 - x0;
-    Scratch& s = g_scratch;
-    if (int(s.i0.size()) < cols) {
-        s.i0.resize(size_t(cols));
-        s.i1.resize(size_t(cols));
-        s.fx.resize(size_t(cols));
+    const EffectLayout& layout = CurrentEffectLayout();
+    if (EffectFastPaths && layout.plain && q.x1 - q.x0 <= kCachedSide && q.y1 - q.y0 <= kCachedSide) {
+        const QuadImage& img = CachedQuad(tex, q, times4, layout);
+        for (int y = y0; y < y1; ++y)
+            AddSaturated(pixels + size_t(y) * size_t(pitch) + size_t(x0),
+                         img.bits.data() + size_t(y - q.y0) * size_t(img.w) + size_t(x0 - q.x0), x1 - x0,
+                         layout);
+        return;
     }
-    const Axis ax = MapAxis(q.x0, q.x1, q.u0, q.u1, tex.width, x0);
-    for (int i = 0; i < cols; ++i)
-        Tap(ax.start + ax.step * i, tex.width, s.i0[size_t(i)], s.i1[size_t(i)], s.fx[size_t(i)]);
-    const Axis ay = MapAxis(q.y0, q.y1, q.v0, q.v1, tex.height, y0);
 
+    // Any layout, through the colour tables.
     const int* RedTo = Graphics::RedTo16;
     const int* GreenTo = Graphics::GreenTo16;
     const int* BlueTo = Graphics::BlueTo16;
     const int* ToRGB = Graphics::PixelToRGB;
-    for (int y = y0; y < y1; ++y) {
-        int j0, j1;
-        uint32_t fy;
-        Tap(ay.start + ay.step * (y - y0), tex.height, j0, j1, fy);
-        const uint64_t* r0 = tex.texels.data() + size_t(j0) * size_t(tex.width);
-        const uint64_t* r1 = tex.texels.data() + size_t(j1) * size_t(tex.width);
-        uint16_t* dst = pixels + size_t(y) * size_t(pitch) + size_t(x0);
-        for (int i = 0; i < cols; ++i) {
-            const int a = s.i0[size_t(i)], b = s.i1[size_t(i)];
-            const uint32_t fx = s.fx[size_t(i)];
-            const uint64_t top = Lerp(r0[a], r0[b], fx);
-            const uint64_t t = fy ? Lerp(top, Lerp(r1[a], r1[b], fx), fy) : top;
-            if (t == 0) continue;  // black adds nothing
-            const uint32_t sr = mod[0][(t >> 32) & 0xFF];
-            const uint32_t sg = mod[1][(t >> 16) & 0xFF];
-            const uint32_t sb = mod[2][t & 0xFF];
-            if ((sr | sg | sb) == 0) continue;
-            const uint32_t rgb = uint32_t(ToRGB[dst[i]]);
-            const uint32_t r = std::min<uint32_t>(255, ((rgb >> 16) & 0xFF) + sr);
-            const uint32_t g = std::min<uint32_t>(255, ((rgb >> 8) & 0xFF) + sg);
-            const uint32_t bl = std::min<uint32_t>(255, (rgb & 0xFF) + sb);
-            dst[i] = uint16_t(RedTo[r] | GreenTo[g] | BlueTo[bl]);
-        }
-    }
+    ShadeQuad(tex, q, times4, x0 - q.x0, x1 - q.x0, y0 - q.y0, y1 - q.y0,
+              [&](int r, int c, uint32_t sr, uint32_t sg, uint32_t sb) {
+                  if ((sr | sg | sb) == 0) return;  // black adds nothing
+                  uint16_t& p = pixels[size_t(q.y0 + r) * size_t(pitch) + size_t(q.x0 + c)];
+                  const uint32_t rgb = uint32_t(ToRGB[p]);
+                  const uint32_t R = std::min<uint32_t>(255, ((rgb >> 16) & 0xFF) + sr);
+                  const uint32_t G = std::min<uint32_t>(255, ((rgb >> 8) & 0xFF) + sg);
+                  const uint32_t B = std::min<uint32_t>(255, (rgb & 0xFF) + sb);
+                  p = uint16_t(RedTo[R] | GreenTo[G] | BlueTo[B]);
+              });
 }

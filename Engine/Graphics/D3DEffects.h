@@ -73,6 +73,7 @@ void UploadFlameTexture();
 // (red at bit 32, green at 16, blue at 0), ready for bilinear sampling.
 struct EffectTexture {
     int width = 0, height = 0;
+    uint32_t generation = 0;  // new with every fill: drawn quads are cached by it
     std::vector<uint64_t> texels;
     void FromSurface(const Surface& s);
     void FromPixels(const uint16_t* pixels, int width, int height, int pitch);

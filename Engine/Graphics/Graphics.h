@@ -14,6 +14,7 @@
 #include "Engine/Graphics/Surface.h"
 
 class Bitmap;
+struct RgbImage;
 
 namespace Graphics {
 
@@ -88,6 +89,10 @@ int LoadTexture(const char* path, Surface** out);
 // A picture in memory as an off-screen surface (a 16-bit copy of it when it
 // has another depth). 1 and *out set, else 0 and *out null.
 int SurfaceFromBitmap(const Bitmap* picture, Surface** out, int systemMemory);
+
+// A new 24-bit working image of the picture (alpha plane for 32-bit
+// pictures), rows top-down; the caller deletes it. Null for none.
+RgbImage* BitmapToCxImage(const Bitmap* picture);
 
 // ---- screenshots "screen%02d.jpg" in the working directory ----
 // The number the next screenshot tries first: the first free one at Init.

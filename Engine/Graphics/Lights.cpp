@@ -10,7 +10,6 @@
 Light TempLights[kTempLights];
 
 Lights::LevelHook Lights::levelHook_ = nullptr;
-uint8_t Lights::solid_[22][32];
 
 int Lights::nCellSize = 32;
 int Lights::bD3D = 0;
@@ -190,39 +189,89 @@ void Lights::BuildStatic() {
 
 namespace {
 
-// The shadow walk on a snapshot of the level's solid tiles.
-bool Walk(const uint8_t (&solid)[22][32], int x1, int y1, int x2, int y2) {
-    const double dx = double(x2) - double(x1);
-    const double dy = double(y2) - double(y1);
-    const int64_t len = int64_t(std::sqrt(dx * dx + dy * dy));
-    const int64_t ddx = int64_t(x2) - x1, ddy = int64_t(y2) - y1;
+// The level's solid tiles as the shadow walk reads them, with a table of
+// solid counts so that a walk whose bounding box holds no solid tile is
+// known to be clear at once.
+struct SolidMap {
+    uint8_t solid[22][32];
+    uint16_t sum[23][33];  // solid tiles in rows < r and columns < c
+    uint8_t column[kTileColumns * kTileSize];
+    uint8_t row[kTileRows * kTileSize];
+    SolidMap() {
+        for (int x = 0; x < kTileColumns * kTileSize; ++x) column[x] = uint8_t(x / kTileSize);
+        for (int y = 0; y < kTileRows * kTileSize; ++y) row[y] = uint8_t(y / kTileSize);
+    }
+    void Fill(const LightLevel* level) {
+        for (int r = 0; r < kTileRows; ++r)
+            for (int c = 0; c < kTileColumns; ++c) solid[r][c] = level && level->TileSolid(r, c) ? 1 : 0;
+        for (int c = 0; c <= kTileColumns; ++c) sum[0][c] = 0;
+        for (int r = 1; r <= kTileRows; ++r) {
+            sum[r][0] = 0;
+            for (int c = 1; c <= kTileColumns; ++c)
+                sum[r][c] = uint16_t(sum[r - 1][c] + sum[r][c - 1] - sum[r - 1][c - 1] + solid[r - 1][c - 1]);
+        }
+    }
+    // Any solid tile under the pixel box [x0, x1] x [y0, y1]?
+    bool AnyIn(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
+        const int64_t W = kTileColumns * kTileSize, H = kTileRows * kTileSize;
+        if (x1 < 0 || y1 < 0 || x0 >= W || y0 >= H) return false;
+        const int c0 = column[std::max<int64_t>(x0, 0)], c1 = column[std::min<int64_t>(x1, W - 1)] + 1;
+        const int r0 = row[std::max<int64_t>(y0, 0)], r1 = row[std::min<int64_t>(y1, H - 1)] + 1;
+        return sum[r1][c1] - sum[r0][c1] - sum[r1][c0] + sum[r0][c0] != 0;
+    }
+};
+SolidMap g_solid;
+
+// The shadow walk: every 6 pixels from the light, the point
+// x1 + t (x2 - x1) / len (integer division) is tested. The quotients are
+// stepped without dividing: t |dx| = q len + r.
+bool Walk(const SolidMap& map, int x1, int y1, int x2, int y2, int64_t len) {
+    if (len <= 0) return false;
+    if (!map.AnyIn(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))) return false;
+    const int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
+    const int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    const int64_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    const int64_t qxStep = 6 * ax / len, rxStep = 6 * ax % len;
+    const int64_t qyStep = 6 * ay / len, ryStep = 6 * ay % len;
+    int64_t qx = 0, rx = 0, qy = 0, ry = 0;
     for (int64_t t = 0; t < len; t += 6) {
-        const int64_t px = x1 + t * ddx / len;
-        const int64_t py = y1 + t * ddy / len;
+        const int64_t px = x1 + sx * qx, py = y1 + sy * qy;
         // Off the grid (negative positions too) is not solid.
-        if (px < 0 || py < 0) continue;
-        const int64_t column = px / kTileSize, row = py / kTileSize;
-        if (column >= kTileColumns || row >= kTileRows) continue;
-        if (solid[row][column]) return true;
+        if (px >= 0 && py >= 0 && px < kTileColumns * kTileSize && py < kTileRows * kTileSize &&
+            map.solid[map.row[py]][map.column[px]])
+            return true;
+        qx += qxStep;
+        rx += rxStep;
+        if (rx >= len) {
+            ++qx;
+            rx -= len;
+        }
+        qy += qyStep;
+        ry += ryStep;
+        if (ry >= len) {
+            ++qy;
+            ry -= len;
+        }
     }
     return false;
 }
 
-void Snapshot(uint8_t (&solid)[22][32], const LightLevel* level) {
-    for (int r = 0; r < kTileRows; ++r)
-        for (int c = 0; c < kTileColumns; ++c) solid[r][c] = level && level->TileSolid(r, c) ? 1 : 0;
+int64_t WalkLength(int x1, int y1, int x2, int y2) {
+    const double dx = double(x2) - double(x1);
+    const double dy = double(y2) - double(y1);
+    return int64_t(std::sqrt(dx * dx + dy * dy));
 }
 
 }  // namespace
 
 bool Lights::LineBlocked(int x1, int y1, int x2, int y2) {
-    Snapshot(solid_, CurrentLevel());
-    return Walk(solid_, x1, y1, x2, y2);
+    g_solid.Fill(CurrentLevel());
+    return Walk(g_solid, x1, y1, x2, y2, WalkLength(x1, y1, x2, y2));
 }
 
 void Lights::Accumulate(const Light* lights, Grid& grid, int count, bool shadows) {
     if (count < 2 || !lights || grid.Count() != nVerticesAcross * nVerticesDown || grid.Count() == 0) return;
-    if (shadows) Snapshot(solid_, CurrentLevel());
+    if (shadows) g_solid.Fill(CurrentLevel());
     const int64_t s = nCellSize;
     const int half = bD3D ? 0 : nCellSize / 2;
     for (int i = 1; i < count; ++i) {
@@ -239,11 +288,13 @@ void Lights::Accumulate(const Light* lights, Grid& grid, int count, bool shadows
             const int sy = int(r * s) + half;
             for (int64_t c = c0; c <= c1; ++c) {
                 const int sx = int(c * s) + half;
-                if (shadows && Walk(solid_, l.x, l.y, sx, sy)) continue;
                 const double ddx = double(sx) - double(l.x);
                 const double ddy = double(sy) - double(l.y);
-                const double f = 1.0 - std::sqrt(ddx * ddx + ddy * ddy) / double(l.radius);
+                const double dist = std::sqrt(ddx * ddx + ddy * ddy);
+                const double f = 1.0 - dist / double(l.radius);
+                // Beyond the radius nothing is added, shadow or not.
                 if (!(f > 0.0)) continue;
+                if (shadows && Walk(g_solid, l.x, l.y, sx, sy, int64_t(dist))) continue;
                 const size_t v = size_t(r * nVerticesAcross + c);
                 grid.red[v] = Clamp255(int64_t(grid.red[v]) + std::max<int64_t>(0, int64_t(l.red * f)));
                 grid.green[v] = Clamp255(int64_t(grid.green[v]) + std::max<int64_t>(0, int64_t(l.green * f)));

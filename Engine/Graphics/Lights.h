@@ -105,9 +105,10 @@ struct Lights {
     static bool Ready() { return !StaticGrid.red.empty(); }
 
 private:
+    // The 16-lane form of Multiply; false when the layout or cell size
+    // does not allow it.
+    static bool MultiplyFast(uint16_t* pixels, int pitchInPixels, int width, int height);
     static LevelHook levelHook_;
-    // Solid flags of the current level, read once per build.
-    static uint8_t solid_[22][32];
 };
 
 // Flame sizes of light kinds 2, 4 and 6: half width and height.

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
+#include "Engine/Graphics/EffectPixels.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Lights.h"
 
@@ -115,7 +117,157 @@ void MultiplyPlaneSpan(uint16_t* row, int xa, int xb, int y, const Plane& p, int
     }
 }
 
+// ---- the 16-lane multiply (plain layouts, cells of a power of two) ----------
+//
+// Row by row: the light values of a run of cells are laid out as 8.8 fixed
+// point per pixel (each triangle's plane written 16 lanes at a time, the
+// next span overwriting what a span wrote past its end), then the run is
+// multiplied 16 pixels at a time. With cells of 2^k pixels every value is
+// exact, so the result is the one of the tables, bit for bit.
+
+constexpr int kMaxRow = 800 + 32;
+
+inline __attribute__((always_inline)) void MultiplyRun(uint16_t* row, const uint16_t* lr, const uint16_t* lg,
+                                                       const uint16_t* lb, int n, const EffectLayout& l) {
+    const int rs = l.shift[0], gs = l.shift[1], bs = l.shift[2];
+    const int rd = 8 - l.bits[0], gd = 8 - l.bits[1], bd = 8 - l.bits[2];
+    const uint16_t rm = uint16_t((1u << l.bits[0]) - 1), gm = uint16_t((1u << l.bits[1]) - 1),
+                   bm = uint16_t((1u << l.bits[2]) - 1);
+    auto block = [&](uint16_t* p16, const uint16_t* a, const uint16_t* b, const uint16_t* c) {
+        V16 p, Lr, Lg, Lb;
+        std::memcpy(&p, p16, sizeof p);
+        std::memcpy(&Lr, a, sizeof Lr);
+        std::memcpy(&Lg, b, sizeof Lg);
+        std::memcpy(&Lb, c, sizeof Lb);
+        Lr = (Lr + 128) >> 8;
+        Lg = (Lg + 128) >> 8;
+        Lb = (Lb + 128) >> 8;
+        // (c * L + 127) / 255, with x / 255 = (x + 1 + (x >> 8)) >> 8 for x < 65535.
+        V16 xr = (((p >> rs) & rm) << rd) * Lr + 127;
+        V16 xg = (((p >> gs) & gm) << gd) * Lg + 127;
+        V16 xb = (((p >> bs) & bm) << bd) * Lb + 127;
+        xr = (xr + 1 + (xr >> 8)) >> 8;
+        xg = (xg + 1 + (xg >> 8)) >> 8;
+        xb = (xb + 1 + (xb >> 8)) >> 8;
+        const V16 o = ((xr >> rd) << rs) | ((xg >> gd) << gs) | ((xb >> bd) << bs);
+        std::memcpy(p16, &o, sizeof o);
+    };
+    int i = 0;
+    for (; i + 16 <= n; i += 16) block(row + i, lr + i, lg + i, lb + i);
+    if (i < n) {
+        uint16_t tmp[16] = {};
+        std::memcpy(tmp, row + i, size_t(n - i) * 2);
+        block(tmp, lr + i, lg + i, lb + i);  // the arrays are padded past the run
+        std::memcpy(row + i, tmp, size_t(n - i) * 2);
+    }
+}
+
+// Writes 8 lanes at a time from out[0]: v0, v0 + step, ... for n values
+// (spans are short: a cell of 8 has spans of 0 to 8).
+typedef uint16_t V8 __attribute__((vector_size(16)));
+constexpr V8 kIota8 = {0, 1, 2, 3, 4, 5, 6, 7};
+inline __attribute__((always_inline)) void Ramp(uint16_t* out, int n, int32_t v0, int32_t step) {
+    const V8 iota = kIota8;
+    const uint16_t s16 = uint16_t(step);
+    for (int k = 0; k < n; k += 8) {
+        const V8 v = uint16_t(v0 + step * k) + iota * s16;
+        std::memcpy(out + k, &v, sizeof v);
+    }
+}
+
 }  // namespace
+
+// Built twice, for plain x86-64 and for AVX2, picked when the program loads.
+WM_EFFECT_CLONES bool Lights::MultiplyFast(uint16_t* pixels, int pitchInPixels, int width, int height) {
+    const EffectLayout& l = CurrentEffectLayout();
+    const int s = nCellSize;
+    if (!EffectFastPaths || !l.plain || s > 256 || (s & (s - 1)) != 0) return false;
+    const int unit = 256 / s;
+    const int across = nVerticesAcross;
+    const uint8_t* R = aFrameRed.data();
+    const uint8_t* G = aFrameGreen.data();
+    const uint8_t* B = aFrameBlue.data();
+    alignas(32) uint16_t Lv[3][kMaxRow] = {};
+    // Per cell of the current cell row: whether it is skipped, and the two
+    // planes (first triangle, second) of each channel as base, dx, dy.
+    static thread_local std::vector<int32_t> planes;
+    static thread_local std::vector<uint8_t> skip;
+    planes.resize(size_t(nCellsAcross) * 18);
+    skip.resize(size_t(nCellsAcross));
+    for (int d = 0; d < nCellsDown; ++d) {
+        const int cy = d * s;
+        if (cy >= height) break;
+        const int rows = std::min(s, height - cy);
+        bool anyLit = false;
+        for (int j = 0; j < nCellsAcross; ++j) {
+            const size_t tl = size_t(d) * size_t(across) + size_t(j), tr = tl + 1, bl = tl + size_t(across),
+                         br = bl + 1;
+            const uint8_t* ch[3] = {R, G, B};
+            bool white = true;
+            for (int c = 0; c < 3; ++c) {
+                const int TL = ch[c][tl], TR = ch[c][tr], BL = ch[c][bl], BR = ch[c][br];
+                white = white && TL == 255 && TR == 255 && BL == 255 && BR == 255;
+                int32_t* pl = &planes[size_t(j) * 18 + size_t(c) * 6];
+                if ((j + d) & 1) {
+                    pl[0] = TL * s, pl[1] = TR - TL, pl[2] = BL - TL;              // TL, TR, BL
+                    pl[3] = (BL + TR - BR) * s, pl[4] = BR - BL, pl[5] = BR - TR;  // TR, BR, BL
+                } else {
+                    pl[0] = TL * s, pl[1] = BR - BL, pl[2] = BL - TL;  // TL, BR, BL
+                    pl[3] = TL * s, pl[4] = TR - TL, pl[5] = BR - TR;  // TL, TR, BR
+                }
+            }
+            skip[size_t(j)] = white;
+            anyLit = anyLit || !white;
+        }
+        if (!anyLit) continue;
+        for (int y = 0; y < rows; ++y) {
+            uint16_t* row = pixels + size_t(cy + y) * size_t(pitchInPixels);
+            int j = 0;
+            while (j < nCellsAcross && j * s < width) {
+                if (skip[size_t(j)]) {
+                    ++j;
+                    continue;
+                }
+                const int x0 = j * s;
+                int x = x0;
+                for (; j < nCellsAcross && x < width && !skip[size_t(j)]; ++j, x += s) {
+                    const int cols = std::min(s, width - x);
+                    const int split = std::clamp(((j + d) & 1) ? s - y : y, 0, cols);
+                    const int32_t* pl = &planes[size_t(j) * 18];
+                    if (cols == s && s >= 8) {
+                        // Both planes over the whole cell, 8 lanes at a time,
+                        // each lane taking the one its side of the diagonal.
+                        const V8 split8 = V8{} + uint16_t(split);
+                        for (int c = 0; c < 3; ++c, pl += 6) {
+                            uint16_t* out = Lv[c] + (x - x0);
+                            const uint16_t b1 = uint16_t((pl[0] + pl[2] * y) * unit),
+                                           s1 = uint16_t(pl[1] * unit);
+                            const uint16_t b2 = uint16_t((pl[3] + pl[5] * y) * unit),
+                                           s2 = uint16_t(pl[4] * unit);
+                            for (int k = 0; k < s; k += 8) {
+                                const V8 lane = kIota8 + uint16_t(k);
+                                const V8 first = b1 + lane * s1, second = b2 + lane * s2;
+                                const V8 m = (V8)(lane < split8);
+                                const V8 v = (first & m) | (second & ~m);
+                                std::memcpy(out + k, &v, sizeof v);
+                            }
+                        }
+                        continue;
+                    }
+                    for (int c = 0; c < 3; ++c, pl += 6) {
+                        uint16_t* out = Lv[c] + (x - x0);
+                        if (split > 0) Ramp(out, split, (pl[0] + pl[2] * y) * unit, pl[1] * unit);
+                        if (cols > split)
+                            Ramp(out + split, cols - split, (pl[3] + pl[5] * y + pl[4] * split) * unit,
+                                 pl[4] * unit);
+                    }
+                }
+                MultiplyRun(row + x0, Lv[0], Lv[1], Lv[2], std::min(x, width) - x0, l);
+            }
+        }
+    }
+    return true;
+}
 
 void Lights::Multiply(uint16_t* pixels, int pitchInPixels, int width, int height) {
     const int s = nCellSize;
@@ -124,9 +276,10 @@ void Lights::Multiply(uint16_t* pixels, int pitchInPixels, int width, int height
     if (!pixels || s <= 0 || aFrameRed.size() != count || aFrameGreen.size() != count ||
         aFrameBlue.size() != count)
         return;
-    g_mul.Refresh();
     width = std::min(width, nCellsAcross * s);
     height = std::min(height, nCellsDown * s);
+    if (MultiplyFast(pixels, pitchInPixels, width, height)) return;
+    g_mul.Refresh();
     const uint8_t* R = aFrameRed.data();
     const uint8_t* G = aFrameGreen.data();
     const uint8_t* B = aFrameBlue.data();

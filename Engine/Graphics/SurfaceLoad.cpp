@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,11 @@ int LoadTexture(const char* path, Surface** out) {
     *out = FromBitmap(pic, DDSCAPS_TEXTURE | DDSCAPS_VIDEOMEMORY, &created);
     if (!created) LogPrintf("Failed to create texture for '%s'\n", path);
     return *out ? 1 : 0;
+}
+
+RgbImage* BitmapToCxImage(const Bitmap* picture) {
+    if (!picture || picture->Empty()) return nullptr;
+    return new (std::nothrow) RgbImage(BitmapToImage(*picture));
 }
 
 void FindScreenshotIndex() {

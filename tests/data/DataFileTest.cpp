@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -151,6 +152,13 @@ TEST_F(DataFileTest, AFileAddedAfterAMissIsFound) {
     EXPECT_EQ(LoadAsString("menu\\new.ini"), std::nullopt);
     WriteFile("Menu/New.ini", "fresh");
     EXPECT_EQ(LoadAsString("menu\\new.ini"), "fresh");
+
+    // A directory that had long been quiet when it was read.
+    fs::create_directories("Old");
+    fs::last_write_time("Old", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(LoadAsString("old\\late.ini"), std::nullopt);
+    WriteFile("Old/Late.ini", "late");
+    EXPECT_EQ(LoadAsString("old\\late.ini"), "late");
 }
 
 TEST_F(DataFileTest, AMissingPackIsKeptOnlyWithFlagTwo) {

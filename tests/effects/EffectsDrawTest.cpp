@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Graphics/D3DEffects.h"
+#include "Engine/Graphics/EffectPixels.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Lights.h"
 #include "tests/support/TestSupport.h"
@@ -91,6 +93,25 @@ TEST_F(EffectsDrawTest, CoronaOfKindOneCoversItsSquareWithJitter) {
         EXPECT_EQ(r.top, 84 + jitter);
         EXPECT_EQ(r.bottom, 116 + jitter);
     }
+}
+
+TEST_F(EffectsDrawTest, LightsFarOffScreenDrawNothing) {
+    GiveCoronaSheet();
+    FlameBuffer.assign(size_t(kFlameWidth * kFlameRows), 200);
+    FlameEffectTexture = Solid(64, 64, 0xFFFF);
+    Surface* tex = Surface::Create(64, 64);
+    FlameTexture = tex;
+    D3DEffectsOn = 1;
+    const int far[] = {INT32_MAX, INT32_MIN, 2000000000, -2000000000};
+    for (int v : far) {
+        AddCorona(v, v, 0xFFFFFFFF, 1);
+        AddCorona(v, v / -2, 0xFFFFFFFF, 3);
+        AddCorona(v, v, 0xFFFFFFFF, 5);
+        AddFlame(v, v, 32, 32);
+    }
+    Fill(0);
+    for (int i = 0; i < 70; ++i) DrawD3DEffects();  // kind 5 jumps too
+    EXPECT_EQ(LitBox().right, -1);
 }
 
 TEST_F(EffectsDrawTest, FlameQuadGeometry) {
@@ -303,6 +324,45 @@ TEST_F(EffectsDrawTest, FlamePaletteAndUpload) {
     EXPECT_EQ(FlameTexture->Row(1)[0], 0);
 }
 
+// The 16-lane path works on the pixel's bits; it must give exactly what the
+// tables give, in both layouts, clipped or not, with every kind of colour.
+TEST_F(EffectsDrawTest, FastQuadsMatchTheTablesExactly) {
+    for (int layout555 : {0, 1}) {
+        Graphics::b555 = layout555;
+        Graphics::BuildColorTables();
+        ASSERT_TRUE(CurrentEffectLayout().plain);
+        std::vector<uint16_t> texels(size_t(64 * 48));
+        for (uint16_t& t : texels)
+            t = uint16_t(RandomDraw(RandomCursor) * 2 + (RandomDraw(RandomCursor) & 1));
+        EffectTexture tex;
+        tex.FromPixels(texels.data(), 64, 48, 64);
+        const EffectQuad quads[] = {
+            {10, 10, 106, 106, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFF},
+            {-20, 30, 13, 61, 0.25f, 0.1f, 0.5f, 0.9f, 0x80C08040},
+            {90, 70, 154, 134, 0.0f, 0.0f, 1.0f, 0.96875f, 0xFF102030},
+            {150, -7, 170, 9, 0.9f, 0.9f, 1.0f, 1.0f, 0xFFFFFFFF},  // clipped at the top and right
+        };
+        for (bool times4 : {false, true})
+            for (const EffectQuad& q : quads) {
+                std::vector<uint16_t> a(size_t(160 * 120)), b;
+                for (uint16_t& p : a)
+                    p = uint16_t(RandomDraw(RandomCursor) * 2 + (RandomDraw(RandomCursor) & 1));
+                b = a;
+                EffectFastPaths = true;
+                DrawEffectQuad(a.data(), 160, 160, 120, tex, q, times4);
+                DrawEffectQuad(a.data(), 160, 160, 120, tex, q, times4);  // a second time, from the cache
+                EffectFastPaths = false;
+                DrawEffectQuad(b.data(), 160, 160, 120, tex, q, times4);
+                DrawEffectQuad(b.data(), 160, 160, 120, tex, q, times4);
+                EffectFastPaths = true;
+                EXPECT_EQ(a, b) << "555 " << layout555 << " quad at " << q.x0 << "," << q.y0 << " x4 "
+                                << times4;
+            }
+    }
+    Graphics::b555 = 0;
+    Graphics::BuildColorTables();
+}
+
 // ---- the light map's passes ---------------------------------------------
 
 class FlatLevel : public LightLevel {
@@ -356,6 +416,40 @@ TEST_F(EffectsDrawTest, HalfLightHalvesEveryChannelAndSparesTheHud) {
         for (int x : {0, 399, 799}) EXPECT_EQ(At(x, y), half) << x << "," << y;
     EXPECT_EQ(At(0, 544), Rgb(0xC86430));
     EXPECT_EQ(At(799, 599), Rgb(0xC86430));
+}
+
+// The 16-lane multiply against the tables: random light colours (some cells
+// all white, some flat), both layouts, a clipped field and a wide pitch.
+TEST_F(EffectsDrawTest, FastMultiplyMatchesTheTablesExactly) {
+    for (int layout555 : {0, 1}) {
+        Graphics::b555 = layout555;
+        Graphics::BuildColorTables();
+        for (int cell : {32, 16, 8, 4}) {
+            Lights::Init(cell, 1);
+            for (size_t v = 0; v < Lights::aFrameRed.size(); ++v) {
+                const int k = RandomDraw(RandomCursor) % 4;
+                const uint8_t r = uint8_t(RandomDraw(RandomCursor)), g = uint8_t(RandomDraw(RandomCursor)),
+                              b = uint8_t(RandomDraw(RandomCursor));
+                Lights::aFrameRed[v] = k == 0 ? 255 : k == 1 ? 90 : r;
+                Lights::aFrameGreen[v] = k == 0 ? 255 : k == 1 ? 90 : g;
+                Lights::aFrameBlue[v] = k == 0 ? 255 : k == 1 ? 90 : b;
+            }
+            const int pitch = 803;
+            std::vector<uint16_t> a(size_t(pitch * 544));
+            for (uint16_t& p : a) p = uint16_t(RandomDraw(RandomCursor) * 2 + (RandomDraw(RandomCursor) & 1));
+            for (int width : {800, 787}) {
+                std::vector<uint16_t> fast = a, slow = a;
+                EffectFastPaths = true;
+                Lights::Multiply(fast.data(), pitch, width, 531);
+                EffectFastPaths = false;
+                Lights::Multiply(slow.data(), pitch, width, 531);
+                EffectFastPaths = true;
+                ASSERT_EQ(fast, slow) << "555 " << layout555 << " cell " << cell << " width " << width;
+            }
+        }
+    }
+    Graphics::b555 = 0;
+    Graphics::BuildColorTables();
 }
 
 TEST_F(EffectsDrawTest, DiagonalsAlternateLikeACheckerboard) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "Engine/Graphics/D3DEffects.h"
@@ -181,6 +182,32 @@ TEST_F(LightsTest, LineBlockedWalk) {
     for (const Case& c : cases)
         EXPECT_EQ(Lights::LineBlocked(c.x1, c.y1, c.x2, c.y2), c.blocked)
             << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
+}
+
+// The walk steps its points without dividing; it must test exactly the
+// points x1 + t (x2 - x1) / len of the plain rule.
+TEST_F(LightsTest, LineBlockedTestsThePointsOfThePlainRule) {
+    uint32_t seed = 99;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    for (int r = 0; r < 22; ++r)
+        for (int c = 0; c < 32; ++c) level.solid[r][c] = next(7) == 0;
+    auto reference = [&](int x1, int y1, int x2, int y2) {
+        const double dx = x2 - x1, dy = y2 - y1;
+        const int len = int(std::sqrt(dx * dx + dy * dy));
+        for (int t = 0; t < len; t += 6) {
+            const int px = x1 + t * (x2 - x1) / len, py = y1 + t * (y2 - y1) / len;
+            if (px >= 0 && py >= 0 && px < 800 && py < 550 && level.solid[py / 25][px / 25]) return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const int x1 = next(900) - 50, y1 = next(650) - 50, x2 = next(900) - 50, y2 = next(650) - 50;
+        ASSERT_EQ(Lights::LineBlocked(x1, y1, x2, y2), reference(x1, y1, x2, y2))
+            << x1 << "," << y1 << " -> " << x2 << "," << y2;
+    }
 }
 
 TEST_F(LightsTest, SoftwareSamplesCellCentres) {

@@ -138,6 +138,12 @@ TEST_F(GraphicsInit, InitLogsItsLinesAndSetsUpTheDrawTarget) {
     EXPECT_FALSE(nullplat::WindowOpen()) << "Init opened it, Release closes it";
 }
 
+TEST_F(GraphicsInit, ImpossibleScreenFailsWithTheDeviceLine) {
+    EXPECT_EQ(Graphics::Init(0, 600, 0, 0), 0);
+    EXPECT_TRUE(LogHas("Error: DirectDrawCreateEx-> DDERR_INVALIDPARAMS"));
+    EXPECT_EQ(Graphics::pBackBuffer, nullptr);
+}
+
 TEST_F(GraphicsInit, AWindowOfTheShellStaysOpen) {
     plat::WindowDesc desc;
     ASSERT_TRUE(plat::OpenWindow(desc));

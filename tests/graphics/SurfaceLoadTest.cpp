@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Graphics/Bitmap.h"
 #include "Engine/Graphics/Graphics.h"
+#include "Engine/Graphics/Image.h"
 #include "tests/graphics/PictureFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -171,4 +173,23 @@ TEST_F(SurfaceLoad, AnUnwritableScreenshotUsesUpItsNumberAndLeavesNoFile) {
     EXPECT_TRUE(LogHas("Can't save screenshot 'screen00.jpg'"));
     Graphics::SaveScreenshot();
     EXPECT_TRUE(fs::exists("screen01.jpg"));
+}
+
+TEST_F(SurfaceLoad, KitImageHoldsThePictureWithAlphaForThirtyTwoBits) {
+    Bitmap pic(2, 1, 32);
+    const uint8_t px[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::copy(px, px + 8, pic.pixels);
+    std::unique_ptr<RgbImage> img(Graphics::BitmapToCxImage(&pic));
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->bgr, (std::vector<uint8_t>{1, 2, 3, 5, 6, 7}));
+    EXPECT_EQ(img->alpha, (std::vector<uint8_t>{4, 8}));
+    Bitmap p16(1, 1, 16);
+    p16.pixels[0] = 0xFF;  // 0xFFFF: white as the display shows it
+    p16.pixels[1] = 0xFF;
+    img.reset(Graphics::BitmapToCxImage(&p16));
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->bgr, (std::vector<uint8_t>{0xF8, 0xFC, 0xF8}));
+    EXPECT_FALSE(img->HasAlpha());
+    Bitmap empty;
+    EXPECT_EQ(Graphics::BitmapToCxImage(&empty), nullptr);
 }

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Process.h"
+#include "Engine/Graphics/Font.h"
+#include "Engine/Graphics/Graphics.h"
 #include "platform/KeyCodes.h"
 #include "platform/null/NullPlatform.h"
 #include "tests/support/TestSupport.h"
@@ -83,7 +86,6 @@ protected:
     }
     void TearDown() override {
         ProcessManagerReset();
-        SetProcessListDrawer(nullptr);
         wmtest::TempDirTest::TearDown();
     }
 };
@@ -358,36 +360,57 @@ TEST_F(ProcessTest, FrameTimeMeasuresFromTheFirstPass) {
     EXPECT_FLOAT_EQ(FrameTime, 0.020f);
 }
 
-std::vector<ProcessListLine> g_drawn;
-int g_draws = 0;
+// Cyan pixels of the overlay in the band of its first line.
+int CyanPixels() {
+    Surface* t = Graphics::DrawTarget();
+    uint16_t* px = nullptr;
+    int pitch = 0;
+    if (!Graphics::LockSurface(t, &px, &pitch)) return -1;
+    int n = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 300; ++x) n += px[y * pitch + x] == Graphics::RGBTo16(0x00FFFF);
+    Graphics::UnlockSurface(t);
+    return n;
+}
 
-TEST_F(ProcessTest, F2TogglesTheProcessList) {
-    SetProcessListDrawer([](const std::vector<ProcessListLine>& lines) {
-        g_drawn = lines;
-        ++g_draws;
-    });
-    g_draws = 0;
+TEST_F(ProcessTest, F2TogglesTheProcessListOverlay) {
+    std::filesystem::create_directories("fonts");
+    std::filesystem::copy_file(std::filesystem::path(WM_GEN_DATA_DIR) / "fonts" / "font0.ttf",
+                               "fonts/font0.ttf");
+    ASSERT_EQ(Fonts[0].Load("fonts\\font0.ttf"), 1);
+    ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
     PushProcess(P("a"), 0);
-    PushProcess(P("m"), 1);
     auto frame = [](bool f2) {
+        Graphics::DrawTarget()->ColorFill(nullptr, 0);
         Input::KeysPressed[DIK_F2] = f2;
         if (UpdateProcesses()) RenderProcesses();
     };
     frame(false);
-    EXPECT_EQ(g_draws, 0);
+    EXPECT_EQ(CyanPixels(), 0);
     frame(true);
+    EXPECT_EQ(ShowProcessList, 1);
+    EXPECT_GT(CyanPixels(), 50);
     frame(false);
-    EXPECT_EQ(g_draws, 2);
-    ASSERT_EQ(g_drawn.size(), 4u);
-    EXPECT_EQ(g_drawn[0].text, "Active processes: 1");
-    EXPECT_EQ(g_drawn[1].text, "    #0: Test a (no info)");
-    EXPECT_EQ(g_drawn[1].y, 35);
-    EXPECT_EQ(g_drawn[2].text, "Stack processes: 1");
-    EXPECT_EQ(g_drawn[2].y, 50);
-    EXPECT_EQ(g_drawn[3].text, "    #0: Test m (no info)");
+    EXPECT_GT(CyanPixels(), 50);
     frame(true);
-    frame(false);
-    EXPECT_EQ(g_draws, 2);
+    EXPECT_EQ(ShowProcessList, 0);
+    EXPECT_EQ(CyanPixels(), 0);
+    Graphics::Release();
+    Fonts[0].Free();
+}
+
+TEST_F(ProcessTest, TheProcessListNamesBothLists) {
+    PushProcess(P("a"), 0);
+    PushProcess(P("m"), 1);
+    auto lines = ProcessListLayout();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].text, "Active processes: 1");
+    EXPECT_EQ(lines[1].text, "    #0: Test a (no info)");
+    EXPECT_EQ(lines[1].y, 35);
+    EXPECT_EQ(lines[2].text, "Stack processes: 1");
+    EXPECT_EQ(lines[2].y, 50);
+    EXPECT_EQ(lines[3].text, "    #0: Test m (no info)");
+    EXPECT_EQ(lines[3].y, 65);
 }
 
 TEST_F(ProcessTest, TheProcessListWrapsIntoOneMoreColumnOnly) {

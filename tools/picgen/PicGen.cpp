@@ -1,9 +1,10 @@
 // wm_picgen: draws the loading screens, the blinking eyes and the progress
 // bar, writes "Pics\Loading.ini" and the eyes' animation script, and copies
 // the three fonts. Usage:
-//   wm_picgen --out DIR --fonts DEJAVU_DIR [--corpus DIR]
+//   wm_picgen --out DIR --fonts DEJAVU_DIR [--corpus DIR] [--samples DIR]
 // DIR mirrors the data tree (without "Data\"); --corpus also receives the
-// animation script as a fuzz seed.
+// animation script as a fuzz seed; --samples gets one small picture per
+// writer (a known pattern the tests decode with the game's own decoders).
 
 #include <algorithm>
 #include <cmath>
@@ -486,10 +487,38 @@ void Fonts() {
     }
 }
 
+// The pattern of the samples: 13 x 7 (odd, so rows need padding), with runs
+// for the run-length writers. The tests compute the same colours.
+Rgba SamplePixel(int x, int y) {
+    if (y == 3) return Hex(0x336699, 200);  // one long run
+    return Rgba{uint8_t(x * 19), uint8_t(y * 36), uint8_t(255 - x * 11), uint8_t(x * 20)};
+}
+
+void Samples(const std::string& dir) {
+    Image img(13, 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 13; ++x) img.Set(x, y, SamplePixel(x, y));
+    Image many(20, 20);  // more than 256 colours: the 8-bit writers fall back to 3-3-2
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            many.Set(x, y, Rgba{uint8_t(x * 13), uint8_t(y * 13), uint8_t(x * y), 255});
+    Check(WriteBmp24(dir + "/sample24.bmp", img), "sample24.bmp");
+    Check(WriteBmp8(dir + "/sample8.bmp", img), "sample8.bmp");
+    Check(WriteBmp8(dir + "/many8.bmp", many), "many8.bmp");
+    Check(WriteTga(dir + "/sample24.tga", img, false), "sample24.tga");
+    Check(WriteTga(dir + "/sample32.tga", img, true), "sample32.tga");
+    Check(WriteTgaRle(dir + "/sample24rle.tga", img, false), "sample24rle.tga");
+    Check(WriteTgaRle(dir + "/sample32rle.tga", img, true), "sample32rle.tga");
+    Check(WritePcx8(dir + "/sample8.pcx", img), "sample8.pcx");
+    Check(WritePcx8(dir + "/many8.pcx", many), "many8.pcx");
+    Check(WritePcx24(dir + "/sample24.pcx", img), "sample24.pcx");
+    Check(WriteJpeg(dir + "/sample.jpg", img, 95), "sample.jpg");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string corpus;
+    std::string corpus, samples;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--out"))
             gOut = argv[i + 1];
@@ -497,15 +526,19 @@ int main(int argc, char** argv) {
             gFonts = argv[i + 1];
         else if (!std::strcmp(argv[i], "--corpus"))
             corpus = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--samples"))
+            samples = argv[i + 1];
     }
     if (gOut.empty() || gFonts.empty()) {
-        std::fprintf(stderr, "usage: wm_picgen --out DIR --fonts DEJAVU_DIR [--corpus DIR]\n");
+        std::fprintf(stderr,
+                     "usage: wm_picgen --out DIR --fonts DEJAVU_DIR [--corpus DIR] [--samples DIR]\n");
         return 2;
     }
     LoadingPictures();
     Eyes();
     Progress();
     Fonts();
+    if (!samples.empty()) Samples(samples);
     if (!corpus.empty()) {
         std::error_code ec;
         fs::create_directories(corpus + "/anm", ec);

@@ -1,0 +1,39 @@
+#pragma once
+// Steps of the start-up, activation and shutdown that belong to the layers
+// above the engine (world, play, menus). The engine never includes them:
+// they fill these slots before AppMain runs (app/main.cpp). An empty slot is
+// skipped.
+
+struct ShellHooks {
+    // Engine start, in its order: after the editor workspace, no level is
+    // current and the grid stands at (0, 0).
+    void (*ClearCurrentLevel)() = nullptr;
+    // After the effects: the item definitions (its result is not tested).
+    int (*LoadItemDefs)() = nullptr;
+
+    // Engine release, in its order around the engine's own steps.
+    void (*ClearElementDefs)() = nullptr;  // after the light map
+    void (*FreeLevels)() = nullptr;
+    void (*ReleaseLifts)() = nullptr;     // before the 3-D effects
+    void (*ReleaseItemDefs)() = nullptr;  // last
+
+    // Engine activation, after the graphics and the effects: the item
+    // definitions, the lifts of a loaded world, the element animations and
+    // the level picture.
+    void (*ActivateWorld)(int active) = nullptr;
+
+    // The first activity: a two-player game with shared lives in episode 0
+    // when no settings file was read, else the main menu with its cursor.
+    void (*StartGameDirectly)() = nullptr;
+    void (*StartMainMenu)() = nullptr;
+
+    // The application switched to or away: a game in progress releases or
+    // reloads its graphics (it checks itself whether one runs).
+    void (*ActivateGame)(int active) = nullptr;
+
+    // Shutdown, after the current screen is released: the game session ends
+    // whether or not one runs.
+    void (*EndGame)() = nullptr;
+};
+
+extern ShellHooks Hooks;

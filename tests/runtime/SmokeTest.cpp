@@ -1,0 +1,124 @@
+// The real program, started headless (SDL's dummy drivers) in a copy of the
+// run directory: it starts, runs, ends on SIGTERM through the whole shutdown,
+// and a second copy started meanwhile leaves at once.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SmokeTest : public wmtest::TempDirTest {
+protected:
+    void SetUp() override {
+        wmtest::TempDirTest::SetUp();
+        fs::path run = WM_RUN_DIR;
+        if (!fs::exists(run / "wobblemunk")) GTEST_SKIP() << "no program built in " << run;
+        fs::copy_file(run / "wobblemunk", "wobblemunk");
+        if (fs::exists(run / "Wobblemunk.dat")) fs::copy_file(run / "Wobblemunk.dat", "Wobblemunk.dat");
+        if (fs::exists(run / "fonts")) fs::copy(run / "fonts", "fonts", fs::copy_options::recursive);
+        fs::create_directories("Data");
+    }
+    void TearDown() override {
+        for (pid_t p : children_) {
+            if (p > 0) {
+                kill(p, SIGKILL);
+                waitpid(p, nullptr, 0);
+            }
+        }
+        wmtest::TempDirTest::TearDown();
+    }
+
+    pid_t Start() {
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            // The lock file lives here, away from any game on this machine.
+            setenv("XDG_RUNTIME_DIR", Dir().c_str(), 1);
+            execl("./wobblemunk", "wobblemunk", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        children_.push_back(pid);
+        return pid;
+    }
+    // The exit status, or -1 when the child did not end within the limit.
+    int Wait(pid_t pid, int seconds) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                for (auto& c : children_)
+                    if (c == pid) c = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+    bool WaitForLog(const std::string& text, int seconds) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            if (fs::exists("Log.txt") && wmtest::ReadFile("Log.txt").find(text) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    std::vector<pid_t> children_;
+};
+
+TEST_F(SmokeTest, RunsEndsOnSigtermAndKeepsASecondCopyOut) {
+    const std::string oldIni = "[Settings]\nFullscreen = 0\nDetail level = 2\nOld key = 1\n";
+    wmtest::WriteFile("Wobblemunk.ini", oldIni);
+    pid_t first = Start();
+    // The window (and with it SDL's signal handling) exists before the input.
+    ASSERT_TRUE(WaitForLog("Init input devices...", 60));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // some frames
+
+    std::string logBefore = wmtest::ReadFile("Log.txt");
+    pid_t second = Start();
+    EXPECT_EQ(Wait(second, 30), 0);
+    EXPECT_EQ(wmtest::ReadFile("Log.txt"), logBefore);
+
+    kill(first, SIGTERM);
+    EXPECT_EQ(Wait(first, 60), 0);
+
+    auto lines = wmtest::ReadLines("Log.txt");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("Log start: ", 0), 0u);
+    EXPECT_EQ(lines[0].size(), std::string("Log start: 12/19/2026 01:06 ").size());
+    EXPECT_EQ(lines[1], "Version: 2.0");
+    auto at = [&](const std::string& text) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(text) != std::string::npos) return int(i);
+        return -1;
+    };
+    int gfx = at("Graphics::Init( 800,600,16 )");
+    int input = at("Init input devices...");
+    int saved = at("Config saved");
+    int call = at("Call EngineRelease()");
+    int ret = at("Return EngineRelease()");
+    EXPECT_GT(gfx, 1);
+    EXPECT_GT(input, gfx);
+    EXPECT_GT(saved, input);
+    EXPECT_GT(call, saved);
+    EXPECT_GT(ret, call);
+
+    std::string ini = wmtest::ReadFile("Wobblemunk.ini");
+    EXPECT_NE(ini, oldIni);
+    EXPECT_NE(ini.find("Detail level = 2"), std::string::npos);
+    EXPECT_EQ(ini.find("Old key"), std::string::npos);
+}
+
+}  // namespace
