@@ -29,9 +29,6 @@ int Draw() { return RandomDraw(RandomCursor); }
 
 std::vector<uint8_t> g_blurTarget;
 
-}  // namespace
-
-namespace {
 // Positions come from level files: far off screen is as good as anywhere
 // there, and keeps every sum of the quads inside an int.
 int Tame(int v) { return std::clamp(v, -(1 << 20), 1 << 20); }

@@ -63,7 +63,10 @@ void AddFlame(int x, int y, int halfWidth, int height);
 // Once per game frame, onto the draw target.
 void DrawD3DEffects();
 
+// At most one fire step per 33 ms of game time; uploads the texture after it.
 void StepFlames();
+// Each cell := the mean of the eight neighbours of the cell below, less
+// decay when above it. src holds two more rows than height.
 void BlurFlame(const uint8_t* src, uint8_t* dst, int width, int height, int decay);
 void UploadFlameTexture();
 
