@@ -231,10 +231,36 @@ bool Walk(const SolidMap& map, int x1, int y1, int x2, int y2, int64_t len) {
     const int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
     const int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
     const int64_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    // Only the part of the walk over the grid can meet a solid tile: a light
+    // far away (a bad level file) must not walk millions of empty steps.
+    // The span is found in floating point and widened by two steps.
+    int64_t t0 = 0, t1 = len;
+    {
+        double lo = 0.0, hi = double(len);
+        const double W = kTileColumns * kTileSize, H = kTileRows * kTileSize;
+        auto clip = [&](double p0, double d, double size) {
+            const double v = d / double(len);  // per unit of t
+            if (v == 0.0) {
+                if (p0 < 0.0 || p0 >= size) hi = -1.0;
+                return;
+            }
+            double a = (0.0 - p0) / v, b = (size - p0) / v;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, a);
+            hi = std::min(hi, b);
+        };
+        clip(double(x1), double(dx), W);
+        clip(double(y1), double(dy), H);
+        if (hi < lo) return false;
+        t0 = std::max<int64_t>(0, (int64_t(lo) / 6 - 2) * 6);
+        t1 = std::min<int64_t>(len, int64_t(hi) + 12);
+    }
     const int64_t qxStep = 6 * ax / len, rxStep = 6 * ax % len;
     const int64_t qyStep = 6 * ay / len, ryStep = 6 * ay % len;
-    int64_t qx = 0, rx = 0, qy = 0, ry = 0;
-    for (int64_t t = 0; t < len; t += 6) {
+    // t0 |dx| may pass 2^63 for far points: one wide product to start with.
+    const __int128 nx = __int128(t0) * ax, ny = __int128(t0) * ay;
+    int64_t qx = int64_t(nx / len), rx = int64_t(nx % len), qy = int64_t(ny / len), ry = int64_t(ny % len);
+    for (int64_t t = t0; t < t1; t += 6) {
         const int64_t px = x1 + sx * qx, py = y1 + sy * qy;
         // Off the grid (negative positions too) is not solid.
         if (px >= 0 && py >= 0 && px < kTileColumns * kTileSize && py < kTileRows * kTileSize &&

@@ -195,10 +195,10 @@ TEST_F(LightsTest, LineBlockedTestsThePointsOfThePlainRule) {
     for (int r = 0; r < 22; ++r)
         for (int c = 0; c < 32; ++c) level.solid[r][c] = next(7) == 0;
     auto reference = [&](int x1, int y1, int x2, int y2) {
-        const double dx = x2 - x1, dy = y2 - y1;
-        const int len = int(std::sqrt(dx * dx + dy * dy));
-        for (int t = 0; t < len; t += 6) {
-            const int px = x1 + t * (x2 - x1) / len, py = y1 + t * (y2 - y1) / len;
+        const double dx = double(x2) - x1, dy = double(y2) - y1;
+        const int64_t len = int64_t(std::sqrt(dx * dx + dy * dy));
+        for (int64_t t = 0; t < len; t += 6) {
+            const int64_t px = x1 + t * (int64_t(x2) - x1) / len, py = y1 + t * (int64_t(y2) - y1) / len;
             if (px >= 0 && py >= 0 && px < 800 && py < 550 && level.solid[py / 25][px / 25]) return true;
         }
         return false;
@@ -208,6 +208,25 @@ TEST_F(LightsTest, LineBlockedTestsThePointsOfThePlainRule) {
         ASSERT_EQ(Lights::LineBlocked(x1, y1, x2, y2), reference(x1, y1, x2, y2))
             << x1 << "," << y1 << " -> " << x2 << "," << y2;
     }
+    // From far outside: only the part over the grid is walked.
+    for (int i = 0; i < 300; ++i) {
+        const int x1 = next(200000) - 100000, y1 = next(200000) - 100000, x2 = next(900) - 50,
+                  y2 = next(650) - 50;
+        ASSERT_EQ(Lights::LineBlocked(x1, y1, x2, y2), reference(x1, y1, x2, y2))
+            << x1 << "," << y1 << " -> " << x2 << "," << y2;
+    }
+}
+
+// A light from a bad level file far beyond the screen with a radius to
+// reach it: the shadow walk covers only the screen, so the build ends.
+TEST_F(LightsTest, FarLightWithHugeRadiusIsWalkedOverTheScreenOnly) {
+    Lights::Init(16, 1);
+    level.lights[1] = Light{1, 255, 255, 255, 2100000000, 2000000000, 100, 0, 0, 0, 0};
+    for (int r = 0; r < 22; ++r) level.solid[r][31] = true;  // a wall at x 775..799
+    Lights::StaticGrid.Fill(0, 0, 0);
+    Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, true);
+    EXPECT_EQ(Red(Lights::StaticGrid, 25, 6), 0u);  // (400, 96): behind the wall
+    EXPECT_GT(Red(Lights::StaticGrid, 50, 6), 0u);  // (800, 96): before it
 }
 
 TEST_F(LightsTest, SoftwareSamplesCellCentres) {
