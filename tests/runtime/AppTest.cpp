@@ -249,6 +249,15 @@ TEST_F(AppTest, AFailedEngineStartReleasesThePlatformButSavesNothing) {
     EXPECT_EQ(wmtest::ReadFile("Wobblemunk.ini"), "[Settings]\nFullscreen = 0\nDetail level = 2\n");
 }
 
+TEST_F(AppTest, NoAudioDeviceTurnsSoundOffForTheRunAndTheFile) {
+    wmtest::WriteFile("Wobblemunk.ini", "[Settings]\nFullscreen = 0\nSound enable = 1\n");
+    nullplat::SetAudioFails(true);
+    Hooks.StartMainMenu = [] { RequestQuit(); };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Settings.SoundEnable, 0);
+    EXPECT_NE(wmtest::ReadFile("Wobblemunk.ini").find("Sound enable = 0"), std::string::npos);
+}
+
 TEST_F(AppTest, TheEditorWorkspaceNamesTheEpisode) {
     struct Case {
         const char* file;  // null: no file
