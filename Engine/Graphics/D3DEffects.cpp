@@ -31,7 +31,15 @@ std::vector<uint8_t> g_blurTarget;
 
 }  // namespace
 
+namespace {
+// Positions come from level files: far off screen is as good as anywhere
+// there, and keeps every sum of the quads inside an int.
+int Tame(int v) { return std::clamp(v, -(1 << 20), 1 << 20); }
+}  // namespace
+
 void AddCorona(int x, int y, uint32_t colour, int kind) {
+    x = Tame(x);
+    y = Tame(y);
     for (Corona& c : Coronas) {
         if (c.colour != 0) continue;
         c.colour = colour;
@@ -43,6 +51,10 @@ void AddCorona(int x, int y, uint32_t colour, int kind) {
 }
 
 void AddFlame(int x, int y, int halfWidth, int height) {
+    x = Tame(x);
+    y = Tame(y);
+    halfWidth = std::clamp(halfWidth, 0, 1 << 12);
+    height = std::clamp(height, 0, 1 << 12);
     for (Flame& f : Flames) {
         if (f.used) continue;
         f.used = -1;
@@ -377,7 +389,11 @@ struct QuadImage {
 
 constexpr int kCachedQuads = 96;
 constexpr int kCachedSide = 256;
-std::vector<QuadImage> g_quadCache;
+std::vector<QuadImage> g_quadCache = [] {
+    std::vector<QuadImage> v;
+    v.reserve(kCachedQuads);
+    return v;
+}();
 uint64_t g_quadClock = 0;
 uint32_t g_textureGeneration = 0;
 

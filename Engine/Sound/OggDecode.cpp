@@ -26,24 +26,6 @@ size_t MemRead(void* ptr, size_t size, size_t nmemb, void* src) {
     return n / size;
 }
 
-int MemSeek(void* src, ogg_int64_t offset, int whence) {
-    MemSource& m = *static_cast<MemSource*>(src);
-    ogg_int64_t base = 0;
-    if (whence == SEEK_CUR)
-        base = ogg_int64_t(m.pos);
-    else if (whence == SEEK_END)
-        base = ogg_int64_t(m.size);
-    else if (whence != SEEK_SET)
-        return -1;
-    if (offset > ogg_int64_t(m.size) || offset < -ogg_int64_t(m.size)) return -1;
-    ogg_int64_t to = base + offset;
-    if (to < 0 || to > ogg_int64_t(m.size)) return -1;
-    m.pos = size_t(to);
-    return 0;
-}
-
-long MemTell(void* src) { return long(static_cast<MemSource*>(src)->pos); }
-
 bool HasOggPage(const uint8_t* data, size_t size) { return size >= 4 && std::memcmp(data, "OggS", 4) == 0; }
 
 // More than this much PCM from one sound file is not a sound effect.
@@ -77,18 +59,14 @@ int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out) {
         return 0;
     }
     MemSource src{data, size, 0};
-    ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};
+    // Read as a stream, front to back, as the data arrives from the file:
+    // chained streams come one after the other, and a file cut short plays
+    // as far as it goes. (Opening for seeking would scan to the end first;
+    // it refuses a cut file and leaks inside the library on some damaged
+    // ones.)
+    ov_callbacks cb{MemRead, nullptr, nullptr, nullptr};
     OggVorbis_File vf;
     int rc = ov_open_callbacks(&src, &vf, nullptr, 0, cb);
-    if (rc < 0) {
-        // A file cut short cannot be opened for seeking (its end is gone);
-        // read it as a stream, as far as it goes.
-        src.pos = 0;
-        ov_callbacks stream{MemRead, nullptr, nullptr, nullptr};
-        rc = ov_open_callbacks(&src, &vf, nullptr, 0, stream);
-    } else if (ov_seekable(&vf)) {
-        ov_raw_seek(&vf, 0);  // opening leaves the reader at the last link
-    }
     if (rc < 0) {
         // ov_open_callbacks clears its own state on failure.
         switch (rc) {

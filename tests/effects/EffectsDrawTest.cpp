@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -92,6 +93,25 @@ TEST_F(EffectsDrawTest, CoronaOfKindOneCoversItsSquareWithJitter) {
         EXPECT_EQ(r.top, 84 + jitter);
         EXPECT_EQ(r.bottom, 116 + jitter);
     }
+}
+
+TEST_F(EffectsDrawTest, LightsFarOffScreenDrawNothing) {
+    GiveCoronaSheet();
+    FlameBuffer.assign(size_t(kFlameWidth * kFlameRows), 200);
+    FlameEffectTexture = Solid(64, 64, 0xFFFF);
+    Surface* tex = Surface::Create(64, 64);
+    FlameTexture = tex;
+    D3DEffectsOn = 1;
+    const int far[] = {INT32_MAX, INT32_MIN, 2000000000, -2000000000};
+    for (int v : far) {
+        AddCorona(v, v, 0xFFFFFFFF, 1);
+        AddCorona(v, v / -2, 0xFFFFFFFF, 3);
+        AddCorona(v, v, 0xFFFFFFFF, 5);
+        AddFlame(v, v, 32, 32);
+    }
+    Fill(0);
+    for (int i = 0; i < 70; ++i) DrawD3DEffects();  // kind 5 jumps too
+    EXPECT_EQ(LitBox().right, -1);
 }
 
 TEST_F(EffectsDrawTest, FlameQuadGeometry) {
