@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <filesystem>
-#include <thread>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Engine/Sound/Mixer.h"

@@ -99,7 +99,7 @@ std::vector<Note> Phrase(const Scale&, const std::vector<int>& chords, uint32_t 
                         if (c >= lo && c <= hi) cands.push_back(c);
                     }
                 std::stable_sort(cands.begin(), cands.end(),
-                          [&](int a, int b) { return std::abs(a - cur) < std::abs(b - cur); });
+                                 [&](int a, int b) { return std::abs(a - cur) < std::abs(b - cur); });
                 size_t k = (cands.size() > 1 && (n.Next() & 1)) ? 1 : 0;
                 if (!cands.empty()) next = cands[k];
                 if (next == cur && cands.size() > 2) next = cands[2];
