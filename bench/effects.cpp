@@ -105,6 +105,29 @@ void BM_Ours_Quads(benchmark::State& state, bool flames) {
 }
 void BM_Ours_Coronas(benchmark::State& s) { BM_Ours_Quads(s, false); }
 
+// Coronas as on their first frame: a new colour every time, so each quad is
+// shaded afresh instead of coming from the cache of drawn quads.
+void BM_Ours_CoronasCold(benchmark::State& state) {
+    Graphics::b555 = 0;
+    Graphics::BuildColorTables();
+    OurFrame frame;
+    EffectTexture tex;
+    const std::vector<uint16_t> src = GlowSheet();
+    tex.FromPixels(src.data(), 256, 256, 256);
+    Quads q = CoronaQuads(int(state.range(0)));
+    uint32_t colour = 0xFF000001;
+    for (auto _ : state) {
+        for (EffectQuad& e : q.list) {
+            e.diffuse = colour++;
+            DrawEffectQuad(frame.px.data(), kW, kW, kH, tex, e, false);
+        }
+        benchmark::DoNotOptimize(frame.px.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(q.list.size()));
+}
+BENCHMARK(BM_Ours_CoronasCold)->Arg(1)->Arg(32)->Unit(benchmark::kMicrosecond);
+
 // The flames as on a frame right after a fire step: the texture is new, so
 // the quads are shaded afresh (the step itself not counted).
 void BM_Ours_FlamesAfterStep(benchmark::State& state) {
@@ -363,6 +386,28 @@ void BM_Ours_BuildStatic(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Ours_BuildStatic)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// With effects off: the level picture lit once per prerender, at cell 4.
+void BM_Ours_ApplySoftware(benchmark::State& state) {
+    Graphics::b555 = 0;
+    Graphics::BuildColorTables();
+    static BenchLevel level;
+    g_level = &level;
+    Lights::SetLevelHook(&LevelHook);
+    Lights::Init(4, 0);
+    Lights::BuildStatic();
+    OurFrame frame;
+    const OurFrame clean;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frame.px = clean.px;
+        state.ResumeTiming();
+        Lights::ApplySoftware(frame.px.data(), kW);
+        benchmark::DoNotOptimize(frame.px.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Ours_ApplySoftware)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
