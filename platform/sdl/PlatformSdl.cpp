@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/Letterbox.h"
 #include "platform/Platform.h"
 #include "platform/ScancodeTable.h"
 
@@ -74,22 +75,11 @@ void OpenJoystick(int deviceIndex) {
 }
 
 // Window pixels -> frame pixels under the letterboxing of the logical size.
-void WindowToFrame(int wx, int wy, int& fx, int& fy) {
+void MouseToFrame(int wx, int wy, int& fx, int& fy) {
     Sdl& g = G();
     int ww = 0, wh = 0;
     SDL_GetWindowSize(g.window, &ww, &wh);
-    if (ww <= 0 || wh <= 0) {
-        fx = wx;
-        fy = wy;
-    } else {
-        double sx = double(ww) / g.frameW, sy = double(wh) / g.frameH;
-        double s = sx < sy ? sx : sy;
-        double ox = (ww - g.frameW * s) / 2, oy = (wh - g.frameH * s) / 2;
-        fx = int((wx - ox) / s);
-        fy = int((wy - oy) / s);
-    }
-    fx = fx < 0 ? 0 : (fx >= g.frameW ? g.frameW - 1 : fx);
-    fy = fy < 0 ? 0 : (fy >= g.frameH ? g.frameH - 1 : fy);
+    plat::WindowToFrame(ww, wh, g.frameW, g.frameH, wx, wy, fx, fy);
 }
 
 void CloseJoystick(SDL_JoystickID id) {
@@ -335,7 +325,7 @@ bool GetMouse(MouseState& out) {
     if (!g.inited || !g.window) return false;
     int wx = 0, wy = 0, fx = 0, fy = 0;
     Uint32 b = SDL_GetMouseState(&wx, &wy);
-    WindowToFrame(wx, wy, fx, fy);
+    MouseToFrame(wx, wy, fx, fy);
     out.x = fx;
     out.y = fy;
     out.dx = fx - g.mouseX;
