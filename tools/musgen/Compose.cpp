@@ -249,7 +249,7 @@ xm::Module Compose(const Tune& t) {
     m.channels = kChannels;
     m.speed = t.speed;
     m.bpm = t.bpm;
-    m.instruments = MakeInstruments();
+    m.instruments = MakeInstruments(t.lead);
     Scale sc{t.root, t.minor};
     // Melody lives an octave above the tonic, over about an octave and a half.
     const int lo = 5, hi = 16;
