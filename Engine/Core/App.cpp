@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <set>
 #include <string>
 
 #include "Engine/Core/Clock.h"
@@ -29,6 +28,9 @@
 #include "Engine/Graphics/Font.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Lights.h"
+#include "Engine/Graphics/LoadScreen.h"
+#include "Engine/Sound/Music.h"
+#include "Engine/Sound/Sound.h"
 #include "platform/InstanceLock.h"
 #include "platform/KeyCodes.h"
 #include "platform/Platform.h"
@@ -45,25 +47,6 @@ namespace {
 
 constexpr uint32_t kFrameMs = 16;
 constexpr const char* kEngineProgress = "Data\\engine_progress.ini";
-
-// ---- steps of subsystems this build does not have yet ----------------------
-// Each is logged once when first skipped; it becomes a direct call when its
-// subsystem arrives.
-void Missing(const char* step) {
-    static std::set<std::string> logged;
-    if (logged.insert(step).second) LogPrintf("%s: not in this build yet\n", step);
-}
-
-void BeginLoading(const char* /*progressFile*/) { Missing("BeginLoading"); }
-void EndLoading(const char* /*progressFile*/) { Missing("EndLoading"); }
-int FXInit() {
-    Missing("FXInit");
-    return 0;
-}
-void FXRelease() { Missing("FXRelease"); }
-void FXUpdateMusic() {}
-void FXActivateMusic(int /*active*/) {}
-void ResetMusicState() { Missing("Music state reset"); }
 
 // ---- events and the loop --------------------------------------------------
 
@@ -138,8 +121,8 @@ int EngineInit(int fullscreen) {
     if (!Graphics::Init(800, 600, fullscreen, 0)) return 0;
     if (!Input::Init(1)) return -1;
     if (!Texts.Load("Data\\Texts\\eng\\str_eng.txt")) return -1;
-    BeginLoading(kEngineProgress);
-    if (Settings.SoundEnable && FXInit() != 0) Settings.SoundEnable = 0;
+    BeginLoading(kEngineProgress, Texts.GetText("Loading_engine"));
+    if (Settings.SoundEnable && FXInit(nullptr) != 0) Settings.SoundEnable = 0;
 
     IniFile editor("Editor\\settings.ini");
     if (editor.Data)
@@ -248,7 +231,8 @@ int AppMain(int argc, char** argv) {
         ReleasePlatform();
         return -1;
     }
-    ResetMusicState();
+    MusicHandle = 0;
+    CurrentMusic = -1;
 
     if (StartDirectly) {
         if (Hooks.StartGameDirectly) Hooks.StartGameDirectly();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/Letterbox.h"
 #include "platform/Platform.h"
 #include "platform/ScancodeTable.h"
 
@@ -74,22 +75,11 @@ void OpenJoystick(int deviceIndex) {
 }
 
 // Window pixels -> frame pixels under the letterboxing of the logical size.
-void WindowToFrame(int wx, int wy, int& fx, int& fy) {
+void MouseToFrame(int wx, int wy, int& fx, int& fy) {
     Sdl& g = G();
     int ww = 0, wh = 0;
     SDL_GetWindowSize(g.window, &ww, &wh);
-    if (ww <= 0 || wh <= 0) {
-        fx = wx;
-        fy = wy;
-    } else {
-        double sx = double(ww) / g.frameW, sy = double(wh) / g.frameH;
-        double s = sx < sy ? sx : sy;
-        double ox = (ww - g.frameW * s) / 2, oy = (wh - g.frameH * s) / 2;
-        fx = int((wx - ox) / s);
-        fy = int((wy - oy) / s);
-    }
-    fx = fx < 0 ? 0 : (fx >= g.frameW ? g.frameW - 1 : fx);
-    fy = fy < 0 ? 0 : (fy >= g.frameH ? g.frameH - 1 : fy);
+    plat::WindowToFrame(ww, wh, g.frameW, g.frameH, wx, wy, fx, fy);
 }
 
 void CloseJoystick(SDL_JoystickID id) {
@@ -229,9 +219,19 @@ bool OpenWindow(const WindowDesc& desc) {
     g.frameW = desc.width;
     g.frameH = desc.height;
     Uint32 flags = SDL_WINDOW_SHOWN;
-    if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    g.window = SDL_CreateWindow(desc.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                desc.width, desc.height, flags);
+    int w = desc.width, h = desc.height;
+    if (desc.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made at the desktop's size from the start: without a window
+        // manager nobody would resize it, and the letterboxing would be
+        // computed for a size the window never got.
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+            w = mode.w;
+            h = mode.h;
+        }
+    }
+    g.window = SDL_CreateWindow(desc.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!g.window) {
         std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
         return false;
@@ -335,7 +335,7 @@ bool GetMouse(MouseState& out) {
     if (!g.inited || !g.window) return false;
     int wx = 0, wy = 0, fx = 0, fy = 0;
     Uint32 b = SDL_GetMouseState(&wx, &wy);
-    WindowToFrame(wx, wy, fx, fy);
+    MouseToFrame(wx, wy, fx, fy);
     out.x = fx;
     out.y = fy;
     out.dx = fx - g.mouseX;

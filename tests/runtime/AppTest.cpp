@@ -146,6 +146,65 @@ TEST_F(AppTest, AWholeRunStepsFramesSixteenMillisecondsApartThenShutsDown) {
     EXPECT_GT(ret, call);
 }
 
+// Notes its own deletion, and whether the display still existed then.
+class NotesDeletion : public Process {
+public:
+    ~NotesDeletion() override {
+        g_steps.push_back(std::string("process deleted, display ") + (Graphics::pBackBuffer ? "up" : "gone"));
+    }
+    int Update() override { return 1; }
+};
+
+class NotesRelease : public Screen {
+public:
+    void OnChar(uint8_t) override {}
+    const char* GetName() override { return "NotesRelease"; }
+    void InitSurface() override {}
+    void Release() override { g_steps.push_back("screen released"); }
+    int OnDisplay(Screen*, int) override { return 1; }
+    int Update() override { return 1; }
+};
+
+TEST_F(AppTest, TheShutdownRunsInItsOrder) {
+    static NotesRelease* screen = nullptr;
+    NotesRelease s;
+    screen = &s;
+    Hooks.StartGameDirectly = [] {
+        screen->Show(0);
+        PushProcess(new NotesDeletion, 1);
+        RequestQuit();
+    };
+    Hooks.EndGame = [] { g_steps.push_back("end game"); };
+    Hooks.ClearElementDefs = [] { g_steps.push_back("element defs"); };
+    Hooks.FreeLevels = [] { g_steps.push_back("levels"); };
+    Hooks.ReleaseLifts = [] { g_steps.push_back("lifts"); };
+    Hooks.ReleaseItemDefs = [] { g_steps.push_back("item defs"); };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(g_steps, (std::vector<std::string>{"screen released", "end game", "element defs", "levels",
+                                                 "lifts", "item defs", "process deleted, display up"}));
+    EXPECT_EQ(Screen::Current, nullptr);
+    int saved = LogIndex("Config saved");
+    EXPECT_GE(saved, 0);
+    EXPECT_LT(saved, LogIndex("Call EngineRelease()"));
+}
+
+TEST_F(AppTest, PrintScreenHeldDownSavesOneScreenshot) {
+    plat::WindowDesc d;
+    plat::OpenWindow(d);
+    ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
+    ASSERT_EQ(Input::Init(1), 1);
+    const bool held[] = {false, true, true, true, false, true};
+    uint32_t t = 1000;
+    for (bool h : held) {
+        nullplat::SetKey(DIK_SYSRQ, h);
+        nullplat::SetTicks(t += 16);
+        ASSERT_EQ(FrameStep(), 1);
+    }
+    EXPECT_TRUE(fs::exists("screen00.jpg"));
+    EXPECT_TRUE(fs::exists("screen01.jpg"));
+    EXPECT_FALSE(fs::exists("screen02.jpg"));
+}
+
 TEST_F(AppTest, ClosingTheWindowRunsTheWholeShutdown) {
     Hooks.StartGameDirectly = [] {
         plat::Event quit;
@@ -247,6 +306,15 @@ TEST_F(AppTest, AFailedEngineStartReleasesThePlatformButSavesNothing) {
     EXPECT_FALSE(nullplat::WindowOpen());
     EXPECT_EQ(Graphics::pBackBuffer, nullptr);
     EXPECT_EQ(wmtest::ReadFile("Wobblemunk.ini"), "[Settings]\nFullscreen = 0\nDetail level = 2\n");
+}
+
+TEST_F(AppTest, NoAudioDeviceTurnsSoundOffForTheRunAndTheFile) {
+    wmtest::WriteFile("Wobblemunk.ini", "[Settings]\nFullscreen = 0\nSound enable = 1\n");
+    nullplat::SetAudioFails(true);
+    Hooks.StartMainMenu = [] { RequestQuit(); };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Settings.SoundEnable, 0);
+    EXPECT_NE(wmtest::ReadFile("Wobblemunk.ini").find("Sound enable = 0"), std::string::npos);
 }
 
 TEST_F(AppTest, TheEditorWorkspaceNamesTheEpisode) {

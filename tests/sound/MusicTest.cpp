@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Engine/Sound/Mixer.h"
@@ -317,6 +319,44 @@ TEST_F(MusicEngineTest, GeneratedTunePlaysPausesAndResumesThroughTheEngine) {
     EXPECT_EQ(MusicHandle, 0u);
     Pull(4410);  // the tail of the last block
     EXPECT_EQ(soundtest::Measure(Pull(4410)).left, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The device pulls on its own thread while the game starts and stops
+// sounds and music: every change must wait for the lock.
+TEST_F(MusicEngineTest, ChangesWhileTheDevicePullsFromAnotherThread) {
+    namespace fs = std::filesystem;
+    fs::copy(fs::path(WM_GEN_DATA_DIR) / "Music", "Music", fs::copy_options::recursive);
+    fs::copy(fs::path(WM_GEN_DATA_DIR) / "Sound", "Sound", fs::copy_options::recursive);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(FXInit(), 0);
+    testing::internal::GetCapturedStderr();
+    std::atomic<bool> stop{false};
+    std::atomic<long> loud{0};
+    std::thread device([&] {
+        std::vector<int16_t> buf(2 * 256);
+        while (!stop) {
+            if (nullplat::PullAudio(buf.data(), 256) == 256)
+                for (int16_t v : buf) loud += v != 0;
+        }
+    });
+    const char* tunes[] = {"Menu", "Bonus", "Level3"};
+    for (int i = 0; i < 60; ++i) {
+        FXPlaySound(i % 2 ? "Effects.Pop" : "Menu.Click", unsigned(i), i);
+        if (i % 10 == 0) FXPlayMusic(tunes[(i / 10) % 3], 0, 0, kMusicFlags);
+        if (i % 15 == 7) FXActivateMusic(i % 2);
+        FXUpdateMusic();
+    }
+    FXActivateMusic(1);
+    for (long spins = 0; loud == 0 && spins < 100000000; ++spins) std::this_thread::yield();
+    EXPECT_GT(loud.load(), 0);
+    FXRelease();
+    stop = true;
+    device.join();
+    EXPECT_FALSE(nullplat::AudioOpen());
 }
 
 }  // namespace

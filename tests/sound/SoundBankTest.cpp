@@ -350,7 +350,8 @@ TEST_F(SoundBankTest, BanksAndMusicFromTheBuiltPack) {
     EXPECT_EQ(log.find("Sound Error"), std::string::npos);
     EXPECT_EQ(log.find("Can't load"), std::string::npos);
     EXPECT_EQ(Count(log, "Sound has been loaded"), 44u);
-    for (const char* n : {"Menu", "Bonus", "GameOver", "Level1", "Level2", "Level3"}) EXPECT_GE(FXFindMusic(n), 0) << n;
+    for (const char* n : {"Menu", "Bonus", "GameOver", "Level1", "Level2", "Level3"})
+        EXPECT_GE(FXFindMusic(n), 0) << n;
     FXLoadPlayList("Levels\\Castle\\music_list.ini");
     ASSERT_EQ(PlayListLength, 3);
     FXUpdateMusic();

@@ -99,7 +99,7 @@ std::vector<Note> Phrase(const Scale&, const std::vector<int>& chords, uint32_t 
                         if (c >= lo && c <= hi) cands.push_back(c);
                     }
                 std::stable_sort(cands.begin(), cands.end(),
-                          [&](int a, int b) { return std::abs(a - cur) < std::abs(b - cur); });
+                                 [&](int a, int b) { return std::abs(a - cur) < std::abs(b - cur); });
                 size_t k = (cands.size() > 1 && (n.Next() & 1)) ? 1 : 0;
                 if (!cands.empty()) next = cands[k];
                 if (next == cur && cands.size() > 2) next = cands[2];
@@ -249,7 +249,7 @@ xm::Module Compose(const Tune& t) {
     m.channels = kChannels;
     m.speed = t.speed;
     m.bpm = t.bpm;
-    m.instruments = MakeInstruments();
+    m.instruments = MakeInstruments(t.lead);
     Scale sc{t.root, t.minor};
     // Melody lives an octave above the tonic, over about an octave and a half.
     const int lo = 5, hi = 16;

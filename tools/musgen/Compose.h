@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Instruments.h"
 #include "Xm.h"
 
 // Four bars of a tune.
@@ -31,6 +32,7 @@ struct Tune {
     std::vector<int> progA, progB, progC;  // scale degrees, one per bar
     std::vector<Section> sections;
     int restart = 1;  // the order the loop returns to
+    LeadTimbre lead = LeadTimbre::Pulse;
 };
 
 xm::Module Compose(const Tune& t);

@@ -97,12 +97,27 @@ xm::Instrument Drum(const std::string& name, const Buffer& b, int volume) {
 
 }  // namespace
 
-std::vector<xm::Instrument> MakeInstruments() {
+std::vector<xm::Instrument> MakeInstruments(LeadTimbre lead) {
     std::vector<xm::Instrument> ins;
 
-    // 1 Lead: a soft 25 % pulse with a gentle chorus and delayed vibrato.
+    // 1 Lead, with a gentle chorus and delayed vibrato.
     {
-        xm::Instrument in = Looped("Lead", Chorus(PulseCycle(0.25, 24), 256, 1), 1);
+        Buffer cycle;
+        switch (lead) {
+            case LeadTimbre::Pulse:
+                cycle = PulseCycle(0.25, 24);
+                break;  // bright and nasal
+            case LeadTimbre::Square:
+                cycle = PulseCycle(0.5, 24);
+                break;  // hollow, like a clarinet
+            case LeadTimbre::Saw:
+                cycle = SawCycle(18, 1.25);
+                break;  // brassy
+            case LeadTimbre::Flute:
+                cycle = Cycle({1.0, 0.18, 0.06});
+                break;  // soft and round
+        }
+        xm::Instrument in = Looped("Lead", Chorus(cycle, 256, 1), 1);
         in.volEnv = {{0, 0}, {3, 64}, {14, 48}, {40, 40}, {200, 32}};
         in.sustainPoint = 3;
         in.fadeout = 0x500;

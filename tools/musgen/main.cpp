@@ -84,11 +84,13 @@ std::vector<Tune> Tunes() {
     {
         Tune m{"Level1", 57, true, 132, 6, 2002, {0, 5, 2, 6}, {3, 4, 0, 0}, {5, 6, 0, 4}, {}, 1};
         m.sections = LevelForm(2, 1);
+        m.lead = LeadTimbre::Saw;
         t.push_back(m);
     }
     {
         Tune m{"Level2", 65, false, 124, 6, 3003, {0, 4, 5, 3}, {1, 4, 0, 5}, {3, 4, 3, 4}, {}, 1};
         m.sections = LevelForm(1, 3);
+        m.lead = LeadTimbre::Square;
         t.push_back(m);
     }
     {
@@ -114,6 +116,7 @@ std::vector<Tune> Tunes() {
         a2.echo = true;
         c.arps = 16;
         m.sections = {a, a2, b, c};
+        m.lead = LeadTimbre::Flute;
         t.push_back(m);
     }
     return t;
