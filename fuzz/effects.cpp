@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     level = FuzzLevel{};
     g_level = &level;
     Lights::SetLevelHook(&Hook);
-    const int cells[] = {4, 8, 16, 32, 7, 1, 544, 0};
+    const int cells[] = {4, 8, 16, 32, 7, 3, 544, 0};
     const uint32_t pick = in.U8();
     const int cell = cells[pick % 8];
     Lights::Init(cell, (pick & 8) != 0);
