@@ -9,7 +9,7 @@ PACKAGES=(
   libvorbis-dev libogg-dev
   libturbojpeg0-dev libopenmpt-dev
   libcurl4-openssl-dev libssl-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
 )
