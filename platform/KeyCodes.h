@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+// clang-format off
 enum : uint8_t {
     DIK_ESCAPE = 0x01, DIK_1 = 0x02, DIK_2 = 0x03, DIK_3 = 0x04, DIK_4 = 0x05,
     DIK_5 = 0x06, DIK_6 = 0x07, DIK_7 = 0x08, DIK_8 = 0x09, DIK_9 = 0x0A,
@@ -33,3 +34,4 @@ enum : uint8_t {
     DIK_INSERT = 0xD2, DIK_DELETE = 0xD3, DIK_LWIN = 0xDB, DIK_RWIN = 0xDC,
     DIK_APPS = 0xDD,
 };
+// clang-format on

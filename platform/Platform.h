@@ -45,7 +45,7 @@ enum class EventType : uint8_t {
     Quit,         // window closed, SIGINT, SIGTERM
     FocusGained,  // reported only on change
     FocusLost,
-    Char,         // one ISO-8859-1 byte typed (8, 9, 13, 27 included)
+    Char,  // one ISO-8859-1 byte typed (8, 9, 13, 27 included)
 };
 struct Event {
     EventType type = EventType::None;
@@ -62,8 +62,8 @@ void PumpEvents();
 void GetKeyboard(uint8_t keys[256]);
 
 struct MouseState {
-    int dx = 0, dy = 0;        // motion since the previous read, in frame pixels
-    int x = 0, y = 0;          // last known position in the 800x600 frame
+    int dx = 0, dy = 0;                       // motion since the previous read, in frame pixels
+    int x = 0, y = 0;                         // last known position in the 800x600 frame
     bool buttons[3] = {false, false, false};  // left, right, middle
 };
 // False when the mouse cannot be read this time.
@@ -72,7 +72,7 @@ bool GetMouse(MouseState& out);
 constexpr int kMaxJoysticks = 2;
 constexpr int kJoyButtons = 32;
 struct JoystickState {
-    int32_t x = 0, y = 0;           // -32768..32767
+    int32_t x = 0, y = 0;  // -32768..32767
     uint8_t buttons[kJoyButtons] = {};
 };
 // A joystick keeps its index while it stays plugged in; a new one takes the

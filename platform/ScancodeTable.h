@@ -15,6 +15,7 @@ struct ScancodeDik {
 };
 
 // Letters are listed by HID order (A=4 .. Z=29).
+// clang-format off
 inline constexpr ScancodeDik kScancodeToDik[] = {
     {4, DIK_A}, {5, DIK_B}, {6, DIK_C}, {7, DIK_D}, {8, DIK_E}, {9, DIK_F},
     {10, DIK_G}, {11, DIK_H}, {12, DIK_I}, {13, DIK_J}, {14, DIK_K}, {15, DIK_L},
@@ -44,5 +45,6 @@ inline constexpr ScancodeDik kScancodeToDik[] = {
     {224, DIK_LCONTROL}, {225, DIK_LSHIFT}, {226, DIK_LMENU}, {227, DIK_LWIN},
     {228, DIK_RCONTROL}, {229, DIK_RSHIFT}, {230, DIK_RMENU}, {231, DIK_RWIN},
 };
+// clang-format on
 
 }  // namespace plat

@@ -227,7 +227,10 @@ int AppMain(int argc, char** argv) {
     Fonts[1].Load("fonts\\font1.ttf");
     Fonts[2].Load("fonts\\font2.ttf");
 
-    if (EngineInit(Settings.Fullscreen) != 1) {
+    if (int rc = EngineInit(Settings.Fullscreen); rc != 1) {
+        // Say why on the terminal too: the window is about to vanish.
+        LogPrintf("The engine could not start (%d); see the lines above\n", rc);
+        plat::ShowMessage("Wobblemunk", "The engine could not start; see Log.txt");
         ReleasePlatform();
         return -1;
     }

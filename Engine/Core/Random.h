@@ -22,7 +22,7 @@ void RandomSeed(uint32_t seed);
 int16_t RandomDraw(int32_t& cursor);
 
 // Each of these still draws when its range is empty, then returns the low end.
-int RandomBelow(int n);          // 0..n-1; n <= 0 gives 0
-int RandomRange(int a, int b);   // a..b-1; b <= a gives a
-int RandomSigned(int a);         // -a..a-1; a <= 0 gives 0
-int RandomBelow2(int n);         // as RandomBelow, on RandomCursor2
+int RandomBelow(int n);         // 0..n-1; n <= 0 gives 0
+int RandomRange(int a, int b);  // a..b-1; b <= a gives a
+int RandomSigned(int a);        // -a..a-1; a <= 0 gives 0
+int RandomBelow2(int n);        // as RandomBelow, on RandomCursor2

@@ -123,7 +123,10 @@ void StringTable::Parse(const char16_t* t, size_t n) {
 
 int StringTable::Load(const char* path) {
     FileBuffer b = DataLoadFile(path);
-    if (!b) return 0;
+    if (!b) {
+        LogPrintf("Can't load the text table '%s'\n", path ? path : "");
+        return 0;
+    }
     const size_t bytes = size_t(DataGetFileSize());
     std::u16string text;
     text.reserve(bytes / 2);

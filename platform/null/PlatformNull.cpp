@@ -179,7 +179,9 @@ void SetMouse(int dx, int dy, bool left, bool right, bool middle) {
 }
 void SetMouseFails(bool fails) { S().mouseFails = fails; }
 
-void SetJoystickCount(int n) { S().joyCount = n < 0 ? 0 : (n > plat::kMaxJoysticks ? plat::kMaxJoysticks : n); }
+void SetJoystickCount(int n) {
+    S().joyCount = n < 0 ? 0 : (n > plat::kMaxJoysticks ? plat::kMaxJoysticks : n);
+}
 void SetJoystick(int index, const plat::JoystickState& st) {
     if (index >= 0 && index < plat::kMaxJoysticks) S().joys[index] = st;
 }

@@ -105,56 +105,65 @@ void AudioThunk(void* user, Uint8* stream, int len) {
 bool Translate(const SDL_Event& e, plat::Event& out) {
     Sdl& g = G();
     switch (e.type) {
-    case SDL_QUIT:
-        out.type = plat::EventType::Quit;
-        return true;
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !g.focused) {
-            g.focused = true;
-            out.type = plat::EventType::FocusGained;
+        case SDL_QUIT:
+            out.type = plat::EventType::Quit;
+            return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !g.focused) {
+                g.focused = true;
+                out.type = plat::EventType::FocusGained;
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && g.focused) {
+                g.focused = false;
+                out.type = plat::EventType::FocusLost;
+                return true;
+            }
+            return false;
+        case SDL_TEXTINPUT: {
+            // Decode the first UTF-8 character; anything beyond Latin-1 is '?'.
+            const unsigned char* s = reinterpret_cast<const unsigned char*>(e.text.text);
+            uint32_t cp = s[0];
+            if (cp >= 0xC0 && cp < 0xE0 && (s[1] & 0xC0) == 0x80)
+                cp = ((cp & 0x1F) << 6) | (s[1] & 0x3F);
+            else if (cp >= 0x80)
+                cp = '?';
+            if (cp == 0) return false;
+            out.type = plat::EventType::Char;
+            out.ch = cp <= 0xFF ? uint8_t(cp) : uint8_t('?');
             return true;
         }
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && g.focused) {
-            g.focused = false;
-            out.type = plat::EventType::FocusLost;
+        case SDL_KEYDOWN: {
+            uint8_t c = 0;
+            switch (e.key.keysym.scancode) {
+                case SDL_SCANCODE_BACKSPACE:
+                    c = 8;
+                    break;
+                case SDL_SCANCODE_TAB:
+                    c = 9;
+                    break;
+                case SDL_SCANCODE_RETURN:
+                case SDL_SCANCODE_KP_ENTER:
+                    c = 13;
+                    break;
+                case SDL_SCANCODE_ESCAPE:
+                    c = 27;
+                    break;
+                default:
+                    return false;
+            }
+            out.type = plat::EventType::Char;
+            out.ch = c;
             return true;
         }
-        return false;
-    case SDL_TEXTINPUT: {
-        // Decode the first UTF-8 character; anything beyond Latin-1 is '?'.
-        const unsigned char* s = reinterpret_cast<const unsigned char*>(e.text.text);
-        uint32_t cp = s[0];
-        if (cp >= 0xC0 && cp < 0xE0 && (s[1] & 0xC0) == 0x80)
-            cp = ((cp & 0x1F) << 6) | (s[1] & 0x3F);
-        else if (cp >= 0x80)
-            cp = '?';
-        if (cp == 0) return false;
-        out.type = plat::EventType::Char;
-        out.ch = cp <= 0xFF ? uint8_t(cp) : uint8_t('?');
-        return true;
-    }
-    case SDL_KEYDOWN: {
-        uint8_t c = 0;
-        switch (e.key.keysym.scancode) {
-        case SDL_SCANCODE_BACKSPACE: c = 8; break;
-        case SDL_SCANCODE_TAB: c = 9; break;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: c = 13; break;
-        case SDL_SCANCODE_ESCAPE: c = 27; break;
-        default: return false;
-        }
-        out.type = plat::EventType::Char;
-        out.ch = c;
-        return true;
-    }
-    case SDL_JOYDEVICEADDED:
-        OpenJoystick(e.jdevice.which);
-        return false;
-    case SDL_JOYDEVICEREMOVED:
-        CloseJoystick(e.jdevice.which);
-        return false;
-    default:
-        return false;
+        case SDL_JOYDEVICEADDED:
+            OpenJoystick(e.jdevice.which);
+            return false;
+        case SDL_JOYDEVICEREMOVED:
+            CloseJoystick(e.jdevice.which);
+            return false;
+        default:
+            return false;
     }
 }
 
@@ -245,8 +254,8 @@ bool OpenWindow(const WindowDesc& desc) {
         return false;
     }
     SDL_RenderSetLogicalSize(g.renderer, desc.width, desc.height);
-    g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_XRGB8888,
-                                  SDL_TEXTUREACCESS_STREAMING, desc.width, desc.height);
+    g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  desc.width, desc.height);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_DisableScreenSaver();
     SDL_StartTextInput();
@@ -281,8 +290,8 @@ void Present(const uint16_t* pixels, int width, int height, int pitch, bool vsyn
         g.vsyncState = int(vsync);
     }
     if (!g.texture)
-        g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_XRGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, g.frameW, g.frameH);
+        g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      g.frameW, g.frameH);
     if (!g.texture) return;
     int w = width < g.frameW ? width : g.frameW;
     int h = height < g.frameH ? height : g.frameH;

@@ -35,5 +35,7 @@ TEST(Convert, Latin1RoundTripsAndWiderCharactersBecomeQuestionMarks) {
     EXPECT_EQ(std::string(a), std::string("\xE9?x"));
     EXPECT_EQ(WideToAnsi(a, 2, src), 1u);
     EXPECT_EQ(WideToAnsi(std::u16string(src)), std::string("\xE9?x"));
-    EXPECT_EQ(AnsiToWide(std::string("\xFF" "A")), std::u16string({char16_t(0xFF), u'A'}));
+    EXPECT_EQ(AnsiToWide(std::string("\xFF"
+                                     "A")),
+              std::u16string({char16_t(0xFF), u'A'}));
 }

@@ -19,10 +19,10 @@ TEST(ScancodeTable, CoversTheKeysTheGameNames) {
     std::set<int> diks;
     for (const auto& e : plat::kScancodeToDik) diks.insert(e.dik);
     // Every code from Escape to the right Windows key that a PC keyboard has.
-    const int named[] = {DIK_ESCAPE, DIK_RETURN, DIK_SPACE, DIK_LCONTROL, DIK_RCONTROL,
-                         DIK_LSHIFT, DIK_RSHIFT, DIK_LMENU, DIK_RMENU, DIK_UP, DIK_DOWN,
-                         DIK_LEFT, DIK_RIGHT, DIK_SYSRQ, DIK_F1, DIK_F2, DIK_F12,
-                         DIK_NUMPAD0, DIK_NUMPADENTER, DIK_DIVIDE, DIK_PAUSE, DIK_APPS};
+    const int named[] = {DIK_ESCAPE,      DIK_RETURN, DIK_SPACE, DIK_LCONTROL, DIK_RCONTROL, DIK_LSHIFT,
+                         DIK_RSHIFT,      DIK_LMENU,  DIK_RMENU, DIK_UP,       DIK_DOWN,     DIK_LEFT,
+                         DIK_RIGHT,       DIK_SYSRQ,  DIK_F1,    DIK_F2,       DIK_F12,      DIK_NUMPAD0,
+                         DIK_NUMPADENTER, DIK_DIVIDE, DIK_PAUSE, DIK_APPS};
     for (int d : named) EXPECT_TRUE(diks.count(d)) << "dik " << d;
     for (int d = DIK_ESCAPE; d <= DIK_DECIMAL; ++d) EXPECT_TRUE(diks.count(d)) << "dik " << d;
 }

@@ -306,6 +306,10 @@ TEST_F(AppTest, AFailedEngineStartReleasesThePlatformButSavesNothing) {
     EXPECT_FALSE(nullplat::WindowOpen());
     EXPECT_EQ(Graphics::pBackBuffer, nullptr);
     EXPECT_EQ(wmtest::ReadFile("Wobblemunk.ini"), "[Settings]\nFullscreen = 0\nDetail level = 2\n");
+    // The player is told why the window went away.
+    std::string log = wmtest::ReadFile("Log.txt");
+    EXPECT_NE(log.find("Can't load the text table 'Data\\Texts\\eng\\str_eng.txt'"), std::string::npos);
+    EXPECT_NE(log.find("The engine could not start (-1)"), std::string::npos);
 }
 
 TEST_F(AppTest, NoAudioDeviceTurnsSoundOffForTheRunAndTheFile) {
