@@ -269,10 +269,23 @@ void PrepareGrid(int cell, bool lit) {
     Lights::UpdateD3D();
 }
 
-void BM_Ours_Multiply(benchmark::State& state) {
+// The multiply benchmarks run at each cell size over a lit and a white
+// grid: state.range(0) is the cell size, range(1) whether it is lit.
+void MultiplyCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"cell", "lit"});
+    for (int lit : {1, 0})
+        for (int cell : {32, 16, 8}) b->Args({cell, lit});
+    b->Unit(benchmark::kMicrosecond);
+}
+
+void PrepareMultiply(const benchmark::State& state) {
     Graphics::b555 = 0;
     Graphics::BuildColorTables();
     PrepareGrid(int(state.range(0)), state.range(1) != 0);
+}
+
+void BM_Ours_Multiply(benchmark::State& state) {
+    PrepareMultiply(state);
     OurFrame frame;
     const OurFrame clean;
     for (auto _ : state) {
@@ -287,21 +300,11 @@ void BM_Ours_Multiply(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kPlayFieldWidth * kPlayFieldHeight);
 }
-BENCHMARK(BM_Ours_Multiply)
-    ->ArgNames({"cell", "lit"})
-    ->Args({32, 1})
-    ->Args({16, 1})
-    ->Args({8, 1})
-    ->Args({32, 0})
-    ->Args({16, 0})
-    ->Args({8, 0})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ours_Multiply)->Apply(MultiplyCases);
 
 // The same mesh of Gouraud triangles, multiplied by SDL.
 void BM_Sdl_MultiplyGeometry(benchmark::State& state) {
-    Graphics::b555 = 0;
-    Graphics::BuildColorTables();
-    PrepareGrid(int(state.range(0)), state.range(1) != 0);
+    PrepareMultiply(state);
     SdlTarget t;
     if (!t.renderer) {
         state.SkipWithError("no SDL software renderer");
@@ -335,15 +338,7 @@ void BM_Sdl_MultiplyGeometry(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kPlayFieldWidth * kPlayFieldHeight);
 }
-BENCHMARK(BM_Sdl_MultiplyGeometry)
-    ->ArgNames({"cell", "lit"})
-    ->Args({32, 1})
-    ->Args({16, 1})
-    ->Args({8, 1})
-    ->Args({32, 0})
-    ->Args({16, 0})
-    ->Args({8, 0})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sdl_MultiplyGeometry)->Apply(MultiplyCases);
 
 // SDL's cheapest multiply: one copy of a ready 800 x 544 light picture.
 void BM_Sdl_MultiplyCopy(benchmark::State& state) {
