@@ -253,12 +253,33 @@ public:
 BenchLevel* g_level = nullptr;
 LightLevel* LevelHook() { return g_level; }
 
-// Grids as the game would have them at a cell size: lit (the level above),
-// or white everywhere.
-void PrepareGrid(int cell, bool lit) {
+// Makes the bench level the one the light map reads.
+void UseBenchLevel() {
     static BenchLevel level;
     g_level = &level;
     Lights::SetLevelHook(&LevelHook);
+}
+
+// Times draw on a clean frame every iteration: drawing over the same frame
+// again would darken it to black, which is not the work of a real frame.
+template <class Draw>
+void TimeOnCleanFrames(benchmark::State& state, Draw draw) {
+    OurFrame frame;
+    const OurFrame clean;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frame.px = clean.px;
+        state.ResumeTiming();
+        draw(frame.px.data());
+        benchmark::DoNotOptimize(frame.px.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Grids as the game would have them at a cell size: lit (the level above),
+// or white everywhere.
+void PrepareGrid(int cell, bool lit) {
+    UseBenchLevel();
     Lights::Init(cell, 1);
     if (lit) {
         Lights::BuildStatic();
@@ -269,39 +290,32 @@ void PrepareGrid(int cell, bool lit) {
     Lights::UpdateD3D();
 }
 
-void BM_Ours_Multiply(benchmark::State& state) {
+// The multiply benchmarks run at each cell size over a lit and a white
+// grid: state.range(0) is the cell size, range(1) whether it is lit.
+void MultiplyCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"cell", "lit"});
+    for (int lit : {1, 0})
+        for (int cell : {32, 16, 8}) b->Args({cell, lit});
+    b->Unit(benchmark::kMicrosecond);
+}
+
+void PrepareMultiply(const benchmark::State& state) {
     Graphics::b555 = 0;
     Graphics::BuildColorTables();
     PrepareGrid(int(state.range(0)), state.range(1) != 0);
-    OurFrame frame;
-    const OurFrame clean;
-    for (auto _ : state) {
-        // Multiplying the same frame again would darken it to black, which
-        // is not the work of a real frame: start from the clean frame.
-        state.PauseTiming();
-        frame.px = clean.px;
-        state.ResumeTiming();
-        Lights::Multiply(frame.px.data(), kW, kPlayFieldWidth, kPlayFieldHeight);
-        benchmark::DoNotOptimize(frame.px.data());
-        benchmark::ClobberMemory();
-    }
+}
+
+void BM_Ours_Multiply(benchmark::State& state) {
+    PrepareMultiply(state);
+    TimeOnCleanFrames(state,
+                      [](uint16_t* px) { Lights::Multiply(px, kW, kPlayFieldWidth, kPlayFieldHeight); });
     state.SetItemsProcessed(state.iterations() * kPlayFieldWidth * kPlayFieldHeight);
 }
-BENCHMARK(BM_Ours_Multiply)
-    ->ArgNames({"cell", "lit"})
-    ->Args({32, 1})
-    ->Args({16, 1})
-    ->Args({8, 1})
-    ->Args({32, 0})
-    ->Args({16, 0})
-    ->Args({8, 0})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ours_Multiply)->Apply(MultiplyCases);
 
 // The same mesh of Gouraud triangles, multiplied by SDL.
 void BM_Sdl_MultiplyGeometry(benchmark::State& state) {
-    Graphics::b555 = 0;
-    Graphics::BuildColorTables();
-    PrepareGrid(int(state.range(0)), state.range(1) != 0);
+    PrepareMultiply(state);
     SdlTarget t;
     if (!t.renderer) {
         state.SkipWithError("no SDL software renderer");
@@ -335,15 +349,7 @@ void BM_Sdl_MultiplyGeometry(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kPlayFieldWidth * kPlayFieldHeight);
 }
-BENCHMARK(BM_Sdl_MultiplyGeometry)
-    ->ArgNames({"cell", "lit"})
-    ->Args({32, 1})
-    ->Args({16, 1})
-    ->Args({8, 1})
-    ->Args({32, 0})
-    ->Args({16, 0})
-    ->Args({8, 0})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sdl_MultiplyGeometry)->Apply(MultiplyCases);
 
 // SDL's cheapest multiply: one copy of a ready 800 x 544 light picture.
 void BM_Sdl_MultiplyCopy(benchmark::State& state) {
@@ -376,9 +382,7 @@ void BM_Sdl_MultiplyCopy(benchmark::State& state) {
 BENCHMARK(BM_Sdl_MultiplyCopy)->Unit(benchmark::kMicrosecond);
 
 void BM_Ours_BuildStatic(benchmark::State& state) {
-    static BenchLevel level;
-    g_level = &level;
-    Lights::SetLevelHook(&LevelHook);
+    UseBenchLevel();
     Lights::Init(int(state.range(0)), 0);
     for (auto _ : state) {
         Lights::BuildStatic();
@@ -391,21 +395,10 @@ BENCHMARK(BM_Ours_BuildStatic)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 void BM_Ours_ApplySoftware(benchmark::State& state) {
     Graphics::b555 = 0;
     Graphics::BuildColorTables();
-    static BenchLevel level;
-    g_level = &level;
-    Lights::SetLevelHook(&LevelHook);
+    UseBenchLevel();
     Lights::Init(4, 0);
     Lights::BuildStatic();
-    OurFrame frame;
-    const OurFrame clean;
-    for (auto _ : state) {
-        state.PauseTiming();
-        frame.px = clean.px;
-        state.ResumeTiming();
-        Lights::ApplySoftware(frame.px.data(), kW);
-        benchmark::DoNotOptimize(frame.px.data());
-        benchmark::ClobberMemory();
-    }
+    TimeOnCleanFrames(state, [](uint16_t* px) { Lights::ApplySoftware(px, kW); });
 }
 BENCHMARK(BM_Ours_ApplySoftware)->Unit(benchmark::kMicrosecond);
 

@@ -38,6 +38,20 @@ const uint8_t kDefaultKeys[2][5] = {{DIK_UP, DIK_LEFT, DIK_RIGHT, DIK_SPACE, DIK
                                     {DIK_W, DIK_A, DIK_D, DIK_LSHIFT, DIK_P}};
 const uint8_t kDefaultJoy[2][5] = {{0, DIK_LEFT, DIK_RIGHT, 1, 2}, {0, DIK_A, DIK_D, 1, 2}};
 
+// The bindings under [Keys], in the order the file lists them.
+struct BindingKey {
+    const char* name;
+    uint8_t* field;
+};
+const BindingKey kBindingKeys[] = {
+    {"hero1Left", &KeyBindings[0][kBindLeft]}, {"hero1Right", &KeyBindings[0][kBindRight]},
+    {"hero1Up", &KeyBindings[0][kBindUp]},     {"hero1Fire", &KeyBindings[0][kBindFire]},
+    {"hero2Left", &KeyBindings[1][kBindLeft]}, {"hero2Right", &KeyBindings[1][kBindRight]},
+    {"hero2Up", &KeyBindings[1][kBindUp]},     {"hero2Fire", &KeyBindings[1][kBindFire]},
+    {"hero1joyUp", &JoyBindings[0][kBindUp]},  {"hero1joyFire", &JoyBindings[0][kBindFire]},
+    {"hero2joyUp", &JoyBindings[1][kBindUp]},  {"hero2joyFire", &JoyBindings[1][kBindFire]},
+};
+
 // ISO-8859-1 lower case.
 unsigned char Lower(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
@@ -164,18 +178,7 @@ std::string Render() {
     out += "\n[Keys]\n";
     PutInt(out, "input0", s.InputDevice[0]);
     PutInt(out, "input1", s.InputDevice[1]);
-    const char* const names[2][4] = {{"hero1Left", "hero1Right", "hero1Up", "hero1Fire"},
-                                     {"hero2Left", "hero2Right", "hero2Up", "hero2Fire"}};
-    for (int p = 0; p < 2; ++p) {
-        PutInt(out, names[p][0], KeyBindings[p][kBindLeft]);
-        PutInt(out, names[p][1], KeyBindings[p][kBindRight]);
-        PutInt(out, names[p][2], KeyBindings[p][kBindUp]);
-        PutInt(out, names[p][3], KeyBindings[p][kBindFire]);
-    }
-    PutInt(out, "hero1joyUp", JoyBindings[0][kBindUp]);
-    PutInt(out, "hero1joyFire", JoyBindings[0][kBindFire]);
-    PutInt(out, "hero2joyUp", JoyBindings[1][kBindUp]);
-    PutInt(out, "hero2joyFire", JoyBindings[1][kBindFire]);
+    for (const BindingKey& k : kBindingKeys) PutInt(out, k.name, *k.field);
     return out;
 }
 
@@ -261,20 +264,10 @@ int LoadSettings() {
         auto key = [&ini](const char* name, uint8_t& field) {
             field = uint8_t(ini.GetInt("Keys", name, field) & 0xFF);
         };
-        key("hero1Left", KeyBindings[0][kBindLeft]);
-        key("hero1Right", KeyBindings[0][kBindRight]);
-        key("hero1Up", KeyBindings[0][kBindUp]);
-        key("hero1Fire", KeyBindings[0][kBindFire]);
-        key("hero2Left", KeyBindings[1][kBindLeft]);
-        key("hero2Right", KeyBindings[1][kBindRight]);
-        key("hero2Up", KeyBindings[1][kBindUp]);
-        key("hero2Fire", KeyBindings[1][kBindFire]);
+        for (const BindingKey& k : kBindingKeys) key(k.name, *k.field);
+        // Read, but never written back.
         key("playersJoyNumber0", PlayerJoystick[0]);
         key("playersJoyNumber1", PlayerJoystick[1]);
-        key("hero1joyUp", JoyBindings[0][kBindUp]);
-        key("hero1joyFire", JoyBindings[0][kBindFire]);
-        key("hero2joyUp", JoyBindings[1][kBindUp]);
-        key("hero2joyFire", JoyBindings[1][kBindFire]);
         StorePlainPassword();
     }
     EffectsEnabled = Settings.DetailLevel != 0 ? 1 : 0;

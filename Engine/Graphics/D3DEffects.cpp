@@ -249,6 +249,28 @@ int BuildFlameQuads(EffectQuad* out, int capacity) {
     return n;
 }
 
+namespace {
+
+// Sets the device up for added, texture-times-colour quads (when there is a
+// device) and draws the quads into the target.
+void DrawAdditiveQuads(D3DDevice* dev, Surface* target, Surface* texture, D3DTextureOp op,
+                       const EffectTexture& picture, const EffectQuad* quads, int n, bool flame) {
+    if (n > 0 && dev) {
+        dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+        dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+        dev->SetTexture(0, texture);
+        dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        dev->SetTextureStageState(0, D3DTSS_COLOROP, op);
+    }
+    if (target)
+        for (int i = 0; i < n; ++i)
+            DrawEffectQuad(target->Pixels(), target->Pitch(), target->Width(), target->Height(), picture,
+                           quads[i], flame);
+}
+
+}  // namespace
+
 void DrawD3DEffects() {
     if (!D3DEffectsOn) return;
     ++CoronaPulse;
@@ -258,35 +280,13 @@ void DrawD3DEffects() {
 
     if (!CoronaEffectTexture.Empty() && CoronaFrames.Count() > 0) {
         const int n = BuildCoronaQuads(quads, kMaxCoronas);
-        if (n > 0 && dev) {
-            dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
-            dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
-            dev->SetTexture(0, CoronaTexture);
-            dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-            dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-            dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        }
-        if (target)
-            for (int i = 0; i < n; ++i)
-                DrawEffectQuad(target->Pixels(), target->Pitch(), target->Width(), target->Height(),
-                               CoronaEffectTexture, quads[i], false);
+        DrawAdditiveQuads(dev, target, CoronaTexture, D3DTOP_MODULATE, CoronaEffectTexture, quads, n, false);
     }
 
     if (FlameTexture && !FlameBuffer.empty()) {
         StepFlames();
         const int n = BuildFlameQuads(quads, kMaxFlames);
-        if (n > 0 && dev) {
-            dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
-            dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
-            dev->SetTexture(0, FlameTexture);
-            dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-            dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-            dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE4X);
-        }
-        if (target)
-            for (int i = 0; i < n; ++i)
-                DrawEffectQuad(target->Pixels(), target->Pitch(), target->Width(), target->Height(),
-                               FlameEffectTexture, quads[i], true);
+        DrawAdditiveQuads(dev, target, FlameTexture, D3DTOP_MODULATE4X, FlameEffectTexture, quads, n, true);
     }
 }
 

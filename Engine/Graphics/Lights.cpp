@@ -31,6 +31,19 @@ constexpr int kTileRows = 22;
 
 uint32_t Clamp255(int64_t v) { return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v); }
 
+// A fresh light in use at (x, y), its colour taken from 0xRRGGBB.
+Light UsedLight(int x, int y, int radius, uint32_t rgb) {
+    Light l{};
+    l.used = 1;
+    l.red = int32_t((rgb >> 16) & 0xFF);
+    l.green = int32_t((rgb >> 8) & 0xFF);
+    l.blue = int32_t(rgb & 0xFF);
+    l.radius = radius;
+    l.x = x;
+    l.y = y;
+    return l;
+}
+
 }  // namespace
 
 void Lights::Grid::Resize(int count) {
@@ -116,16 +129,8 @@ int Lights::AddStatic(int x, int y, int radius, uint32_t rgb) {
     if (!level) return 0;
     Light* lights = level->LevelLights();
     for (int i = 1; i < kLevelLights; ++i) {
-        Light& l = lights[i];
-        if (l.used) continue;
-        l = Light{};
-        l.used = 1;
-        l.red = int32_t((rgb >> 16) & 0xFF);
-        l.green = int32_t((rgb >> 8) & 0xFF);
-        l.blue = int32_t(rgb & 0xFF);
-        l.radius = radius;
-        l.x = x;
-        l.y = y;
+        if (lights[i].used) continue;
+        lights[i] = UsedLight(x, y, radius, rgb);
         return i;
     }
     return 0;
@@ -137,14 +142,7 @@ void Lights::AddTemporary(int x, int y, int radius, uint32_t rgb, int duration) 
     for (int i = 1; i < kTempLights; ++i) {
         Light& l = TempLights[i];
         if (l.used) continue;
-        l = Light{};
-        l.used = 1;
-        l.red = int32_t((rgb >> 16) & 0xFF);
-        l.green = int32_t((rgb >> 8) & 0xFF);
-        l.blue = int32_t(rgb & 0xFF);
-        l.radius = radius;
-        l.x = x;
-        l.y = y;
+        l = UsedLight(x, y, radius, rgb);
         l.duration = duration;
         l.fadeStep = radius / duration;
         return;

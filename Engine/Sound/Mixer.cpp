@@ -3,17 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Platform.h"
+#include "Engine/Sound/AudioLock.h"
 
 namespace {
-
-// Holds off the device callback for the length of a change.
-struct AudioLock {
-    AudioLock() { plat::LockAudio(); }
-    ~AudioLock() { plat::UnlockAudio(); }
-    AudioLock(const AudioLock&) = delete;
-    AudioLock& operator=(const AudioLock&) = delete;
-};
 
 constexpr int kChunk = 512;
 

@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Sound/AudioLock.h"
 #include "platform/Platform.h"
 
 namespace {
-
-struct AudioLock {
-    AudioLock() { plat::LockAudio(); }
-    ~AudioLock() { plat::UnlockAudio(); }
-    AudioLock(const AudioLock&) = delete;
-    AudioLock& operator=(const AudioLock&) = delete;
-};
 
 constexpr int kMaxChunk = 1024;
 // The module renderer leaves headroom for many channels; our tunes peak

@@ -15,22 +15,7 @@
 
 namespace datatest {
 
-class DataTest : public wmtest::TempDirTest {
-protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        LogSetMirror(false);
-        LogStart();
-        DataSources.Clear();
-        DataSetLoadCallback(nullptr);
-        DataResetLoadCount();
-    }
-    void TearDown() override {
-        DataSources.Clear();
-        DataSetLoadCallback(nullptr);
-        TempDirTest::TearDown();
-    }
-};
+using DataTest = wmtest::DataDirTest;
 
 // The file's bytes as DataLoadFile gives them, or nothing.
 inline std::optional<std::string> LoadAsString(const char* name) {

@@ -20,12 +20,12 @@ namespace {
 class SettingsTest : public datatest::DataTest {
 protected:
     void SetUp() override {
-        DataTest::SetUp();
+        DataDirTest::SetUp();
         ResetSettingsToDefaults();
     }
     void TearDown() override {
         ResetSettingsToDefaults();
-        DataTest::TearDown();
+        DataDirTest::TearDown();
     }
     std::string Log() { return ReadFile("Log.txt"); }
 };

@@ -31,18 +31,8 @@ uint32_t Pal(const Bitmap& b, int i) {
 
 int Decode(const Bytes& file, Bitmap& out) { return DecodeImage(file.data(), unsigned(file.size()), &out); }
 
-class Decoders : public wmtest::TempDirTest {
+class Decoders : public wmtest::DataDirTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        LogSetMirror(false);
-        LogStart();
-        DataSources.Clear();
-    }
-    void TearDown() override {
-        DataSources.Clear();
-        TempDirTest::TearDown();
-    }
     bool LogHas(const std::string& part) {
         for (const auto& l : wmtest::ReadLines("Log.txt"))
             if (l.find(part) != std::string::npos) return true;

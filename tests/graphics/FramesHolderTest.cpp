@@ -10,18 +10,8 @@
 
 namespace {
 
-class Frames : public wmtest::TempDirTest {
+class Frames : public wmtest::DataDirTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        LogSetMirror(false);
-        LogStart();
-        DataSources.Clear();
-    }
-    void TearDown() override {
-        DataSources.Clear();
-        TempDirTest::TearDown();
-    }
     static RECT Rect(const FramesHolder& h, int i) {
         RECT r{-1, -1, -1, -1};
         EXPECT_EQ(h.GetRect(i, &r), 1) << i;

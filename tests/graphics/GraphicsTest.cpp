@@ -23,22 +23,11 @@ struct Layout {
     }
 };
 
-class GraphicsInit : public wmtest::TempDirTest {
+class GraphicsInit : public wmtest::DataDirTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        LogSetMirror(false);
-        LogStart();
-    }
     void TearDown() override {
         Graphics::Release();
-        TempDirTest::TearDown();
-    }
-    std::vector<std::string> Log() { return wmtest::ReadLines("Log.txt"); }
-    bool LogHas(const std::string& line) {
-        for (const auto& l : Log())
-            if (l == line) return true;
-        return false;
+        DataDirTest::TearDown();
     }
 };
 
@@ -120,11 +109,11 @@ TEST(DXErrorName, NamesKnownCodesOnly) {
 
 TEST_F(GraphicsInit, InitLogsItsLinesAndSetsUpTheDrawTarget) {
     ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
-    std::vector<std::string> log = Log();
+    std::vector<std::string> log = LogLines();
     ASSERT_GE(log.size(), 5u);
     EXPECT_EQ(log[2], "Graphics::Init( 800,600,16 )");
     EXPECT_EQ(log[3], "Fullscreen = 0");
-    EXPECT_TRUE(LogHas("Init D3D started"));
+    EXPECT_TRUE(LogHasLine("Init D3D started"));
     EXPECT_TRUE(nullplat::WindowOpen());
     ASSERT_NE(Graphics::pBackBuffer, nullptr);
     EXPECT_EQ(Graphics::pBackBuffer->Width(), 800);
@@ -140,7 +129,7 @@ TEST_F(GraphicsInit, InitLogsItsLinesAndSetsUpTheDrawTarget) {
 
 TEST_F(GraphicsInit, ImpossibleScreenFailsWithTheDeviceLine) {
     EXPECT_EQ(Graphics::Init(0, 600, 0, 0), 0);
-    EXPECT_TRUE(LogHas("Error: DirectDrawCreateEx-> DDERR_INVALIDPARAMS"));
+    EXPECT_TRUE(LogHasLine("Error: DirectDrawCreateEx-> DDERR_INVALIDPARAMS"));
     EXPECT_EQ(Graphics::pBackBuffer, nullptr);
 }
 
@@ -172,7 +161,7 @@ TEST_F(GraphicsInit, FlipPresentsTheDrawTargetWithTheVsyncSetting) {
         Graphics::Release();
     }
     bool systemLine = false;
-    for (const auto& l : Log())
+    for (const auto& l : LogLines())
         if (l.find("(800x600x16bit) == 960000 bytes [system]") != std::string::npos) systemLine = true;
     EXPECT_TRUE(systemLine) << "the system buffer is made like any surface";
 }
@@ -192,7 +181,7 @@ TEST_F(GraphicsInit, SurfaceCreationLogsWhereItLives) {
         ASSERT_EQ(Graphics::CreateSurface(33, 7, &s, c.caps), 1);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->Width(), 33);
-        std::vector<std::string> log = Log();
+        std::vector<std::string> log = LogLines();
         ASSERT_EQ(log.size(), 4u);
         EXPECT_EQ(log[2].rfind("Surface has been created adr: ", 0), 0u) << log[2];
         std::string tail = std::string(" (33x7x16bit) == 462 bytes ") + c.word;
@@ -206,13 +195,13 @@ TEST_F(GraphicsInit, WideSurfaceIsMadeAfterAWarningAndBadSizesFail) {
     Graphics::nWidth = 800;
     Surface* s = nullptr;
     ASSERT_EQ(Graphics::CreateSurface(1024, 16, &s, DDSCAPS_OFFSCREENPLAIN), 1);
-    EXPECT_TRUE(LogHas("Warning! Trying to create surface wider than screen resolution(1024,16)!"));
+    EXPECT_TRUE(LogHasLine("Warning! Trying to create surface wider than screen resolution(1024,16)!"));
     SafeRelease(s);
 
     Surface* untouched = reinterpret_cast<Surface*>(0x1);
     EXPECT_EQ(Graphics::CreateSurface(0, 16, &untouched, DDSCAPS_OFFSCREENPLAIN), 0);
     EXPECT_EQ(untouched, reinterpret_cast<Surface*>(0x1));
-    EXPECT_TRUE(LogHas("Error: Graphics::CreateSurface-> DDERR_INVALIDPARAMS"));
+    EXPECT_TRUE(LogHasLine("Error: Graphics::CreateSurface-> DDERR_INVALIDPARAMS"));
 }
 
 TEST_F(GraphicsInit, LockGivesThePitchInPixels) {

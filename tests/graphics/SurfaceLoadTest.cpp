@@ -18,27 +18,17 @@ using fixtures::Bytes;
 
 namespace {
 
-class SurfaceLoad : public wmtest::TempDirTest {
+class SurfaceLoad : public wmtest::DataDirTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        LogSetMirror(false);
-        LogStart();
-        DataSources.Clear();
+        DataDirTest::SetUp();
         oldPad_ = Graphics::nPitchPad;
         Graphics::nPitchPad = 13;
     }
     void TearDown() override {
         Graphics::nPitchPad = oldPad_;
         Graphics::Release();
-        DataSources.Clear();
-        TempDirTest::TearDown();
-    }
-    std::vector<std::string> Log() { return wmtest::ReadLines("Log.txt"); }
-    bool LogHas(const std::string& line) {
-        for (const auto& l : Log())
-            if (l == line) return true;
-        return false;
+        DataDirTest::TearDown();
     }
     static void Write(const char* path, const Bytes& b) {
         wmtest::WriteFile(path, std::string(b.begin(), b.end()));
@@ -54,7 +44,7 @@ TEST_F(SurfaceLoad, MissingFileLogsTwiceAndGivesNull) {
     Surface* s = reinterpret_cast<Surface*>(0x1);
     EXPECT_EQ(Graphics::LoadSurface("Pics\\gone.bmp", &s, 0), 0);
     EXPECT_EQ(s, nullptr);
-    std::vector<std::string> log = Log();
+    std::vector<std::string> log = LogLines();
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[2], "Bitmap::Load( Pics\\gone.bmp ) is absent");
     EXPECT_EQ(log[3], "Can't load file 'Pics\\gone.bmp'");
@@ -90,7 +80,7 @@ TEST_F(SurfaceLoad, ThirtyTwoBitPictureIsCutToTheDisplayFormatWithoutKey) {
         SafeRelease(s);
     }
     bool system = false, vram = false;
-    for (const auto& l : Log()) {
+    for (const auto& l : LogLines()) {
         system |= l.find("(3x2x16bit) == 12 bytes [system]") != std::string::npos;
         vram |= l.find("(3x2x16bit) == 12 bytes [vram]") != std::string::npos;
     }
@@ -170,7 +160,7 @@ TEST_F(SurfaceLoad, AnUnwritableScreenshotUsesUpItsNumberAndLeavesNoFile) {
     Graphics::SaveScreenshot();
     EXPECT_FALSE(fs::exists("screen00.jpg"));
     EXPECT_TRUE(fs::is_directory("screen00.jpg.tmp"));
-    EXPECT_TRUE(LogHas("Can't save screenshot 'screen00.jpg'"));
+    EXPECT_TRUE(LogHasLine("Can't save screenshot 'screen00.jpg'"));
     Graphics::SaveScreenshot();
     EXPECT_TRUE(fs::exists("screen01.jpg"));
 }

@@ -43,23 +43,21 @@ private:
 
 using Lines = std::vector<std::string>;
 
-class ScreenTest : public wmtest::TempDirTest {
+class ScreenTest : public wmtest::DataDirTest {
 protected:
     void SetUp() override {
-        wmtest::TempDirTest::SetUp();
+        wmtest::DataDirTest::SetUp();
         Screen::Current = nullptr;
         for (auto& s : Screen::Stack) s = nullptr;
         Screen::Depth = 0;
         Screen::LastChar = 0;
         Input::Reset();
-        LogSetMirror(false);
-        LogStart();
         g_calls.clear();
     }
     void TearDown() override {
         Screen::Current = nullptr;
         Screen::Depth = 0;
-        wmtest::TempDirTest::TearDown();
+        wmtest::DataDirTest::TearDown();
     }
     // Log lines written since the two header lines.
     Lines LogBody() {

@@ -40,13 +40,10 @@ inline Peaks Measure(const std::vector<int16_t>& s) {
     return p;
 }
 
-class SoundTest : public wmtest::TempDirTest {
+class SoundTest : public wmtest::DataDirTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        LogSetMirror(false);
-        LogStart();
-        DataSources.Clear();
+        DataDirTest::SetUp();
         ResetSettingsToDefaults();
         FXRelease();
         FXResetMusicState();
@@ -56,8 +53,7 @@ protected:
         FXRelease();
         FXResetMusicState();
         FXSetMusicPlayer(nullptr);
-        DataSources.Clear();
-        TempDirTest::TearDown();
+        DataDirTest::TearDown();
     }
     // Writes "Sound/<group>.ini".
     void Bank(const std::string& group, const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
-// Shared test helpers: a fresh temporary working directory per test, the
-// null backend reset to a known clock, and small file helpers.
+// Shared test helpers: a fresh temporary working directory per test (with
+// the log and data sources reset where asked), the null backend reset to a
+// known clock, and small file helpers.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,17 @@ protected:
 private:
     std::filesystem::path dir_;
     std::filesystem::path old_;
+};
+
+// A fresh directory with its own log (not mirrored to the console) and no
+// data sources, load callback or load count left over from another test.
+class DataDirTest : public TempDirTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The log's lines so far, and whether one of them is exactly `line`.
+    static std::vector<std::string> LogLines();
+    static bool LogHasLine(const std::string& line);
 };
 
 void WriteFile(const std::filesystem::path& p, const std::string& bytes);

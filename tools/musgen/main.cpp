@@ -6,30 +6,18 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Compose.h"
 #include "Instruments.h"
+#include "tools/synth/ToolMain.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool WriteBytes(const fs::path& p, const std::string& bytes) {
-    fs::path tmp = p;
-    tmp += ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!f) return false;
-    }
-    std::error_code ec;
-    fs::rename(tmp, p, ec);
-    return !ec;
-}
+using synth::WriteBytes;
 
 Section S(int prog, int phrase, int variant = 0) {
     Section s;
@@ -148,22 +136,9 @@ std::string TinyModule() {
 
 int main(int argc, char** argv) {
     fs::path out, corpus, stamp;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--out"))
-            out = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--corpus"))
-            corpus = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--stamp"))
-            stamp = argv[i + 1];
-        else {
-            std::fprintf(stderr, "musgen: unknown option %s\n", argv[i]);
-            return 2;
-        }
-    }
-    if (out.empty()) {
-        std::fprintf(stderr, "usage: musgen --out DIR [--corpus DIR] [--stamp FILE]\n");
+    if (!synth::ReadToolOptions("musgen", "--out DIR [--corpus DIR] [--stamp FILE]", argc, argv,
+                                {{"--out", &out}, {"--corpus", &corpus}, {"--stamp", &stamp}}))
         return 2;
-    }
     fs::create_directories(out / "Music");
     fs::create_directories(out / "Levels" / "Castle");
     std::string list = "; The music list, made by musgen.\n";

@@ -1,6 +1,6 @@
 #include "PicWriter.h"
 
-#include <turbojpeg.h>
+#include "platform/Jpeg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -505,27 +505,20 @@ bool WriteJpeg(const std::string& path, const Image& img, int quality) {
             uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
             p[0] = c.r, p[1] = c.g, p[2] = c.b;
         }
-    tjhandle tj = tjInitCompress();
-    if (!tj) {
-        std::fprintf(stderr, "picwriter: no JPEG compressor\n");
+    std::vector<uint8_t> out;
+    std::string error;
+    if (!platjpeg::EncodeRGB(rgb.data(), w, h, w * 3, std::clamp(quality, 1, 100), out, &error) ||
+        out.size() <= 10) {
+        std::fprintf(stderr, "picwriter: JPEG compression failed: %s\n", error.c_str());
         return false;
     }
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    int rc = tjCompress2(tj, rgb.data(), w, 0, h, TJPF_RGB, &out, &size, TJSAMP_420,
-                         std::clamp(quality, 1, 100), TJFLAG_ACCURATEDCT);
-    bool ok = rc == 0 && out && size > 10;
-    if (!ok) std::fprintf(stderr, "picwriter: JPEG compression failed: %s\n", tjGetErrorStr2(tj));
-    // TurboJPEG writes a JFIF APP0 segment for YCbCr output; the game
+    // The encoder writes a JFIF APP0 segment for YCbCr output; the game
     // recognises JPEG files by it, so refuse anything else.
-    if (ok && std::memcmp(out + 6, "JFIF", 4) != 0) {
+    if (std::memcmp(out.data() + 6, "JFIF", 4) != 0) {
         std::fprintf(stderr, "picwriter: JPEG for %s lacks a JFIF header\n", path.c_str());
-        ok = false;
+        return false;
     }
-    if (ok) ok = WriteBytes(path, std::vector<uint8_t>(out, out + size));
-    tjFree(out);
-    tjDestroy(tj);
-    return ok;
+    return WriteBytes(path, out);
 }
 
 bool WriteText(const std::string& path, const std::string& text) {

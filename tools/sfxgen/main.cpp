@@ -11,31 +11,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "OggWriter.h"
 #include "Sounds.h"
+#include "tools/synth/ToolMain.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool WriteBytes(const fs::path& p, const std::string& bytes) {
-    fs::path tmp = p;
-    tmp += ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!f) return false;
-    }
-    std::error_code ec;
-    fs::rename(tmp, p, ec);
-    return !ec;
-}
+using synth::WriteBytes;
 
 std::string Encode(const std::vector<std::vector<float>>& ch, int rate, int serial = 1) {
     std::string out;
@@ -103,24 +91,10 @@ std::string BankText(const std::string& group, const std::vector<const SoundDef*
 
 int main(int argc, char** argv) {
     fs::path out, fixtures, corpus, stamp;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--out"))
-            out = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--fixtures"))
-            fixtures = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--corpus"))
-            corpus = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--stamp"))
-            stamp = argv[i + 1];
-        else {
-            std::fprintf(stderr, "sfxgen: unknown option %s\n", argv[i]);
-            return 2;
-        }
-    }
-    if (out.empty()) {
-        std::fprintf(stderr, "usage: sfxgen --out DIR [--fixtures DIR] [--corpus DIR] [--stamp FILE]\n");
+    if (!synth::ReadToolOptions(
+            "sfxgen", "--out DIR [--fixtures DIR] [--corpus DIR] [--stamp FILE]", argc, argv,
+            {{"--out", &out}, {"--fixtures", &fixtures}, {"--corpus", &corpus}, {"--stamp", &stamp}}))
         return 2;
-    }
     fs::path soundDir = out / "Sound";
     fs::create_directories(soundDir);
     std::map<std::string, std::vector<const SoundDef*>> groups;
