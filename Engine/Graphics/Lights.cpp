@@ -231,7 +231,9 @@ bool Walk(const SolidMap& map, int x1, int y1, int x2, int y2, int64_t len) {
     const int64_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
     // Only the part of the walk over the grid can meet a solid tile: a light
     // far away (a bad level file) must not walk millions of empty steps.
-    // The span is found in floating point and widened by two steps.
+    // The span is found in floating point and widened by two steps. The
+    // quotient is truncated towards the light, so a walk heading below 0
+    // stays at 0 until the line itself reaches -1: the span runs from -1.
     int64_t t0 = 0, t1 = len;
     {
         double lo = 0.0, hi = double(len);
@@ -242,7 +244,7 @@ bool Walk(const SolidMap& map, int x1, int y1, int x2, int y2, int64_t len) {
                 if (p0 < 0.0 || p0 >= size) hi = -1.0;
                 return;
             }
-            double a = (0.0 - p0) / v, b = (size - p0) / v;
+            double a = (-1.0 - p0) / v, b = (size - p0) / v;
             if (a > b) std::swap(a, b);
             lo = std::max(lo, a);
             hi = std::min(hi, b);

@@ -167,6 +167,7 @@ TEST_F(LightsTest, LightInsideSolidTileLightsNothing) {
 TEST_F(LightsTest, LineBlockedWalk) {
     level.solid[4][0] = true;  // x 0..24, y 100..124
     level.solid[0][10] = true;
+    level.solid[10][0] = true;  // x 0..24, y 250..274
     struct Case {
         int x1, y1, x2, y2;
         bool blocked;
@@ -178,6 +179,10 @@ TEST_F(LightsTest, LineBlockedWalk) {
         {200, 5, 250, 5, false},      // ends on the tile: the end point is not tested
         {200, 5, 256, 5, true},       // t = 54 lies in it
         {790, 540, 900, 700, false},  // off the grid to the right and below
+        // Towards x = -1 the quotient stays 0 all the way: the walk keeps to
+        // column 0 and meets the tile at t = 240, though the line itself
+        // leaves the grid at once.
+        {0, 10, -1, 400, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Lights::LineBlocked(c.x1, c.y1, c.x2, c.y2), c.blocked)
