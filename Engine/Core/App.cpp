@@ -220,8 +220,9 @@ int AppMain(int argc, char** argv) {
         return -1;
     }
     // Focus may never be reported (a headless display): the window counts
-    // as active from the moment it exists.
-    AppActive = 1;
+    // as active from the moment it exists, as if its first activation came
+    // with it. The engine is not up yet, so only the shell takes note.
+    AppActivate(1);
 
     Fonts[0].Load("fonts\\font0.ttf");
     Fonts[1].Load("fonts\\font1.ttf");

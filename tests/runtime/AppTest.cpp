@@ -136,11 +136,14 @@ TEST_F(AppTest, AWholeRunStepsFramesSixteenMillisecondsApartThenShutsDown) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("Log start: ", 0), 0u);
     EXPECT_EQ(lines[1], "Version: 2.0");
+    int active = LogIndex("WM_ACTIVATEAPP = 1");
     int gfx = LogIndex("Graphics::Init( 800,600,16 )");
     int input = LogIndex("Init input devices...");
     int call = LogIndex("Call EngineRelease()");
     int ret = LogIndex("Return EngineRelease()");
-    EXPECT_GE(gfx, 2);
+    // The window's first activation comes before the engine starts.
+    EXPECT_GE(active, 2);
+    EXPECT_GT(gfx, active);
     EXPECT_GT(input, gfx);
     EXPECT_GT(call, input);
     EXPECT_GT(ret, call);
@@ -460,7 +463,8 @@ TEST_F(AppTest, FocusEventsAndTypedCharactersReachTheirSubsystems) {
     };
     Hooks.ActivateGame = [](int active) { g_steps.push_back("game " + std::to_string(active)); };
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(g_steps, (std::vector<std::string>{"char 233", "game 0", "game 1"}));
+    // The first "game 1" is the window's own activation, before any event.
+    EXPECT_EQ(g_steps, (std::vector<std::string>{"game 1", "char 233", "game 0", "game 1"}));
     EXPECT_EQ(Screen::LastChar, 0xE9);
 }
 
