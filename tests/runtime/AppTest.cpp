@@ -298,6 +298,26 @@ TEST_F(AppTest, TheStartFollowsTheSettingsFileAndTheDetailSwitch) {
     }
 }
 
+TEST_F(AppTest, TheEngineStartNamesTheStepsNobodyRegistered) {
+    const char* kLevel = "EngineInit: nothing registered for the current level";
+    const char* kItems = "EngineInit: nothing registered for the item definitions";
+    Hooks.StartGameDirectly = Hooks.StartMainMenu = [] { RequestQuit(); };
+    EXPECT_EQ(Run(), 0);
+    int input = LogIndex("Init input devices...");
+    int level = LogIndex(kLevel), items = LogIndex(kItems);
+    EXPECT_GT(level, input);
+    EXPECT_GT(items, level);
+    EXPECT_LT(items, LogIndex("Call EngineRelease()"));
+
+    DataSources.Clear();
+    Hooks.ClearCurrentLevel = [] {};
+    Hooks.LoadItemDefs = [] { return 1; };
+    QuitRequested = 0;
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(LogIndex(kLevel), -1);
+    EXPECT_EQ(LogIndex(kItems), -1);
+}
+
 TEST_F(AppTest, AFailedEngineStartReleasesThePlatformButSavesNothing) {
     fs::remove_all("Data");  // no text table
     wmtest::WriteFile("Wobblemunk.ini", "[Settings]\nFullscreen = 0\nDetail level = 2\n");
