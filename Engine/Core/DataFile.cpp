@@ -247,6 +247,10 @@ int PackFile::Open(const char* path) {
     }
     entries_.reserve(size_t(count));
     uint64_t pos = first;
+    // The bytes the records and names take: in a sound pack no two entries
+    // share any, so together they fit the file. Records that point back at
+    // the same bytes would otherwise multiply a small file's names in memory.
+    uint64_t used = 0;
     for (int32_t k = 0; k < count; ++k) {
         uint8_t rec[kRecordSize];
         if (pos + kRecordSize > fileSize_ || !ReadAt(fd_, rec, kRecordSize, pos)) {
@@ -262,9 +266,14 @@ int PackFile::Open(const char* path) {
                       int(k));
             break;
         }
+        const size_t nameLen = size_t(static_cast<const uint8_t*>(zero) - nameBuf);
+        used += kRecordSize + nameLen + 1;
+        if (used > fileSize_) {
+            LogPrintf("Pack %s: damaged record %d (entries overlap); %d entries kept\n", path, int(k), int(k));
+            break;
+        }
         PackEntry e;
-        e.name.assign(reinterpret_cast<const char*>(nameBuf),
-                      size_t(static_cast<const uint8_t*>(zero) - nameBuf));
+        e.name.assign(reinterpret_cast<const char*>(nameBuf), nameLen);
         uint64_t data = pos + kRecordSize + e.name.size() + 1;
         e.nextRecord = Le32(rec + 8);
         e.uncompressedSize = Le32(rec + 12);

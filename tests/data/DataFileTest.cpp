@@ -302,6 +302,25 @@ TEST_P(DamagedPack, GivesNothingAndOneLogLine) {
 
 INSTANTIATE_TEST_SUITE_P(DataFile, DamagedPack, ::testing::ValuesIn(kDamageCases));
 
+TEST_F(DataFileTest, RecordsThatLoopBackAreNotReadAgainAndAgain) {
+    std::string pack;
+    ASSERT_TRUE(packwriter::BuildPack({{std::string(255, 'n'), "x"}}, pack));
+    // The record names itself as the next one, and the count claims as many
+    // entries as the file's size allows.
+    packwriter::PutLe32(pack, kRec + 8, uint32_t(kRec));
+    packwriter::PutLe32(pack, 38, uint32_t(pack.size() / 23));
+    WriteFile("Wobblemunk.dat", pack);
+    PackFile p;
+    ASSERT_EQ(p.Open("Wobblemunk.dat"), 1);
+    EXPECT_EQ(p.EntryCount(), 1);
+    EXPECT_NE(wmtest::ReadFile("Log.txt").find("Wobblemunk.dat: damaged record 1"), std::string::npos);
+    int size = 0;
+    FileBuffer b = p.Load(std::string(255, 'N').c_str(), &size);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(std::string(b, size_t(size)), "x");
+    DataFreeFile(b);
+}
+
 TEST_F(DataFileTest, EntriesBeforeABrokenRecordStay) {
     std::string pack;
     ASSERT_TRUE(packwriter::BuildPack({{"one.txt", "1"}, {"two.txt", "2"}}, pack));
