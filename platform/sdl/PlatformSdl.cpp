@@ -386,6 +386,7 @@ bool GetJoystickInfo(int index, JoystickInfo& out) {
     const char* name = SDL_JoystickName(j);
     std::snprintf(out.name, sizeof out.name, "%s", name ? name : "joystick");
     out.buttons = SDL_JoystickNumButtons(j);
+    out.type = uint32_t(SDL_JoystickGetType(j));
     return true;
 }
 
