@@ -293,20 +293,20 @@ int FormatWide(char16_t* dst, int capacity, const char16_t* f, va_list args) {
             continue;
         }
         // Flags, width and precision are kept for the narrow formatter.
-        std::string spec = "%";
-        while (*f && std::strchr("-+ #0", char(*f)) && *f < 128) spec += char(*f++);
+        std::string directive = "%";
+        while (*f && std::strchr("-+ #0", char(*f)) && *f < 128) directive += char(*f++);
         if (*f == u'*') {
-            spec += std::to_string(va_arg(ap, int));
+            directive += std::to_string(va_arg(ap, int));
             ++f;
         }
-        while (*f >= u'0' && *f <= u'9') spec += char(*f++);
+        while (*f >= u'0' && *f <= u'9') directive += char(*f++);
         if (*f == u'.') {
-            spec += char(*f++);
+            directive += char(*f++);
             if (*f == u'*') {
-                spec += std::to_string(va_arg(ap, int));
+                directive += std::to_string(va_arg(ap, int));
                 ++f;
             }
-            while (*f >= u'0' && *f <= u'9') spec += char(*f++);
+            while (*f >= u'0' && *f <= u'9') directive += char(*f++);
         }
         int longs = 0;
         bool narrowText = false;
@@ -345,22 +345,22 @@ int FormatWide(char16_t* dst, int capacity, const char16_t* f, va_list args) {
             case u'u':
             case u'x':
             case u'X': {
-                spec += longs >= 2 ? "ll" : (longs == 1 ? "l" : "");
-                spec += char(conv);
+                directive += longs >= 2 ? "ll" : (longs == 1 ? "l" : "");
+                directive += char(conv);
                 if (longs >= 2)
-                    std::snprintf(tmp, sizeof tmp, spec.c_str(), va_arg(ap, long long));
+                    std::snprintf(tmp, sizeof tmp, directive.c_str(), va_arg(ap, long long));
                 else if (longs == 1)
-                    std::snprintf(tmp, sizeof tmp, spec.c_str(), va_arg(ap, long));
+                    std::snprintf(tmp, sizeof tmp, directive.c_str(), va_arg(ap, long));
                 else
-                    std::snprintf(tmp, sizeof tmp, spec.c_str(), va_arg(ap, int));
+                    std::snprintf(tmp, sizeof tmp, directive.c_str(), va_arg(ap, int));
                 for (const char* q = tmp; *q; ++q) put(char16_t(uint8_t(*q)));
                 break;
             }
             case u'f':
             case u'g':
             case u'e': {
-                spec += char(conv);
-                std::snprintf(tmp, sizeof tmp, spec.c_str(), va_arg(ap, double));
+                directive += char(conv);
+                std::snprintf(tmp, sizeof tmp, directive.c_str(), va_arg(ap, double));
                 for (const char* q = tmp; *q; ++q) put(char16_t(uint8_t(*q)));
                 break;
             }
