@@ -82,6 +82,7 @@ bool GetJoystick(int index, JoystickState& out);
 struct JoystickInfo {
     char name[64] = {};
     int buttons = 0;
+    uint32_t type = 0;  // the backend's own device kind, for the log
 };
 bool GetJoystickInfo(int index, JoystickInfo& out);
 

@@ -106,6 +106,10 @@ bool HasDetailSwitch(int argc, char** argv) {
     return line.find("forcedetaillevellow") != std::string::npos;
 }
 
+// A start-up step whose layer registered nothing is named in the log, so a
+// run without it is plain to see.
+void NoteMissingStep(const char* step) { LogPrintf("EngineInit: nothing registered for %s\n", step); }
+
 void ReleasePlatform() {
     Input::Release();
     Graphics::Release();
@@ -128,7 +132,10 @@ int EngineInit(int fullscreen) {
     if (editor.Data)
         editor.GetString("Editor settings", "Last workspace", "", EpisodeIniPath, kEpisodeIniPathSize);
 
-    if (Hooks.ClearCurrentLevel) Hooks.ClearCurrentLevel();
+    if (Hooks.ClearCurrentLevel)
+        Hooks.ClearCurrentLevel();
+    else
+        NoteMissingStep("the current level");
     if (EffectsEnabled) {
         int cell = Settings.DetailLevel == 0 ? 32 : (Settings.DetailLevel == 1 ? 16 : 8);
         Lights::Init(cell, 1);
@@ -136,7 +143,10 @@ int EngineInit(int fullscreen) {
         Lights::Init(4, 0);
     }
     InitD3DEffects(EffectsEnabled);
-    if (Hooks.LoadItemDefs) Hooks.LoadItemDefs();
+    if (Hooks.LoadItemDefs)
+        Hooks.LoadItemDefs();
+    else
+        NoteMissingStep("the item definitions");
     EndLoading(kEngineProgress);
     EngineReady = 1;
     return 1;
@@ -220,8 +230,9 @@ int AppMain(int argc, char** argv) {
         return -1;
     }
     // Focus may never be reported (a headless display): the window counts
-    // as active from the moment it exists.
-    AppActive = 1;
+    // as active from the moment it exists, as if its first activation came
+    // with it. The engine is not up yet, so only the shell takes note.
+    AppActivate(1);
 
     Fonts[0].Load("fonts\\font0.ttf");
     Fonts[1].Load("fonts\\font1.ttf");

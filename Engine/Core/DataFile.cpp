@@ -163,6 +163,8 @@ std::string JoinPath(const std::string& dir, const std::string& comp) {
 
 bool DataResolveLoosePath(const std::string& base, const char* name, std::string& out) {
     if (!name) return false;
+    // The directory cache is shared; callers outside the layer hold no lock.
+    std::lock_guard<std::recursive_mutex> g(LayerMutex());
     std::string n = name;
     // Windows drops trailing blanks of a file name; so do we.
     while (!n.empty() && n.back() == ' ') n.pop_back();
@@ -213,7 +215,8 @@ int PackFile::Open(const char* path) {
     if (!path) return 0;
     std::string resolved;
     if (!DataResolveLoosePath(DataBaseDirectory, path, resolved)) return 0;
-    int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in the pack's place cannot stall the open.
+    int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return 0;
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -244,6 +247,10 @@ int PackFile::Open(const char* path) {
     }
     entries_.reserve(size_t(count));
     uint64_t pos = first;
+    // The bytes the records and names take: in a sound pack no two entries
+    // share any, so together they fit the file. Records that point back at
+    // the same bytes would otherwise multiply a small file's names in memory.
+    uint64_t used = 0;
     for (int32_t k = 0; k < count; ++k) {
         uint8_t rec[kRecordSize];
         if (pos + kRecordSize > fileSize_ || !ReadAt(fd_, rec, kRecordSize, pos)) {
@@ -259,9 +266,14 @@ int PackFile::Open(const char* path) {
                       int(k));
             break;
         }
+        const size_t nameLen = size_t(static_cast<const uint8_t*>(zero) - nameBuf);
+        used += kRecordSize + nameLen + 1;
+        if (used > fileSize_) {
+            LogPrintf("Pack %s: damaged record %d (entries overlap); %d entries kept\n", path, int(k), int(k));
+            break;
+        }
         PackEntry e;
-        e.name.assign(reinterpret_cast<const char*>(nameBuf),
-                      size_t(static_cast<const uint8_t*>(zero) - nameBuf));
+        e.name.assign(reinterpret_cast<const char*>(nameBuf), nameLen);
         uint64_t data = pos + kRecordSize + e.name.size() + 1;
         e.nextRecord = Le32(rec + 8);
         e.uncompressedSize = Le32(rec + 12);
@@ -368,7 +380,8 @@ int DataSourceList::Add(const char* packName, const char* prefix, int flags) {
 FileBuffer DataSourceList::LoadLooseFile(const char* path) {
     std::string resolved;
     if (!DataResolveLoosePath(DataBaseDirectory, path, resolved)) return nullptr;
-    int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: opening a FIFO would otherwise wait for a writer.
+    int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
     struct stat st {};
     // Only regular files: a directory is never loaded as a file.
@@ -442,7 +455,12 @@ FileBuffer DataLoadFile(const char* name) {
         cb = DataLoadCallback;
     }
     // Outside the lock: the loading screen's callback draws and may load.
-    if (cb) cb(b, size);
+    if (cb) {
+        cb(b, size);
+        // A load inside the callback must not change the size our caller asks for next.
+        std::lock_guard<std::recursive_mutex> g(LayerMutex());
+        DataSources.lastSize = size;
+    }
     return b;
 }
 

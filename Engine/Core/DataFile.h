@@ -35,8 +35,9 @@ public:
     virtual ~PackFile();
 
     // 1 when the header could be read. A record or name that runs past the
-    // end of the file ends the entry list there (one log line); the entries
-    // before it stay.
+    // end of the file, or records and names that together need more bytes
+    // than the file has, end the entry list there (one log line); the
+    // entries before it stay.
     int Open(const char* path);
     // The entry's bytes plus two zero bytes, or null when there is no such
     // entry or it is damaged (logged). sizeOut receives the uncompressed size.

@@ -40,7 +40,8 @@ const char* IniFile::ReadLine() {
 }
 
 const char* IniFile::SectionBody(const char* name) {
-    if (!Data || !name) return nullptr;
+    // An empty name never follows the "[": no header holds it.
+    if (!Data || !name || !*name) return nullptr;
     const size_t n = std::strlen(name);
     const char* prefixBody = nullptr;
     std::string line;
@@ -49,7 +50,10 @@ const char* IniFile::SectionBody(const char* name) {
         const char* next = eol ? eol + 1 : nullptr;
         const char* lineEnd = eol ? eol : p + std::strlen(p);
         const char* body = next ? next : lineEnd;
-        if (*p == '[') {
+        // CRs are dropped everywhere, also before the "[" (LF CR line ends).
+        const char* first = p;
+        while (first < lineEnd && *first == '\r') ++first;
+        if (first < lineEnd && *first == '[') {
             // Most headers hold no CR before the name's end: compare in place.
             // Otherwise the line is read as ReadLine sees it (CRs dropped).
             const size_t span = size_t(lineEnd - p);

@@ -34,6 +34,7 @@ void LogJoystickFound(int index) {
     plat::JoystickInfo info;
     plat::GetJoystickInfo(index, info);
     LogPrintf("    Joystick has been found: %s\n", info.name);
+    LogPrintf("    Joystick's type: 0x%x\n", unsigned(info.type));
     LogPrintf("    %d buttons available\n", info.buttons);
     LogPrintf("\n");
     Input::Joysticks[index].ButtonCount = info.buttons;

@@ -90,14 +90,23 @@ void StringTable::Allocate(int n) {
 
 void StringTable::Parse(const char16_t* t, size_t n) {
     Allocate(kMaxEntries);
+    // The last "=" of the text: past it, no entry can have one. Knowing it,
+    // each entry is searched only up to the next one, so a text of many
+    // entries without "=" is still read in one pass.
+    size_t lastEq = n;
+    for (size_t i = n; i-- > 0;)
+        if (t[i] == u'=') {
+            lastEq = i;
+            break;
+        }
     size_t pos = FindEntryStart(t, 0, n);
     bool full = false;
     while (pos < n) {
         size_t next = FindEntryStart(t, pos + 2, n);
+        if (lastEq == n || lastEq < pos + 2) break;  // no "=" left anywhere: the load ends here
         size_t eq = pos + 2;
-        while (eq < n && t[eq] != u'=') ++eq;
-        if (eq >= n) break;  // no "=" left anywhere: the load ends here
-        if (eq > next) {
+        while (eq < next && t[eq] != u'=') ++eq;
+        if (eq >= next) {
             // Taking the next entry's "=" would swallow that entry.
             LogPrintf("Text table: an entry without \"=\" skipped\n");
             pos = next;

@@ -188,18 +188,16 @@ void Mixer::MixVoice(Buffer& b, int32_t* acc, int frames) {
             break;
         }
         // Linear interpolation towards the next frame (the last one holds).
-        int32_t frac = int32_t((pos >> 16) & 0xFFFF);
+        // The step times the fraction needs more than 32 bits at full scale.
+        const int64_t frac = int64_t((pos >> 16) & 0xFFFF);
         size_t g = f + 1 < total ? f + 1 : f;
+        auto lerp = [frac](int32_t a, int32_t c) { return a + int32_t((int64_t(c - a) * frac) >> 16); };
         int32_t l, r;
         if (p.channels == 1) {
-            int32_t a = d[f], c = d[g];
-            l = r = a + (((c - a) * frac) >> 16);
+            l = r = lerp(d[f], d[g]);
         } else {
-            int32_t a = d[2 * f], c = d[2 * g];
-            l = a + (((c - a) * frac) >> 16);
-            a = d[2 * f + 1];
-            c = d[2 * g + 1];
-            r = a + (((c - a) * frac) >> 16);
+            l = lerp(d[2 * f], d[2 * g]);
+            r = lerp(d[2 * f + 1], d[2 * g + 1]);
         }
         acc[2 * i] += int32_t((int64_t(l) * gl) >> 16);
         acc[2 * i + 1] += int32_t((int64_t(r) * gr) >> 16);

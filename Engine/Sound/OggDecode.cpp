@@ -2,6 +2,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -88,6 +89,12 @@ int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out) {
     vorbis_info* first = ov_info(&vf, -1);
     if (!first || first->channels < 1 || first->channels > 2 || first->rate <= 0) {
         std::fputs("Only mono and stereo Vorbis streams are played.\n", stderr);
+        ov_clear(&vf);
+        return 0;
+    }
+    // The header holds 32 bits unsigned; the mixer takes an int.
+    if (first->rate > INT_MAX) {
+        std::fprintf(stderr, "Sample rate %ld cannot be played.\n", first->rate);
         ov_clear(&vf);
         return 0;
     }

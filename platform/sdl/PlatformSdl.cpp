@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
 
 #include "platform/Letterbox.h"
 #include "platform/Platform.h"
 #include "platform/ScancodeTable.h"
+#include "platform/TextInput.h"
 
 static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_Z == 29, "HID letter numbering");
 static_assert(SDL_SCANCODE_PRINTSCREEN == 70 && SDL_SCANCODE_KP_EQUALS == 103, "HID numbering");
@@ -20,6 +22,7 @@ namespace {
 
 struct Sdl {
     bool inited = false;
+    std::deque<uint8_t> pendingChars;  // typed characters not yet handed out
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -121,16 +124,13 @@ bool Translate(const SDL_Event& e, plat::Event& out) {
             }
             return false;
         case SDL_TEXTINPUT: {
-            // Decode the first UTF-8 character; anything beyond Latin-1 is '?'.
-            const unsigned char* s = reinterpret_cast<const unsigned char*>(e.text.text);
-            uint32_t cp = s[0];
-            if (cp >= 0xC0 && cp < 0xE0 && (s[1] & 0xC0) == 0x80)
-                cp = ((cp & 0x1F) << 6) | (s[1] & 0x3F);
-            else if (cp >= 0x80)
-                cp = '?';
-            if (cp == 0) return false;
+            // One event may carry several characters (an input method commits
+            // a word at once): each becomes one Latin-1 byte, '?' beyond it.
+            plat::Utf8ToLatin1(e.text.text, [&](uint8_t c) { g.pendingChars.push_back(c); });
+            if (g.pendingChars.empty()) return false;
             out.type = plat::EventType::Char;
-            out.ch = cp <= 0xFF ? uint8_t(cp) : uint8_t('?');
+            out.ch = g.pendingChars.front();
+            g.pendingChars.pop_front();
             return true;
         }
         case SDL_KEYDOWN: {
@@ -311,6 +311,13 @@ void Present(const uint16_t* pixels, int width, int height, int pitch, bool vsyn
 
 bool PollEvent(Event& out) {
     if (!G().inited) return false;
+    Sdl& g = G();
+    if (!g.pendingChars.empty()) {
+        out.type = EventType::Char;
+        out.ch = g.pendingChars.front();
+        g.pendingChars.pop_front();
+        return true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (Translate(e, out)) return true;
@@ -386,6 +393,7 @@ bool GetJoystickInfo(int index, JoystickInfo& out) {
     const char* name = SDL_JoystickName(j);
     std::snprintf(out.name, sizeof out.name, "%s", name ? name : "joystick");
     out.buttons = SDL_JoystickNumButtons(j);
+    out.type = uint32_t(SDL_JoystickGetType(j));
     return true;
 }
 

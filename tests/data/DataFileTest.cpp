@@ -1,6 +1,7 @@
 #include "Engine/Core/DataFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Engine/Core/Log.h"
@@ -136,6 +138,56 @@ TEST_F(DataFileTest, CallbackAndCountFireOncePerHitNeverOnAMiss) {
     EXPECT_EQ(g_calls, 2);
 }
 
+// The loading screen's callback may itself load (a repaint after a switch
+// back to the game); the size the caller asks for is still its own file's.
+int g_nested = 0;
+void LoadingCallback(const char*, int) {
+    if (g_nested++ == 0) DataFreeFile(DataLoadFile("other.txt"));
+}
+
+TEST_F(DataFileTest, ALoadInsideTheCallbackKeepsTheCallersSize) {
+    WriteFile("a.txt", "abc");
+    WriteFile("other.txt", "1234567");
+    ASSERT_NE(DataAddSource("Wobblemunk.dat", "Data\\", 3), 0);
+    g_nested = 0;
+    DataSetLoadCallback(LoadingCallback);
+    FileBuffer b = DataLoadFile("a.txt");
+    DataSetLoadCallback(nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(g_nested, 2);
+    EXPECT_EQ(DataGetFileSize(), 3);
+    DataFreeFile(b);
+}
+
+TEST_F(DataFileTest, AFifoIsNeitherAFileNorAPackAndNeverBlocks) {
+    ASSERT_EQ(mkfifo("Wobblemunk.dat", 0644), 0);
+    fs::create_directories("Menu");
+    ASSERT_EQ(mkfifo("Menu/Main.ini", 0644), 0);
+    EXPECT_EQ(DataAddSource("Wobblemunk.dat", "Data\\", 1), 0);
+    ASSERT_NE(DataAddSource("Wobblemunk.dat", "Data\\", 3), 0);
+    EXPECT_EQ(DataSources.head->pack, nullptr);
+    EXPECT_EQ(LoadAsString("menu\\main.ini"), std::nullopt);
+}
+
+// Another thread may resolve names (the loading screen's progress files)
+// while files load; both share the directory cache.
+TEST_F(DataFileTest, TwoThreadsResolveNamesAtOnce) {
+    WriteFile("Menu/Main.ini", "menu");
+    ASSERT_NE(DataAddSource("Wobblemunk.dat", "Data\\", 3), 0);
+    auto work = [](const char* missing) {
+        for (int i = 0; i < 2000; ++i) {
+            std::string out;
+            // A miss in a fresh directory reads it again each time.
+            DataResolveLoosePath(DataBaseDirectory, missing, out);
+            DataResolveLoosePath(DataBaseDirectory, "MENU\\main.ini", out);
+        }
+    };
+    std::thread t(work, "menu\\gone1.ini");
+    work("menu\\gone2.ini");
+    t.join();
+    EXPECT_EQ(LoadAsString("menu\\MAIN.ini"), "menu");
+}
+
 TEST_F(DataFileTest, NamesResolveAgainstTheBaseDirectoryAndTheWorkingDirectoryStays) {
     WriteFile("Data/Levels/L1.lvl", "level");
     fs::create_directories("elsewhere");
@@ -249,6 +301,25 @@ TEST_P(DamagedPack, GivesNothingAndOneLogLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataFile, DamagedPack, ::testing::ValuesIn(kDamageCases));
+
+TEST_F(DataFileTest, RecordsThatLoopBackAreNotReadAgainAndAgain) {
+    std::string pack;
+    ASSERT_TRUE(packwriter::BuildPack({{std::string(255, 'n'), "x"}}, pack));
+    // The record names itself as the next one, and the count claims as many
+    // entries as the file's size allows.
+    packwriter::PutLe32(pack, kRec + 8, uint32_t(kRec));
+    packwriter::PutLe32(pack, 38, uint32_t(pack.size() / 23));
+    WriteFile("Wobblemunk.dat", pack);
+    PackFile p;
+    ASSERT_EQ(p.Open("Wobblemunk.dat"), 1);
+    EXPECT_EQ(p.EntryCount(), 1);
+    EXPECT_NE(wmtest::ReadFile("Log.txt").find("Wobblemunk.dat: damaged record 1"), std::string::npos);
+    int size = 0;
+    FileBuffer b = p.Load(std::string(255, 'N').c_str(), &size);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(std::string(b, size_t(size)), "x");
+    DataFreeFile(b);
+}
 
 TEST_F(DataFileTest, EntriesBeforeABrokenRecordStay) {
     std::string pack;

@@ -85,6 +85,8 @@ const IniCase kIniCases[] = {
      Int("Sprite 1", "x", 0), "10"},
     {"a CR inside a header is dropped like everywhere", "[Sprite\r 1]\r\nx = 5\r\n", Int("Sprite 1", "x", 0),
      "5"},
+    {"LF CR line ends", "[A]\n\rk = 1\n\r[B]\n\rk = 2\n\r", Int("B", "k", 0), "2"},
+    {"no section set: keys of the first section stay hidden", "[A]\nk = 1\n", Int(nullptr, "k", 9), "9"},
     {"section names match with case", "[settings]\nk = 1\n", Int("Settings", "k", 0), "0"},
     {"a line without [ opens no section", "xSettings]\nk = 1\n", Int("Settings", "k", 0), "0"},
     {"a 5000-character line", "[S]\nlong = " + std::string(5000, 'L') + "\nk = 3\n", Int("S", "k", 0), "3"},
@@ -113,6 +115,7 @@ TEST_F(IniFileTest, FindSectionFollowsTheSameRuleAsTheGetters) {
     EXPECT_EQ(f.FindSection("Sprite 2"), 1);
     EXPECT_EQ(f.SetSection("Sprite 3"), 0);  // a comment is not a header
     EXPECT_EQ(f.Section, "Sprite 3");
+    EXPECT_EQ(f.FindSection(""), 0);  // an empty name is no header's name
 }
 
 TEST_F(IniFileTest, MissingFileGivesEveryDefault) {

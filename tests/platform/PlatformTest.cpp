@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "platform/InstanceLock.h"
 #include "platform/ScancodeTable.h"
+#include "platform/TextInput.h"
 #include "platform/null/NullPlatform.h"
 
 TEST(ScancodeTable, IsInjectiveBothWays) {
@@ -60,4 +62,25 @@ TEST(NullPlatform, PullsAudioThroughTheCallback) {
     EXPECT_EQ(buf[7], 7);
     plat::CloseAudio();
     EXPECT_EQ(nullplat::PullAudio(buf, 4), 0);
+}
+
+TEST(TextInput, EachCharacterBecomesOneLatin1Byte) {
+    struct Case {
+        const char* utf8;
+        std::string latin1;
+    } cases[] = {
+        {"a", "a"},
+        {"h\xC3\xA9llo", "h\xE9llo"},  // é is one byte
+        {"\xE2\x82\xAC", "?"},         // the euro sign is beyond Latin-1
+        {"\xF0\x9F\x98\x80x", "?x"},   // so is an emoji, whole
+        {"\xC3", "?"},                 // a cut sequence
+        {"\x80z", "?z"},               // a stray continuation byte
+        {"\xC1\x81", "?"},             // an overlong 'A'
+        {"ab\xC3\xBF", "ab\xFF"},      // several characters in one event
+    };
+    for (const Case& c : cases) {
+        std::string got;
+        plat::Utf8ToLatin1(c.utf8, [&](uint8_t b) { got.push_back(char(b)); });
+        EXPECT_EQ(got, c.latin1) << c.utf8;
+    }
 }

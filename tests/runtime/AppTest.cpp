@@ -136,11 +136,14 @@ TEST_F(AppTest, AWholeRunStepsFramesSixteenMillisecondsApartThenShutsDown) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("Log start: ", 0), 0u);
     EXPECT_EQ(lines[1], "Version: 2.0");
+    int active = LogIndex("WM_ACTIVATEAPP = 1");
     int gfx = LogIndex("Graphics::Init( 800,600,16 )");
     int input = LogIndex("Init input devices...");
     int call = LogIndex("Call EngineRelease()");
     int ret = LogIndex("Return EngineRelease()");
-    EXPECT_GE(gfx, 2);
+    // The window's first activation comes before the engine starts.
+    EXPECT_GE(active, 2);
+    EXPECT_GT(gfx, active);
     EXPECT_GT(input, gfx);
     EXPECT_GT(call, input);
     EXPECT_GT(ret, call);
@@ -293,6 +296,26 @@ TEST_F(AppTest, TheStartFollowsTheSettingsFileAndTheDetailSwitch) {
         EXPECT_NE(wmtest::ReadFile("Wobblemunk.ini").find(c.savedDetail), std::string::npos);
         DataSources.Clear();
     }
+}
+
+TEST_F(AppTest, TheEngineStartNamesTheStepsNobodyRegistered) {
+    const char* kLevel = "EngineInit: nothing registered for the current level";
+    const char* kItems = "EngineInit: nothing registered for the item definitions";
+    Hooks.StartGameDirectly = Hooks.StartMainMenu = [] { RequestQuit(); };
+    EXPECT_EQ(Run(), 0);
+    int input = LogIndex("Init input devices...");
+    int level = LogIndex(kLevel), items = LogIndex(kItems);
+    EXPECT_GT(level, input);
+    EXPECT_GT(items, level);
+    EXPECT_LT(items, LogIndex("Call EngineRelease()"));
+
+    DataSources.Clear();
+    Hooks.ClearCurrentLevel = [] {};
+    Hooks.LoadItemDefs = [] { return 1; };
+    QuitRequested = 0;
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(LogIndex(kLevel), -1);
+    EXPECT_EQ(LogIndex(kItems), -1);
 }
 
 TEST_F(AppTest, AFailedEngineStartReleasesThePlatformButSavesNothing) {
@@ -460,7 +483,8 @@ TEST_F(AppTest, FocusEventsAndTypedCharactersReachTheirSubsystems) {
     };
     Hooks.ActivateGame = [](int active) { g_steps.push_back("game " + std::to_string(active)); };
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(g_steps, (std::vector<std::string>{"char 233", "game 0", "game 1"}));
+    // The first "game 1" is the window's own activation, before any event.
+    EXPECT_EQ(g_steps, (std::vector<std::string>{"game 1", "char 233", "game 0", "game 1"}));
     EXPECT_EQ(Screen::LastChar, 0xE9);
 }
 

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "Engine/Core/Input.h"
+#include "Engine/Core/Log.h"
 #include "platform/KeyCodes.h"
 #include "platform/null/NullPlatform.h"
 #include "tests/support/TestSupport.h"
@@ -165,6 +166,18 @@ TEST_F(InputTest, JoysticksAreReadEvenWhenTheMouseFails) {
     EXPECT_EQ(Input::GetJoystickButton(1, 3), 0);
     Input::GetJoystickAxes(1, x, y);
     EXPECT_EQ(x, 0);
+}
+
+TEST_F(InputTest, AJoystickFoundIsLoggedWithItsNameTypeAndButtons) {
+    LogStart();
+    nullplat::SetJoystickCount(1);
+    Input::Poll();
+    Input::Poll();  // logged once, when it is first seen
+    auto lines = wmtest::ReadLines("Log.txt");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
+              (std::vector<std::string>{"    Joystick has been found: Null joystick 1", "    Joystick's type: 0x0",
+                                        "    32 buttons available", ""}));
 }
 
 TEST_F(InputTest, AnUnpluggedJoystickReadsCentredWithNoButtons) {

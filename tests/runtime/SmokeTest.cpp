@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -104,12 +105,16 @@ TEST_F(SmokeTest, RunsEndsOnSigtermAndKeepsASecondCopyOut) {
             if (lines[i].find(text) != std::string::npos) return int(i);
         return -1;
     };
+    int active = at("WM_ACTIVATEAPP = 1");
     int gfx = at("Graphics::Init( 800,600,16 )");
     int input = at("Init input devices...");
     int saved = at("Config saved");
     int call = at("Call EngineRelease()");
     int ret = at("Return EngineRelease()");
-    EXPECT_GT(gfx, 1);
+    // Active from the window on, once: headless no focus event ever comes.
+    EXPECT_GT(active, 1);
+    EXPECT_GT(gfx, active);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "WM_ACTIVATEAPP = 1"), 1);
     EXPECT_GT(input, gfx);
     EXPECT_GT(saved, input);
     EXPECT_GT(call, saved);

@@ -93,6 +93,25 @@ TEST(Mixer, SamplesAreResampledToTheOutputRate) {
     }
 }
 
+// Between full-scale neighbours the interpolated value still lies between
+// them: a step of 65535 times a fraction near 1 does not fit 32 bits.
+TEST(Mixer, InterpolationBetweenFullScaleNeighboursStaysBetweenThem) {
+    for (int channels : {1, 2}) {
+        Mixer m(44100, 2);
+        auto p = std::make_shared<PcmSound>();
+        p->channels = channels;
+        p->rate = 44100 * 99 / 100;  // the second output frame lies 0.99 of the way
+        for (int16_t v : {int16_t(-32768), int16_t(32767), int16_t(-32768), int16_t(32767)})
+            for (int c = 0; c < channels; ++c) p->data.push_back(v);
+        int id = m.CreateBuffer(p);
+        m.Play(id);
+        std::vector<int16_t> out(2 * 4);
+        m.Mix(out.data(), 4);
+        EXPECT_NEAR(out[2], 32111, 2) << channels;
+        EXPECT_NEAR(out[3], 32111, 2) << channels;
+    }
+}
+
 TEST(Mixer, SumsSaturateInsteadOfWrapping) {
     Mixer m(44100, 2);
     auto pcm = Constant(30000, 100, 44100);

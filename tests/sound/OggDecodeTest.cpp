@@ -69,6 +69,44 @@ TEST(OggDecode, StereoKeepsItsChannelsApart) {
     EXPECT_NEAR(peakR, 8192, 800);
 }
 
+// The first page of a stream with the sample rate in its identification
+// header replaced, and the page's checksum made right again.
+std::string WithRate(std::string ogg, uint32_t rate) {
+    const size_t body = 27 + size_t(uint8_t(ogg[26]));  // header and segment table
+    for (int i = 0; i < 4; ++i) ogg[body + 12 + size_t(i)] = char((rate >> (8 * i)) & 0xFF);
+    size_t length = body;
+    for (size_t i = 0; i < size_t(uint8_t(ogg[26])); ++i) length += uint8_t(ogg[27 + i]);
+    for (int i = 22; i < 26; ++i) ogg[size_t(i)] = 0;
+    uint32_t crc = 0;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= uint32_t(uint8_t(ogg[i])) << 24;
+        for (int b = 0; b < 8; ++b) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) ogg[22 + size_t(i)] = char((crc >> (8 * i)) & 0xFF);
+    return ogg;
+}
+
+// A rate the mixer cannot take is a failure, not a sound with a bad format.
+TEST(OggDecode, SampleRatesOutsideWhatTheMixerTakesAreRefused) {
+    struct Case {
+        uint32_t rate;
+        int ok;
+    } cases[] = {{8000, 1}, {96000, 1}, {0x80000000u, 0}, {3000000000u, 0}, {0xFFFFFFFFu, 0}};
+    const std::string bytes = Fixture("mono44100.ogg");
+    ASSERT_GT(bytes.size(), 64u);
+    for (const Case& c : cases) {
+        std::string ogg = WithRate(bytes, c.rate);
+        WaveBuffer w;
+        testing::internal::CaptureStderr();
+        int ok = DecodeOggToWave(reinterpret_cast<const uint8_t*>(ogg.data()), unsigned(ogg.size()), &w);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ok, c.ok) << c.rate;
+        if (ok) {
+            EXPECT_EQ(uint32_t(w.rate), c.rate);
+        }
+    }
+}
+
 TEST(OggDecode, NotOggSaysSoOnlyForAFullPiece) {
     struct Case {
         const char* file;
