@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,42 +13,53 @@
 Font Fonts[kFontCount];
 FontTextBufferType FontTextBuffer;
 
+namespace {
+// The pen saturates at the ends of int instead of wrapping round.
+int AddClamped(int a, int64_t b) {
+    const int64_t v = int64_t(a) + b;
+    return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : int(v));
+}
+}  // namespace
+
 void BlitGlyphCoverage(const TextTarget& t, int penX, int penY, const GlyphCoverage& g, int mode,
                        uint16_t colour, uint8_t blendR, uint8_t blendG, uint8_t blendB) {
     if (!t.pixels || !g.buffer || mode < 0 || mode > 2) return;
-    const int ox = penX + g.left, oy = penY - g.top;
+    // Pens come from callers and data files: work out the glyph's place in
+    // 64 bits so that a pen near the ends of int cannot overflow.
+    const int64_t ox = int64_t(penX) + g.left, oy = int64_t(penY) - g.top;
     // Only the part of the glyph that lies on the target.
-    const int r0 = oy < 0 ? -oy : 0;
-    const int r1 = oy + g.rows > t.height ? t.height - oy : g.rows;
-    const int c0 = ox < 0 ? -ox : 0;
-    const int c1 = ox + g.width > t.width ? t.width - ox : g.width;
+    const int64_t r0 = oy < 0 ? -oy : 0;
+    const int64_t r1 = oy + g.rows > t.height ? t.height - oy : g.rows;
+    const int64_t c0 = ox < 0 ? -ox : 0;
+    const int64_t c1 = ox + g.width > t.width ? t.width - ox : g.width;
     if (r0 >= r1 || c0 >= c1) return;
     const int T = Graphics::PixelToRGB[colour];
     const int tr = (T >> 16) & 0xFF, tg = (T >> 8) & 0xFF, tb = T & 0xFF;
-    for (int r = r0; r < r1; ++r) {
+    for (int r = int(r0); r < int(r1); ++r) {
         const uint8_t* cov = g.buffer + ptrdiff_t(r) * g.pitch;
-        uint16_t* dst = t.pixels + ptrdiff_t(oy + r) * t.pitch + ox;
-        for (int c = c0; c < c1; ++c) {
+        uint16_t* row = t.pixels + ptrdiff_t(oy + r) * t.pitch;
+        for (int c = int(c0); c < int(c1); ++c) {
+            uint16_t* dst = row + (ox + c);
             const int v = cov[c];
             if (mode == 0) {
-                if (v > 64) dst[c] = colour;
+                if (v > 64) *dst = colour;
                 continue;
             }
             if (v == 0) continue;
             if (v >= 224) {
-                dst[c] = colour;
+                *dst = colour;
                 continue;
             }
             const int a = v >> 3;
             int br = blendR, bg = blendG, bb = blendB;
             if (mode == 2) {
-                const int D = Graphics::PixelToRGB[dst[c]];
+                const int D = Graphics::PixelToRGB[*dst];
                 br = (D >> 16) & 0xFF, bg = (D >> 8) & 0xFF, bb = D & 0xFF;
             }
             const int r8 = (br * (31 - a) + a * tr) >> 5;
             const int g8 = (bg * (31 - a) + a * tg) >> 5;
             const int b8 = (bb * (31 - a) + a * tb) >> 5;
-            dst[c] = uint16_t(Graphics::RedTo16[r8] | Graphics::GreenTo16[g8] | Graphics::BlueTo16[b8]);
+            *dst = uint16_t(Graphics::RedTo16[r8] | Graphics::GreenTo16[g8] | Graphics::BlueTo16[b8]);
         }
     }
 }
@@ -165,7 +177,7 @@ int Font::DrawChar(unsigned code) {
     if (g.error) return g.error;
     if (g.cover.buffer)
         BlitGlyphCoverage(target, penX, penY, g.cover, antialiasMode, textColour, blendR, blendG, blendB);
-    penX += g.advance;
+    penX = AddClamped(penX, g.advance);
     return penX;
 }
 
@@ -203,7 +215,7 @@ void Font::Draw(const Ch* p, bool skipBom) {
         const unsigned c = unsigned(std::make_unsigned_t<Ch>(*p));
         if (c == 10) {
             penX = lineStartX;
-            penY += pixelSize + 2;
+            penY = AddClamped(penY, int64_t(pixelSize) + 2);
             ++p;
             continue;
         }
@@ -216,7 +228,7 @@ void Font::Draw(const Ch* p, bool skipBom) {
             if (!p) return;
             continue;
         }
-        if (penY + 16 >= clipTop) DrawChar(c);
+        if (int64_t(penY) + 16 >= clipTop) DrawChar(c);
         ++p;
     }
 }
@@ -293,20 +305,20 @@ int FormatWide(char16_t* dst, int capacity, const char16_t* f, va_list args) {
             continue;
         }
         // Flags, width and precision are kept for the narrow formatter.
-        std::string spec = "%";
-        while (*f && std::strchr("-+ #0", char(*f)) && *f < 128) spec += char(*f++);
+        std::string directive = "%";
+        while (*f && std::strchr("-+ #0", char(*f)) && *f < 128) directive += char(*f++);
         if (*f == u'*') {
-            spec += std::to_string(va_arg(ap, int));
+            directive += std::to_string(va_arg(ap, int));
             ++f;
         }
-        while (*f >= u'0' && *f <= u'9') spec += char(*f++);
+        while (*f >= u'0' && *f <= u'9') directive += char(*f++);
         if (*f == u'.') {
-            spec += char(*f++);
+            directive += char(*f++);
             if (*f == u'*') {
-                spec += std::to_string(va_arg(ap, int));
+                directive += std::to_string(va_arg(ap, int));
                 ++f;
             }
-            while (*f >= u'0' && *f <= u'9') spec += char(*f++);
+            while (*f >= u'0' && *f <= u'9') directive += char(*f++);
         }
         int longs = 0;
         bool narrowText = false;
@@ -345,22 +357,22 @@ int FormatWide(char16_t* dst, int capacity, const char16_t* f, va_list args) {
             case u'u':
             case u'x':
             case u'X': {
-                spec += longs >= 2 ? "ll" : (longs == 1 ? "l" : "");
-                spec += char(conv);
+                directive += longs >= 2 ? "ll" : (longs == 1 ? "l" : "");
+                directive += char(conv);
                 if (longs >= 2)
-                    std::snprintf(tmp, sizeof tmp, spec.c_str(), va_arg(ap, long long));
+                    std::snprintf(tmp, sizeof tmp, directive.c_str(), va_arg(ap, long long));
                 else if (longs == 1)
-                    std::snprintf(tmp, sizeof tmp, spec.c_str(), va_arg(ap, long));
+                    std::snprintf(tmp, sizeof tmp, directive.c_str(), va_arg(ap, long));
                 else
-                    std::snprintf(tmp, sizeof tmp, spec.c_str(), va_arg(ap, int));
+                    std::snprintf(tmp, sizeof tmp, directive.c_str(), va_arg(ap, int));
                 for (const char* q = tmp; *q; ++q) put(char16_t(uint8_t(*q)));
                 break;
             }
             case u'f':
             case u'g':
             case u'e': {
-                spec += char(conv);
-                std::snprintf(tmp, sizeof tmp, spec.c_str(), va_arg(ap, double));
+                directive += char(conv);
+                std::snprintf(tmp, sizeof tmp, directive.c_str(), va_arg(ap, double));
                 for (const char* q = tmp; *q; ++q) put(char16_t(uint8_t(*q)));
                 break;
             }

@@ -33,15 +33,18 @@ const char* const kEyeNames[3] = {"Blink0", "Blink1", "Blink2"};
 
 uint16_t Black16() { return uint16_t(Graphics::RedTo16[0] | Graphics::GreenTo16[0] | Graphics::BlueTo16[0]); }
 
-// A keyed blit of all of src at (x, y), clipped to the target.
+// A blit of the rectangle from of src at (x, y), clipped to the target.
+// Logo places come from a data file: clip in 64 bits so that none overflows.
 void BlitClipped(Surface* target, int x, int y, Surface* src, const RECT& from, unsigned flags) {
     if (!target || !src) return;
-    RECT r = from;
-    if (x < 0) r.left -= x, x = 0;
-    if (y < 0) r.top -= y, y = 0;
-    if (x + (r.right - r.left) > target->Width()) r.right = r.left + target->Width() - x;
-    if (y + (r.bottom - r.top) > target->Height()) r.bottom = r.top + target->Height() - y;
-    if (r.left < r.right && r.top < r.bottom) target->BltFast(x, y, src, &r, flags);
+    int64_t left = from.left, top = from.top, right = from.right, bottom = from.bottom, dx = x, dy = y;
+    if (dx < 0) left -= dx, dx = 0;
+    if (dy < 0) top -= dy, dy = 0;
+    if (dx + (right - left) > target->Width()) right = left + target->Width() - dx;
+    if (dy + (bottom - top) > target->Height()) bottom = top + target->Height() - dy;
+    if (left >= right || top >= bottom) return;
+    RECT r{int(left), int(top), int(right), int(bottom)};
+    target->BltFast(int(dx), int(dy), src, &r, flags);
 }
 
 RECT Whole(const Surface* s) { return RECT{0, 0, s->Width(), s->Height()}; }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -92,16 +94,19 @@ TEST(GlyphBlit, EdgeModesThresholdsAndBlends) {
 
 TEST(GlyphBlit, EveryPixelIsClippedToTheTarget) {
     // A solid 10x12 glyph pushed over each edge and corner of a 20x16 target.
-    const int pos[][2] = {{-5, 4},  {15, 4},  {6, -6},    {6, 10}, {-7, -9},
-                          {14, 12}, {-50, 0}, {100, 100}, {0, 40}};
+    // Top-left corners; the last ones put the pen at the ends of int, where
+    // the glyph's offsets must not overflow.
+    const int64_t pos[][2] = {{-5, 4},  {15, 4},  {6, -6},    {6, 10},           {-7, -9},
+                              {14, 12}, {-50, 0}, {100, 100}, {0, 40},           {INT32_MAX - 3, 4},
+                              {INT32_MIN, 4},     {6, int64_t(INT32_MIN) - 12 + 5}};
     for (auto& p : pos) {
         Canvas cv(20, 16);
         std::vector<uint8_t> store;
         GlyphCoverage g = OneValue(store, 10, 12, 255, 0, 12);  // top-left at (penX, penY - 12)
-        BlitGlyphCoverage(cv.Target(), p[0], p[1] + 12, g, 0, 0x1234, 0, 0, 0);
+        BlitGlyphCoverage(cv.Target(), int(p[0]), int(p[1] + 12), g, 0, 0x1234, 0, 0, 0);
         EXPECT_TRUE(cv.BorderIntact()) << p[0] << "," << p[1];
-        int visW = std::max(0, std::min(20, p[0] + 10) - std::max(0, p[0]));
-        int visH = std::max(0, std::min(16, p[1] + 12) - std::max(0, p[1]));
+        const int64_t visW = std::max<int64_t>(0, std::min<int64_t>(20, p[0] + 10) - std::max<int64_t>(0, p[0]));
+        const int64_t visH = std::max<int64_t>(0, std::min<int64_t>(16, p[1] + 12) - std::max<int64_t>(0, p[1]));
         EXPECT_EQ(cv.CountNot(0), visW * visH) << p[0] << "," << p[1];
     }
 }
@@ -221,10 +226,16 @@ TEST_F(FontTest, NothingIsWrittenOutsideTheTarget) {
         const char* what;
         int x, y, size;
         std::string text;
+        bool drawn = true;
     } cases[] = {
         {"right edge", 790, 300, 24, "Wobblemunk"}, {"top edge", 100, 3, 40, "Wobblemunk"},
         {"left edge", -15, 300, 40, "Wobblemunk"},  {"bottom edge", 100, 598, 40, "gjpqy"},
         {"long text", -3, 10, 18, longText},
+        // Positions and sizes from a damaged data file: the pen arithmetic
+        // must not overflow.
+        {"pen at the end of int", INT32_MAX - 30, 300, 24, "Wobblemunk", false},
+        {"pen at the start of int", 100, INT32_MIN + 5, 24, "Wobble\nmunk", false},
+        {"largest size", 100, 300, INT32_MAX, "W\nW", false},
     };
     for (const Case& c : cases) {
         for (int mode = 0; mode < 3; ++mode) {
@@ -235,7 +246,7 @@ TEST_F(FontTest, NothingIsWrittenOutsideTheTarget) {
             font.SetAntialias(mode, 0x000000);
             Font::Print(&font, c.x, c.y, 0xFFFFFF, "%s", c.text.c_str());
             EXPECT_TRUE(cv.BorderIntact()) << c.what << " mode " << mode;
-            EXPECT_GT(cv.CountNot(0), 0) << c.what;
+            EXPECT_EQ(cv.CountNot(0) > 0, c.drawn) << c.what;
         }
     }
 }

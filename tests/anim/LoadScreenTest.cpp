@@ -240,6 +240,34 @@ TEST_F(LoadScreenTest, ProgressFilesStayInsideTheGame) {
     EXPECT_FALSE(fs::exists("blocker/x_progress.ini"));
 }
 
+TEST_F(LoadScreenTest, LoadingIniNumbersAtTheLimitsDrawNothingAmiss) {
+    // A damaged settings file: texts and a logo placed at the ends of int,
+    // next to one sound text; the picture is still drawn.
+    animtest::WriteBmp("Pics/Loading1.jpg", 800, 600, [](int, int) { return 0x2040A0u; });
+    animtest::WriteBmp("Pics/Logo.bmp", 20, 20, [](int, int) { return 0xFFFFFFu; });
+    fs::create_directories("fonts");
+    fs::copy_file(fs::path(WM_GEN_DATA_DIR) / "fonts" / "font0.ttf", "fonts/font0.ttf");
+    ASSERT_EQ(Fonts[0].Load("fonts\\font0.ttf"), 1);
+    fs::create_directories("Data/Texts/eng");
+    fs::copy_file(fs::path(WM_GEN_DATA_DIR) / "Texts/eng/str_eng.txt", "Data/Texts/eng/str_eng.txt");
+    ASSERT_EQ(Texts.Load("Data\\Texts\\eng\\str_eng.txt"), 1);
+    wmtest::WriteFile("Pics/Loading.ini",
+                      "[Settings]\n"
+                      "Text0 = Loading_hint, 2147483600, 300, 40, 0xFFFFFF\n"
+                      "Text1 = Loading_hint, -2147483648, -2147483640, 40, 0xFFFFFF\n"
+                      "Text2 = Loading_hint, 100, 300, 2147483647, 0xFFFFFF\n"
+                      "Text3 = Loading_hint, 100, 500, 20, 0xFFFFFF\n"
+                      "Logo0 = Pics\\Logo.bmp, 2147483640, 2147483640, 0xFF00FF\n"
+                      "Logo1 = Pics\\Logo.bmp, -2147483648, -2147483648, 0xFF00FF\n");
+    BeginLoading(nullptr, u"Loading");
+    EXPECT_EQ(At(5, 5), Graphics::RGBTo16(0x2040A0));
+    int white = 0;
+    for (int y = 470; y < 510; ++y)
+        for (int x = 100; x < 400; ++x) white += At(x, y) == Graphics::RGBTo16(kWhite);
+    EXPECT_GT(white, 50) << "the sound text is drawn";
+    EndLoading(nullptr);
+}
+
 TEST(ParseHexTest, LeadingNumber) {
     EXPECT_EQ(ParseHex("0xFF00FF"), 0xFF00FF);
     EXPECT_EQ(ParseHex("ff, 3"), 0xFF);
