@@ -16,18 +16,6 @@ if(TARGET wm_packtool)
     COMMENT "Packing Wobblemunk.dat"
     VERBATIM)
   add_custom_target(wm_data ALL DEPENDS ${WM_RUN_DIR}/Wobblemunk.dat)
-  # The stamps are made in the tools' own directories; Makefiles only know
-  # how to make them through their targets, so the pack waits for every
-  # target of every tool folder.
-  file(GLOB WM_DATA_TOOL_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tools/*)
-  foreach(dir ${WM_DATA_TOOL_DIRS})
-    if(EXISTS ${dir}/CMakeLists.txt)
-      get_property(tool_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-      if(tool_targets)
-        add_dependencies(wm_data ${tool_targets})
-      endif()
-    endif()
-  endforeach()
 endif()
 
 # The run directory also holds the fonts as loose files ("fonts\font0.ttf"
@@ -44,7 +32,8 @@ add_custom_command(
 add_custom_target(wm_run_fonts ALL DEPENDS ${CMAKE_BINARY_DIR}/runfonts.stamp)
 
 # The stamps come from custom commands in the tool folders; Makefiles only
-# know how to make them through their targets, so order on those too.
+# know how to make them through their targets, so the pack and the fonts
+# wait for every data-making target of every tool folder.
 foreach(dir ${WM_TOOL_DIRS})
   if(EXISTS ${dir}/CMakeLists.txt)
     get_property(tool_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
