@@ -374,69 +374,48 @@ void ShadeQuad(const EffectTexture& tex, const EffectQuad& q, bool times4, int c
 // A quad's modulated colour as pixel bits of the plain layout, ready to be
 // added channel by channel. Kept across frames: coronas look the same from
 // frame to frame, and all flames of one size share one picture.
-struct QuadImage {
+struct QuadKey {
     uint32_t generation = 0;
-    uint32_t u0, v0, u1, v1, diffuse;
-    int w = 0, h = 0;
-    bool times4 = false;
     uint32_t layout = 0;
-    uint64_t lastUse = 0;
+    int w = 0, h = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    uint32_t diffuse = 0;
+    bool times4 = false;
+    bool operator==(const QuadKey&) const = default;
+};
+
+struct QuadImage {
+    QuadKey key;
+    uint64_t lastUse = 0;  // 0: never used
     std::vector<uint16_t> bits;
 };
 
-constexpr int kCachedQuads = 96;
 constexpr int kCachedSide = 256;
-std::vector<QuadImage> g_quadCache = [] {
-    std::vector<QuadImage> v;
-    v.reserve(kCachedQuads);
-    return v;
-}();
+QuadImage g_quadCache[96];
 uint64_t g_quadClock = 0;
 uint32_t g_textureGeneration = 0;
 
-uint32_t Bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
 const QuadImage& CachedQuad(const EffectTexture& tex, const EffectQuad& q, bool times4,
                             const EffectLayout& l) {
-    const int w = q.x1 - q.x0, h = q.y1 - q.y0;
-    const uint32_t u0 = Bits(q.u0), v0 = Bits(q.v0), u1 = Bits(q.u1), v1 = Bits(q.v1);
-    uint32_t layout = 0;
-    for (int c = 0; c < 3; ++c) layout = layout << 8 | uint32_t(l.shift[c] << 4 | l.bits[c]);
+    QuadKey key{tex.generation, 0, q.x1 - q.x0, q.y1 - q.y0, q.u0, q.v0, q.u1, q.v1, q.diffuse, times4};
+    for (int c = 0; c < 3; ++c) key.layout = key.layout << 8 | uint32_t(l.shift[c] << 4 | l.bits[c]);
     ++g_quadClock;
-    QuadImage* victim = nullptr;
+    QuadImage* victim = &g_quadCache[0];
     for (QuadImage& e : g_quadCache) {
-        if (e.generation == tex.generation && e.w == w && e.h == h && e.diffuse == q.diffuse &&
-            e.times4 == times4 && e.layout == layout && e.u0 == u0 && e.v0 == v0 && e.u1 == u1 &&
-            e.v1 == v1) {
+        if (e.lastUse != 0 && e.key == key) {
             e.lastUse = g_quadClock;
             return e;
         }
-        if (!victim || e.lastUse < victim->lastUse) victim = &e;
-    }
-    if (g_quadCache.size() < size_t(kCachedQuads)) {
-        g_quadCache.emplace_back();
-        victim = &g_quadCache.back();
+        if (e.lastUse < victim->lastUse) victim = &e;
     }
     QuadImage& e = *victim;
-    e.generation = tex.generation;
-    e.w = w;
-    e.h = h;
-    e.diffuse = q.diffuse;
-    e.times4 = times4;
-    e.layout = layout;
-    e.u0 = u0;
-    e.v0 = v0;
-    e.u1 = u1;
-    e.v1 = v1;
+    e.key = key;
     e.lastUse = g_quadClock;
-    e.bits.assign(size_t(w) * size_t(h), 0);
+    const int w = key.w;
+    e.bits.assign(size_t(w) * size_t(key.h), 0);
     uint16_t* bits = e.bits.data();
     const int drop[3] = {8 - l.bits[0], 8 - l.bits[1], 8 - l.bits[2]};
-    ShadeQuad(tex, q, times4, 0, w, 0, h, [&](int r, int c, uint32_t sr, uint32_t sg, uint32_t sb) {
+    ShadeQuad(tex, q, times4, 0, w, 0, key.h, [&](int r, int c, uint32_t sr, uint32_t sg, uint32_t sb) {
         bits[size_t(r) * size_t(w) + size_t(c)] =
             uint16_t(((sr >> drop[0]) << l.shift[0]) | ((sg >> drop[1]) << l.shift[1]) |
                      ((sb >> drop[2]) << l.shift[2]));
@@ -505,7 +484,7 @@ void DrawEffectQuad(uint16_t* pixels, int pitch, int width, int height, const Ef
         const QuadImage& img = CachedQuad(tex, q, times4, layout);
         for (int y = y0; y < y1; ++y)
             AddSaturated(pixels + size_t(y) * size_t(pitch) + size_t(x0),
-                         img.bits.data() + size_t(y - q.y0) * size_t(img.w) + size_t(x0 - q.x0), x1 - x0,
+                         img.bits.data() + size_t(y - q.y0) * size_t(img.key.w) + size_t(x0 - q.x0), x1 - x0,
                          layout);
         return;
     }
