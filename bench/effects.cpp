@@ -24,6 +24,12 @@ namespace {
 
 constexpr int kW = 800, kH = 600;
 
+// Every case draws in the game's 565 layout.
+void Use565() {
+    Graphics::b555 = 0;
+    Graphics::BuildColorTables();
+}
+
 // A frame that looks like a level: dusky gradients and some noise.
 void PaintBackground(uint16_t* px, int pitch) {
     for (int y = 0; y < kH; ++y)
@@ -59,26 +65,36 @@ std::vector<uint16_t> FireTexture() {
     return px;
 }
 
-struct Quads {
-    std::vector<EffectQuad> list;
-};
-
-Quads CoronaQuads(int n) {
-    Quads q;
+std::vector<EffectQuad> CoronaQuads(int n) {
+    std::vector<EffectQuad> q;
     for (int i = 0; i < n; ++i) {
         const int x = 60 + (i % 8) * 95, y = 60 + (i / 8) * 120;
-        q.list.push_back({x - 48, y - 48, x + 48, y + 48, 128 / 256.f, 0.f, 1.f, 128 / 256.f, 0xFFFFB070});
+        q.push_back({x - 48, y - 48, x + 48, y + 48, 128 / 256.f, 0.f, 1.f, 128 / 256.f, 0xFFFFB070});
     }
     return q;
 }
-Quads FlameQuads(int n) {
-    Quads q;
+std::vector<EffectQuad> FlameQuads(int n) {
+    std::vector<EffectQuad> q;
     for (int i = 0; i < n; ++i) {
         const int x = 50 + (i % 8) * 98, y = 100 + (i / 8) * 130;
-        q.list.push_back({x - 32, y - 64, x + 32, y, 0.f, 0.f, 1.f, 0.96875f, 0xFFFFFFFF});
+        q.push_back({x - 32, y - 64, x + 32, y, 0.f, 0.f, 1.f, 0.96875f, 0xFFFFFFFF});
     }
     return q;
 }
+
+// One pass as both sides draw it: n coronas over the glow sheet, or n
+// flames over the fire texture.
+struct QuadPass {
+    bool flames;
+    int side;
+    std::vector<uint16_t> texels;
+    std::vector<EffectQuad> quads;
+    QuadPass(bool flames, int n)
+        : flames(flames),
+          side(flames ? 64 : 256),
+          texels(flames ? FireTexture() : GlowSheet()),
+          quads(flames ? FlameQuads(n) : CoronaQuads(n)) {}
+};
 
 // ---- ours --------------------------------------------------------------------
 
@@ -87,63 +103,51 @@ struct OurFrame {
     OurFrame() { PaintBackground(px.data(), kW); }
 };
 
-void BM_Ours_Quads(benchmark::State& state, bool flames) {
-    Graphics::b555 = 0;
-    Graphics::BuildColorTables();
+// Our side of a pass: its texture expanded and its quads added onto a frame.
+struct OurPass : QuadPass {
     OurFrame frame;
     EffectTexture tex;
-    const std::vector<uint16_t> src = flames ? FireTexture() : GlowSheet();
-    const int side = flames ? 64 : 256;
-    tex.FromPixels(src.data(), side, side, side);
-    const Quads q = flames ? FlameQuads(int(state.range(0))) : CoronaQuads(int(state.range(0)));
-    for (auto _ : state) {
-        for (const EffectQuad& e : q.list) DrawEffectQuad(frame.px.data(), kW, kW, kH, tex, e, flames);
+    OurPass(bool flames, int n) : QuadPass(flames, n) { FillTexture(); }
+    void FillTexture() { tex.FromPixels(texels.data(), side, side, side); }
+    void Draw() {
+        for (const EffectQuad& e : quads) DrawEffectQuad(frame.px.data(), kW, kW, kH, tex, e, flames);
         benchmark::DoNotOptimize(frame.px.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(q.list.size()));
+};
+
+void BM_Ours_Quads(benchmark::State& state, bool flames) {
+    Use565();
+    OurPass pass(flames, int(state.range(0)));
+    for (auto _ : state) pass.Draw();
+    state.SetItemsProcessed(state.iterations() * int64_t(pass.quads.size()));
 }
 void BM_Ours_Coronas(benchmark::State& s) { BM_Ours_Quads(s, false); }
 
 // Coronas as on their first frame: a new colour every time, so each quad is
 // shaded afresh instead of coming from the cache of drawn quads.
 void BM_Ours_CoronasCold(benchmark::State& state) {
-    Graphics::b555 = 0;
-    Graphics::BuildColorTables();
-    OurFrame frame;
-    EffectTexture tex;
-    const std::vector<uint16_t> src = GlowSheet();
-    tex.FromPixels(src.data(), 256, 256, 256);
-    Quads q = CoronaQuads(int(state.range(0)));
+    Use565();
+    OurPass pass(false, int(state.range(0)));
     uint32_t colour = 0xFF000001;
     for (auto _ : state) {
-        for (EffectQuad& e : q.list) {
-            e.diffuse = colour++;
-            DrawEffectQuad(frame.px.data(), kW, kW, kH, tex, e, false);
-        }
-        benchmark::DoNotOptimize(frame.px.data());
-        benchmark::ClobberMemory();
+        for (EffectQuad& e : pass.quads) e.diffuse = colour++;
+        pass.Draw();
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(q.list.size()));
+    state.SetItemsProcessed(state.iterations() * int64_t(pass.quads.size()));
 }
 BENCHMARK(BM_Ours_CoronasCold)->Arg(1)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 // The flames as on a frame right after a fire step: the texture is new, so
 // the quads are shaded afresh (the step itself not counted).
 void BM_Ours_FlamesAfterStep(benchmark::State& state) {
-    Graphics::b555 = 0;
-    Graphics::BuildColorTables();
-    OurFrame frame;
-    EffectTexture tex;
-    const std::vector<uint16_t> src = FireTexture();
-    const Quads q = FlameQuads(int(state.range(0)));
+    Use565();
+    OurPass pass(true, int(state.range(0)));
     for (auto _ : state) {
-        tex.FromPixels(src.data(), 64, 64, 64);
-        for (const EffectQuad& e : q.list) DrawEffectQuad(frame.px.data(), kW, kW, kH, tex, e, true);
-        benchmark::DoNotOptimize(frame.px.data());
-        benchmark::ClobberMemory();
+        pass.FillTexture();
+        pass.Draw();
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(q.list.size()));
+    state.SetItemsProcessed(state.iterations() * int64_t(pass.quads.size()));
 }
 BENCHMARK(BM_Ours_FlamesAfterStep)->Arg(32)->Unit(benchmark::kMicrosecond);
 void BM_Ours_Flames(benchmark::State& s) { BM_Ours_Quads(s, true); }
@@ -165,6 +169,10 @@ struct SdlTarget {
     ~SdlTarget() {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
+    }
+    bool Usable(benchmark::State& state) {
+        if (!renderer) state.SkipWithError("no SDL software renderer");
+        return renderer != nullptr;
     }
     SDL_Texture* Texture(const std::vector<uint16_t>& px, int side, SDL_BlendMode mode) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint16_t*>(px.data()), side, side, 16,
@@ -191,25 +199,20 @@ void AppendQuad(std::vector<SDL_Vertex>& v, std::vector<int>& idx, const EffectQ
 }
 
 void BM_Sdl_Quads(benchmark::State& state, bool flames) {
-    Graphics::b555 = 0;
-    Graphics::BuildColorTables();
+    Use565();
     SdlTarget t;
-    if (!t.renderer) {
-        state.SkipWithError("no SDL software renderer");
-        return;
-    }
-    const std::vector<uint16_t> src = flames ? FireTexture() : GlowSheet();
-    SDL_Texture* tex = t.Texture(src, flames ? 64 : 256, SDL_BLENDMODE_ADD);
-    const Quads q = flames ? FlameQuads(int(state.range(0))) : CoronaQuads(int(state.range(0)));
+    if (!t.Usable(state)) return;
+    const QuadPass pass(flames, int(state.range(0)));
+    SDL_Texture* tex = t.Texture(pass.texels, pass.side, SDL_BLENDMODE_ADD);
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
-    for (const EffectQuad& e : q.list) AppendQuad(v, idx, e);
+    for (const EffectQuad& e : pass.quads) AppendQuad(v, idx, e);
     for (auto _ : state) {
         SDL_RenderGeometry(t.renderer, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
         SDL_RenderFlush(t.renderer);
         benchmark::DoNotOptimize(t.surface->pixels);
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(q.list.size()));
+    state.SetItemsProcessed(state.iterations() * int64_t(pass.quads.size()));
     SDL_DestroyTexture(tex);
 }
 void BM_Sdl_Coronas(benchmark::State& s) { BM_Sdl_Quads(s, false); }
@@ -300,8 +303,7 @@ void MultiplyCases(benchmark::internal::Benchmark* b) {
 }
 
 void PrepareMultiply(const benchmark::State& state) {
-    Graphics::b555 = 0;
-    Graphics::BuildColorTables();
+    Use565();
     PrepareGrid(int(state.range(0)), state.range(1) != 0);
 }
 
@@ -317,10 +319,7 @@ BENCHMARK(BM_Ours_Multiply)->Apply(MultiplyCases);
 void BM_Sdl_MultiplyGeometry(benchmark::State& state) {
     PrepareMultiply(state);
     SdlTarget t;
-    if (!t.renderer) {
-        state.SkipWithError("no SDL software renderer");
-        return;
-    }
+    if (!t.Usable(state)) return;
     SDL_SetRenderDrawBlendMode(t.renderer, SDL_BLENDMODE_MOD);
     const int s = Lights::nCellSize, across = Lights::nVerticesAcross;
     std::vector<SDL_Vertex> v;
@@ -353,13 +352,9 @@ BENCHMARK(BM_Sdl_MultiplyGeometry)->Apply(MultiplyCases);
 
 // SDL's cheapest multiply: one copy of a ready 800 x 544 light picture.
 void BM_Sdl_MultiplyCopy(benchmark::State& state) {
-    Graphics::b555 = 0;
-    Graphics::BuildColorTables();
+    Use565();
     SdlTarget t;
-    if (!t.renderer) {
-        state.SkipWithError("no SDL software renderer");
-        return;
-    }
+    if (!t.Usable(state)) return;
     std::vector<uint32_t> light(size_t(kPlayFieldWidth * kPlayFieldHeight));
     for (int y = 0; y < kPlayFieldHeight; ++y)
         for (int x = 0; x < kPlayFieldWidth; ++x)
@@ -393,8 +388,7 @@ BENCHMARK(BM_Ours_BuildStatic)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 // With effects off: the level picture lit once per prerender, at cell 4.
 void BM_Ours_ApplySoftware(benchmark::State& state) {
-    Graphics::b555 = 0;
-    Graphics::BuildColorTables();
+    Use565();
     UseBenchLevel();
     Lights::Init(4, 0);
     Lights::BuildStatic();
