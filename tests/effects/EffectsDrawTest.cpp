@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/Clock.h"
@@ -16,6 +17,51 @@ namespace {
 
 uint16_t Rgb(uint32_t rgb) { return Graphics::RGBTo16(rgb); }
 uint32_t Red8(uint16_t p) { return (uint32_t(Graphics::PixelToRGB[p]) >> 16) & 0xFF; }
+
+// A random 16-bit pixel, any bits.
+uint16_t RandomPixel() { return uint16_t(RandomDraw(RandomCursor) * 2 + (RandomDraw(RandomCursor) & 1)); }
+
+std::vector<uint16_t> RandomPixels(size_t n) {
+    std::vector<uint16_t> px(n);
+    for (uint16_t& p : px) p = RandomPixel();
+    return px;
+}
+
+// What draw makes of the same pixels with the fast paths and without them.
+template <class Draw>
+std::pair<std::vector<uint16_t>, std::vector<uint16_t>> FastAndSlow(const std::vector<uint16_t>& pixels,
+                                                                    Draw draw) {
+    std::vector<uint16_t> fast = pixels, slow = pixels;
+    EffectFastPaths = true;
+    draw(fast.data());
+    EffectFastPaths = false;
+    draw(slow.data());
+    EffectFastPaths = true;
+    return {fast, slow};
+}
+
+// A level with full ambient light and no tiles; the light map tests set
+// its mode and redrawn part.
+class FlatLevel : public LightLevel {
+public:
+    Light lights[kLevelLights] = {};
+    int mode = 1;
+    RECT redraw{0, 0, 800, 544};
+    Light* LevelLights() override { return lights; }
+    int AmbientRed() const override { return 255; }
+    int AmbientGreen() const override { return 255; }
+    int AmbientBlue() const override { return 255; }
+    int LightMode() const override { return mode; }
+    bool TileSolid(int, int) const override { return false; }
+    void RedrawRectangle(int& l, int& t, int& r, int& b) const override {
+        l = redraw.left;
+        t = redraw.top;
+        r = redraw.right;
+        b = redraw.bottom;
+    }
+};
+FlatLevel* g_flat = nullptr;
+LightLevel* FlatHook() { return g_flat; }
 
 // A target surface standing in for the back buffer, and the colour tables
 // of the game's layout.
@@ -37,6 +83,11 @@ protected:
         ReleaseD3DEffects();
         D3DEffectsOn = 0;
         Lights::Release();
+        Lights::SetLevelHook(nullptr);
+        g_flat = nullptr;
+        EffectFastPaths = true;
+        Graphics::b555 = 0;
+        Graphics::BuildColorTables();
         SafeRelease(Graphics::pBackBuffer);
         Graphics::pBackBuffer = oldBack_;
         std::memset(Coronas, 0, sizeof Coronas);
@@ -74,8 +125,16 @@ protected:
         ASSERT_EQ(CoronaFrames.Init("D3D\\Corona.ini"), 1);
     }
 
+    // The light map reads this level until the test ends.
+    FlatLevel& UseFlatLevel() {
+        g_flat = &flat_;
+        Lights::SetLevelHook(&FlatHook);
+        return flat_;
+    }
+
 private:
     Surface* oldBack_ = nullptr;
+    FlatLevel flat_;
 };
 
 TEST_F(EffectsDrawTest, CoronaOfKindOneCoversItsSquareWithJitter) {
@@ -331,9 +390,7 @@ TEST_F(EffectsDrawTest, FastQuadsMatchTheTablesExactly) {
         Graphics::b555 = layout555;
         Graphics::BuildColorTables();
         ASSERT_TRUE(CurrentEffectLayout().plain);
-        std::vector<uint16_t> texels(size_t(64 * 48));
-        for (uint16_t& t : texels)
-            t = uint16_t(RandomDraw(RandomCursor) * 2 + (RandomDraw(RandomCursor) & 1));
+        const std::vector<uint16_t> texels = RandomPixels(64 * 48);
         EffectTexture tex;
         tex.FromPixels(texels.data(), 64, 48, 64);
         const EffectQuad quads[] = {
@@ -344,47 +401,17 @@ TEST_F(EffectsDrawTest, FastQuadsMatchTheTablesExactly) {
         };
         for (bool times4 : {false, true})
             for (const EffectQuad& q : quads) {
-                std::vector<uint16_t> a(size_t(160 * 120)), b;
-                for (uint16_t& p : a)
-                    p = uint16_t(RandomDraw(RandomCursor) * 2 + (RandomDraw(RandomCursor) & 1));
-                b = a;
-                EffectFastPaths = true;
-                DrawEffectQuad(a.data(), 160, 160, 120, tex, q, times4);
-                DrawEffectQuad(a.data(), 160, 160, 120, tex, q, times4);  // a second time, from the cache
-                EffectFastPaths = false;
-                DrawEffectQuad(b.data(), 160, 160, 120, tex, q, times4);
-                DrawEffectQuad(b.data(), 160, 160, 120, tex, q, times4);
-                EffectFastPaths = true;
-                EXPECT_EQ(a, b) << "555 " << layout555 << " quad at " << q.x0 << "," << q.y0 << " x4 "
-                                << times4;
+                const auto [fast, slow] = FastAndSlow(RandomPixels(160 * 120), [&](uint16_t* px) {
+                    DrawEffectQuad(px, 160, 160, 120, tex, q, times4);
+                    DrawEffectQuad(px, 160, 160, 120, tex, q, times4);  // a second time, from the cache
+                });
+                EXPECT_EQ(fast, slow)
+                    << "555 " << layout555 << " quad at " << q.x0 << "," << q.y0 << " x4 " << times4;
             }
     }
-    Graphics::b555 = 0;
-    Graphics::BuildColorTables();
 }
 
 // ---- the light map's passes ---------------------------------------------
-
-class FlatLevel : public LightLevel {
-public:
-    Light lights[kLevelLights] = {};
-    int mode = 1;
-    RECT redraw{0, 0, 800, 544};
-    Light* LevelLights() override { return lights; }
-    int AmbientRed() const override { return 255; }
-    int AmbientGreen() const override { return 255; }
-    int AmbientBlue() const override { return 255; }
-    int LightMode() const override { return mode; }
-    bool TileSolid(int, int) const override { return false; }
-    void RedrawRectangle(int& l, int& t, int& r, int& b) const override {
-        l = redraw.left;
-        t = redraw.top;
-        r = redraw.right;
-        b = redraw.bottom;
-    }
-};
-FlatLevel* g_flat = nullptr;
-LightLevel* FlatHook() { return g_flat; }
 
 void SetFrameColours(uint8_t r, uint8_t g, uint8_t b) {
     std::fill(Lights::aFrameRed.begin(), Lights::aFrameRed.end(), r);
@@ -435,21 +462,14 @@ TEST_F(EffectsDrawTest, FastMultiplyMatchesTheTablesExactly) {
                 Lights::aFrameBlue[v] = k == 0 ? 255 : k == 1 ? 90 : b;
             }
             const int pitch = 803;
-            std::vector<uint16_t> a(size_t(pitch * 544));
-            for (uint16_t& p : a) p = uint16_t(RandomDraw(RandomCursor) * 2 + (RandomDraw(RandomCursor) & 1));
+            const std::vector<uint16_t> field = RandomPixels(size_t(pitch * 544));
             for (int width : {800, 787}) {
-                std::vector<uint16_t> fast = a, slow = a;
-                EffectFastPaths = true;
-                Lights::Multiply(fast.data(), pitch, width, 531);
-                EffectFastPaths = false;
-                Lights::Multiply(slow.data(), pitch, width, 531);
-                EffectFastPaths = true;
+                const auto [fast, slow] =
+                    FastAndSlow(field, [&](uint16_t* px) { Lights::Multiply(px, pitch, width, 531); });
                 ASSERT_EQ(fast, slow) << "555 " << layout555 << " cell " << cell << " width " << width;
             }
         }
     }
-    Graphics::b555 = 0;
-    Graphics::BuildColorTables();
 }
 
 TEST_F(EffectsDrawTest, DiagonalsAlternateLikeACheckerboard) {
@@ -482,9 +502,7 @@ TEST_F(EffectsDrawTest, DiagonalsAlternateLikeACheckerboard) {
 }
 
 TEST_F(EffectsDrawTest, DrawD3DMultipliesThePlayFieldOnlyWhenOn) {
-    FlatLevel level;
-    g_flat = &level;
-    Lights::SetLevelHook(&FlatHook);
+    UseFlatLevel();
     Lights::Init(16, 1);
     Lights::StaticGrid.Fill(128, 128, 128);
     Fill(Rgb(0xC86430));
@@ -497,14 +515,10 @@ TEST_F(EffectsDrawTest, DrawD3DMultipliesThePlayFieldOnlyWhenOn) {
     Fill(Rgb(0xC86430));
     Lights::DrawD3D();
     EXPECT_EQ(At(100, 100), Rgb(0xC86430));
-    Lights::SetLevelHook(nullptr);
-    g_flat = nullptr;
 }
 
 TEST_F(EffectsDrawTest, SoftwareLightModes) {
-    FlatLevel level;
-    g_flat = &level;
-    Lights::SetLevelHook(&FlatHook);
+    FlatLevel& level = UseFlatLevel();
     struct Case {
         int mode;
         uint32_t expected;  // from 200 under 128
@@ -523,15 +537,11 @@ TEST_F(EffectsDrawTest, SoftwareLightModes) {
     std::vector<uint16_t> pic(size_t(800 * 544), Rgb(0xC8C8C8));
     Lights::ApplySoftware(pic.data(), 800);
     EXPECT_EQ(pic[0], Rgb(0xC8C8C8));
-    Lights::SetLevelHook(nullptr);
-    g_flat = nullptr;
 }
 
 TEST_F(EffectsDrawTest, SoftwareLightingTouchesOnlyTheRedrawnCells) {
-    FlatLevel level;
+    FlatLevel& level = UseFlatLevel();
     level.redraw = RECT{9, 8, 19, 13};  // cells 2..3 across, row 2 only
-    g_flat = &level;
-    Lights::SetLevelHook(&FlatHook);
     Lights::Init(4, 0);
     Lights::StaticGrid.Fill(0, 0, 0);
     std::vector<uint16_t> pic(size_t(810 * 544), 0xFFFF);  // pitch 810
@@ -541,14 +551,10 @@ TEST_F(EffectsDrawTest, SoftwareLightingTouchesOnlyTheRedrawnCells) {
             const bool inside = x >= 8 && x < 16 && y >= 8 && y < 12;
             EXPECT_EQ(pic[size_t(y * 810 + x)] == 0, inside) << x << "," << y;
         }
-    Lights::SetLevelHook(nullptr);
-    g_flat = nullptr;
 }
 
 TEST_F(EffectsDrawTest, SoftwareCellsTakeTheirTopLeftVertex) {
-    FlatLevel level;
-    g_flat = &level;
-    Lights::SetLevelHook(&FlatHook);
+    UseFlatLevel();
     Lights::Init(4, 0);
     Lights::StaticGrid.Fill(255, 255, 255);
     const size_t v = size_t(3 * Lights::nVerticesAcross + 5);  // cell x 20..23, y 12..15
@@ -560,8 +566,6 @@ TEST_F(EffectsDrawTest, SoftwareCellsTakeTheirTopLeftVertex) {
     EXPECT_EQ(pic[size_t(15 * 800 + 23)], Rgb(0x00F4F0));
     EXPECT_EQ(pic[size_t(16 * 800 + 23)], Rgb(0xF0F4F0));
     EXPECT_EQ(pic[size_t(12 * 800 + 24)], Rgb(0xF0F4F0));
-    Lights::SetLevelHook(nullptr);
-    g_flat = nullptr;
 }
 
 }  // namespace
