@@ -45,6 +45,11 @@ protected:
         std::memset(Coronas, 0, sizeof Coronas);
         std::memset(Flames, 0, sizeof Flames);
     }
+    // The static grid: start in every channel, plus the level's lights.
+    void LightFrom(uint32_t start, bool shadows) {
+        Lights::StaticGrid.Fill(start, start, start);
+        Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, shadows);
+    }
     static uint32_t Red(const Lights::Grid& g, int column, int row) {
         return g.red[size_t(row * Lights::nVerticesAcross + column)];
     }
@@ -99,8 +104,7 @@ TEST_F(LightsTest, WhiteLightFallsOffLinearlyAndClampsWithAmbient) {
         {14, 10, 100, 100},  // ambient alone
     };
     for (const Case& c : cases) {
-        Lights::StaticGrid.Fill(c.ambient, c.ambient, c.ambient);
-        Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, false);
+        LightFrom(c.ambient, false);
         EXPECT_EQ(Red(Lights::StaticGrid, c.column, c.row), c.expected)
             << c.column << "," << c.row << " ambient " << c.ambient;
     }
@@ -109,8 +113,7 @@ TEST_F(LightsTest, WhiteLightFallsOffLinearlyAndClampsWithAmbient) {
 TEST_F(LightsTest, ChannelsAreKeptApart) {
     Lights::Init(16, 1);
     level.lights[1] = Light{1, 200, 100, 0, 64, 160, 160, 0, 0, 0, 0};
-    Lights::StaticGrid.Fill(0, 0, 0);
-    Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, false);
+    LightFrom(0, false);
     const size_t v = size_t(10 * Lights::nVerticesAcross + 12);  // d 32: f 0.5
     EXPECT_EQ(Lights::StaticGrid.red[v], 100u);
     EXPECT_EQ(Lights::StaticGrid.green[v], 50u);
@@ -121,8 +124,7 @@ TEST_F(LightsTest, SlotZeroAndUnusedSlotsAreNotAccumulated) {
     Lights::Init(16, 1);
     level.lights[0] = Light{1, 255, 255, 255, 64, 160, 160, 0, 0, 0, 0};
     level.lights[2] = Light{0, 255, 255, 255, 64, 160, 160, 0, 0, 0, 0};
-    Lights::StaticGrid.Fill(0, 0, 0);
-    Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, false);
+    LightFrom(0, false);
     EXPECT_EQ(Red(Lights::StaticGrid, 10, 10), 0u);
 }
 
@@ -132,8 +134,7 @@ TEST_F(LightsTest, LightsWithoutPositiveRadiusLightNothing) {
     for (int radius : {0, -1, -64}) {
         Lights::Init(16, 1);
         level.lights[1] = Light{1, 100, 100, 100, radius, 160, 160, 0, 0, 0, 0};
-        Lights::StaticGrid.Fill(10, 10, 10);
-        Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, false);
+        LightFrom(10, false);
         for (size_t v = 0; v < size_t(Lights::StaticGrid.Count()); ++v)
             ASSERT_EQ(Lights::StaticGrid.red[v], 10u) << "radius " << radius << " vertex " << v;
     }
@@ -143,14 +144,12 @@ TEST_F(LightsTest, SolidTilesCastShadows) {
     Lights::Init(16, 1);
     level.lights[1] = Light{1, 255, 255, 255, 200, 162, 162, 0, 0, 0, 0};
     level.solid[6][9] = true;  // x 225..249, y 150..174: right of the light
-    Lights::StaticGrid.Fill(0, 0, 0);
-    Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, true);
+    LightFrom(0, true);
     EXPECT_EQ(Red(Lights::StaticGrid, 16, 10), 0u);  // (256, 160): behind the tile
     EXPECT_GT(Red(Lights::StaticGrid, 10, 13), 0u);  // (160, 208): below, open
     EXPECT_GT(Red(Lights::StaticGrid, 13, 10), 0u);  // (208, 160): before the tile
     // Without shadows the tile does nothing.
-    Lights::StaticGrid.Fill(0, 0, 0);
-    Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, false);
+    LightFrom(0, false);
     EXPECT_GT(Red(Lights::StaticGrid, 16, 10), 0u);
 }
 
@@ -158,8 +157,7 @@ TEST_F(LightsTest, LightInsideSolidTileLightsNothing) {
     Lights::Init(16, 1);
     level.lights[1] = Light{1, 255, 255, 255, 100, 162, 162, 0, 0, 0, 0};
     level.solid[6][6] = true;  // 150..174 holds the light
-    Lights::StaticGrid.Fill(0, 0, 0);
-    Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, true);
+    LightFrom(0, true);
     for (size_t v = 0; v < size_t(Lights::StaticGrid.Count()); ++v)
         ASSERT_EQ(Lights::StaticGrid.red[v], 0u) << v;
 }
@@ -228,8 +226,7 @@ TEST_F(LightsTest, FarLightWithHugeRadiusIsWalkedOverTheScreenOnly) {
     Lights::Init(16, 1);
     level.lights[1] = Light{1, 255, 255, 255, 2100000000, 2000000000, 100, 0, 0, 0, 0};
     for (int r = 0; r < 22; ++r) level.solid[r][31] = true;  // a wall at x 775..799
-    Lights::StaticGrid.Fill(0, 0, 0);
-    Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, true);
+    LightFrom(0, true);
     EXPECT_EQ(Red(Lights::StaticGrid, 25, 6), 0u);  // (400, 96): behind the wall
     EXPECT_GT(Red(Lights::StaticGrid, 50, 6), 0u);  // (800, 96): before it
 }
@@ -237,8 +234,7 @@ TEST_F(LightsTest, FarLightWithHugeRadiusIsWalkedOverTheScreenOnly) {
 TEST_F(LightsTest, SoftwareSamplesCellCentres) {
     Lights::Init(4, 0);
     level.lights[1] = Light{1, 255, 255, 255, 64, 102, 102, 0, 0, 0, 0};
-    Lights::StaticGrid.Fill(0, 0, 0);
-    Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, false);
+    LightFrom(0, false);
     // Vertex (25, 25) is the cell 100..104 whose centre is the light.
     EXPECT_EQ(Red(Lights::StaticGrid, 25, 25), 255u);
     EXPECT_EQ(Red(Lights::StaticGrid, 29, 25), 191u);  // centre 118: d 16
