@@ -43,7 +43,9 @@ const EffectLayout& CurrentEffectLayout() {
     for (int i = 0; i < 6; ++i) same = same && sig[i] == g_signature[i];
     if (!same) {
         for (int i = 0; i < 6; ++i) g_signature[i] = sig[i];
+        const uint32_t version = g_layout.version + 1;
         g_layout = EffectLayout{};
+        g_layout.version = version;
         g_layout.plain = Plain(g_layout);
     }
     return g_layout;

@@ -12,6 +12,7 @@ struct EffectLayout {
     bool plain = false;
     int shift[3] = {0, 0, 0};  // red, green, blue: lowest bit in the pixel
     int bits[3] = {0, 0, 0};
+    uint32_t version = 0;  // new each time the tables are seen to change
 };
 
 // Checked again whenever the tables change.

@@ -34,16 +34,15 @@ Channel ChannelOf(int maskInPixel) {
 struct MultiplyTables {
     Channel red, green, blue;
     std::vector<uint16_t> r, g, b;  // [L << bits | k]
-    int signature[4] = {-1, -1, -1, -1};
+    uint32_t version = 0;           // of the layout they were built for
 
     void Refresh() {
-        const int sig[4] = {Graphics::RedTo16[255], Graphics::GreenTo16[255], Graphics::BlueTo16[255],
-                            Graphics::PixelToRGB[0xFFFF]};
-        if (std::equal(sig, sig + 4, signature)) return;
-        std::copy(sig, sig + 4, signature);
-        red = ChannelOf(sig[0]);
-        green = ChannelOf(sig[1]);
-        blue = ChannelOf(sig[2]);
+        const uint32_t v = CurrentEffectLayout().version;
+        if (v == version) return;
+        version = v;
+        red = ChannelOf(Graphics::RedTo16[255]);
+        green = ChannelOf(Graphics::GreenTo16[255]);
+        blue = ChannelOf(Graphics::BlueTo16[255]);
         Build(red, 16, Graphics::RedTo16, r);
         Build(green, 8, Graphics::GreenTo16, g);
         Build(blue, 0, Graphics::BlueTo16, b);
