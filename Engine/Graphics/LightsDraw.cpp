@@ -81,26 +81,31 @@ void MultiplyFlat(uint16_t* row, int count, uint32_t lr, uint32_t lg, uint32_t l
     }
 }
 
-// One triangle's colour plane: value(x', y') = (a + dx x' + dy y') / s for
-// the three channels, in cell-local pixel offsets.
-struct Plane {
-    int32_t a[3], dx[3], dy[3];
-};
-
-inline void SetPlane(Plane& p, int c, int a, int dx, int dy, int s) {
-    p.a[c] = a * s;
-    p.dx[c] = dx;
-    p.dy[c] = dy;
+// One channel of a cell as two triangles' planes, value(x', y') =
+// (a + dx x' + dy y') / s in cell-local pixel offsets: pl[0..2] the first
+// triangle's a, dx, dy, pl[3..5] the second's. The diagonal alternates like a
+// checkerboard: odd cells split from top-right to bottom-left, even ones
+// from top-left to bottom-right.
+inline void CellPlanes(int TL, int TR, int BL, int BR, bool odd, int s, int32_t* pl) {
+    if (odd) {
+        pl[0] = TL * s, pl[1] = TR - TL, pl[2] = BL - TL;              // TL, TR, BL
+        pl[3] = (BL + TR - BR) * s, pl[4] = BR - BL, pl[5] = BR - TR;  // TR, BR, BL
+    } else {
+        pl[0] = TL * s, pl[1] = BR - BL, pl[2] = BL - TL;  // TL, BR, BL
+        pl[3] = TL * s, pl[4] = TR - TL, pl[5] = BR - TR;  // TL, TR, BR
+    }
 }
 
-// Pixels [xa, xb) of local row y under a plane; values in 16.16 fixed point.
-void MultiplyPlaneSpan(uint16_t* row, int xa, int xb, int y, const Plane& p, int s) {
+// Pixels [xa, xb) of local row y under one triangle (k = 0 the first, 3 the
+// second) of the three channels' planes; values in 16.16 fixed point.
+void MultiplyPlaneSpan(uint16_t* row, int xa, int xb, int y, const int32_t (*pl)[6], int k, int s) {
     if (xa >= xb) return;
     int64_t v[3], step[3];
     for (int c = 0; c < 3; ++c) {
+        const int64_t a = pl[c][k], dx = pl[c][k + 1], dy = pl[c][k + 2];
         // Rounded to the nearest light value; exact for whole values.
-        v[c] = ((int64_t(p.a[c]) + int64_t(p.dy[c]) * y + int64_t(p.dx[c]) * xa) * 65536) / s + 32768;
-        step[c] = (int64_t(p.dx[c]) * 65536) / s;
+        v[c] = ((a + dy * y + dx * xa) * 65536) / s + 32768;
+        step[c] = (dx * 65536) / s;
     }
     if (step[0] == 0 && step[1] == 0 && step[2] == 0) {
         MultiplyFlat(row + xa, xb - xa, uint32_t(v[0] >> 16), uint32_t(v[1] >> 16), uint32_t(v[2] >> 16));
@@ -206,14 +211,7 @@ WM_EFFECT_CLONES bool Lights::MultiplyFast(uint16_t* pixels, int pitchInPixels, 
             for (int c = 0; c < 3; ++c) {
                 const int TL = ch[c][tl], TR = ch[c][tr], BL = ch[c][bl], BR = ch[c][br];
                 white = white && TL == 255 && TR == 255 && BL == 255 && BR == 255;
-                int32_t* pl = &planes[size_t(j) * 18 + size_t(c) * 6];
-                if ((j + d) & 1) {
-                    pl[0] = TL * s, pl[1] = TR - TL, pl[2] = BL - TL;              // TL, TR, BL
-                    pl[3] = (BL + TR - BR) * s, pl[4] = BR - BL, pl[5] = BR - TR;  // TR, BR, BL
-                } else {
-                    pl[0] = TL * s, pl[1] = BR - BL, pl[2] = BL - TL;  // TL, BR, BL
-                    pl[3] = TL * s, pl[4] = TR - TL, pl[5] = BR - TR;  // TL, TR, BR
-                }
+                CellPlanes(TL, TR, BL, BR, ((j + d) & 1) != 0, s, &planes[size_t(j) * 18 + size_t(c) * 6]);
             }
             skip[size_t(j)] = white;
             anyLit = anyLit || !white;
@@ -310,25 +308,16 @@ void Lights::Multiply(uint16_t* pixels, int pitchInPixels, int width, int height
             // Two triangles; the diagonal alternates like a checkerboard. On
             // the diagonal itself the pixel belongs to the triangle whose
             // left edge it is, as the hardware's fill rule had it.
-            Plane first, second;
             const int* ch[3] = {cr, cg, cb};
             const bool odd = ((j + d) & 1) != 0;
-            for (int c = 0; c < 3; ++c) {
-                const int TL = ch[c][0], TR = ch[c][1], BL = ch[c][2], BR = ch[c][3];
-                if (odd) {
-                    SetPlane(first, c, TL, TR - TL, BL - TL, s);             // TL, TR, BL
-                    SetPlane(second, c, BL + TR - BR, BR - BL, BR - TR, s);  // TR, BR, BL
-                } else {
-                    SetPlane(first, c, TL, BR - BL, BL - TL, s);   // TL, BR, BL
-                    SetPlane(second, c, TL, TR - TL, BR - TR, s);  // TL, TR, BR
-                }
-            }
+            int32_t planes[3][6];
+            for (int c = 0; c < 3; ++c) CellPlanes(ch[c][0], ch[c][1], ch[c][2], ch[c][3], odd, s, planes[c]);
             for (int y = 0; y < rows; ++y) {
                 uint16_t* row = base + size_t(y) * size_t(pitchInPixels);
                 // odd: x + y < s is the upper-left triangle; even: x < y the lower-left one.
                 const int split = std::clamp(odd ? s - y : y, 0, cols);
-                MultiplyPlaneSpan(row, 0, split, y, first, s);
-                MultiplyPlaneSpan(row, split, cols, y, second, s);
+                MultiplyPlaneSpan(row, 0, split, y, planes, 0, s);
+                MultiplyPlaneSpan(row, split, cols, y, planes, 3, s);
             }
         }
     }
