@@ -207,9 +207,7 @@ void FXUpdateMusic() {
                 g_player->SetVolume(MusicHandle, int(MusicFade * float(Settings.MusicVolume)));
         } else {
             MusicFading = 0;
-            LogPrintf("FXStopMusic handle = 0%x\n", MusicHandle);
-            if (MusicHandle != 0) g_player->Free(MusicHandle);
-            MusicHandle = 0;
+            FXStopMusic(0);
         }
     }
     if (PlayListLength <= 0) return;
