@@ -159,3 +159,15 @@ int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out) {
     std::fputs("Done.\n", stderr);
     return out->Length() > 0 ? 1 : 0;
 }
+
+std::shared_ptr<PcmSound> DecodeOggToPcm(const uint8_t* data, unsigned size) {
+    WaveBuffer wave;
+    if (!DecodeOggToWave(data, size, &wave)) return nullptr;
+    auto pcm = std::make_shared<PcmSound>();
+    pcm->channels = wave.channels;
+    pcm->rate = wave.rate;
+    pcm->data.resize(wave.Length() / 2);
+    for (size_t i = 0; i < pcm->data.size(); ++i)
+        pcm->data[i] = int16_t(uint16_t(wave.data[2 * i] | (wave.data[2 * i + 1] << 8)));
+    return pcm;
+}

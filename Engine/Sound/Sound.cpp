@@ -150,14 +150,8 @@ int FXLoadSample(const char* name, const uint8_t* data, unsigned size, int maxSo
     if (!FXActive || !g_mixer) return -1;
     int slot = FXFindFreeSample();
     if (slot < 0) return -1;
-    WaveBuffer wave;
-    if (!DecodeOggToWave(data, size, &wave)) return -1;
-    auto pcm = std::make_shared<PcmSound>();
-    pcm->channels = wave.channels;
-    pcm->rate = wave.rate;
-    pcm->data.resize(wave.Length() / 2);
-    for (size_t i = 0; i < pcm->data.size(); ++i)
-        pcm->data[i] = int16_t(uint16_t(wave.data[2 * i] | (wave.data[2 * i + 1] << 8)));
+    std::shared_ptr<PcmSound> pcm = DecodeOggToPcm(data, size);
+    if (!pcm) return -1;
     int master = g_mixer->CreateBuffer(std::move(pcm));
     if (!master) return -1;
     FXSample& s = aSamples[slot];

@@ -43,14 +43,8 @@ int main(int argc, char** argv) {
     ModuleStream music;
     const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
     if (bytes.size() >= 4 && std::memcmp(data, "OggS", 4) == 0) {
-        WaveBuffer w;
-        if (!DecodeOggToWave(data, unsigned(bytes.size()), &w)) return 1;
-        auto pcm = std::make_shared<PcmSound>();
-        pcm->channels = w.channels;
-        pcm->rate = w.rate;
-        pcm->data.resize(w.Length() / 2);
-        for (size_t i = 0; i < pcm->data.size(); ++i)
-            pcm->data[i] = int16_t(uint16_t(w.data[2 * i] | (w.data[2 * i + 1] << 8)));
+        std::shared_ptr<PcmSound> pcm = DecodeOggToPcm(data, unsigned(bytes.size()));
+        if (!pcm) return 1;
         int id = mixer.CreateBuffer(pcm);
         mixer.Play(id);
         if (seconds <= 0) seconds = double(pcm->Frames()) / pcm->rate + 0.05;
