@@ -35,13 +35,6 @@ constexpr size_t kMaxOutput = size_t(64) << 20;
 }  // namespace
 
 void WaveBuffer::Append(const void* bytes, size_t n) {
-    if (n == 0) return;
-    // Doubling growth, as the buffer always had.
-    if (data.size() + n > data.capacity()) {
-        size_t cap = data.capacity() ? data.capacity() : 65536;
-        while (cap < data.size() + n) cap *= 2;
-        data.reserve(cap);
-    }
     const uint8_t* b = static_cast<const uint8_t*>(bytes);
     data.insert(data.end(), b, b + n);
 }
