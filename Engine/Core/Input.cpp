@@ -95,9 +95,7 @@ void Input::Poll() {
     if (!g_ready) return;
     uint32_t now = plat::TicksMs();
 
-    uint8_t k[256];
-    plat::GetKeyboard(k);
-    std::memcpy(Keys, k, sizeof Keys);
+    plat::GetKeyboard(Keys);
     for (int c = 0; c < 256; ++c) KeysPressed[c] = (Keys[c] & 0x80) && Keys[c] != PrevKeys[c] ? 1 : 0;
     std::memcpy(PrevKeys, Keys, sizeof Keys);
 
