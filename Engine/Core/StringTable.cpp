@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "Engine/Core/Convert.h"
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
 
@@ -179,10 +180,5 @@ const char16_t* StringTable::GetText(const char16_t* key) const {
 }
 
 char16_t* WidenString(const char* src, char16_t* dst, size_t capacity) {
-    if (!dst || capacity == 0) return dst;
-    size_t i = 0;
-    if (src)
-        for (; src[i] && i + 1 < capacity; ++i) dst[i] = char16_t(uint8_t(src[i]));
-    dst[i] = 0;
-    return dst + i;
+    return dst + AnsiToWide(dst, capacity, src ? src : "");
 }
