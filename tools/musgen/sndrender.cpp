@@ -14,6 +14,7 @@
 #include "Engine/Sound/Mixer.h"
 #include "Engine/Sound/ModuleStream.h"
 #include "Engine/Sound/OggDecode.h"
+#include "tools/common/WriteThrough.h"
 
 namespace {
 
@@ -76,7 +77,5 @@ int main(int argc, char** argv) {
     wav += "data";
     Put32(wav, uint32_t(out.size() * 2));
     for (int16_t s : out) Put16(wav, uint16_t(s));
-    std::ofstream o(argv[1], std::ios::binary);
-    o.write(wav.data(), std::streamsize(wav.size()));
-    return o ? 0 : 1;
+    return toolfile::WriteThrough("wm_sndrender", argv[1], wav) ? 0 : 1;
 }
