@@ -288,10 +288,10 @@ void ShadedBall(Image& img, float cx, float cy, float r, Rgba base, float lx, fl
             float diff = std::max(0.f, nx * lx + ny * ly + nz * lz);
             float shade = 0.35f + 0.75f * diff;
             Rgba c = Scale(base, shade);
-            // Specular: reflect the light about the normal, viewer on +z.
+            // The shine: reflect the light about the normal, viewer on +z.
             float rz = 2 * diff * nz - lz;
-            float spec = std::pow(std::max(0.f, rz), 24.f);
-            c = Mix(c, Rgba{255, 255, 255, base.a}, spec * 0.85f);
+            float shine = std::pow(std::max(0.f, rz), 24.f);
+            c = Mix(c, Rgba{255, 255, 255, base.a}, shine * 0.85f);
             c.a = base.a;
             img.Blend(x, y, c, cov);
         }
