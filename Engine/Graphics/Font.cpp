@@ -103,14 +103,6 @@ void Font::SetTarget(uint16_t* pixels, int pitchInPixels, int width, int height)
     target.height = height > 0 ? height : 0;
 }
 
-void Font::SetTarget(Surface* s) {
-    if (!s) {
-        SetTarget(nullptr, 0, 0, 0);
-        return;
-    }
-    SetTarget(s->Pixels(), s->Pitch(), s->Width(), s->Height());
-}
-
 int Font::SetSize(int n) {
     pixelSize = n;
     if (!face) return FT_Err_Invalid_Face_Handle;

@@ -82,8 +82,6 @@ public:
     // The locked picture to draw into; pitch in pixels. Nothing is drawn
     // while pixels is null.
     void SetTarget(uint16_t* pixels, int pitchInPixels, int width, int height);
-    // The whole of a surface (the caller locks it).
-    void SetTarget(Surface* surface);
     // FreeType's result; pixelSize := n either way.
     int SetSize(int n);
     int GetSize() const { return pixelSize; }
