@@ -122,10 +122,6 @@ private:
     // The glyph of code at the face's current size, from the cache or
     // rendered now; valid until the next call.
     const Glyph& GetGlyph(unsigned code);
-    // Reads a colour code at p (just after "<0x"); returns the position
-    // after its closing character, or null when the text ends inside it.
-    template <typename Ch>
-    const Ch* ColourCode(const Ch* p);
     template <typename Ch>
     void Draw(const Ch* text, bool skipBom);
 
