@@ -59,19 +59,6 @@ bool SameDataName(const std::string& a, const char* b) {
     return b[n] == 0;
 }
 
-// pread until done; false on a short read or an error.
-bool ReadAt(int fd, uint8_t* dst, size_t len, uint64_t offset) {
-    while (len > 0) {
-        ssize_t got = pread(fd, dst, len, off_t(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        dst += got;
-        len -= size_t(got);
-        offset += uint64_t(got);
-    }
-    return true;
-}
-
 // Reads as much as is there, up to len; returns the count.
 size_t ReadUpTo(int fd, uint8_t* dst, size_t len, uint64_t offset) {
     size_t total = 0;
@@ -82,6 +69,11 @@ size_t ReadUpTo(int fd, uint8_t* dst, size_t len, uint64_t offset) {
         total += size_t(got);
     }
     return total;
+}
+
+// False on a short read or an error.
+bool ReadAt(int fd, uint8_t* dst, size_t len, uint64_t offset) {
+    return ReadUpTo(fd, dst, len, offset) == len;
 }
 
 FileBuffer AllocBlock(size_t size) {
@@ -269,7 +261,8 @@ int PackFile::Open(const char* path) {
         const size_t nameLen = size_t(static_cast<const uint8_t*>(zero) - nameBuf);
         used += kRecordSize + nameLen + 1;
         if (used > fileSize_) {
-            LogPrintf("Pack %s: damaged record %d (entries overlap); %d entries kept\n", path, int(k), int(k));
+            LogPrintf("Pack %s: damaged record %d (entries overlap); %d entries kept\n", path, int(k),
+                      int(k));
             break;
         }
         PackEntry e;

@@ -40,9 +40,9 @@ void LogJoystickFound(int index) {
     Input::Joysticks[index].ButtonCount = info.buttons;
 }
 
-// A stick that cannot be read (unplugged) reads as centred with no button
-// down, so nothing stays held.
-void PollJoysticks(bool logNew) {
+// A stick seen for the first time is logged. One that cannot be read
+// (unplugged) reads as centred with no button down, so nothing stays held.
+void PollJoysticks() {
     uint32_t count = 0;
     for (int i = 0; i < plat::kMaxJoysticks; ++i) {
         JoystickSlot& slot = Input::Joysticks[i];
@@ -54,7 +54,7 @@ void PollJoysticks(bool logNew) {
         }
         if (!slot.Present) {
             slot.Present = true;
-            if (logNew) LogJoystickFound(i);
+            LogJoystickFound(i);
         }
         slot.X = int16_t(Input::ScaleAxis(st.x));
         slot.Y = int16_t(Input::ScaleAxis(st.y));
@@ -86,7 +86,7 @@ int Input::Init(int /*exclusive*/) {
         plat::ShowMessage("Wobblemunk", "aKeyboard Initialize Error!");
         return 0;
     }
-    PollJoysticks(true);
+    PollJoysticks();
     g_ready = true;
     return 1;
 }
@@ -95,9 +95,7 @@ void Input::Poll() {
     if (!g_ready) return;
     uint32_t now = plat::TicksMs();
 
-    uint8_t k[256];
-    plat::GetKeyboard(k);
-    std::memcpy(Keys, k, sizeof Keys);
+    plat::GetKeyboard(Keys);
     for (int c = 0; c < 256; ++c) KeysPressed[c] = (Keys[c] & 0x80) && Keys[c] != PrevKeys[c] ? 1 : 0;
     std::memcpy(PrevKeys, Keys, sizeof Keys);
 
@@ -127,7 +125,7 @@ void Input::Poll() {
         }
     }
 
-    PollJoysticks(true);
+    PollJoysticks();
 }
 
 // SDL needs no acquiring; the window's focus decides who gets the input.

@@ -255,9 +255,16 @@ void RenderProcesses() {
     if (RenderStackTop && g_renderStackId)
         if (Process* top = FindProcess(1, g_renderStackId)) g_passPtrs[n++] = top;
     for (int32_t i = 0; i < ActiveProcessCount; ++i) g_passPtrs[n++] = ActiveProcesses[i];
-    // Stable, so equal priorities draw in list order on every machine.
-    std::stable_sort(g_passPtrs, g_passPtrs + n,
-                     [](const Process* a, const Process* b) { return CompareProcessPriority(a, b) < 0; });
+    // An insertion sort: stable, so equal priorities draw in list order on
+    // every machine, and unlike std::stable_sort it takes no buffer from the
+    // heap each frame. Even a full list sorts well within a frame.
+    for (int i = 1; i < n; ++i) {
+        Process* p = g_passPtrs[i];
+        int j = i;
+        for (; j > 0 && CompareProcessPriority(p, g_passPtrs[j - 1]) < 0; --j)
+            g_passPtrs[j] = g_passPtrs[j - 1];
+        g_passPtrs[j] = p;
+    }
     for (int i = 0; i < n; ++i) g_passHandles[i] = {g_passPtrs[i]->ListFlag, g_passPtrs[i]->Id};
     ForEachAlive(g_passHandles, g_passPtrs, n, [](Process* p) {
         RunGuard run(p);

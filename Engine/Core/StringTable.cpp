@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "Engine/Core/Convert.h"
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
 
@@ -70,6 +71,24 @@ const char16_t* MissingText(const Ch* key) {
     for (const Ch* p = key; *p; ++p) missing.push_back(char16_t(static_cast<std::make_unsigned_t<Ch>>(*p)));
     missing.push_back(u'>');
     return missing.c_str();
+}
+
+// What Find and GetText do for either kind of key.
+template <typename Ch>
+int FindKey(const StringTable& table, const Ch* key) {
+    if (!key || table.entries.empty()) return -1;
+    for (int i = 0; i < table.count; ++i)
+        if (KeyEquals(table.entries[size_t(i)].key, key)) return i;
+    return -1;
+}
+
+template <typename Ch>
+const char16_t* TextOf(const StringTable& table, const Ch* key) {
+    if (table.entries.empty()) return u"";
+    int i = FindKey(table, key);
+    if (i >= 0) return table.entries[size_t(i)].text.c_str();
+    static constexpr Ch kNoKey[1] = {};
+    return MissingText(key ? key : kNoKey);
 }
 
 }  // namespace
@@ -150,39 +169,11 @@ int StringTable::Load(const char* path) {
     return 1;
 }
 
-int StringTable::Find(const char* key) const {
-    if (!key || entries.empty()) return -1;
-    for (int i = 0; i < count; ++i)
-        if (KeyEquals(entries[size_t(i)].key, key)) return i;
-    return -1;
-}
-
-int StringTable::Find(const char16_t* key) const {
-    if (!key || entries.empty()) return -1;
-    for (int i = 0; i < count; ++i)
-        if (KeyEquals(entries[size_t(i)].key, key)) return i;
-    return -1;
-}
-
-const char16_t* StringTable::GetText(const char* key) const {
-    if (entries.empty()) return u"";
-    int i = Find(key);
-    if (i >= 0) return entries[size_t(i)].text.c_str();
-    return MissingText(key ? key : "");
-}
-
-const char16_t* StringTable::GetText(const char16_t* key) const {
-    if (entries.empty()) return u"";
-    int i = Find(key);
-    if (i >= 0) return entries[size_t(i)].text.c_str();
-    return MissingText(key ? key : u"");
-}
+int StringTable::Find(const char* key) const { return FindKey(*this, key); }
+int StringTable::Find(const char16_t* key) const { return FindKey(*this, key); }
+const char16_t* StringTable::GetText(const char* key) const { return TextOf(*this, key); }
+const char16_t* StringTable::GetText(const char16_t* key) const { return TextOf(*this, key); }
 
 char16_t* WidenString(const char* src, char16_t* dst, size_t capacity) {
-    if (!dst || capacity == 0) return dst;
-    size_t i = 0;
-    if (src)
-        for (; src[i] && i + 1 < capacity; ++i) dst[i] = char16_t(uint8_t(src[i]));
-    dst[i] = 0;
-    return dst + i;
+    return dst + AnsiToWide(dst, capacity, src ? src : "");
 }

@@ -58,9 +58,7 @@ const Mixer::Buffer* Mixer::Get(int id) const {
     return b.used ? &b : nullptr;
 }
 
-int Mixer::CreateBuffer(std::shared_ptr<const PcmSound> pcm) {
-    if (!pcm || pcm->Frames() == 0 || pcm->rate <= 0 || pcm->channels < 1 || pcm->channels > 2) return 0;
-    AudioLock lock;
+int Mixer::NewBuffer(std::shared_ptr<const PcmSound> pcm, int volume, int pan) {
     int id = 0;
     if (!freeIds_.empty()) {
         id = freeIds_.back();
@@ -74,28 +72,23 @@ int Mixer::CreateBuffer(std::shared_ptr<const PcmSound> pcm) {
     Buffer& b = buffers_[size_t(id - 1)];
     b = Buffer();
     b.pcm = std::move(pcm);
+    b.volume = volume;
+    b.pan = pan;
     b.used = true;
     UpdateGains(b);
     return id;
 }
 
+int Mixer::CreateBuffer(std::shared_ptr<const PcmSound> pcm) {
+    if (!pcm || pcm->Frames() == 0 || pcm->rate <= 0 || pcm->channels < 1 || pcm->channels > 2) return 0;
+    AudioLock lock;
+    return NewBuffer(std::move(pcm), 0, 0);
+}
+
 int Mixer::DuplicateBuffer(int id) {
-    std::shared_ptr<const PcmSound> pcm;
-    int volume = 0, pan = 0;
-    {
-        AudioLock lock;
-        const Buffer* src = Get(id);
-        if (!src) return 0;
-        pcm = src->pcm;
-        volume = src->volume;
-        pan = src->pan;
-    }
-    int copy = CreateBuffer(std::move(pcm));
-    if (copy) {
-        SetVolume(copy, volume);
-        SetPan(copy, pan);
-    }
-    return copy;
+    AudioLock lock;
+    const Buffer* src = Get(id);
+    return src ? NewBuffer(src->pcm, src->volume, src->pan) : 0;
 }
 
 void Mixer::ReleaseBuffer(int id) {

@@ -98,6 +98,9 @@ private:
     Buffer* Get(int id);
     const Buffer* Get(int id) const;
     static void UpdateGains(Buffer& b);
+    // A free slot for pcm, stopped at the start; 0 when the table is full.
+    // The caller holds the lock.
+    int NewBuffer(std::shared_ptr<const PcmSound> pcm, int volume, int pan);
     void MixVoice(Buffer& b, int32_t* acc, int frames);
 
     int rate_;

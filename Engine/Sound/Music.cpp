@@ -3,7 +3,6 @@
 #include <strings.h>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "Engine/Core/DataFile.h"
@@ -13,6 +12,7 @@
 #include "Engine/Sound/Mixer.h"
 #include "Engine/Sound/ModuleStream.h"
 #include "Engine/Sound/Sound.h"
+#include "Engine/Sound/TextValues.h"
 #include "platform/Platform.h"
 
 MusicEntry MusicList[kMaxMusic];
@@ -62,13 +62,6 @@ public:
 
 StreamPlayer g_builtin;
 MusicPlayer* g_player = &g_builtin;
-
-void CopyText(char* dst, size_t cap, const char* src) { std::snprintf(dst, cap, "%s", src ? src : ""); }
-
-int ParseInt(const char* s) {
-    long v = std::strtol(s, nullptr, 10);
-    return int(std::clamp<long>(v, -1000000, 1000000));
-}
 
 void ClearPlayList() {
     std::memset(PlayList, 0, sizeof PlayList);
@@ -121,18 +114,18 @@ void FXReadMusicEntry(const char* name, const char* blockStart, const char* bloc
     if (MusicCount >= kMaxMusic) return;
     MusicEntry& e = MusicList[MusicCount];
     std::memset(&e, 0, sizeof e);
-    CopyText(e.name, sizeof e.name, name);
+    fx::CopyText(e.name, sizeof e.name, name);
     char keyword[64];
     const char* pos = blockStart;
     while ((pos = Script::NextKeyword(pos, blockEnd, keyword, sizeof keyword)) != nullptr) {
         char value[128] = "";
         Script::ReadValue(pos, value, sizeof value, 1);
         if (strcasecmp(keyword, "FILE") == 0)
-            CopyText(e.file, sizeof e.file, value);
+            fx::CopyText(e.file, sizeof e.file, value);
         else if (strcasecmp(keyword, "ORDER") == 0)
-            e.order = uint16_t(std::clamp(ParseInt(value), 0, 65535));
+            e.order = uint16_t(std::clamp(fx::ParseInt(value), 0, 65535));
         else if (strcasecmp(keyword, "ROW") == 0)
-            e.row = uint16_t(std::clamp(ParseInt(value), 0, 65535));
+            e.row = uint16_t(std::clamp(fx::ParseInt(value), 0, 65535));
     }
     ++MusicCount;
 }
@@ -207,9 +200,7 @@ void FXUpdateMusic() {
                 g_player->SetVolume(MusicHandle, int(MusicFade * float(Settings.MusicVolume)));
         } else {
             MusicFading = 0;
-            LogPrintf("FXStopMusic handle = 0%x\n", MusicHandle);
-            if (MusicHandle != 0) g_player->Free(MusicHandle);
-            MusicHandle = 0;
+            FXStopMusic(0);
         }
     }
     if (PlayListLength <= 0) return;
@@ -261,7 +252,7 @@ void FXLoadPlayList(const char* path) {
         std::snprintf(e.name, sizeof e.name, "%.*s", int(std::min<size_t>(n, sizeof e.name - 1)), p);
         p += n;
         p += std::strspn(p, " \t,");
-        int seconds = std::clamp(ParseInt(p), 0, 24 * 3600);
+        int seconds = std::clamp(fx::ParseInt(p), 0, 24 * 3600);
         e.length = seconds * 1000;
         ++PlayListLength;
     }

@@ -35,13 +35,6 @@ constexpr size_t kMaxOutput = size_t(64) << 20;
 }  // namespace
 
 void WaveBuffer::Append(const void* bytes, size_t n) {
-    if (n == 0) return;
-    // Doubling growth, as the buffer always had.
-    if (data.size() + n > data.capacity()) {
-        size_t cap = data.capacity() ? data.capacity() : 65536;
-        while (cap < data.size() + n) cap *= 2;
-        data.reserve(cap);
-    }
     const uint8_t* b = static_cast<const uint8_t*>(bytes);
     data.insert(data.end(), b, b + n);
 }
@@ -158,4 +151,16 @@ int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out) {
     ov_clear(&vf);
     std::fputs("Done.\n", stderr);
     return out->Length() > 0 ? 1 : 0;
+}
+
+std::shared_ptr<PcmSound> DecodeOggToPcm(const uint8_t* data, unsigned size) {
+    WaveBuffer wave;
+    if (!DecodeOggToWave(data, size, &wave)) return nullptr;
+    auto pcm = std::make_shared<PcmSound>();
+    pcm->channels = wave.channels;
+    pcm->rate = wave.rate;
+    pcm->data.resize(wave.Length() / 2);
+    for (size_t i = 0; i < pcm->data.size(); ++i)
+        pcm->data[i] = int16_t(uint16_t(wave.data[2 * i] | (wave.data[2 * i + 1] << 8)));
+    return pcm;
 }

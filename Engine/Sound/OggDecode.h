@@ -3,7 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "Engine/Sound/Mixer.h"
 
 // A growable byte buffer with the decoded stream's format.
 struct WaveBuffer {
@@ -20,3 +23,6 @@ struct WaveBuffer {
 // Only 1- and 2-channel streams are taken; a chained stream of another
 // channel count or rate ends the decode there, as does the end of the data.
 int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out);
+
+// The same decode as the mixer takes it; null on failure.
+std::shared_ptr<PcmSound> DecodeOggToPcm(const uint8_t* data, unsigned size);

@@ -3,7 +3,6 @@
 #include <strings.h>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -15,6 +14,7 @@
 #include "Engine/Sound/ModuleStream.h"
 #include "Engine/Sound/Music.h"
 #include "Engine/Sound/OggDecode.h"
+#include "Engine/Sound/TextValues.h"
 #include "platform/Platform.h"
 
 FXSample aSamples[kMaxSamples];
@@ -27,14 +27,6 @@ namespace {
 std::unique_ptr<Mixer> g_mixer;
 std::unique_ptr<ModuleStream> g_music;
 bool g_audioOpen = false;
-
-void CopyText(char* dst, size_t cap, const char* src) { std::snprintf(dst, cap, "%s", src ? src : ""); }
-
-// Integers as written in a bank, without atoi's overflow.
-int ParseInt(const char* s) {
-    long v = std::strtol(s, nullptr, 10);
-    return int(std::clamp<long>(v, -1000000, 1000000));
-}
 
 }  // namespace
 
@@ -83,7 +75,7 @@ int FXRelease() {
 
 int FXLoadSounds(const char* dir) {
     LogPrintf("\nLoading sound samples...\n\n");
-    CopyText(FXSoundDir, sizeof FXSoundDir, dir);
+    fx::CopyText(FXSoundDir, sizeof FXSoundDir, dir);
     for (int i = 0; i < kMaxSamples; ++i) FXFreeSample(i);
     std::memset(aSamples, 0, sizeof aSamples);
     for (const char* g : {"Creatures", "Effects", "Menu", "Bullets"}) FXLoadSoundGroup(g);
@@ -93,7 +85,7 @@ int FXLoadSounds(const char* dir) {
 int FXLoadSoundGroup(const char* group) {
     char path[128];
     std::snprintf(path, sizeof path, "%s\\%s.ini", FXSoundDir, group);
-    CopyText(FXGroupName, sizeof FXGroupName, group);
+    fx::CopyText(FXGroupName, sizeof FXGroupName, group);
     LogPrintf("\n");
     FileBuffer file = DataLoadFile(path);
     if (!file) return 0;
@@ -122,7 +114,7 @@ int FXLoadSoundEntry(const char* blockStart, const char* blockEnd, const char* s
         if (strcasecmp(keyword, "FILE") == 0) {
             std::snprintf(path, sizeof path, "%s\\%s", FXSoundDir, value);
         } else if (strcasecmp(keyword, "MAX_SOURCES") == 0) {
-            maxSources = ParseInt(value);
+            maxSources = fx::ParseInt(value);
         } else if (strcasecmp(keyword, "TERRIFIC") == 0 && Settings.ParentOption) {
             LogPrintf("Sound '%s' terrific. Skipped\n", soundName);
             return 1;
@@ -150,14 +142,8 @@ int FXLoadSample(const char* name, const uint8_t* data, unsigned size, int maxSo
     if (!FXActive || !g_mixer) return -1;
     int slot = FXFindFreeSample();
     if (slot < 0) return -1;
-    WaveBuffer wave;
-    if (!DecodeOggToWave(data, size, &wave)) return -1;
-    auto pcm = std::make_shared<PcmSound>();
-    pcm->channels = wave.channels;
-    pcm->rate = wave.rate;
-    pcm->data.resize(wave.Length() / 2);
-    for (size_t i = 0; i < pcm->data.size(); ++i)
-        pcm->data[i] = int16_t(uint16_t(wave.data[2 * i] | (wave.data[2 * i + 1] << 8)));
+    std::shared_ptr<PcmSound> pcm = DecodeOggToPcm(data, size);
+    if (!pcm) return -1;
     int master = g_mixer->CreateBuffer(std::move(pcm));
     if (!master) return -1;
     FXSample& s = aSamples[slot];
@@ -165,7 +151,7 @@ int FXLoadSample(const char* name, const uint8_t* data, unsigned size, int maxSo
     // is cut to them.
     s.maxSources = maxSources <= 0 || maxSources > kMaxSampleCopies ? kMaxSampleCopies : maxSources;
     s.master = master;
-    CopyText(s.name, sizeof s.name, name);
+    fx::CopyText(s.name, sizeof s.name, name);
     s.used = 1;
     return slot;
 }

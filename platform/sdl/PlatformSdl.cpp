@@ -30,7 +30,6 @@ struct Sdl {
     bool dummyVideo = false;
     int vsyncState = -1;  // what the renderer was last asked for
     bool focused = false;
-    uint8_t dikOfScancode[SDL_NUM_SCANCODES] = {};
     uint32_t rgb565To8888[65536];
     bool tableReady = false;
     // The pointer's frame position at the previous read (motion is the
@@ -48,10 +47,9 @@ Sdl& G() {
     return g;
 }
 
-void BuildTables() {
+void BuildColourTable() {
     Sdl& g = G();
     if (g.tableReady) return;
-    for (const auto& e : plat::kScancodeToDik) g.dikOfScancode[e.scancode] = e.dik;
     for (uint32_t p = 0; p < 65536; ++p) {
         uint32_t r = (p >> 11) & 31, gr = (p >> 5) & 63, b = p & 31;
         r = (r << 3) | (r >> 2);
@@ -174,7 +172,7 @@ namespace plat {
 bool Init() {
     Sdl& g = G();
     if (g.inited) return true;
-    BuildTables();
+    BuildColourTable();
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
     // The pointer is never held by the window, not even while a button is down.
     SDL_SetHint("SDL_MOUSE_AUTO_CAPTURE", "0");

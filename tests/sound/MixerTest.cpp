@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Engine/Sound/Mixer.h"
+#include "SoundFixture.h"
 
 namespace {
 
@@ -17,24 +18,7 @@ std::shared_ptr<PcmSound> Constant(int16_t value, size_t frames, int rate, int c
     return p;
 }
 
-struct Peaks {
-    int left = 0, right = 0;
-};
-Peaks PeakOf(const std::vector<int16_t>& s) {
-    Peaks p;
-    for (size_t i = 0; i + 1 < s.size(); i += 2) {
-        p.left = std::max(p.left, std::abs(int(s[i])));
-        p.right = std::max(p.right, std::abs(int(s[i + 1])));
-    }
-    return p;
-}
-
-// Frames until the last non-zero output frame, +1.
-int AudibleFrames(const std::vector<int16_t>& s) {
-    for (size_t i = s.size(); i >= 2; i -= 2)
-        if (s[i - 2] || s[i - 1]) return int(i / 2);
-    return 0;
-}
+using soundtest::Measure;
 
 TEST(MixerGain, MillibelsFollowTheDecibelRule) {
     struct Case {
@@ -70,10 +54,10 @@ TEST(Mixer, KnownSampleAtKnownVolumeAndPanPeaksAsExpected) {
     ASSERT_TRUE(m.Play(id));
     std::vector<int16_t> out(2 * 2000);
     m.Mix(out.data(), 2000);
-    Peaks p = PeakOf(out);
+    soundtest::Peaks p = Measure(out);
     EXPECT_NEAR(p.left, 10024, 3);
     EXPECT_NEAR(p.right, 1002, 3);
-    EXPECT_EQ(AudibleFrames(out), 1000);
+    EXPECT_EQ(p.audibleFrames, 1000);
     EXPECT_FALSE(m.IsPlaying(id));
 }
 
@@ -89,7 +73,7 @@ TEST(Mixer, SamplesAreResampledToTheOutputRate) {
         m.Play(id);
         std::vector<int16_t> out(2 * 6000);
         m.Mix(out.data(), 6000);
-        EXPECT_NEAR(AudibleFrames(out), c.expected, 1) << c.rate;
+        EXPECT_NEAR(Measure(out).audibleFrames, c.expected, 1) << c.rate;
     }
 }
 
@@ -165,10 +149,10 @@ TEST(Mixer, MutedBuffersKeepTheirPlaceButAreNotHeard) {
     m.SetMuted(true);
     std::vector<int16_t> out(2 * 600);
     m.Mix(out.data(), 600);
-    EXPECT_EQ(PeakOf(out).left, 0);
+    EXPECT_EQ(Measure(out).left, 0);
     m.SetMuted(false);
     m.Mix(out.data(), 600);
-    EXPECT_EQ(AudibleFrames(out), 400);
+    EXPECT_EQ(Measure(out).audibleFrames, 400);
 }
 
 TEST(Mixer, RefusesEmptyOrStrangePcmAndUnknownIds) {

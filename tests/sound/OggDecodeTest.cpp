@@ -3,13 +3,11 @@
 #include <string>
 
 #include "Engine/Sound/OggDecode.h"
-#include "tests/support/TestSupport.h"
+#include "SoundFixture.h"
 
 namespace {
 
-std::string Fixture(const char* name) {
-    return wmtest::ReadFile(std::string(WM_BINARY_DIR) + "/soundfixtures/" + name);
-}
+using soundtest::Fixture;
 
 TEST(OggDecode, FixturesMadeByTheSoundTool) {
     struct Case {

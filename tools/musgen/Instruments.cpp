@@ -50,14 +50,12 @@ Buffer SawCycle(int harmonics, double rolloff) {
     return Cycle(hs);
 }
 
-// A looped pitched instrument: the loop (whole cycles) repeated `repeats`
-// times and played round forever while the note is held.
-xm::Instrument Looped(const std::string& name, const Buffer& loop, int repeats) {
+// A looped pitched instrument: the loop (whole cycles) played round
+// forever while the note is held.
+xm::Instrument Looped(const std::string& name, const Buffer& loop) {
     xm::Instrument in;
     in.name = name;
-    Buffer b;
-    for (int r = 0; r < repeats; ++r) b.insert(b.end(), loop.begin(), loop.end());
-    in.sample = ToPcm(b, 0.8f);
+    in.sample = ToPcm(loop, 0.8f);
     in.loopStart = 0;
     in.loopLength = int(in.sample.size());
     in.relativeNote = 24;
@@ -117,7 +115,7 @@ std::vector<xm::Instrument> MakeInstruments(LeadTimbre lead) {
                 cycle = Cycle({1.0, 0.18, 0.06});
                 break;  // soft and round
         }
-        xm::Instrument in = Looped("Lead", Chorus(cycle, 256, 1), 1);
+        xm::Instrument in = Looped("Lead", Chorus(cycle, 256, 1));
         in.volEnv = {{0, 0}, {3, 64}, {14, 48}, {40, 40}, {200, 32}};
         in.sustainPoint = 3;
         in.fadeout = 0x500;
@@ -129,14 +127,14 @@ std::vector<xm::Instrument> MakeInstruments(LeadTimbre lead) {
     }
     // 2 Bell: bright sine with a few harmonics, decaying (arpeggios, echoes).
     {
-        xm::Instrument in = Looped("Bell", Cycle({1.0, 0.0, 0.35, 0.0, 0.2, 0.0, 0.08}), 1);
+        xm::Instrument in = Looped("Bell", Cycle({1.0, 0.0, 0.35, 0.0, 0.2, 0.0, 0.08}));
         in.volEnv = {{0, 64}, {6, 40}, {30, 16}, {90, 0}};
         in.fadeout = 0x800;
         ins.push_back(in);
     }
     // 3 Bass: a rounded saw, punchy at the start.
     {
-        xm::Instrument in = Looped("Bass", SawCycle(10, 1.4), 1);
+        xm::Instrument in = Looped("Bass", SawCycle(10, 1.4));
         in.volEnv = {{0, 64}, {4, 52}, {24, 40}, {80, 36}};
         in.sustainPoint = 3;
         in.fadeout = 0xA00;
@@ -144,7 +142,7 @@ std::vector<xm::Instrument> MakeInstruments(LeadTimbre lead) {
     }
     // 4 Pad: warm triangle-like chorus with a slow swell.
     {
-        xm::Instrument in = Looped("Pad", Chorus(Cycle({1.0, 0.25, 0.11, 0.06, 0.04}), 192, 1), 1);
+        xm::Instrument in = Looped("Pad", Chorus(Cycle({1.0, 0.25, 0.11, 0.06, 0.04}), 192, 1));
         in.volEnv = {{0, 0}, {24, 64}, {60, 52}};
         in.sustainPoint = 2;
         in.fadeout = 0x300;

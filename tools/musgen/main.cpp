@@ -11,13 +11,17 @@
 
 #include "Compose.h"
 #include "Instruments.h"
+#include "tools/common/WriteThrough.h"
 #include "tools/synth/ToolMain.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using synth::WriteBytes;
+// Through a temporary file; a failure is logged with the tool's name.
+bool WriteBytes(const fs::path& p, const std::string& bytes) {
+    return toolfile::WriteThrough("musgen", p.string(), bytes);
+}
 
 Section S(int prog, int phrase, int variant = 0) {
     Section s;
@@ -144,10 +148,7 @@ int main(int argc, char** argv) {
     std::string list = "; The music list, made by musgen.\n";
     for (const Tune& t : Tunes()) {
         std::string file = t.name + ".xm";
-        if (!WriteBytes(out / "Music" / file, xm::Write(Compose(t)))) {
-            std::fprintf(stderr, "musgen: cannot write %s\n", file.c_str());
-            return 1;
-        }
+        if (!WriteBytes(out / "Music" / file, xm::Write(Compose(t)))) return 1;
         list += "*MUSIC " + t.name + "\n{\n    *FILE " + file + "\n    *ORDER 0\n    *ROW 0\n}\n";
     }
     if (!WriteBytes(out / "Music" / "Music.ini", list)) return 1;

@@ -14,6 +14,7 @@
 #include "Engine/Sound/Mixer.h"
 #include "Engine/Sound/ModuleStream.h"
 #include "Engine/Sound/OggDecode.h"
+#include "tools/common/WriteThrough.h"
 
 namespace {
 
@@ -43,14 +44,8 @@ int main(int argc, char** argv) {
     ModuleStream music;
     const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
     if (bytes.size() >= 4 && std::memcmp(data, "OggS", 4) == 0) {
-        WaveBuffer w;
-        if (!DecodeOggToWave(data, unsigned(bytes.size()), &w)) return 1;
-        auto pcm = std::make_shared<PcmSound>();
-        pcm->channels = w.channels;
-        pcm->rate = w.rate;
-        pcm->data.resize(w.Length() / 2);
-        for (size_t i = 0; i < pcm->data.size(); ++i)
-            pcm->data[i] = int16_t(uint16_t(w.data[2 * i] | (w.data[2 * i + 1] << 8)));
+        std::shared_ptr<PcmSound> pcm = DecodeOggToPcm(data, unsigned(bytes.size()));
+        if (!pcm) return 1;
         int id = mixer.CreateBuffer(pcm);
         mixer.Play(id);
         if (seconds <= 0) seconds = double(pcm->Frames()) / pcm->rate + 0.05;
@@ -82,7 +77,5 @@ int main(int argc, char** argv) {
     wav += "data";
     Put32(wav, uint32_t(out.size() * 2));
     for (int16_t s : out) Put16(wav, uint16_t(s));
-    std::ofstream o(argv[1], std::ios::binary);
-    o.write(wav.data(), std::streamsize(wav.size()));
-    return o ? 0 : 1;
+    return toolfile::WriteThrough("wm_sndrender", argv[1], wav) ? 0 : 1;
 }

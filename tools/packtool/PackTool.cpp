@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "tools/common/WriteThrough.h"
 #include "tools/packtool/PackWriter.h"
 
 namespace fs = std::filesystem;
@@ -110,24 +111,7 @@ int main(int argc, char** argv) {
                      "wm_packtool: an entry cannot be stored (name over 255 characters or too big)\n");
         return 1;
     }
-    std::string tmp = out + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f.write(bytes.data(), std::streamsize(bytes.size()));
-        f.close();
-        if (!f) {
-            std::fprintf(stderr, "wm_packtool: cannot write %s\n", tmp.c_str());
-            fs::remove(tmp);
-            return 1;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, out, ec);
-    if (ec) {
-        std::fprintf(stderr, "wm_packtool: cannot rename to %s: %s\n", out.c_str(), ec.message().c_str());
-        fs::remove(tmp);
-        return 1;
-    }
+    if (!toolfile::WriteThrough("wm_packtool", out, bytes)) return 1;
     std::printf("wm_packtool: %zu entries, %zu bytes -> %s\n", entries.size(), bytes.size(), out.c_str());
     return 0;
 }

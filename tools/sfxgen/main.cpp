@@ -17,13 +17,17 @@
 
 #include "OggWriter.h"
 #include "Sounds.h"
+#include "tools/common/WriteThrough.h"
 #include "tools/synth/ToolMain.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using synth::WriteBytes;
+// Through a temporary file; a failure is logged with the tool's name.
+bool WriteBytes(const fs::path& p, const std::string& bytes) {
+    return toolfile::WriteThrough("sfxgen", p.string(), bytes);
+}
 
 std::string Encode(const std::vector<std::vector<float>>& ch, int rate, int serial = 1) {
     std::string out;
@@ -103,10 +107,7 @@ int main(int argc, char** argv) {
         synth::Buffer pcm = d.make(d.rate);
         std::string ogg = Encode({pcm}, d.rate);
         std::string file = std::string(d.group) + "_" + d.name + ".ogg";
-        if (!WriteBytes(soundDir / file, ogg)) {
-            std::fprintf(stderr, "sfxgen: cannot write %s\n", file.c_str());
-            return 1;
-        }
+        if (!WriteBytes(soundDir / file, ogg)) return 1;
         groups[d.group].push_back(&d);
         if (!corpus.empty() && (!std::strcmp(d.name, "Keypressed") || !std::strcmp(d.name, "Click"))) {
             fs::create_directories(corpus);

@@ -1,30 +1,13 @@
 #pragma once
 // What the sound and music tools' main programs share: reading their
-// "--name VALUE" options and writing a file through a temporary one.
+// "--name VALUE" options.
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <string>
 
 namespace synth {
-
-// Writes bytes to p.tmp and renames it over p.
-inline bool WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
-    std::filesystem::path tmp = p;
-    tmp += ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!f) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, p, ec);
-    return !ec;
-}
 
 struct PathOption {
     const char* name;  // "--out"

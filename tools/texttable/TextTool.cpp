@@ -13,6 +13,8 @@
 #include <string>
 #include <system_error>
 
+#include "tools/common/WriteThrough.h"
+
 namespace {
 
 void Put16(std::string& out, uint32_t u) {
@@ -97,20 +99,5 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(fs::path(out).parent_path(), ec);
-    std::string tmp = out + ".tmp";
-    {
-        std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-        o.write(wide.data(), std::streamsize(wide.size()));
-        o.close();
-        if (!o) {
-            std::fprintf(stderr, "wm_texttool: cannot write %s\n", tmp.c_str());
-            return 1;
-        }
-    }
-    fs::rename(tmp, out, ec);
-    if (ec) {
-        std::fprintf(stderr, "wm_texttool: cannot rename to %s\n", out.c_str());
-        return 1;
-    }
-    return 0;
+    return toolfile::WriteThrough("wm_texttool", out, wide) ? 0 : 1;
 }
