@@ -1,35 +1,18 @@
 // Any bytes as a frame list, read through the data-file layer from a file
-// in a private temporary directory, then looked up.
-
-#include <stdlib.h>
-#include <unistd.h>
+// in the harness's temporary directory, then looked up.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "Engine/Core/Log.h"
 #include "Engine/Graphics/FramesHolder.h"
+#include "fuzz/FuzzQuiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::string path = [] {
-        LogSetMirror(false);
-        char dir[] = "/tmp/wm-fuzz-frm-XXXXXX";
-        const char* made = mkdtemp(dir);
-        std::string p = made ? std::string(made) + "/input.frm" : std::string("input.frm");
-        if (made) {
-            std::string d = made;
-            // Leaves nothing behind when the run ends.
-            static std::string keep = d;
-            atexit([] {
-                unlink((keep + "/input.frm").c_str());
-                rmdir(keep.c_str());
-            });
-        }
-        return p;
-    }();
     if (size > (1u << 20)) return 0;
+    FuzzInTempDir inTemp;
+    const std::string path = std::string(FuzzTempDir()) + "/input.dat";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
     std::fwrite(data, 1, size, f);

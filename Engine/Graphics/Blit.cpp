@@ -139,8 +139,7 @@ int LoadSprite(const char* name) {
     Surface*& slot = SpriteSurfaces[NextSpriteSlot];
     SafeRelease(slot);
     if (!Graphics::LoadSurface(bmpPath, &slot, 0) || !slot) return 0;
-    Graphics::SetColorKey(slot,
-                          uint16_t(Graphics::RedTo16[0] | Graphics::GreenTo16[0] | Graphics::BlueTo16[0]));
+    Graphics::SetColorKey(slot, Graphics::RGBTo16(0x000000));
     if (!SpriteFrames[NextSpriteSlot].Init(frmPath)) {
         // Without its frame list the sheet is of no use: do not keep it.
         SafeRelease(slot);

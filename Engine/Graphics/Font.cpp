@@ -103,14 +103,6 @@ void Font::SetTarget(uint16_t* pixels, int pitchInPixels, int width, int height)
     target.height = height > 0 ? height : 0;
 }
 
-void Font::SetTarget(Surface* s) {
-    if (!s) {
-        SetTarget(nullptr, 0, 0, 0);
-        return;
-    }
-    SetTarget(s->Pixels(), s->Pitch(), s->Width(), s->Height());
-}
-
 int Font::SetSize(int n) {
     pixelSize = n;
     if (!face) return FT_Err_Invalid_Face_Handle;
@@ -192,20 +184,21 @@ template <typename Ch>
 bool IsCodeStart(const Ch* p) {
     return p[0] == Ch('<') && p[1] == Ch('0') && p[2] == Ch('x');
 }
-}  // namespace
-
+// Reads the digits of a colour code at p (just after "<0x") into rgb;
+// returns the position after its closing character, or null when the text
+// ends inside the code.
 template <typename Ch>
-const Ch* Font::ColourCode(const Ch* p) {
-    uint32_t rgb = 0;
+const Ch* ReadColourCode(const Ch* p, uint32_t* rgb) {
+    uint32_t v = 0;
     int d;
     while (*p && (d = HexDigit(unsigned(*p))) >= 0) {
-        rgb = (rgb << 4) | uint32_t(d);
+        v = (v << 4) | uint32_t(d);
         ++p;
     }
-    if (!*p) return nullptr;  // the code ends the text
-    if (colourCodes == 1) textColour = Graphics::RGBTo16(rgb & 0xFFFFFF);
-    return p + 1;
+    *rgb = v;
+    return *p ? p + 1 : nullptr;
 }
+}  // namespace
 
 template <typename Ch>
 void Font::Draw(const Ch* p, bool skipBom) {
@@ -224,8 +217,10 @@ void Font::Draw(const Ch* p, bool skipBom) {
             continue;
         }
         if (IsCodeStart(p)) {
-            p = ColourCode(p + 3);
+            uint32_t rgb;
+            p = ReadColourCode(p + 3, &rgb);
             if (!p) return;
+            if (colourCodes == 1) textColour = Graphics::RGBTo16(rgb & 0xFFFFFF);
             continue;
         }
         if (int64_t(penY) + 16 >= clipTop) DrawChar(c);
@@ -270,11 +265,9 @@ int Font::TextWidthW(Font* font, const char16_t* format, ...) {
     int w = 0;
     for (const char16_t* p = FontTextBuffer.wide; *p;) {
         if (IsCodeStart(p)) {
-            // Skip the digits and the closing character.
-            p += 3;
-            while (*p && HexDigit(*p) >= 0) ++p;
-            if (!*p) break;
-            ++p;
+            uint32_t rgb;
+            p = ReadColourCode(p + 3, &rgb);
+            if (!p) break;
             continue;
         }
         w += font->CharWidth(*p);

@@ -82,8 +82,6 @@ public:
     // The locked picture to draw into; pitch in pixels. Nothing is drawn
     // while pixels is null.
     void SetTarget(uint16_t* pixels, int pitchInPixels, int width, int height);
-    // The whole of a surface (the caller locks it).
-    void SetTarget(Surface* surface);
     // FreeType's result; pixelSize := n either way.
     int SetSize(int n);
     int GetSize() const { return pixelSize; }
@@ -124,10 +122,6 @@ private:
     // The glyph of code at the face's current size, from the cache or
     // rendered now; valid until the next call.
     const Glyph& GetGlyph(unsigned code);
-    // Reads a colour code at p (just after "<0x"); returns the position
-    // after its closing character, or null when the text ends inside it.
-    template <typename Ch>
-    const Ch* ColourCode(const Ch* p);
     template <typename Ch>
     void Draw(const Ch* text, bool skipBom);
 

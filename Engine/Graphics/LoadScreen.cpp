@@ -31,8 +31,6 @@ constexpr uint8_t kBarAlphaThreshold = 160;
 const int kEyePos[3][2] = {{188, 141}, {177, 179}, {696, 490}};
 const char* const kEyeNames[3] = {"Blink0", "Blink1", "Blink2"};
 
-uint16_t Black16() { return uint16_t(Graphics::RedTo16[0] | Graphics::GreenTo16[0] | Graphics::BlueTo16[0]); }
-
 // A blit of the rectangle from of src at (x, y), clipped to the target.
 // Logo places come from a data file: clip in 64 bits so that none overflows.
 void BlitClipped(Surface* target, int x, int y, Surface* src, const RECT& from, unsigned flags) {
@@ -163,7 +161,7 @@ void ProgressBar::Release() {
 
 void ProgressBar::Build() {
     Release();
-    if (Graphics::LoadSurface("Progress\\Line.bmp", &line, 1) && line) Graphics::SetColorKey(line, Black16());
+    if (Graphics::LoadSurface("Progress\\Line.bmp", &line, 1) && line) Graphics::SetColorKey(line, Graphics::RGBTo16(0x000000));
     struct Design {
         Bitmap picture, alpha, mask, empty, emptyAlpha;
     } designs[3];

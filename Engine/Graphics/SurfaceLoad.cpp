@@ -56,6 +56,13 @@ std::string ScreenshotName(int n) {
     return name;
 }
 
+// The picture file, or false after "Can't load file '%s'".
+bool LoadPicture(const char* path, Bitmap& pic) {
+    if (pic.Load(path, 1)) return true;
+    LogPrintf("Can't load file '%s'\n", path ? path : "");
+    return false;
+}
+
 bool NameTaken(const std::string& name) {
     std::error_code ec;
     return std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found;
@@ -78,10 +85,7 @@ int LoadSurface(const char* path, Surface** out, int systemMemory) {
     if (!out) return 0;
     *out = nullptr;
     Bitmap pic;
-    if (!pic.Load(path, 1)) {
-        LogPrintf("Can't load file '%s'\n", path ? path : "");
-        return 0;
-    }
+    if (!LoadPicture(path, pic)) return 0;
     return SurfaceFromBitmap(&pic, out, systemMemory);
 }
 
@@ -89,10 +93,7 @@ int LoadTexture(const char* path, Surface** out) {
     if (!out) return 0;
     *out = nullptr;
     Bitmap pic;
-    if (!pic.Load(path, 1)) {
-        LogPrintf("Can't load file '%s'\n", path ? path : "");
-        return 0;
-    }
+    if (!LoadPicture(path, pic)) return 0;
     int created = 0;
     *out = FromBitmap(pic, DDSCAPS_TEXTURE | DDSCAPS_VIDEOMEMORY, &created);
     if (!created) LogPrintf("Failed to create texture for '%s'\n", path);

@@ -80,7 +80,6 @@ protected:
         for (int i = 0; i < 16; ++i) n += At(144 + 32 * i + 16, 530 + 32) == Graphics::RGBTo16(kWhite);
         return n;
     }
-    static std::string Slurp(const char* p) { return wmtest::ReadFile(p); }
 };
 
 TEST_F(LoadScreenTest, TheBarCalibratesFromTheLastRun) {
@@ -93,7 +92,7 @@ TEST_F(LoadScreenTest, TheBarCalibratesFromTheLastRun) {
     ReadFiles(44);                      // 60 in all: half of last time
     EXPECT_EQ(FullCells(), 8);
     EndLoading("Data\\engine_progress.ini");
-    EXPECT_EQ(Slurp("Data/engine_progress.ini"), "60.");
+    EXPECT_EQ(wmtest::ReadFile("Data/engine_progress.ini"), "60.");
     EXPECT_FALSE(fs::exists("Data/engine_progress.ini.tmp"));
 }
 
@@ -105,7 +104,7 @@ TEST_F(LoadScreenTest, WithoutAProgressFileTheBarIsFullAtOnce) {
     ReadFiles(4);
     EXPECT_EQ(FullCells(), 16);
     EndLoading("Data\\level_progress.ini");
-    EXPECT_EQ(Slurp("Data/level_progress.ini"), "20.");
+    EXPECT_EQ(wmtest::ReadFile("Data/level_progress.ini"), "20.");
 }
 
 TEST_F(LoadScreenTest, DrawFilledInFiveHundredTwelveSteps) {
@@ -230,7 +229,7 @@ TEST_F(LoadScreenTest, ProgressFilesStayInsideTheGame) {
     for (const Case& c : cases) {
         EndLoading(c.name);
         if (c.written) {
-            EXPECT_EQ(Slurp(c.written), "0.") << c.name;
+            EXPECT_EQ(wmtest::ReadFile(c.written), "0.") << c.name;
             fs::remove(c.written);
         }
     }

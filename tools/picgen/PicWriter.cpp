@@ -1,6 +1,7 @@
 #include "PicWriter.h"
 
 #include "platform/Jpeg.h"
+#include "tools/common/WriteThrough.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,23 +31,8 @@ void Put32(std::vector<uint8_t>& v, uint32_t x) {
 }
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (!EnsureParentDir(path)) return false;
-    std::string tmp = path + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "picwriter: cannot create %s\n", tmp.c_str());
-        return false;
-    }
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, path, ec);
-    if (!ok || ec) {
-        std::fprintf(stderr, "picwriter: cannot write %s\n", path.c_str());
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return EnsureParentDir(path) &&
+           toolfile::WriteThrough("picwriter", path, std::string(bytes.begin(), bytes.end()));
 }
 
 // Palette for the 8-bit writers: the picture's own colours when they fit,
@@ -288,10 +274,10 @@ void ShadedBall(Image& img, float cx, float cy, float r, Rgba base, float lx, fl
             float diff = std::max(0.f, nx * lx + ny * ly + nz * lz);
             float shade = 0.35f + 0.75f * diff;
             Rgba c = Scale(base, shade);
-            // Specular: reflect the light about the normal, viewer on +z.
+            // The shine: reflect the light about the normal, viewer on +z.
             float rz = 2 * diff * nz - lz;
-            float spec = std::pow(std::max(0.f, rz), 24.f);
-            c = Mix(c, Rgba{255, 255, 255, base.a}, spec * 0.85f);
+            float shine = std::pow(std::max(0.f, rz), 24.f);
+            c = Mix(c, Rgba{255, 255, 255, base.a}, shine * 0.85f);
             c.a = base.a;
             img.Blend(x, y, c, cov);
         }

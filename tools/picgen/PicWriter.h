@@ -86,7 +86,7 @@ struct Pt {
 void FillPolygon(Image& img, const std::vector<Pt>& pts, Rgba c);
 
 // A shaded ball: base colour lit from the upper left (lx, ly give the light
-// direction, -1..1), with a darker rim and a soft specular spot.
+// direction, -1..1), with a darker rim and a soft shine.
 void ShadedBall(Image& img, float cx, float cy, float r, Rgba base, float lx = -0.45f, float ly = -0.55f);
 // A see-through bubble: faint body tint, bright rim and a highlight.
 void Bubble(Image& img, float cx, float cy, float r, Rgba tint);
