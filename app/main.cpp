@@ -1,8 +1,8 @@
 // The program: everything lives in the game library. The layers above the
 // engine (world, play, menus) fill the shell's hooks here before it starts.
 
-#include "Engine/Core/App.h"
-#include "Engine/Core/Hooks.h"
+#include "Engine/Shell/App.h"
+#include "Engine/Shell/Hooks.h"
 
 static void RegisterGameHooks() {
     // World, play and menus register their steps in Hooks here.

@@ -6,11 +6,7 @@
 #include <cstring>
 
 #include "Engine/Core/Clock.h"
-#include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
-#include "Engine/Graphics/Font.h"
-#include "Engine/Graphics/Graphics.h"
-#include "platform/KeyCodes.h"
 #include "platform/Platform.h"
 
 Process* ActiveProcesses[kMaxProcesses];
@@ -106,23 +102,6 @@ void ForEachAlive(const ProcessHandle* handles, Process* const* ptrs, int n, Fn 
         Process* p = g_removals == removalsAtStart ? ptrs[i] : FindProcess(handles[i]);
         if (p) fn(p);
     }
-}
-
-// Font 0 at 13 pixels, hard edges, cyan, over whatever was drawn.
-void DrawProcessList() {
-    Surface* target = Graphics::DrawTarget();
-    uint16_t* pixels = nullptr;
-    int pitch = 0;
-    if (!target || !Graphics::LockSurface(target, &pixels, &pitch)) return;
-    Font& font = Fonts[0];
-    font.SetTarget(pixels, pitch, target->Width(), target->Height());
-    font.SetClip(RECT{0, 0, 800, 600});
-    font.SetSize(13);
-    font.SetAntialias(0, 0);
-    for (const ProcessListLine& line : ProcessListLayout())
-        Font::Print(&font, line.x, line.y, 0x00FFFF, "%s", line.text.c_str());
-    font.SetTarget(nullptr, 0, 0, 0);
-    Graphics::UnlockSurface(target);
 }
 
 ProcessHandle g_passHandles[2 * kMaxProcesses + 1];
@@ -271,9 +250,6 @@ void RenderProcesses() {
         p->Render();
         if (run.Killed()) delete p;
     });
-
-    if (Input::KeysPressed[DIK_F2]) ShowProcessList ^= 1;
-    if (ShowProcessList) DrawProcessList();
 }
 
 int ActivateProcesses(int active) {

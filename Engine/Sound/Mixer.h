@@ -111,3 +111,6 @@ private:
     std::vector<int> freeIds_;
     std::vector<int> active_;  // ids of playing buffers
 };
+
+// The engine's mixer while the FX engine runs, else null (tests pull it).
+Mixer* FXGetMixer();

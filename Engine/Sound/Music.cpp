@@ -11,7 +11,6 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Sound/Mixer.h"
 #include "Engine/Sound/ModuleStream.h"
-#include "Engine/Sound/Sound.h"
 #include "Engine/Sound/TextValues.h"
 #include "platform/Platform.h"
 

@@ -4,74 +4,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Script.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Sound/Mixer.h"
-#include "Engine/Sound/ModuleStream.h"
-#include "Engine/Sound/Music.h"
 #include "Engine/Sound/OggDecode.h"
 #include "Engine/Sound/TextValues.h"
-#include "platform/Platform.h"
 
 FXSample aSamples[kMaxSamples];
 int FXActive = 0;
 char FXSoundDir[64] = "";
 char FXGroupName[32] = "";
-
-namespace {
-
-std::unique_ptr<Mixer> g_mixer;
-std::unique_ptr<ModuleStream> g_music;
-bool g_audioOpen = false;
-
-}  // namespace
-
-Mixer* FXGetMixer() { return g_mixer.get(); }
-
-int FXInitDirectSound(void* /*window*/) {
-    auto mixer = std::make_unique<Mixer>(44100, 2);
-    if (!plat::OpenAudio(44100, 2, &Mixer::Callback, mixer.get())) {
-        LogPrintf("Error: cannot open the audio device\n");
-        return 2;
-    }
-    g_mixer = std::move(mixer);
-    g_audioOpen = true;
-    plat::PauseAudio(false);
-    return 0;
-}
-
-int FXInit(void* window) {
-    if (FXActive) return 0;
-    if (FXInitDirectSound(window) != 0) return 2;
-    FXActive = 1;
-    // The module player stands where the music library was started.
-    g_music = std::make_unique<ModuleStream>();
-    g_mixer->SetStream(g_music.get());
-    FXAttachModuleStream(g_music.get());
-    FXLoadSounds("Sound");
-    FXLoadMusicList();
-    return 0;
-}
-
-int FXRelease() {
-    if (FXActive || MusicHandle != 0) FXStopMusic(0);
-    for (int i = 0; i < kMaxSamples; ++i) FXFreeSample(i);
-    if (g_audioOpen) {
-        plat::PauseAudio(true);
-        plat::CloseAudio();
-        g_audioOpen = false;
-    }
-    FXAttachModuleStream(nullptr);
-    if (g_mixer) g_mixer->SetStream(nullptr);
-    g_music.reset();
-    g_mixer.reset();
-    FXActive = 0;
-    return 0;
-}
 
 int FXLoadSounds(const char* dir) {
     LogPrintf("\nLoading sound samples...\n\n");
@@ -139,12 +84,13 @@ int FXLoadSoundEntry(const char* blockStart, const char* blockEnd, const char* s
 }
 
 int FXLoadSample(const char* name, const uint8_t* data, unsigned size, int maxSources) {
-    if (!FXActive || !g_mixer) return -1;
+    Mixer* mixer = FXGetMixer();
+    if (!FXActive || !mixer) return -1;
     int slot = FXFindFreeSample();
     if (slot < 0) return -1;
     std::shared_ptr<PcmSound> pcm = DecodeOggToPcm(data, size);
     if (!pcm) return -1;
-    int master = g_mixer->CreateBuffer(std::move(pcm));
+    int master = mixer->CreateBuffer(std::move(pcm));
     if (!master) return -1;
     FXSample& s = aSamples[slot];
     // A count of 0 or less means the default; more than the copies we keep
@@ -188,43 +134,44 @@ int FXVolumeMillibels(unsigned volume, int soundVolumeSetting) {
 int FXPanMillibels(int pan) { return (std::clamp(pan, 0, 100) - 50) * 200; }
 
 int FXPlaySample(int slot, unsigned volume, int pan) {
-    if (!FXActive || !g_mixer) return 0;
+    Mixer* mixer = FXGetMixer();
+    if (!FXActive || !mixer) return 0;
     if (slot < 0 || slot >= kMaxSamples || !aSamples[slot].used) return 5;
     FXSample& s = aSamples[slot];
     int playing = 0;
     int freePlace = -1;
     for (int i = 0; i < s.maxSources; ++i) {
         int& c = s.copies[i];
-        if (c && g_mixer->IsPlaying(c)) {
+        if (c && mixer->IsPlaying(c)) {
             ++playing;
             continue;
         }
         if (c) {
-            g_mixer->ReleaseBuffer(c);
+            mixer->ReleaseBuffer(c);
             c = 0;
         }
         if (freePlace < 0) freePlace = i;
     }
     s.playing = playing;
     if (playing >= s.maxSources || freePlace < 0) return 0;
-    int copy = g_mixer->DuplicateBuffer(s.master);
+    int copy = mixer->DuplicateBuffer(s.master);
     if (!copy) return 0;
     s.copies[freePlace] = copy;
-    g_mixer->SetVolume(copy, FXVolumeMillibels(volume, Settings.SoundVolume));
-    g_mixer->SetPan(copy, FXPanMillibels(pan));
-    g_mixer->Play(copy);
+    mixer->SetVolume(copy, FXVolumeMillibels(volume, Settings.SoundVolume));
+    mixer->SetPan(copy, FXPanMillibels(pan));
+    mixer->Play(copy);
     return 0;
 }
 
 void FXFreeSample(int slot) {
     if (slot < 0 || slot >= kMaxSamples || !aSamples[slot].used) return;
     FXSample& s = aSamples[slot];
-    if (g_mixer) {
+    if (Mixer* mixer = FXGetMixer()) {
         for (int& c : s.copies) {
-            if (c) g_mixer->ReleaseBuffer(c);
+            if (c) mixer->ReleaseBuffer(c);
             c = 0;
         }
-        if (s.master) g_mixer->ReleaseBuffer(s.master);
+        if (s.master) mixer->ReleaseBuffer(s.master);
     }
     std::memset(&s, 0, sizeof s);
 }

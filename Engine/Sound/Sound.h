@@ -25,16 +25,6 @@ extern int FXActive;
 extern char FXSoundDir[64];
 extern char FXGroupName[32];
 
-// 0 when the sound engine runs, 2 when the audio device cannot be opened.
-// The window is unused here (the device needs none).
-int FXInit(void* window = nullptr);
-// Opens the audio device (44100 Hz, 16 bits, stereo) with our mixer in
-// place of DirectSound: 0, or 2 on failure.
-int FXInitDirectSound(void* window);
-// Frees music, samples, mixer and device. Safe to call twice and when
-// nothing was set up. Returns 0.
-int FXRelease();
-
 int FXLoadSounds(const char* dir);
 int FXLoadSoundGroup(const char* group);
 // One SOUND block, the text from blockStart up to blockEnd.
@@ -51,6 +41,3 @@ int FXGetSoundVolume();
 // inputs are clamped to 0..100 first; a volume of 0 is silence.
 int FXVolumeMillibels(unsigned volume, int soundVolumeSetting);
 int FXPanMillibels(int pan);
-
-// The engine's mixer while the engine runs, else null (tests pull it).
-Mixer* FXGetMixer();

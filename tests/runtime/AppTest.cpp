@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Core/App.h"
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/DataFile.h"
-#include "Engine/Core/Hooks.h"
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Process.h"
@@ -21,6 +19,8 @@
 #include "Engine/Graphics/D3DEffects.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Lights.h"
+#include "Engine/Shell/App.h"
+#include "Engine/Shell/Hooks.h"
 #include "platform/InstanceLock.h"
 #include "platform/KeyCodes.h"
 #include "platform/null/NullPlatform.h"

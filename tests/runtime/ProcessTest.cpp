@@ -13,6 +13,7 @@
 #include "Engine/Core/Process.h"
 #include "Engine/Graphics/Font.h"
 #include "Engine/Graphics/Graphics.h"
+#include "Engine/Shell/ProcessList.h"
 #include "platform/KeyCodes.h"
 #include "platform/null/NullPlatform.h"
 #include "tests/support/TestSupport.h"
@@ -383,7 +384,10 @@ TEST_F(ProcessTest, F2TogglesTheProcessListOverlay) {
     auto frame = [](bool f2) {
         Graphics::DrawTarget()->ColorFill(nullptr, 0);
         Input::KeysPressed[DIK_F2] = f2;
-        if (UpdateProcesses()) RenderProcesses();
+        if (UpdateProcesses()) {
+            RenderProcesses();
+            RenderProcessList();
+        }
     };
     frame(false);
     EXPECT_EQ(CyanPixels(), 0);

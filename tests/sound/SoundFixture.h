@@ -14,6 +14,7 @@
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Sound/FXSystem.h"
 #include "Engine/Sound/Music.h"
 #include "Engine/Sound/Sound.h"
 #include "platform/null/NullPlatform.h"

@@ -6,7 +6,7 @@
 // whatever ended it; a failed engine start releases the platform but writes
 // no settings.
 
-#include "Engine/Core/App.h"
+#include "Engine/Shell/App.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,7 +15,6 @@
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/DataFile.h"
-#include "Engine/Core/Hooks.h"
 #include "Engine/Core/IniFile.h"
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
@@ -29,6 +28,9 @@
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Lights.h"
 #include "Engine/Graphics/LoadScreen.h"
+#include "Engine/Shell/Hooks.h"
+#include "Engine/Shell/ProcessList.h"
+#include "Engine/Sound/FXSystem.h"
 #include "Engine/Sound/Music.h"
 #include "Engine/Sound/Sound.h"
 #include "platform/InstanceLock.h"
@@ -180,7 +182,10 @@ int FrameStep() {
     GameClock::Latch();
     Input::Poll();
     Screen::UpdateCurrent();
-    if (UpdateProcesses()) RenderProcesses();
+    if (UpdateProcesses()) {
+        RenderProcesses();
+        RenderProcessList();
+    }
     DXFlip(Settings.VSync);
     FXUpdateMusic();
     if (Input::KeysPressed[DIK_SYSRQ]) Graphics::SaveScreenshot();
