@@ -160,7 +160,7 @@ int Control::GetHeight() {
 
 void Control::RestartEffect(const char* name) {
     KillProcess(EffectHandle);
-    EffectHandle = StartInterfaceEffect(this, name);
+    EffectHandle = ControlEffectStarter(this, name);
 }
 
 int Control::HandleInput(int* command) {
@@ -175,7 +175,7 @@ int Control::HandleInput(int* command) {
         if (FindProcess(EffectHandle)) return 1;
         ClickPending = 0;
         if (command) *command = Command;
-        if (!Terminate) StartInterfaceEffect(this, "PickOff");
+        if (!Terminate) ControlEffectStarter(this, "PickOff");
         return 0;
     }
     if (IsMouseOver() && State != kStateDisable) {
@@ -340,3 +340,5 @@ int ControlKindFromName(const char* keyword) {
 // The effect processes give the real one; this stand-in only keeps the
 // engine linking where they are left out, and moves nothing.
 __attribute__((weak)) ProcessHandle StartInterfaceEffect(Control*, const char*) { return ProcessHandle{}; }
+
+ProcessHandle (*ControlEffectStarter)(Control*, const char*) = StartInterfaceEffect;

@@ -81,7 +81,7 @@ int KeyControl::HandleInput(int* command) {
             KeyCode = code;
             SetText(KeyName(code));
             BuildSurfaces();
-            StartInterfaceEffect(this, "PickOff");
+            ControlEffectStarter(this, "PickOff");
             // The key just stored must not also move the focus.
             MenuNavigationEnabled = 0;
         }
@@ -124,7 +124,7 @@ int JoyControl::HandleInput(int* command) {
             Button = button;
             SetText(JoyButtonName(button).c_str());
             BuildSurfaces();
-            StartInterfaceEffect(this, "PickOff");
+            ControlEffectStarter(this, "PickOff");
             MenuNavigationEnabled = 0;
         }
         return 1;
@@ -169,7 +169,7 @@ int ListControl::HandleInput(int* command) {
         FocusedControl = this;
         SetText(Items[Selected]);
         BuildSurfaces();
-        StartInterfaceEffect(this, "PickOff");
+        ControlEffectStarter(this, "PickOff");
     }
     return 1;
 }
