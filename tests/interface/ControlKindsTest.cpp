@@ -321,6 +321,8 @@ TEST_F(ControlKindsTest, ABlinkingTextShowsItsSelectColourFor501msOfASecond) {
     text.ColorNormal = 0xFF0000;
     text.ColorSelect = 0x00FF00;
     text.Blinking = 1;
+    text.Outline = 0;  // plain letters in their colours
+    text.Effect = 0;
     text.Align = 0;
     text.BuildSurfaces();
     ASSERT_NE(text.SurfaceSelect, nullptr);
@@ -380,6 +382,49 @@ TEST_F(ControlKindsTest, ATextIsSizedToItsLinesAndKeepsItsLastRenderingWhenEmpti
     v = 2026;
     text.ExchangeValue(&v, 0);
     EXPECT_EQ(TextOf(text), u"2026");
+}
+
+TEST_F(ControlKindsTest, AnOutlinedTextHidesItsShadowAndShadingDarkensItsStrokes) {
+    LoadFont(0);
+    const uint16_t yellow = Graphics::RGBTo16(0xFFE46A), blue = Graphics::RGBTo16(0x0000FF),
+                   green = Graphics::RGBTo16(0x00FF00);
+    auto render = [&](int outline, int effect, uint32_t outlineColour) {
+        TextControl text;
+        text.SetText(u"Wobble");
+        text.TextSize = 32;
+        text.ColorNormal = 0xFFE46A;
+        text.Shadow = 2;
+        text.ShadowColor = 0x00FF00;
+        text.Outline = outline;
+        text.OutlineColor = int32_t(outlineColour);
+        text.Effect = effect;
+        text.BuildSurfaces();
+        std::vector<uint16_t> px;
+        const Surface* s = text.SurfaceNormal;
+        for (int y = 0; y < s->Height(); ++y) px.insert(px.end(), s->Row(y), s->Row(y) + s->Width());
+        return px;
+    };
+    auto has = [](const std::vector<uint16_t>& px, uint16_t c) {
+        return std::count(px.begin(), px.end(), c) > 0;
+    };
+    // Outline without shading: outline colour around the letters, no shadow.
+    const auto outlined = render(3, 0, 0x0000FF);
+    EXPECT_TRUE(has(outlined, blue));
+    EXPECT_TRUE(has(outlined, yellow));
+    EXPECT_FALSE(has(outlined, green));
+    // Shading darkens the upper-right ends of the strokes by 7/10 steps.
+    const auto shaded = render(3, 1, 0x0000FF);
+    const int shown = Graphics::PixelToRGB[yellow];  // as the display holds it
+    const uint16_t once =
+        Graphics::RGBTo16(uint32_t(((shown >> 16) & 0xFF) * 7 / 10) << 16 |
+                          uint32_t(((shown >> 8) & 0xFF) * 7 / 10) << 8 | uint32_t((shown & 0xFF) * 7 / 10));
+    EXPECT_TRUE(has(shaded, once));
+    EXPECT_FALSE(has(outlined, once));
+    // An outline colour equal to the text's draws the plain text and shadow.
+    const auto plain = render(3, 1, 0xFFE46A);
+    EXPECT_TRUE(has(plain, green));
+    EXPECT_FALSE(has(plain, blue));
+    EXPECT_FALSE(has(plain, once));
 }
 
 TEST_F(ControlKindsTest, APasswordShowsStarsAndKeepsItsText) {
