@@ -115,6 +115,10 @@ TEST_F(ControlKindsTest, AJoyControlStoresAButtonOfItsClampedJoystick) {
     uint8_t binding = 0;
     joy.ExchangeByte(&binding, 1);
     EXPECT_EQ(binding, 6);
+    // Reading a button never leaves the two slots and their 32 buttons.
+    for (auto [j, b] : {std::pair{2, 0}, {-1, 0}, {1, 32}, {1, -1}, {1, 255}})
+        EXPECT_EQ(Input::GetJoystickButton(j, b), 0) << j << "," << b;
+    EXPECT_EQ(Input::GetJoystickButton(1, 6), 1);
 }
 
 // A button the file could not name is -1: the binding keeps its value.
