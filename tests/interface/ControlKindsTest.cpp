@@ -262,6 +262,34 @@ TEST_F(ControlKindsTest, ASliderWithoutAPathIsInertAndSaysSo) {
         "SliderControl '_S_Music': WIDTH 100 and MAX_POS 1 give no path, the slider takes no input"));
 }
 
+// Widths and positions from files and settings can be anything; the
+// arithmetic must not overflow (the sanitizer build checks it).
+TEST_F(ControlKindsTest, ASliderTakesExtremeValuesWithoutOverflow) {
+    SliderControl slider;
+    SolidPicture(slider.ImageTrack, 120, 20, 0x404040);
+    SolidPicture(slider.ImageJog, 5, 5, 0xFFFFFF);
+    slider.Active = 1;
+    slider.X = 400;
+    slider.Y = 300;
+    Appear(slider);
+    slider.BuildSurfaces();
+    struct Case {
+        int width, maxPos, position;
+    } cases[] = {{2000000000, 100, 99}, {100, 2000000000, 2000000000}, {2000000000, 2, -2000000000}};
+    Input::MouseX = 450;
+    Input::MouseY = 300;
+    Input::MouseDown[0] = 1;
+    for (const Case& c : cases) {
+        slider.Width = c.width;
+        slider.MaxPos = c.maxPos;
+        slider.Position = c.position;
+        slider.Draw();
+        slider.HandleInput(&command);
+        EXPECT_GE(slider.Position, 0);
+        EXPECT_LT(slider.Position, c.maxPos);
+    }
+}
+
 TEST_F(ControlKindsTest, TheJogIsDrawnAtItsPositionOnTheTrack) {
     SliderControl slider;
     slider.Width = 100;
