@@ -454,7 +454,8 @@ void AnimationControl::BuildSurfaces() {
 }
 
 int AnimationControl::LoadAnimation(const char* script, const char* dir) {
-    if (!script || !dir || !*script) return 0;
+    // Without its directory the pictures cannot be found: nothing loads.
+    if (!script || !dir || !*script || !*dir) return 0;
     ScriptPath = script;
     ScriptDir = dir;
     Anim.Clear();

@@ -515,6 +515,12 @@ TEST_F(ControlKindsTest, AnAnimationControlLoadsItsScriptFromTheExchangedText) {
     anim->OnActivate();
     anim->Draw();
     EXPECT_EQ(anim->GetWidth(), 6);
+    // Without a directory nothing loads.
+    auto bare = std::make_unique<AnimationControl>();
+    char noDir[32] = "Anim\\hero.anm";
+    bare->ExchangeTextNarrow(noDir, sizeof noDir, 0);
+    bare->Draw();
+    EXPECT_EQ(bare->GetWidth(), 0);
 }
 
 }  // namespace
