@@ -46,10 +46,11 @@ void ButtonControl::ExchangeText(char16_t* text, size_t capacity, int get) {
 
 // ---- EDIT and PASSWORD ----
 
-// Typing itself comes with the text-entry process; until then a click is
-// taken like a button's, and an edit field never closes its menu.
+// Typing itself comes with the text-entry process. The click that starts
+// an entry reports nothing (the command comes when typing ends), and an
+// edit field never closes its menu.
 int EditControl::HandleInput(int* command) {
-    Control::HandleInput(command);
+    if (Control::HandleInput(command) == 0 && command) *command = 0;
     return 1;
 }
 

@@ -45,6 +45,24 @@ protected:
     static std::u16string TextOf(const Control& c) { return c.Text; }
 };
 
+TEST_F(ControlKindsTest, ClickingAnEditFieldReportsNothingAndNeverCloses) {
+    for (Control* c : {static_cast<Control*>(new EditControl), static_cast<Control*>(new PasswordControl)}) {
+        Place(*c);
+        c->Command = 9;
+        command = 5;
+        Input::MouseX = 400;
+        Input::MouseY = 300;
+        Frame(*c, &command);
+        Input::MouseClicked[0] = 1;
+        int fired = 0;
+        for (int f = 0; f < 10; ++f) fired += Frame(*c, &command) == 0;
+        EXPECT_EQ(fired, 0);
+        EXPECT_EQ(command, 0);
+        EXPECT_EQ(c->ClickPending, 0);
+        c->Destroy(1);
+    }
+}
+
 TEST_F(ControlKindsTest, AKeyFiredWithSpaceCapturesTheNextKeyNotThatSpace) {
     KeyControl key;
     key.SetName("_K_Left1");
