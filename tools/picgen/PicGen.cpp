@@ -1,6 +1,6 @@
 // wm_picgen: draws the loading screens, the blinking eyes and the progress
-// bar, writes "Pics\Loading.ini" and the eyes' animation script, and copies
-// the three fonts. Usage:
+// bar, writes "Pics\Loading.ini" and the eyes' animation script, copies
+// the three fonts and draws the demo episode's world pictures. Usage:
 //   wm_picgen --out DIR --fonts DEJAVU_DIR [--corpus DIR] [--samples DIR]
 // DIR mirrors the data tree (without "Data\"); --corpus also receives the
 // animation script as a fuzz seed; --samples gets one small picture per
@@ -16,6 +16,7 @@
 
 #include "PicWriter.h"
 #include "TitleText.h"
+#include "WorldPics.h"
 
 using namespace pic;
 namespace fs = std::filesystem;
@@ -538,6 +539,7 @@ int main(int argc, char** argv) {
     Eyes();
     Progress();
     Fonts();
+    if (!DrawWorldPictures(gOut)) gOk = false;
     if (!samples.empty()) Samples(samples);
     if (!corpus.empty()) {
         std::error_code ec;
