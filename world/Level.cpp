@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
@@ -41,6 +43,8 @@ int64_t TileEdge(int64_t v) {
 constexpr int32_t kFileToPlaced[9] = {PlacedSolid,      PlacedShown,     PlacedExtra,
                                       PlacedLadderMark, PlacedMirrorX,   PlacedMirrorY,
                                       PlacedSwitchOn,   PlacedSwitchOff, PlacedAnimated};
+
+void SizeFromDefinition(const ElementDef* def, PlacedElement& placed);
 
 }  // namespace
 
@@ -99,8 +103,13 @@ void Level::BuildTileMap() {
 }
 
 void PlacedElementSizeFromDefinition(const World& world, PlacedElement& placed) {
+    SizeFromDefinition(ElementDefs::Get(world, ElementDefs::FindByName(world, placed.name)), placed);
+}
+
+namespace {
+
+void SizeFromDefinition(const ElementDef* def, PlacedElement& placed) {
     placed.w = placed.h = 0;
-    const ElementDef* def = ElementDefs::Get(world, ElementDefs::FindByName(world, placed.name));
     if (!def || !def->pPicture) return;
     const int pw = int(def->pPicture->width), ph = int(def->pPicture->height);
     if (def->hasAnimation) {
@@ -119,12 +128,19 @@ void PlacedElementSizeFromDefinition(const World& world, PlacedElement& placed) 
     placed.h = Snap(ph);
 }
 
+}  // namespace
+
 PlacedElement* Level::AddElement(const World& world, int x, int y, const char* name) {
+    int from = 0;
+    return Place(ElementDefs::Get(world, ElementDefs::FindByName(world, name)), x, y, name, from);
+}
+
+PlacedElement* Level::Place(const ElementDef* def, int x, int y, const char* name, int& from) {
     if (!used) return nullptr;
     PlacedElement* slot = nullptr;
-    for (PlacedElement& e : elements)
-        if (!(e.flags & PlacedPresent)) {
-            slot = &e;
+    for (; from < kMaxPlacedElements; ++from)
+        if (!(elements[from].flags & PlacedPresent)) {
+            slot = &elements[from];
             break;
         }
     if (!slot) return nullptr;
@@ -132,9 +148,8 @@ PlacedElement* Level::AddElement(const World& world, int x, int y, const char* n
     CopyName(slot->name, sizeof slot->name, name);
     slot->x = x;
     slot->y = y;
-    const ElementDef* def = ElementDefs::Get(world, ElementDefs::FindByName(world, name));
     if (!def) return nullptr;  // the slot stays free
-    PlacedElementSizeFromDefinition(world, *slot);
+    SizeFromDefinition(def, *slot);
     int32_t f = PlacedPresent | PlacedShown | PlacedRetint;
     if (def->OBTACLE & 1) f |= PlacedSolid;
     if (def->LADDER & 1) f |= PlacedLadder;
@@ -257,12 +272,23 @@ int Level::Load(World& world, const char* path) {
             lights[slot].coronaColour = r.coronaColour;
         }
 
+        // A level repeats a few names hundreds of times: look each up once.
+        std::vector<std::pair<std::string, const ElementDef*>> known;
+        int from = 0;
         for (size_t i = 0; i < data.elements.size(); ++i) {
             const levelfile::ElementRecord& r = data.elements[i];
-            PlacedElement* e = AddElement(world, r.x, r.y, r.name.c_str());
+            const ElementDef* def = nullptr;
+            auto hit =
+                std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.first == r.name; });
+            if (hit != known.end()) {
+                def = hit->second;
+            } else {
+                def = ElementDefs::Get(world, ElementDefs::FindByName(world, r.name.c_str()));
+                known.emplace_back(r.name, def);
+            }
+            PlacedElement* e = Place(def, r.x, r.y, r.name.c_str(), from);
             if (!e) continue;
-            const ElementDef* def = ElementDefs::Get(world, ElementDefs::FindByName(world, e->name));
-            if (def && def->GEM_INSIDE) {
+            if (def->GEM_INSIDE) {
                 // A gem somewhere inside the definition's own size.
                 const int64_t w = int64_t(e->w) - 16, h = int64_t(e->h) - 16;
                 if (w > 0 && h > 0) {
@@ -280,8 +306,8 @@ int Level::Load(World& world, const char* path) {
                 if (r.flags & (1u << bit)) fileFlags |= kFileToPlaced[bit];
             e->flags = (e->flags & ~kPlacedFileFlags) | fileFlags | PlacedRetint;
             e->animState.frame = 0;
-            e->WATER = def ? def->WATER : 0;
-            e->sortPriority = r.sortPriority ? r.sortPriority : (def ? def->SORT_PRIORITY : 0);
+            e->WATER = def->WATER;
+            e->sortPriority = r.sortPriority ? r.sortPriority : def->SORT_PRIORITY;
             // A kind the behaviour table does not have would index past it.
             e->CONTROL = r.control >= 0 && r.control < kElementControlKinds ? r.control : ControlNone;
             e->PARAM = r.param;

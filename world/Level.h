@@ -181,6 +181,9 @@ public:
     bool TileSolid(int row, int column) const override { return GetTile(row, column).flags & Tile::Solid; }
 
 private:
+    // AddElement with the definition found already; the free slot is looked
+    // for from `from` on, which moves to the slot taken.
+    PlacedElement* Place(const ElementDef* def, int x, int y, const char* name, int& from);
     void LoadMessages(const char* path);
     void AddSwitch(int kind, const PlacedElement& e, int index);
 };
