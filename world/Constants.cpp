@@ -1,8 +1,12 @@
 #include "world/Constants.h"
 
 #include <strings.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_set>
 
 #include "Engine/Core/IniFile.h"
 
@@ -22,18 +26,51 @@ const char* const BulletKindNames[kBulletKinds] = {"",
 
 namespace {
 
+// Every key that any line of the file names (the text before its "=", CRs
+// dropped, trailing spaces cut: what the reader compares). A key missing
+// here is missing from every section, so its getter would only return the
+// value in force: the few hundred lookups of a read then skip the rescans
+// of keys the file never names.
+class FileKeys {
+public:
+    explicit FileKeys(const IniFile& ini) {
+        for (const char* p = ini.Data; p && *p;) {
+            const char* eol = std::strchr(p, '\n');
+            const char* end = eol ? eol : p + std::strlen(p);
+            std::string line;
+            for (const char* q = p; q < end; ++q)
+                if (*q != '\r') line.push_back(*q);
+            const size_t eq = line.find('=');
+            if (eq != std::string::npos) {
+                size_t k = eq;
+                while (k > 0 && line[k - 1] == ' ') --k;
+                keys_.insert(line.substr(0, k));
+            }
+            p = eol ? eol + 1 : end;
+        }
+    }
+    bool Has(const char* key) const { return keys_.count(key) != 0; }
+
+private:
+    std::unordered_set<std::string> keys_;
+};
+
 // A value that is not a number ("nan") would poison every rule that reads
 // it: such a key counts as missing.
-void ReadFloat(IniFile& ini, const char* key, float& field) {
+void ReadFloat(IniFile& ini, const FileKeys& keys, const char* key, float& field) {
+    if (!keys.Has(key)) return;
     float v = ini.GetFloat(nullptr, key, field);
     if (!std::isnan(v)) field = v;
 }
 
-void ReadInt(IniFile& ini, const char* key, int32_t& field) { field = ini.GetInt(nullptr, key, field); }
+void ReadInt(IniFile& ini, const FileKeys& keys, const char* key, int32_t& field) {
+    if (keys.Has(key)) field = ini.GetInt(nullptr, key, field);
+}
 
 // An int given as a float in the file, truncated toward zero; out-of-range
 // values are clamped rather than left to the conversion.
-void ReadTruncated(IniFile& ini, const char* key, int32_t& field) {
+void ReadTruncated(IniFile& ini, const FileKeys& keys, const char* key, int32_t& field) {
+    if (!keys.Has(key)) return;
     float v = ini.GetFloat(nullptr, key, float(field));
     if (std::isnan(v)) return;
     if (v >= 2147483520.0f)
@@ -69,29 +106,30 @@ void DeriveSkippar(EngineConstants& c) {
 }  // namespace
 
 void EngineConstants::Read(IniFile& ini) {
-    ReadTruncated(ini, "last_stage", last_stage);
-    ReadFloat(ini, "lives_at_start", lives_at_start);
-    ReadFloat(ini, "hearts_at_start", hearts_at_start);
-    ReadFloat(ini, "hero_acc", hero_acc);
-    ReadFloat(ini, "hero_deacc", hero_deacc);
-    ReadFloat(ini, "hero_accslide", hero_accslide);
-    ReadFloat(ini, "hero_deaccslide", hero_deaccslide);
-    ReadFloat(ini, "hero_jump_height", hero_jump_height);
-    ReadFloat(ini, "retort_velx", retort_velx);
-    ReadFloat(ini, "retort_vely", retort_vely);
-    ReadFloat(ini, "xvx_coef_rt", xvx_coef_rt);
-    ReadFloat(ini, "yvy_coef_rt", yvy_coef_rt);
-    ReadFloat(ini, "fast_run_coef", fast_run_coef);
-    ReadFloat(ini, "gravity", gravity);
-    ReadFloat(ini, "skippar_low", skippar_low);
-    ReadFloat(ini, "skippar_hi", skippar_hi);
-    ReadFloat(ini, "xvx_coef_gr", xvx_coef_gr);
-    ReadFloat(ini, "xvx_coef_fl", xvx_coef_fl);
-    ReadFloat(ini, "yvy_coef_up", yvy_coef_up);
-    ReadFloat(ini, "yvy_coef_dn", yvy_coef_dn);
-    ReadFloat(ini, "max_fall_speed", max_fall_speed);
-    ReadFloat(ini, "item_pickup_size", item_pickup_size);
-    ReadFloat(ini, "heart_pickup_size", heart_pickup_size);
+    const FileKeys keys(ini);
+    ReadTruncated(ini, keys, "last_stage", last_stage);
+    ReadFloat(ini, keys, "lives_at_start", lives_at_start);
+    ReadFloat(ini, keys, "hearts_at_start", hearts_at_start);
+    ReadFloat(ini, keys, "hero_acc", hero_acc);
+    ReadFloat(ini, keys, "hero_deacc", hero_deacc);
+    ReadFloat(ini, keys, "hero_accslide", hero_accslide);
+    ReadFloat(ini, keys, "hero_deaccslide", hero_deaccslide);
+    ReadFloat(ini, keys, "hero_jump_height", hero_jump_height);
+    ReadFloat(ini, keys, "retort_velx", retort_velx);
+    ReadFloat(ini, keys, "retort_vely", retort_vely);
+    ReadFloat(ini, keys, "xvx_coef_rt", xvx_coef_rt);
+    ReadFloat(ini, keys, "yvy_coef_rt", yvy_coef_rt);
+    ReadFloat(ini, keys, "fast_run_coef", fast_run_coef);
+    ReadFloat(ini, keys, "gravity", gravity);
+    ReadFloat(ini, keys, "skippar_low", skippar_low);
+    ReadFloat(ini, keys, "skippar_hi", skippar_hi);
+    ReadFloat(ini, keys, "xvx_coef_gr", xvx_coef_gr);
+    ReadFloat(ini, keys, "xvx_coef_fl", xvx_coef_fl);
+    ReadFloat(ini, keys, "yvy_coef_up", yvy_coef_up);
+    ReadFloat(ini, keys, "yvy_coef_dn", yvy_coef_dn);
+    ReadFloat(ini, keys, "max_fall_speed", max_fall_speed);
+    ReadFloat(ini, keys, "item_pickup_size", item_pickup_size);
+    ReadFloat(ini, keys, "heart_pickup_size", heart_pickup_size);
 
     char key[96];
     for (int k = 1; k < kCreatureKinds; ++k) {
@@ -99,7 +137,8 @@ void EngineConstants::Read(IniFile& ini) {
         CreatureParams& p = creatures[k];
         char weapon[256];
         Key(key, sizeof key, n, "weapon");
-        ini.GetString(nullptr, key, "", weapon, sizeof weapon);
+        weapon[0] = 0;
+        if (keys.Has(key)) ini.GetString(nullptr, key, "", weapon, sizeof weapon);
         int bullet = Bullets::KindByName(weapon);
         if (bullet > 0) p.weapon = bullet;
         struct {
@@ -116,7 +155,7 @@ void EngineConstants::Read(IniFile& ini) {
                       {"bul_ofsy", &p.bul_ofsy}};
         for (auto& f : floats) {
             Key(key, sizeof key, n, f.field);
-            ReadFloat(ini, key, *f.to);
+            ReadFloat(ini, keys, key, *f.to);
         }
         struct {
             const char* field;
@@ -125,7 +164,7 @@ void EngineConstants::Read(IniFile& ini) {
                     {"immortal", &p.immortal}, {"left", &p.left},     {"right", &p.right}};
         for (auto& f : ints) {
             Key(key, sizeof key, n, f.field);
-            ReadInt(ini, key, *f.to);
+            ReadInt(ini, keys, key, *f.to);
         }
         if (k == 1) DeriveSkippar(*this);
     }
@@ -139,17 +178,17 @@ void EngineConstants::Read(IniFile& ini) {
         } floats[] = {{"w", &b.w}, {"h", &b.h}, {"dx", &b.dx}, {"dy", &b.dy}, {"r", &b.r}};
         for (auto& f : floats) {
             Key(key, sizeof key, n, f.field);
-            ReadFloat(ini, key, *f.to);
+            ReadFloat(ini, keys, key, *f.to);
         }
         Key(key, sizeof key, n, "color");
-        b.color = ini.GetHex(nullptr, key, b.color);
+        if (keys.Has(key)) b.color = ini.GetHex(nullptr, key, b.color);
         Key(key, sizeof key, n, "dist");
-        ReadFloat(ini, key, b.dist);
+        ReadFloat(ini, keys, key, b.dist);
         Key(key, sizeof key, n, "target");
-        ReadTruncated(ini, key, b.target);
+        ReadTruncated(ini, keys, key, b.target);
     }
 
-    ReadInt(ini, "bullet_kran.time", bullet_kran_time);
+    ReadInt(ini, keys, "bullet_kran.time", bullet_kran_time);
 }
 
 namespace Bullets {

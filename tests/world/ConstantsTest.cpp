@@ -60,6 +60,28 @@ TEST_F(ConstantsTest, SkipparHiOnlyEverRisesToTheDerivedValue) {
     }
 }
 
+TEST_F(ConstantsTest, KeysAreFoundInEveryLineFormTheIniReaderTakes) {
+    struct Case {
+        const char* line;
+        float want;
+    } cases[] = {{"hero_acc=0.5\r\n", 0.5f},     {"hero_acc = 0.25\n", 0.25f}, {"hero_acc   =0.75", 0.75f},
+                 {"hero_acc\r=0.125\n", 0.125f}, {" hero_acc=0.9\n", 0.08f},   {"HERO_ACC=0.9\n", 0.08f},
+                 {"hero_acc\n", 0.08f},          {"hero_acc=\n", 0.08f}};
+    for (const Case& c : cases) {
+        world = std::make_unique<World>();
+        ReadSection("Settings", c.line);
+        EXPECT_FLOAT_EQ(C().hero_acc, c.want) << c.line;
+    }
+    // A key named only in another section changes nothing.
+    world = std::make_unique<World>();
+    Put("c.ini", "[Other]\nhero_acc=0.5\n[Settings]\ngravity=0.05\n");
+    IniFile ini("c.ini");
+    ini.SetSection("Settings");
+    C().Read(ini);
+    EXPECT_FLOAT_EQ(C().hero_acc, 0.08f);
+    EXPECT_FLOAT_EQ(C().gravity, 0.05f);
+}
+
 TEST_F(ConstantsTest, ALevelOverrideLastsIntoTheNextStage) {
     ReadSection("Settings", "hero_acc=0.1\nhero1.speedy=3\n");
     ReadSection("Level Data", "hero_acc=0.5\n");

@@ -313,8 +313,8 @@ bool DrawWorldPictures(const std::string& outDir) {
     w.Element("Elements/Platforms/Plank.bmp", Plank(100, 51));
     w.Element("Elements/Platforms/Ledge.bmp", Plank(50, 52));
     w.Element("Elements/Ladders/Ladder.bmp", Ladder());
-    w.Element("Elements/Back/Back000.bmp", BackWall(61, 1.0f));
-    w.Element("Elements/Back/Back001.bmp", BackWall(62, 0.8f));
+    w.Element("Elements/Back/Back000.bmp", BackWall(61, 0.8f));
+    w.Element("Elements/Back/Back001.bmp", BackWall(62, 0.65f));
     w.Element("Elements/Back/Window.bmp", Window());
     w.Bmp("Elements/Water/Water.bmp", WaterTile(0));
     w.Bmp("Elements/Water/Watera.bmp", WaterAlpha());
