@@ -370,7 +370,8 @@ int DecodePCX(const uint8_t* data, unsigned size, Bitmap* out) {
     if (total > (f.n - 128) * 32) return Fail(kName, "run-length data truncated");
     if (layers == 1 && f.n < 128 + 768) return Fail(kName, "palette missing");
 
-    std::vector<uint8_t> plane(total);
+    std::vector<uint8_t> plane;
+    if (!TryAssign(plane, size_t(total), uint8_t(0))) return Fail(kName, "out of memory");
     size_t pos = 128, o = 0;
     while (o < total) {
         if (pos >= f.n) return Fail(kName, "run-length data truncated");
@@ -443,7 +444,7 @@ int DecodeJPEG(const uint8_t* data, unsigned size, Bitmap* out) {
 RgbImage BitmapToImage(const Bitmap& p) {
     RgbImage img;
     if (p.Empty()) return img;
-    img.Create(int(p.width), int(p.height), p.bpp == 32);
+    if (!img.Create(int(p.width), int(p.height), p.bpp == 32)) return img;
     const size_t n = size_t(p.width) * size_t(p.height);
     static const uint8_t kNoPalette[256 * 4] = {};
     const uint8_t* pal = p.palette ? p.palette : kNoPalette;

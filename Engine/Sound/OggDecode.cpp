@@ -29,9 +29,6 @@ size_t MemRead(void* ptr, size_t size, size_t nmemb, void* src) {
 
 bool HasOggPage(const uint8_t* data, size_t size) { return size >= 4 && std::memcmp(data, "OggS", 4) == 0; }
 
-// More than this much PCM from one sound file is not a sound effect.
-constexpr size_t kMaxOutput = size_t(64) << 20;
-
 }  // namespace
 
 void WaveBuffer::Append(const void* bytes, size_t n) {
@@ -39,7 +36,7 @@ void WaveBuffer::Append(const void* bytes, size_t n) {
     data.insert(data.end(), b, b + n);
 }
 
-int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out) {
+int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out, size_t maxBytes) {
     if (!out) return 0;
     if (!data || size == 0) {
         std::fputs("Done.\n", stderr);
@@ -143,7 +140,7 @@ int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out) {
             bytes[2 * i + 1] = uint8_t(u >> 8);
         }
         out->Append(bytes, 2 * n);
-        if (out->Length() >= kMaxOutput) {
+        if (out->Length() >= maxBytes) {
             std::fputs("Sound too long; the rest is skipped.\n", stderr);
             break;
         }
@@ -153,9 +150,9 @@ int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out) {
     return out->Length() > 0 ? 1 : 0;
 }
 
-std::shared_ptr<PcmSound> DecodeOggToPcm(const uint8_t* data, unsigned size) {
+std::shared_ptr<PcmSound> DecodeOggToPcm(const uint8_t* data, unsigned size, size_t maxBytes) {
     WaveBuffer wave;
-    if (!DecodeOggToWave(data, size, &wave)) return nullptr;
+    if (!DecodeOggToWave(data, size, &wave, maxBytes)) return nullptr;
     auto pcm = std::make_shared<PcmSound>();
     pcm->channels = wave.channels;
     pcm->rate = wave.rate;
