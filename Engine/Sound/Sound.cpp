@@ -35,6 +35,14 @@ struct DecodedFile {
 std::vector<DecodedFile> DecodedFiles;
 // Decodes made by FXLoadSample, which has no file name; counted the same.
 std::vector<std::weak_ptr<PcmSound>> DecodedData;
+// Files refused for the budget in this load: entries naming them again are
+// refused without decoding them again.
+std::vector<std::string> RefusedFiles;
+
+void LogPastBudget(const char* name) {
+    LogPrintf("Sound '%s' not loaded: decoded sound is past its budget of %u KB\n", name,
+              unsigned(FXSoundBudgetBytes >> 10));
+}
 
 std::string FileKey(const char* path) {
     std::string k(path ? path : "");
@@ -68,7 +76,8 @@ int AddSample(const char* name, std::shared_ptr<PcmSound> pcm, int maxSources, i
 
 // Decodes within what is left of the budget; null (and a log line when the
 // budget is what stopped it) on failure.
-std::shared_ptr<PcmSound> DecodeWithinBudget(const char* name, const uint8_t* data, unsigned size) {
+std::shared_ptr<PcmSound> DecodeWithinBudget(const char* name, const uint8_t* data, unsigned size,
+                                             bool* pastBudget) {
     const size_t used = FXDecodedSoundBytes();
     const size_t left = FXSoundBudgetBytes > used ? FXSoundBudgetBytes - used : 0;
     const size_t limit = std::min(left, kMaxOggOutput);
@@ -76,8 +85,8 @@ std::shared_ptr<PcmSound> DecodeWithinBudget(const char* name, const uint8_t* da
     // Stopped by the budget rather than by the per-file limit: a cut sample
     // is not loaded.
     if (!left || (pcm && limit < kMaxOggOutput && PcmBytes(*pcm) >= limit)) {
-        LogPrintf("Sound '%s' not loaded: decoded sound is past its budget of %u KB\n", name,
-                  unsigned(FXSoundBudgetBytes >> 10));
+        LogPastBudget(name);
+        *pastBudget = true;
         return nullptr;
     }
     return pcm;
@@ -91,8 +100,12 @@ int LoadSampleFrom(const char* name, const char* path, const uint8_t* data, unsi
     const std::string key = path ? FileKey(path) : std::string();
     std::shared_ptr<PcmSound> pcm = path ? FindDecoded(key) : nullptr;
     if (!pcm) {
-        pcm = DecodeWithinBudget(name, data, size);
-        if (!pcm) return -1;
+        bool pastBudget = false;
+        pcm = DecodeWithinBudget(name, data, size, &pastBudget);
+        if (!pcm) {
+            if (pastBudget && path) RefusedFiles.push_back(key);
+            return -1;
+        }
         if (path) {
             std::erase_if(DecodedFiles, [](const DecodedFile& f) { return f.pcm.expired(); });
             DecodedFiles.push_back(DecodedFile{key, pcm});
@@ -120,6 +133,7 @@ int FXLoadSounds(const char* dir) {
     fx::CopyText(FXSoundDir, sizeof FXSoundDir, dir);
     for (int i = 0; i < kMaxSamples; ++i) FXFreeSample(i);
     std::memset(aSamples, 0, sizeof aSamples);
+    RefusedFiles.clear();
     for (const char* g : {"Creatures", "Effects", "Menu", "Bullets"}) FXLoadSoundGroup(g);
     LogPrintf("Decoded sound: %u KB\n", unsigned(FXDecodedSoundBytes() >> 10));
     return 1;
@@ -165,8 +179,16 @@ int FXLoadSoundEntry(const char* blockStart, const char* blockEnd, const char* s
     }
     char name[64];
     std::snprintf(name, sizeof name, "%s.%s", FXGroupName, soundName);
-    // A file another entry already decoded is neither read nor decoded again.
-    if (FXActive && FXGetMixer() && FindDecoded(FileKey(path))) {
+    // A file another entry already decoded (or found past the budget) is
+    // neither read nor decoded again.
+    const std::string key = FileKey(path);
+    if (FXActive && FXGetMixer() &&
+        std::find(RefusedFiles.begin(), RefusedFiles.end(), key) != RefusedFiles.end()) {
+        LogPastBudget(name);
+        LogPrintf("Sound Error: '%s'\n", name);
+        return 1;
+    }
+    if (FXActive && FXGetMixer() && FindDecoded(key)) {
         const int slot = LoadSampleFrom(name, path, nullptr, 0, maxSources);
         if (slot < 0)
             LogPrintf("Sound Error: '%s'\n", name);

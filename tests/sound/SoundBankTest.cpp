@@ -402,9 +402,14 @@ TEST_F(SoundBankTest, DecodedSoundPastTheBudgetIsNotLoaded) {
     FXSoundBudgetBytes = one * 5 / 2;
     Bank("Effects",
          "*SOUND A\n{\n*FILE a.ogg\n}\n*SOUND B\n{\n*FILE b.ogg\n}\n*SOUND C\n{\n*FILE c.ogg\n}\n"
-         "*SOUND D\n{\n*FILE a.ogg\n}\n");
+         "*SOUND D\n{\n*FILE a.ogg\n}\n*SOUND E\n{\n*FILE C.OGG\n}\n");
     ASSERT_EQ(FXInit(), 0);
-    testing::internal::GetCapturedStderr();
+    const std::string err = testing::internal::GetCapturedStderr();
+    // The refused file was decoded once, up to the budget; its second entry
+    // is refused without decoding it again.
+    EXPECT_EQ(Count(err, "Sound too long"), 1u);
+    EXPECT_EQ(FXFindSample("Effects.E"), -1);
+    EXPECT_EQ(Count(Log(), "Sound 'Effects.E' not loaded: decoded sound is past its budget of "), 1u);
     FXSoundBudgetBytes = kFXDefaultSoundBudget;
     EXPECT_GE(FXFindSample("Effects.B"), 0);
     EXPECT_EQ(FXFindSample("Effects.C"), -1);
