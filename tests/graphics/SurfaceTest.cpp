@@ -72,6 +72,7 @@ void ReferenceBlit(std::vector<uint16_t>& dst, int dpitch, int x, int y, const s
 // A surface the system cannot give is a null surface and a logged failure,
 // never an exception that ends the game. The child process gets a small
 // address space, so the largest surface (512 MB) cannot be had.
+#if !defined(__SANITIZE_ADDRESS__)
 int HugeSurfacesUnderALimit() {
     long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
@@ -84,6 +85,7 @@ int HugeSurfacesUnderALimit() {
     Surface* bare = Surface::Create(Surface::kMaxSide, Surface::kMaxSide);
     return made == 0 && bare == nullptr && s == reinterpret_cast<Surface*>(1) ? 0 : 1;
 }
+#endif
 
 TEST(SurfaceDeathTest, MemoryTheSystemRefusesIsAFailedSurface) {
 #if defined(__SANITIZE_ADDRESS__)
