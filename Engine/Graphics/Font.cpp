@@ -126,8 +126,13 @@ const Font::Glyph& Font::GetGlyph(unsigned code) {
     if (glyphCache) {
         auto it = cache_.find(key);
         if (it != cache_.end()) return it->second;
-        if (cache_.size() >= kMaxCachedGlyphs) ClearGlyphCache();
     }
+    return RenderGlyph(code, key);
+}
+
+// The miss path, kept out of line so the lookup above stays small.
+__attribute__((noinline)) const Font::Glyph& Font::RenderGlyph(unsigned code, uint64_t key) {
+    if (glyphCache && cache_.size() >= kMaxCachedGlyphs) ClearGlyphCache();
     Glyph g;
     if (!face) {
         g.error = FT_Err_Invalid_Face_Handle;

@@ -133,6 +133,7 @@ private:
     // The glyph of code at the face's current size, from the cache or
     // rendered now; valid until the next call.
     const Glyph& GetGlyph(unsigned code);
+    const Glyph& RenderGlyph(unsigned code, uint64_t key);
     template <typename Ch>
     void Draw(const Ch* text, bool skipBom);
 
