@@ -14,6 +14,8 @@ bool RgbImage::Create(int w, int h, bool withAlpha) {
 
 namespace {
 
+constexpr uint64_t kMaxResamplePixels = uint64_t(4096) * 4096;
+
 // The cubic B-spline: support (-2, 2), weights of four neighbours sum to 1.
 double BSpline(double x) {
     x = std::fabs(x);
@@ -74,6 +76,10 @@ RgbImage ResampleBSpline(const RgbImage& src, int w, int h) {
 
     // Horizontal pass into a float buffer of w x src.height, then vertical.
     const std::vector<Taps> tx = MakeTaps(src.width, w), ty = MakeTaps(src.height, h);
+    // The horizontal pass holds w x src.height pixels of doubles: bounded
+    // like a picture, so a wide target over a tall source cannot ask for
+    // gigabytes.
+    if (uint64_t(w) * uint64_t(src.height) > kMaxResamplePixels) return RgbImage();
     std::vector<double> mid;
     if (!TryAssign(mid, size_t(w) * size_t(src.height) * 3, 0.0)) return RgbImage();
     for (int y = 0; y < src.height; ++y) {
