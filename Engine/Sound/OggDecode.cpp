@@ -186,5 +186,7 @@ std::shared_ptr<PcmSound> DecodeOggToPcm(const uint8_t* data, unsigned size, siz
     auto pcm = std::make_shared<PcmSound>();
     PcmSink sink{pcm.get()};
     if (!Decode(data, size, &sink, maxBytes)) return nullptr;
+    // The samples live as long as the game: no room left over from growing.
+    pcm->data.shrink_to_fit();
     return pcm;
 }
