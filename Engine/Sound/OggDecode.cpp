@@ -2,9 +2,11 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -184,9 +186,19 @@ int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out, size_t 
 
 std::shared_ptr<PcmSound> DecodeOggToPcm(const uint8_t* data, unsigned size, size_t maxBytes) {
     auto pcm = std::make_shared<PcmSound>();
+    // Room for the most the decode may give (one block past the limit), so
+    // a long sound never moves while it grows: address space only, pages
+    // are taken as samples arrive.
+    const size_t most = std::min(maxBytes, kMaxOggOutput) / 2 + 4096;
+    try {
+        pcm->data.reserve(most);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     PcmSink sink{pcm.get()};
     if (!Decode(data, size, &sink, maxBytes)) return nullptr;
-    // The samples live as long as the game: no room left over from growing.
-    pcm->data.shrink_to_fit();
+    // The samples live as long as the game: no room left over. A sound cut
+    // at the limit already fills its room.
+    if (sink.Length() < maxBytes) pcm->data.shrink_to_fit();
     return pcm;
 }
