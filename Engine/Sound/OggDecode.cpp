@@ -186,19 +186,11 @@ int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out, size_t 
 
 std::shared_ptr<PcmSound> DecodeOggToPcm(const uint8_t* data, unsigned size, size_t maxBytes) {
     auto pcm = std::make_shared<PcmSound>();
-    // Room for the most the decode may give (one block past the limit), so
-    // a long sound never moves while it grows: address space only, pages
-    // are taken as samples arrive.
-    const size_t most = std::min(maxBytes, kMaxOggOutput) / 2 + 4096;
-    try {
-        pcm->data.reserve(most);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
     PcmSink sink{pcm.get()};
     if (!Decode(data, size, &sink, maxBytes)) return nullptr;
-    // The samples live as long as the game: no room left over. A sound cut
-    // at the limit already fills its room.
+    // The samples live as long as the game: no room left over from growing.
+    // A sound cut at the limit is left as it is (the sound banks refuse one
+    // cut by their budget, and copying it first would double the peak).
     if (sink.Length() < maxBytes) pcm->data.shrink_to_fit();
     return pcm;
 }
