@@ -404,6 +404,14 @@ TEST_F(EffectsDrawTest, FastQuadsMatchTheTablesExactly) {
                 const auto [fast, slow] = FastAndSlow(RandomPixels(160 * 120), [&](uint16_t* px) {
                     DrawEffectQuad(px, 160, 160, 120, tex, q, times4);
                     DrawEffectQuad(px, 160, 160, 120, tex, q, times4);  // a second time, from the cache
+                    // A new colour on the same texels, and the quad one pixel
+                    // smaller (a pulsing corona), from what is kept of them.
+                    EffectQuad other = q;
+                    other.diffuse = q.diffuse ^ 0x00A5C3E1u;
+                    DrawEffectQuad(px, 160, 160, 120, tex, other, times4);
+                    other.x1 -= 1;
+                    other.y1 -= 1;
+                    DrawEffectQuad(px, 160, 160, 120, tex, other, times4);
                 });
                 EXPECT_EQ(fast, slow)
                     << "555 " << layout555 << " quad at " << q.x0 << "," << q.y0 << " x4 " << times4;
