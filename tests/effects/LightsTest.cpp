@@ -460,3 +460,37 @@ TEST_F(LightsTest, EveryWayOfAddingLightsGivesTheSameColours) {
             }
         }
 }
+
+// The level's static grid is its lights smoothed over 3 x 3 vertices; the
+// temporary lights of a frame are added as they are, through walls.
+TEST_F(LightsTest, StaticLightIsSmoothedAndTemporaryLightIgnoresWalls) {
+    Lights::Init(16, 1);
+    // White, radius 17, on vertex (10, 10): 255 there, 255 / 17 = 15 on the
+    // four vertices 16 away, nothing on the diagonals.
+    level.lights[1] = Light{1, 255, 255, 255, 17, 160, 160, 0, 0, 0, 0};
+    Lights::BuildStatic();
+    struct Case {
+        int column, row;
+        uint32_t value;
+    } cases[] = {
+        {10, 10, 35},  // (255 + 4 x 15) / 9
+        {10, 11, 33},  // (255 + 3 x 15) / 9
+        {11, 11, 31},  // (255 + 2 x 15) / 9
+        {12, 10, 1},   // 15 / 9
+        {13, 10, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Red(Lights::StaticGrid, c.column, c.row), c.value) << c.column;
+
+    // A wall of solid tiles between a temporary light and the vertices to
+    // its right: the static light would be cut off, the temporary one is not.
+    level.lights[1] = Light{};
+    Lights::BuildStatic();
+    for (int r = 0; r < 22; ++r) level.solid[r][8] = true;  // x 200..224
+    Lights::AddTemporary(180, 160, 100, 0x0000FF, 5);
+    Lights::UpdateD3D();
+    const size_t behind = size_t(10 * Lights::nVerticesAcross + 16);  // (256, 160): d 76
+    EXPECT_EQ(Lights::aFrameBlue[behind], 61);                        // 255 x 24 / 100
+    level.lights[1] = Light{1, 0, 0, 255, 100, 180, 160, 0, 0, 0, 0};
+    Lights::BuildStatic();
+    EXPECT_EQ(Lights::StaticGrid.blue[behind], 0u);
+}
