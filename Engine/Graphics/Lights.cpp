@@ -328,22 +328,11 @@ struct OpenVisit {
     struct Span {
         size_t base;      // first vertex
         int32_t count;    // vertices
-        size_t offset;    // into the squared distances and shares; a multiple of 4
         double dx0, dy2;  // first column's distance across, the row's squared distance down
     };
     std::vector<Span> spans;  // the first `used` are this light's
     size_t used = 0;
-    std::vector<double> d2;
-    std::vector<int32_t> share[3];
-    size_t total = 0;
     std::span<const Span> Used() const { return {spans.data(), used}; }
-    void Reserve() {
-        // Whole groups are computed and read; the padding takes the rest.
-        const size_t n = total + 16;
-        if (d2.size() < n) d2.resize(n);
-        for (auto& v : share)
-            if (v.size() < n) v.resize(n);
-    }
 };
 
 // Three channels of vertices: the grids' words or the frame colours' bytes.
@@ -369,63 +358,57 @@ void VisitScalar(OpenVisit& p, const Light& l, const Channels<T>& g, double step
 }
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-// Four at a time: square root and division are exact in every lane and the
-// products are not fused, so each share is the scalar one. The distances of
-// all rows go first, so the slow square roots and divisions overlap.
+// Four at a time, straight onto the vertices: square root and division are
+// exact in every lane and the products are not fused, so each share is the
+// scalar one. The spans do not overlap, so the slow square roots and
+// divisions of one group run while the next is set up.
 template <typename T>
 __attribute__((target("avx2"))) void VisitAvx2(OpenVisit& p, const Light& l, const Channels<T>& g,
                                                double step) {
     const __m256d iota = _mm256_mul_pd(_mm256_setr_pd(0, 1, 2, 3), _mm256_set1_pd(step));
     const __m256d four = _mm256_set1_pd(4.0 * step);
-    for (const OpenVisit::Span& sp : p.Used()) {
-        __m256d ddx = _mm256_add_pd(_mm256_set1_pd(sp.dx0), iota);
-        const __m256d dy2 = _mm256_set1_pd(sp.dy2);
-        double* out = p.d2.data() + sp.offset;
-        for (int32_t i = 0; i < sp.count; i += 4) {
-            _mm256_storeu_pd(out + i, _mm256_add_pd(_mm256_mul_pd(ddx, ddx), dy2));
-            ddx = _mm256_add_pd(ddx, four);
-        }
-    }
     const __m256d radius = _mm256_set1_pd(double(l.radius)), one = _mm256_set1_pd(1.0);
     const __m256d zero = _mm256_setzero_pd();
     const __m256d channel[3] = {_mm256_set1_pd(double(l.red)), _mm256_set1_pd(double(l.green)),
                                 _mm256_set1_pd(double(l.blue))};
-    const __m128i none = _mm_setzero_si128();
-    for (size_t i = 0; i < p.total; i += 4) {
-        const __m256d dist = _mm256_sqrt_pd(_mm256_loadu_pd(p.d2.data() + i));
-        __m256d f = _mm256_sub_pd(one, _mm256_div_pd(dist, radius));
-        f = _mm256_and_pd(f, _mm256_cmp_pd(f, zero, _CMP_GT_OQ));
-        for (int k = 0; k < 3; ++k) {
-            const __m128i share = _mm_max_epi32(_mm256_cvttpd_epi32(_mm256_mul_pd(channel[k], f)), none);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p.share[k].data() + i), share);
-        }
-    }
-    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3), limit = _mm_set1_epi32(255);
+    const __m128i none = _mm_setzero_si128(), lanes = _mm_setr_epi32(0, 1, 2, 3), limit = _mm_set1_epi32(255);
+    T* const dst0[3] = {g.c[0], g.c[1], g.c[2]};
     for (const OpenVisit::Span& sp : p.Used()) {
+        __m256d ddx = _mm256_add_pd(_mm256_set1_pd(sp.dx0), iota);
+        const __m256d dy2 = _mm256_set1_pd(sp.dy2);
         const int32_t count = sp.count;
-        for (int k = 0; k < 3; ++k) {
-            T* dst = g.c[k] + sp.base;
-            const int32_t* src = p.share[k].data() + sp.offset;
-            int32_t i = 0;
-            for (; i < count && sp.base + size_t(i) + 4 <= g.size; i += 4) {
-                // The last group keeps the vertices past the span as they are.
-                const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(count - i), lanes);
-                const __m128i add = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        for (int32_t i = 0; i < count; i += 4, ddx = _mm256_add_pd(ddx, four)) {
+            const __m256d dist = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(ddx, ddx), dy2));
+            __m256d f = _mm256_sub_pd(one, _mm256_div_pd(dist, radius));
+            f = _mm256_and_pd(f, _mm256_cmp_pd(f, zero, _CMP_GT_OQ));
+            // The lanes past the span keep their vertices as they are.
+            const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(count - i), lanes);
+            const size_t at = sp.base + size_t(i);
+            const bool whole = at + 4 <= g.size;
+            for (int k = 0; k < 3; ++k) {
+                const __m128i share = _mm_max_epi32(_mm256_cvttpd_epi32(_mm256_mul_pd(channel[k], f)), none);
+                T* dst = dst0[k] + at;
+                if (!whole) {
+                    alignas(16) int32_t s4[4];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(s4), share);
+                    for (int j = 0; j < 4 && j < count - i; ++j)
+                        dst[j] = T(std::min<uint32_t>(255, dst[j] + uint32_t(s4[j])));
+                    continue;
+                }
                 if constexpr (sizeof(T) == 1) {
                     int32_t word;
-                    std::memcpy(&word, dst + i, sizeof word);
+                    std::memcpy(&word, dst, sizeof word);
                     const __m128i old = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(word));
                     const __m128i sum =
-                        _mm_blendv_epi8(old, _mm_min_epi32(_mm_add_epi32(old, add), limit), mask);
+                        _mm_blendv_epi8(old, _mm_min_epi32(_mm_add_epi32(old, share), limit), mask);
                     word = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(sum, sum), none));
-                    std::memcpy(dst + i, &word, sizeof word);
+                    std::memcpy(dst, &word, sizeof word);
                 } else {
-                    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-                    const __m128i sum = _mm_min_epu32(_mm_add_epi32(old, add), limit);
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_blendv_epi8(old, sum, mask));
+                    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+                    const __m128i sum = _mm_min_epu32(_mm_add_epi32(old, share), limit);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_blendv_epi8(old, sum, mask));
                 }
             }
-            for (; i < count; ++i) dst[i] = T(std::min<uint32_t>(255, dst[i] + uint32_t(src[i])));
         }
     }
 }
@@ -445,8 +428,14 @@ struct VertexRange {
 
 VertexRange RangeOf(const Light& l, int64_t s, int across, int down) {
     const int64_t x = l.x, y = l.y, radius = l.radius;
-    return {std::max<int64_t>(0, (x - radius) / s - 1), std::min<int64_t>(across, (x + radius) / s + 1) - 1,
-            std::max<int64_t>(0, (y - radius) / s - 1), std::min<int64_t>(down, (y + radius) / s + 1) - 1};
+    // Division truncating toward zero; a shift for cells of 2^k pixels.
+    const int shift = (s & (s - 1)) == 0 ? std::countr_zero(uint64_t(s)) : -1;
+    auto div = [s, shift](int64_t a) {
+        if (shift < 0) return a / s;
+        return a < 0 ? -((-a) >> shift) : a >> shift;
+    };
+    return {std::max<int64_t>(0, div(x - radius) - 1), std::min<int64_t>(across, div(x + radius) + 1) - 1,
+            std::max<int64_t>(0, div(y - radius) - 1), std::min<int64_t>(down, div(y + radius) + 1) - 1};
 }
 
 // One ordinary light without shadows.
@@ -458,33 +447,28 @@ void AccumulateOpen(const Light& l, const Channels<T>& g, const VertexRange& ran
     if (range.r1 < range.r0 || range.c1 < range.c0) return;
     // At most one span per row.
     if (p.spans.size() < size_t(range.r1 - range.r0 + 1)) p.spans.resize(size_t(range.r1 - range.r0 + 1));
+    OpenVisit::Span* out = p.spans.data();
     size_t spans = 0;
-    p.total = 0;
     // Cells of 2^k pixels divide by a shift (rounding down, as wanted).
     const int shift = (s & (s - 1)) == 0 ? std::countr_zero(uint64_t(s)) : -1;
     auto floorDiv = [s, shift](int64_t a) { return shift >= 0 ? a >> shift : FloorDiv(a, s); };
-    const int64_t r2 = int64_t(l.radius) * l.radius;
+    const int64_t r2 = int64_t(l.radius) * l.radius, x = l.x, y = l.y;
     for (int64_t r = range.r0; r <= range.r1; ++r) {
-        const int64_t dy = int64_t(r * s) + half - l.y;
+        const int64_t dy = r * s + half - y;
         const int64_t room = r2 - dy * dy;  // dx * dx must stay below it
         if (room <= 0) continue;
+        // Exact below 2^52 (room is below 2^40); the checks cost little.
         int64_t w = int64_t(std::sqrt(double(room - 1)));
         while (w > 0 && w * w > room - 1) --w;
         while ((w + 1) * (w + 1) <= room - 1) ++w;
         // |c s + half - x| <= w
-        const int64_t lo = std::max(range.c0, -floorDiv(-(int64_t(l.x) - half - w)));
-        const int64_t hi = std::min(range.c1, floorDiv(int64_t(l.x) - half + w));
+        const int64_t lo = std::max(range.c0, -floorDiv(half + w - x));
+        const int64_t hi = std::min(range.c1, floorDiv(x - half + w));
         if (lo > hi) continue;
-        const double ddy = double(r * s + half) - double(l.y);
-        p.spans[spans++] = {size_t(r) * size_t(across) + size_t(lo), int32_t(hi - lo + 1), p.total,
-                            double(lo * s + half) - double(l.x), ddy * ddy};
-        // Each span starts a group of four, so that every group is written
-        // and read back whole.
-        p.total += (size_t(hi - lo + 1) + 3) & ~size_t(3);
+        out[spans++] = {size_t(r) * size_t(across) + size_t(lo), int32_t(hi - lo + 1),
+                        double(lo * s + half - x), double(dy * dy)};
     }
-    if (p.total == 0) return;
     p.used = spans;
-    p.Reserve();
     if (g_avx2)
         VisitAvx2(p, l, g, double(s));
     else

@@ -415,6 +415,8 @@ std::vector<Light> MixedLights(int n, uint32_t seed) {
                 break;
         }
     }
+    // One at the last vertex, so that the last spans end at the grid's end.
+    lights[1] = Light{1, 50, 40, 30, 30, 800, 544, 0, 0, 0, 0};
     return lights;
 }
 
