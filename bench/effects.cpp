@@ -1,13 +1,16 @@
 // The light effects against SDL's software renderer doing the same work in
 // the same run:
 //  - coronas (kind 3, 96 x 96) and flames (kind 2, 64 x 64) as additive
-//    textured quads, ours vs SDL_RenderGeometry with SDL_BLENDMODE_ADD;
+//    textured quads, ours vs SDL_RenderGeometry with SDL_BLENDMODE_ADD:
+//    warm (drawn as last frame), cold (a new colour every frame) and pulsing
+//    kind-5 coronas (a new size every frame, each in its own colour);
 //  - the light map's multiply over the 800 x 544 play field at cells of 32,
 //    16 and 8, on a lit level and on an all-white grid, ours vs the same
 //    triangles through SDL_RenderGeometry with SDL_BLENDMODE_MOD, and vs one
 //    SDL_RenderCopy of a light picture with SDL_BLENDMODE_MOD;
 //  - the per-frame light update (UpdateD3D) with temporary lights of radius
-//    50 over the lit grid;
+//    50 over the lit grid: its table full (63), and 330 through the same
+//    colour pass (FrameColours);
 //  - Lights::BuildStatic at cell 4 with 31 lights and shadows.
 
 #include <SDL.h>
