@@ -1,11 +1,16 @@
 // The light effects against SDL's software renderer doing the same work in
 // the same run:
 //  - coronas (kind 3, 96 x 96) and flames (kind 2, 64 x 64) as additive
-//    textured quads, ours vs SDL_RenderGeometry with SDL_BLENDMODE_ADD;
+//    textured quads, ours vs SDL_RenderGeometry with SDL_BLENDMODE_ADD:
+//    warm (drawn as last frame), cold (a new colour every frame) and pulsing
+//    kind-5 coronas (a new size every frame, each in its own colour);
 //  - the light map's multiply over the 800 x 544 play field at cells of 32,
 //    16 and 8, on a lit level and on an all-white grid, ours vs the same
 //    triangles through SDL_RenderGeometry with SDL_BLENDMODE_MOD, and vs one
 //    SDL_RenderCopy of a light picture with SDL_BLENDMODE_MOD;
+//  - the per-frame light update (UpdateD3D) with temporary lights of radius
+//    50 over the lit grid: its table full (63), and 330 through the same
+//    colour pass (FrameColours);
 //  - Lights::BuildStatic at cell 4 with 31 lights and shadows.
 
 #include <SDL.h>
@@ -154,6 +159,35 @@ void BM_Ours_Flames(benchmark::State& s) { BM_Ours_Quads(s, true); }
 BENCHMARK(BM_Ours_Coronas)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ours_Flames)->Arg(32)->Unit(benchmark::kMicrosecond);
 
+// Kind-5 coronas as the draw makes them: each pulses over 64 frames, slot i
+// half a period from slot i - 1, every one in its own colour, so no drawn
+// quad comes back from the cache before its size does 64 frames later.
+std::vector<EffectQuad> PulsingQuads(int n, uint32_t pulse) {
+    std::vector<EffectQuad> q;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t t = pulse + 32u * uint32_t(i);
+        const int h = (t & 32) ? int(t % 32) : int(32 - t % 32);
+        if (h == 0) continue;
+        const int x = 60 + (i % 8) * 95, y = 60 + (i / 8) * 120;
+        const uint32_t colour =
+            0xFF000000u | ((0x40u + 6u * uint32_t(i)) << 16) | (0x90u << 8) | (0xF0u - 5u * uint32_t(i));
+        q.push_back({x - h, y - h, x + h, y + h, 128 / 256.f, 0.f, 1.f, 128 / 256.f, colour});
+    }
+    return q;
+}
+
+void BM_Ours_CoronasPulsing(benchmark::State& state) {
+    Use565();
+    OurPass pass(false, 0);
+    uint32_t pulse = 0;
+    for (auto _ : state) {
+        pass.quads = PulsingQuads(int(state.range(0)), pulse++);
+        pass.Draw();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Ours_CoronasPulsing)->Arg(1)->Arg(32)->Unit(benchmark::kMicrosecond);
+
 // ---- SDL's software renderer -----------------------------------------------------
 
 struct SdlTarget {
@@ -219,6 +253,28 @@ void BM_Sdl_Coronas(benchmark::State& s) { BM_Sdl_Quads(s, false); }
 void BM_Sdl_Flames(benchmark::State& s) { BM_Sdl_Quads(s, true); }
 BENCHMARK(BM_Sdl_Coronas)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sdl_Flames)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+void BM_Sdl_CoronasPulsing(benchmark::State& state) {
+    Use565();
+    SdlTarget t;
+    if (!t.Usable(state)) return;
+    const QuadPass pass(false, 0);
+    SDL_Texture* tex = t.Texture(pass.texels, pass.side, SDL_BLENDMODE_ADD);
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    uint32_t pulse = 0;
+    for (auto _ : state) {
+        v.clear();
+        idx.clear();
+        for (const EffectQuad& e : PulsingQuads(int(state.range(0)), pulse++)) AppendQuad(v, idx, e);
+        SDL_RenderGeometry(t.renderer, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+        SDL_RenderFlush(t.renderer);
+        benchmark::DoNotOptimize(t.surface->pixels);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    SDL_DestroyTexture(tex);
+}
+BENCHMARK(BM_Sdl_CoronasPulsing)->Arg(1)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 // ---- the light map -------------------------------------------------------------
 
@@ -375,6 +431,64 @@ void BM_Sdl_MultiplyCopy(benchmark::State& state) {
     SDL_DestroyTexture(tex);
 }
 BENCHMARK(BM_Sdl_MultiplyCopy)->Unit(benchmark::kMicrosecond);
+
+// The per-frame light update over the lit static grid: temporary lights of
+// radius 50 spread over the field (long-lived, so none fades out while
+// timed). range(0) is the cell size, range(1) the number of lights: 63 fills
+// the table UpdateD3D reads; larger counts go through the same colour pass.
+void FillLights(std::vector<Light>& lights, int n) {
+    lights.assign(size_t(n) + 1, Light{});
+    RandomSeed(99);
+    for (int i = 1; i <= n; ++i) {
+        Light& l = lights[size_t(i)];
+        l.used = 1;
+        l.x = RandomBelow(800);
+        l.y = RandomBelow(544);
+        l.radius = 50;
+        l.red = 60 + RandomBelow(196);
+        l.green = 60 + RandomBelow(196);
+        l.blue = 60 + RandomBelow(196);
+        l.duration = 1 << 30;
+        l.fadeStep = 0;
+    }
+}
+
+void UpdateCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"cell", "lights"});
+    for (int cell : {32, 16, 8}) b->Args({cell, 63});
+    b->Unit(benchmark::kMicrosecond);
+}
+
+void BM_Ours_UpdateD3D(benchmark::State& state) {
+    PrepareGrid(int(state.range(0)), true);
+    std::vector<Light> lights;
+    FillLights(lights, int(state.range(1)));
+    std::memcpy(TempLights, lights.data(), sizeof(Light) * lights.size());
+    for (auto _ : state) {
+        Lights::UpdateD3D();
+        benchmark::DoNotOptimize(Lights::aFrameRed.data());
+        benchmark::ClobberMemory();
+    }
+    std::memset(TempLights, 0, sizeof TempLights);
+}
+BENCHMARK(BM_Ours_UpdateD3D)->Apply(UpdateCases);
+
+void BM_Ours_FrameColours(benchmark::State& state) {
+    PrepareGrid(int(state.range(0)), true);
+    std::vector<Light> lights;
+    FillLights(lights, int(state.range(1)));
+    for (auto _ : state) {
+        Lights::FrameColours(lights.data(), int(lights.size()));
+        benchmark::DoNotOptimize(Lights::aFrameRed.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Ours_FrameColours)
+    ->ArgNames({"cell", "lights"})
+    ->Args({8, 330})
+    ->Args({16, 330})
+    ->Args({32, 330})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_Ours_BuildStatic(benchmark::State& state) {
     UseBenchLevel();

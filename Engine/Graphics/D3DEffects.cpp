@@ -330,19 +330,11 @@ inline void Tap(int64_t pos, int size, int& i0, int& i1, uint32_t& f) {
     }
 }
 
-// The filtered, modulated colour of the quad's pixels in columns
-// [c0, c1) of quad rows [r0, r1), handed to out(row, column, r, g, b).
+// The bilinearly filtered texels of the quad's pixels in columns [c0, c1)
+// of quad rows [r0, r1), handed to out(row, column, t) with t's channels in
+// 16-bit lanes (red at bit 32, green at 16, blue at 0).
 template <typename Out>
-void ShadeQuad(const EffectTexture& tex, const EffectQuad& q, bool times4, int c0, int c1, int r0, int r1,
-               Out&& out) {
-    const uint32_t d[3] = {(q.diffuse >> 16) & 0xFF, (q.diffuse >> 8) & 0xFF, q.diffuse & 0xFF};
-    uint8_t mod[3][256];
-    for (int c = 0; c < 3; ++c)
-        for (uint32_t t = 0; t < 256; ++t) {
-            uint32_t m = t * d[c] / 255;
-            if (times4) m = std::min<uint32_t>(255, m * 4);
-            mod[c][t] = uint8_t(m);
-        }
+void FilterQuad(const EffectTexture& tex, const EffectQuad& q, int c0, int c1, int r0, int r1, Out&& out) {
     const int cols = c1 - c0;
     static thread_local std::vector<int> i0s, i1s;
     static thread_local std::vector<uint32_t> fxs;
@@ -365,9 +357,118 @@ void ShadeQuad(const EffectTexture& tex, const EffectQuad& q, bool times4, int c
             const int a = i0s[size_t(i)], b = i1s[size_t(i)];
             const uint32_t fx = fxs[size_t(i)];
             const uint64_t top = Lerp(t0[a], t0[b], fx);
-            const uint64_t t = fy ? Lerp(top, Lerp(t1[a], t1[b], fx), fy) : top;
-            out(r, c0 + i, mod[0][(t >> 32) & 0xFF], mod[1][(t >> 16) & 0xFF], mod[2][t & 0xFF]);
+            out(r, c0 + i, fy ? Lerp(top, Lerp(t1[a], t1[b], fx), fy) : top);
         }
+    }
+}
+
+// The quad's diffuse colour applied to a filtered texel channel t:
+// t * d / 255, four times over (held at 255) for the flames.
+struct Modulation {
+    uint8_t mod[3][256];
+    Modulation(uint32_t diffuse, bool times4) {
+        const uint32_t d[3] = {(diffuse >> 16) & 0xFF, (diffuse >> 8) & 0xFF, diffuse & 0xFF};
+        for (int c = 0; c < 3; ++c)
+            for (uint32_t t = 0; t < 256; ++t) {
+                uint32_t m = t * d[c] / 255;
+                if (times4) m = std::min<uint32_t>(255, m * 4);
+                mod[c][t] = uint8_t(m);
+            }
+    }
+};
+
+// The filtered, modulated colour of the quad's pixels in columns
+// [c0, c1) of quad rows [r0, r1), handed to out(row, column, r, g, b).
+template <typename Out>
+void ShadeQuad(const EffectTexture& tex, const EffectQuad& q, bool times4, int c0, int c1, int r0, int r1,
+               Out&& out) {
+    const Modulation m(q.diffuse, times4);
+    FilterQuad(tex, q, c0, c1, r0, r1, [&](int r, int c, uint64_t t) {
+        out(r, c, m.mod[0][(t >> 32) & 0xFF], m.mod[1][(t >> 16) & 0xFF], m.mod[2][t & 0xFF]);
+    });
+}
+
+// A quad's filtered texels, before its colour: kept across frames, since a
+// new colour (or a pulsing corona passing through its sizes again) needs
+// only the cheap modulation. Three planes of bytes, row by row.
+struct FilterKey {
+    uint32_t generation = 0;
+    int w = 0, h = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    bool operator==(const FilterKey&) const = default;
+};
+
+struct FilteredQuad {
+    FilterKey key;
+    uint64_t lastUse = 0;  // 0: never used
+    std::vector<uint8_t> plane[3];
+};
+
+FilteredQuad g_filterCache[48];
+uint64_t g_filterClock = 0;
+
+const FilteredQuad& CachedFilter(const EffectTexture& tex, const EffectQuad& q) {
+    const FilterKey key{tex.generation, q.x1 - q.x0, q.y1 - q.y0, q.u0, q.v0, q.u1, q.v1};
+    ++g_filterClock;
+    FilteredQuad* victim = &g_filterCache[0];
+    for (FilteredQuad& e : g_filterCache) {
+        if (e.lastUse != 0 && e.key == key) {
+            e.lastUse = g_filterClock;
+            return e;
+        }
+        if (e.lastUse < victim->lastUse) victim = &e;
+    }
+    FilteredQuad& e = *victim;
+    e.key = key;
+    e.lastUse = g_filterClock;
+    const size_t n = size_t(key.w) * size_t(key.h);
+    for (auto& p : e.plane) p.resize(n);
+    uint8_t* pr = e.plane[0].data();
+    uint8_t* pg = e.plane[1].data();
+    uint8_t* pb = e.plane[2].data();
+    const int w = key.w;
+    FilterQuad(tex, q, 0, w, 0, key.h, [&](int r, int c, uint64_t t) {
+        const size_t i = size_t(r) * size_t(w) + size_t(c);
+        pr[i] = uint8_t(t >> 32);
+        pg[i] = uint8_t(t >> 16);
+        pb[i] = uint8_t(t);
+    });
+    return e;
+}
+
+typedef uint8_t V16u8 __attribute__((vector_size(16)));
+
+// bits := the modulated planes packed as pixel bits of the plain layout,
+// 16 at a time: t * d / 255 with x / 255 = (x + 1 + (x >> 8)) >> 8 for
+// x < 65535 (t * d is at most 65025).
+WM_EFFECT_CLONES void ModulatePlanes(const uint8_t* const* planes, size_t n, uint32_t diffuse, bool times4,
+                                     const EffectLayout& l, uint16_t* bits) {
+    const uint16_t d[3] = {uint16_t((diffuse >> 16) & 0xFF), uint16_t((diffuse >> 8) & 0xFF),
+                           uint16_t(diffuse & 0xFF)};
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        V16 o = V16{};
+        for (int c = 0; c < 3; ++c) {
+            V16u8 t8;
+            std::memcpy(&t8, planes[c] + i, sizeof t8);
+            V16 x = __builtin_convertvector(t8, V16) * d[c];
+            x = (x + 1 + (x >> 8)) >> 8;
+            if (times4) {
+                x = x << 2;
+                x = x > 255 ? 255 : x;
+            }
+            o |= (x >> (8 - l.bits[c])) << l.shift[c];
+        }
+        std::memcpy(bits + i, &o, sizeof o);
+    }
+    for (; i < n; ++i) {
+        uint32_t o = 0;
+        for (int c = 0; c < 3; ++c) {
+            uint32_t m = uint32_t(planes[c][i]) * d[c] / 255;
+            if (times4) m = std::min<uint32_t>(255, m * 4);
+            o |= (m >> (8 - l.bits[c])) << l.shift[c];
+        }
+        bits[i] = uint16_t(o);
     }
 }
 
@@ -386,68 +487,100 @@ struct QuadKey {
 
 struct QuadImage {
     QuadKey key;
-    uint64_t lastUse = 0;  // 0: never used
     std::vector<uint16_t> bits;
 };
 
 constexpr int kCachedSide = 256;
-QuadImage g_quadCache[96];
+constexpr int kCachedQuads = 96;
+QuadImage g_quadCache[kCachedQuads];
+// Beside the entries, so that a look-up reads one small array.
+uint32_t g_quadHash[kCachedQuads];
+uint64_t g_quadUse[kCachedQuads];
 uint64_t g_quadClock = 0;
 uint32_t g_textureGeneration = 0;
+
+uint32_t HashOf(const QuadKey& k) {
+    uint32_t words[9];
+    std::memcpy(&words[0], &k.generation, 4);
+    std::memcpy(&words[1], &k.layout, 4);
+    std::memcpy(&words[2], &k.w, 4);
+    std::memcpy(&words[3], &k.h, 4);
+    std::memcpy(&words[4], &k.u0, 4);
+    std::memcpy(&words[5], &k.v0, 4);
+    std::memcpy(&words[6], &k.u1, 4);
+    std::memcpy(&words[7], &k.v1, 4);
+    words[8] = k.diffuse ^ (k.times4 ? 0x9E3779B9u : 0u);
+    uint32_t h = 2166136261u;
+    for (uint32_t w : words) h = (h ^ w) * 16777619u;
+    return h;
+}
 
 const QuadImage& CachedQuad(const EffectTexture& tex, const EffectQuad& q, bool times4,
                             const EffectLayout& l) {
     QuadKey key{tex.generation, 0, q.x1 - q.x0, q.y1 - q.y0, q.u0, q.v0, q.u1, q.v1, q.diffuse, times4};
     for (int c = 0; c < 3; ++c) key.layout = key.layout << 8 | uint32_t(l.shift[c] << 4 | l.bits[c]);
+    const uint32_t hash = HashOf(key);
     ++g_quadClock;
-    QuadImage* victim = &g_quadCache[0];
-    for (QuadImage& e : g_quadCache) {
-        if (e.lastUse != 0 && e.key == key) {
-            e.lastUse = g_quadClock;
-            return e;
+    int victim = 0;
+    for (int i = 0; i < kCachedQuads; ++i) {
+        if (g_quadHash[i] == hash && g_quadUse[i] != 0 && g_quadCache[i].key == key) {
+            g_quadUse[i] = g_quadClock;
+            return g_quadCache[i];
         }
-        if (e.lastUse < victim->lastUse) victim = &e;
+        if (g_quadUse[i] < g_quadUse[victim]) victim = i;
     }
-    QuadImage& e = *victim;
+    QuadImage& e = g_quadCache[victim];
     e.key = key;
-    e.lastUse = g_quadClock;
-    const int w = key.w;
-    e.bits.assign(size_t(w) * size_t(key.h), 0);
-    uint16_t* bits = e.bits.data();
-    const int drop[3] = {8 - l.bits[0], 8 - l.bits[1], 8 - l.bits[2]};
-    ShadeQuad(tex, q, times4, 0, w, 0, key.h, [&](int r, int c, uint32_t sr, uint32_t sg, uint32_t sb) {
-        bits[size_t(r) * size_t(w) + size_t(c)] =
-            uint16_t(((sr >> drop[0]) << l.shift[0]) | ((sg >> drop[1]) << l.shift[1]) |
-                     ((sb >> drop[2]) << l.shift[2]));
-    });
+    g_quadHash[victim] = hash;
+    g_quadUse[victim] = g_quadClock;
+    const size_t n = size_t(key.w) * size_t(key.h);
+    // Padded: the adder reads whole groups of 16.
+    e.bits.resize(n + 16);
+    const FilteredQuad& f = CachedFilter(tex, q);
+    const uint8_t* planes[3] = {f.plane[0].data(), f.plane[1].data(), f.plane[2].data()};
+    ModulatePlanes(planes, n, q.diffuse, times4, l, e.bits.data());
     return e;
 }
 
-// dst := dst + src per channel, held at each channel's maximum.
-WM_EFFECT_CLONES void AddSaturated(uint16_t* dst, const uint16_t* src, int n, const EffectLayout& l) {
+// dst := dst + src per channel, held at each channel's maximum, over rows
+// of n pixels; room is how many pixels each dst row may be read and written
+// from its start. A row's last few pixels are added 16 at a time too: in
+// place when the row has room (the lanes past n written back as they were),
+// else through a padded copy. src rows are readable 16 past n.
+WM_EFFECT_CLONES void AddSaturated(uint16_t* dst, size_t dstPitch, size_t room, const uint16_t* src,
+                                   size_t srcPitch, int n, int rows, const EffectLayout& l) {
     const int rs = l.shift[0], gs = l.shift[1], bs = l.shift[2];
     const uint16_t rm = uint16_t((1u << l.bits[0]) - 1), gm = uint16_t((1u << l.bits[1]) - 1),
                    bm = uint16_t((1u << l.bits[2]) - 1);
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
+    constexpr V16 kLanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    auto block = [&](uint16_t * d16, const uint16_t* s16, V16 keep) __attribute__((always_inline)) {
         V16 d, s;
-        std::memcpy(&d, dst + i, sizeof d);
-        std::memcpy(&s, src + i, sizeof s);
+        std::memcpy(&d, d16, sizeof d);
+        std::memcpy(&s, s16, sizeof s);
         V16 r = ((d >> rs) & rm) + ((s >> rs) & rm);
         V16 g = ((d >> gs) & gm) + ((s >> gs) & gm);
         V16 b = ((d >> bs) & bm) + ((s >> bs) & bm);
         r = r > rm ? rm : r;
         g = g > gm ? gm : g;
         b = b > bm ? bm : b;
-        const V16 o = (r << rs) | (g << gs) | (b << bs);
-        std::memcpy(dst + i, &o, sizeof o);
-    }
-    for (; i < n; ++i) {
-        const uint32_t d = dst[i], s = src[i];
-        const uint32_t r = std::min<uint32_t>(rm, ((d >> rs) & rm) + ((s >> rs) & rm));
-        const uint32_t g = std::min<uint32_t>(gm, ((d >> gs) & gm) + ((s >> gs) & gm));
-        const uint32_t b = std::min<uint32_t>(bm, ((d >> bs) & bm) + ((s >> bs) & bm));
-        dst[i] = uint16_t((r << rs) | (g << gs) | (b << bs));
+        // The lanes kept keep every bit, the spare one of 555 too.
+        const V16 o = (((r << rs) | (g << gs) | (b << bs)) & ~keep) | (d & keep);
+        std::memcpy(d16, &o, sizeof o);
+    };
+    const int tail = n & ~15;
+    const V16 keep = (V16)(kLanes >= uint16_t(n - tail));
+    const bool inPlace = size_t(tail) + 16 <= room;
+    for (int y = 0; y < rows; ++y, dst += dstPitch, src += srcPitch) {
+        for (int i = 0; i < tail; i += 16) block(dst + i, src + i, V16{});
+        if (tail == n) continue;
+        if (inPlace) {
+            block(dst + tail, src + tail, keep);
+        } else {
+            uint16_t d[16] = {};
+            std::memcpy(d, dst + tail, size_t(n - tail) * 2);
+            block(d, src + tail, keep);
+            std::memcpy(dst + tail, d, size_t(n - tail) * 2);
+        }
     }
 }
 
@@ -482,10 +615,9 @@ void DrawEffectQuad(uint16_t* pixels, int pitch, int width, int height, const Ef
     const EffectLayout& layout = CurrentEffectLayout();
     if (EffectFastPaths && layout.plain && q.x1 - q.x0 <= kCachedSide && q.y1 - q.y0 <= kCachedSide) {
         const QuadImage& img = CachedQuad(tex, q, times4, layout);
-        for (int y = y0; y < y1; ++y)
-            AddSaturated(pixels + size_t(y) * size_t(pitch) + size_t(x0),
-                         img.bits.data() + size_t(y - q.y0) * size_t(img.key.w) + size_t(x0 - q.x0), x1 - x0,
-                         layout);
+        AddSaturated(pixels + size_t(y0) * size_t(pitch) + size_t(x0), size_t(pitch), size_t(pitch - x0),
+                     img.bits.data() + size_t(y0 - q.y0) * size_t(img.key.w) + size_t(x0 - q.x0),
+                     size_t(img.key.w), x1 - x0, y1 - y0, layout);
         return;
     }
 

@@ -1,11 +1,18 @@
 #include "Engine/Graphics/Lights.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "Engine/Core/Log.h"
 #include "Engine/Graphics/D3DEffects.h"
+#include "Engine/Graphics/EffectPixels.h"
 
 Light TempLights[kTempLights];
 
@@ -18,7 +25,6 @@ int Lights::nCellsDown = 0;
 int Lights::nVerticesAcross = 0;
 int Lights::nVerticesDown = 0;
 Lights::Grid Lights::StaticGrid;
-Lights::Grid Lights::DynamicGrid;
 std::vector<uint8_t> Lights::aFrameRed;
 std::vector<uint8_t> Lights::aFrameGreen;
 std::vector<uint8_t> Lights::aFrameBlue;
@@ -97,7 +103,6 @@ int Lights::Init(int cellSize, int useD3D) {
     const int count = nVerticesAcross * nVerticesDown;
     StaticGrid.Resize(count);
     StaticGrid.Fill(255, 255, 255);
-    DynamicGrid.Resize(count);
     if (bD3D) {
         aFrameRed.assign(size_t(count), 255);
         aFrameGreen.assign(size_t(count), 255);
@@ -108,7 +113,6 @@ int Lights::Init(int cellSize, int useD3D) {
 
 void Lights::Release() {
     StaticGrid = Grid();
-    DynamicGrid = Grid();
     aFrameRed = {};
     aFrameGreen = {};
     aFrameBlue = {};
@@ -295,24 +299,203 @@ bool Lights::LineBlocked(int x1, int y1, int x2, int y2) {
     return Walk(g_solid, x1, y1, x2, y2, WalkLength(x1, y1, x2, y2));
 }
 
+namespace {
+
+// The share of one light at one sample point, added to the vertex.
+inline void AddShare(Lights::Grid& grid, size_t v, const Light& l, double f) {
+    grid.red[v] = Clamp255(int64_t(grid.red[v]) + std::max<int64_t>(0, int64_t(l.red * f)));
+    grid.green[v] = Clamp255(int64_t(grid.green[v]) + std::max<int64_t>(0, int64_t(l.green * f)));
+    grid.blue[v] = Clamp255(int64_t(grid.blue[v]) + std::max<int64_t>(0, int64_t(l.blue * f)));
+}
+
+// A light whose numbers keep every square below in exact doubles and every
+// share in 0..255: the fast row pass may take it.
+bool Ordinary(const Light& l) {
+    constexpr int kFar = 1 << 20;
+    return l.x > -kFar && l.x < kFar && l.y > -kFar && l.y < kFar && l.radius < kFar && l.red >= 0 &&
+           l.red <= 255 && l.green >= 0 && l.green <= 255 && l.blue >= 0 && l.blue <= 255;
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// One light's visit without shadows, row by row: in each row only the
+// columns strictly inside the radius (at the radius or beyond, f is 0 or
+// less in doubles too). Their squared distances are exact integers, in
+// doubles as in the plain formula. Every share is 0 .. 255 and each vertex
+// is held at 255 after each add, so the order in which shares arrive does
+// not matter, and a byte holds them.
+struct OpenVisit {
+    struct Span {
+        size_t base;      // first vertex
+        int32_t count;    // vertices
+        double dx0, dy2;  // first column's distance across, the row's squared distance down
+    };
+    std::vector<Span> spans;  // the first `used` are this light's
+    size_t used = 0;
+    std::span<const Span> Used() const { return {spans.data(), used}; }
+};
+
+// Three channels of vertices: the grids' words or the frame colours' bytes.
+template <typename T>
+struct Channels {
+    T* c[3];
+    size_t size;
+};
+
+template <typename T>
+void VisitScalar(OpenVisit& p, const Light& l, const Channels<T>& g, double step) {
+    const int32_t channel[3] = {l.red, l.green, l.blue};
+    for (const OpenVisit::Span& sp : p.Used())
+        for (int32_t i = 0; i < sp.count; ++i) {
+            const double ddx = sp.dx0 + step * i;
+            const double f = 1.0 - std::sqrt(ddx * ddx + sp.dy2) / double(l.radius);
+            if (!(f > 0.0)) continue;
+            for (int k = 0; k < 3; ++k) {
+                T& v = g.c[k][sp.base + size_t(i)];
+                v = T(std::min<uint32_t>(255, v + uint32_t(std::max<int64_t>(0, int64_t(channel[k] * f)))));
+            }
+        }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// Four at a time, straight onto the vertices: square root and division are
+// exact in every lane and the products are not fused, so each share is the
+// scalar one. The spans do not overlap, so the slow square roots and
+// divisions of one group run while the next is set up.
+template <typename T>
+__attribute__((target("avx2"))) void VisitAvx2(OpenVisit& p, const Light& l, const Channels<T>& g,
+                                               double step) {
+    const __m256d iota = _mm256_mul_pd(_mm256_setr_pd(0, 1, 2, 3), _mm256_set1_pd(step));
+    const __m256d four = _mm256_set1_pd(4.0 * step);
+    const __m256d radius = _mm256_set1_pd(double(l.radius)), one = _mm256_set1_pd(1.0);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d channel[3] = {_mm256_set1_pd(double(l.red)), _mm256_set1_pd(double(l.green)),
+                                _mm256_set1_pd(double(l.blue))};
+    const __m128i none = _mm_setzero_si128(), lanes = _mm_setr_epi32(0, 1, 2, 3), limit = _mm_set1_epi32(255);
+    T* const dst0[3] = {g.c[0], g.c[1], g.c[2]};
+    for (const OpenVisit::Span& sp : p.Used()) {
+        __m256d ddx = _mm256_add_pd(_mm256_set1_pd(sp.dx0), iota);
+        const __m256d dy2 = _mm256_set1_pd(sp.dy2);
+        const int32_t count = sp.count;
+        for (int32_t i = 0; i < count; i += 4, ddx = _mm256_add_pd(ddx, four)) {
+            const __m256d dist = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(ddx, ddx), dy2));
+            __m256d f = _mm256_sub_pd(one, _mm256_div_pd(dist, radius));
+            f = _mm256_and_pd(f, _mm256_cmp_pd(f, zero, _CMP_GT_OQ));
+            // The lanes past the span keep their vertices as they are.
+            const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(count - i), lanes);
+            const size_t at = sp.base + size_t(i);
+            const bool whole = at + 4 <= g.size;
+            for (int k = 0; k < 3; ++k) {
+                const __m128i share = _mm_max_epi32(_mm256_cvttpd_epi32(_mm256_mul_pd(channel[k], f)), none);
+                T* dst = dst0[k] + at;
+                if (!whole) {
+                    alignas(16) int32_t s4[4];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(s4), share);
+                    for (int j = 0; j < 4 && j < count - i; ++j)
+                        dst[j] = T(std::min<uint32_t>(255, dst[j] + uint32_t(s4[j])));
+                    continue;
+                }
+                if constexpr (sizeof(T) == 1) {
+                    int32_t word;
+                    std::memcpy(&word, dst, sizeof word);
+                    const __m128i old = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(word));
+                    const __m128i sum =
+                        _mm_blendv_epi8(old, _mm_min_epi32(_mm_add_epi32(old, share), limit), mask);
+                    word = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(sum, sum), none));
+                    std::memcpy(dst, &word, sizeof word);
+                } else {
+                    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+                    const __m128i sum = _mm_min_epu32(_mm_add_epi32(old, share), limit);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_blendv_epi8(old, sum, mask));
+                }
+            }
+        }
+    }
+}
+const bool g_avx2 = __builtin_cpu_supports("avx2");
+#else
+template <typename T>
+void VisitAvx2(OpenVisit& p, const Light& l, const Channels<T>& g, double step) {
+    VisitScalar(p, l, g, step);
+}
+constexpr bool g_avx2 = false;
+#endif
+
+// The vertices a light may reach: its radius plus one cell each way.
+struct VertexRange {
+    int64_t c0, c1, r0, r1;
+};
+
+VertexRange RangeOf(const Light& l, int64_t s, int across, int down) {
+    const int64_t x = l.x, y = l.y, radius = l.radius;
+    // Division truncating toward zero; a shift for cells of 2^k pixels.
+    const int shift = (s & (s - 1)) == 0 ? std::countr_zero(uint64_t(s)) : -1;
+    auto div = [s, shift](int64_t a) {
+        if (shift < 0) return a / s;
+        return a < 0 ? -((-a) >> shift) : a >> shift;
+    };
+    return {std::max<int64_t>(0, div(x - radius) - 1), std::min<int64_t>(across, div(x + radius) + 1) - 1,
+            std::max<int64_t>(0, div(y - radius) - 1), std::min<int64_t>(down, div(y + radius) + 1) - 1};
+}
+
+// One ordinary light without shadows.
+template <typename T>
+void AccumulateOpen(const Light& l, const Channels<T>& g, const VertexRange& range, int64_t s, int half,
+                    int across) {
+    static thread_local OpenVisit visit;
+    OpenVisit& p = visit;
+    if (range.r1 < range.r0 || range.c1 < range.c0) return;
+    // At most one span per row.
+    if (p.spans.size() < size_t(range.r1 - range.r0 + 1)) p.spans.resize(size_t(range.r1 - range.r0 + 1));
+    OpenVisit::Span* out = p.spans.data();
+    size_t spans = 0;
+    // Cells of 2^k pixels divide by a shift (rounding down, as wanted).
+    const int shift = (s & (s - 1)) == 0 ? std::countr_zero(uint64_t(s)) : -1;
+    auto floorDiv = [s, shift](int64_t a) { return shift >= 0 ? a >> shift : FloorDiv(a, s); };
+    const int64_t r2 = int64_t(l.radius) * l.radius, x = l.x, y = l.y;
+    for (int64_t r = range.r0; r <= range.r1; ++r) {
+        const int64_t dy = r * s + half - y;
+        const int64_t room = r2 - dy * dy;  // dx * dx must stay below it
+        if (room <= 0) continue;
+        // Exact below 2^52 (room is below 2^40); the checks cost little.
+        int64_t w = int64_t(std::sqrt(double(room - 1)));
+        while (w > 0 && w * w > room - 1) --w;
+        while ((w + 1) * (w + 1) <= room - 1) ++w;
+        // |c s + half - x| <= w
+        const int64_t lo = std::max(range.c0, -floorDiv(half + w - x));
+        const int64_t hi = std::min(range.c1, floorDiv(x - half + w));
+        if (lo > hi) continue;
+        out[spans++] = {size_t(r) * size_t(across) + size_t(lo), int32_t(hi - lo + 1),
+                        double(lo * s + half - x), double(dy * dy)};
+    }
+    p.used = spans;
+    if (g_avx2)
+        VisitAvx2(p, l, g, double(s));
+    else
+        VisitScalar(p, l, g, double(s));
+}
+
+}  // namespace
+
 void Lights::Accumulate(const Light* lights, Grid& grid, int count, bool shadows) {
     if (count < 2 || !lights || grid.Count() != nVerticesAcross * nVerticesDown || grid.Count() == 0) return;
     if (shadows) g_solid.Fill(CurrentLevel());
     const int64_t s = nCellSize;
     const int half = bD3D ? 0 : nCellSize / 2;
+    const Channels<uint32_t> words{{grid.red.data(), grid.green.data(), grid.blue.data()}, grid.red.size()};
     for (int i = 1; i < count; ++i) {
         const Light& l = lights[i];
         // A radius of 0 would divide by zero; a negative one would brighten
         // everything. Neither lights anything.
         if (!l.used || l.radius <= 0) continue;
-        const int64_t x = l.x, y = l.y, radius = l.radius;
-        const int64_t c0 = std::max<int64_t>(0, (x - radius) / s - 1);
-        const int64_t c1 = std::min<int64_t>(nVerticesAcross, (x + radius) / s + 1) - 1;
-        const int64_t r0 = std::max<int64_t>(0, (y - radius) / s - 1);
-        const int64_t r1 = std::min<int64_t>(nVerticesDown, (y + radius) / s + 1) - 1;
-        for (int64_t r = r0; r <= r1; ++r) {
+        const VertexRange range = RangeOf(l, s, nVerticesAcross, nVerticesDown);
+        if (!shadows && Ordinary(l)) {
+            AccumulateOpen(l, words, range, s, half, nVerticesAcross);
+            continue;
+        }
+        for (int64_t r = range.r0; r <= range.r1; ++r) {
             const int sy = int(r * s) + half;
-            for (int64_t c = c0; c <= c1; ++c) {
+            for (int64_t c = range.c0; c <= range.c1; ++c) {
                 const int sx = int(c * s) + half;
                 const double ddx = double(sx) - double(l.x);
                 const double ddy = double(sy) - double(l.y);
@@ -321,10 +504,7 @@ void Lights::Accumulate(const Light* lights, Grid& grid, int count, bool shadows
                 // Beyond the radius nothing is added, shadow or not.
                 if (!(f > 0.0)) continue;
                 if (shadows && Walk(g_solid, l.x, l.y, sx, sy, int64_t(dist))) continue;
-                const size_t v = size_t(r * nVerticesAcross + c);
-                grid.red[v] = Clamp255(int64_t(grid.red[v]) + std::max<int64_t>(0, int64_t(l.red * f)));
-                grid.green[v] = Clamp255(int64_t(grid.green[v]) + std::max<int64_t>(0, int64_t(l.green * f)));
-                grid.blue[v] = Clamp255(int64_t(grid.blue[v]) + std::max<int64_t>(0, int64_t(l.blue * f)));
+                AddShare(grid, size_t(r * nVerticesAcross + c), l, f);
             }
         }
     }
@@ -349,22 +529,59 @@ void Lights::Smooth(Grid& grid) {
     smooth(copy.blue, grid.blue);
 }
 
+namespace {
+
+WM_EFFECT_CLONES void HeldBytes(const uint32_t* __restrict in, uint8_t* __restrict out, int n) {
+    for (int v = 0; v < n; ++v) out[v] = uint8_t(in[v] > 255 ? 255 : in[v]);
+}
+
+}  // namespace
+
+void Lights::FrameColours(const Light* lights, int count) {
+    const int n = nVerticesAcross * nVerticesDown;
+    if (n == 0 || StaticGrid.Count() != n) return;
+    aFrameRed.resize(size_t(n));
+    aFrameGreen.resize(size_t(n));
+    aFrameBlue.resize(size_t(n));
+    HeldBytes(StaticGrid.red.data(), aFrameRed.data(), n);
+    HeldBytes(StaticGrid.green.data(), aFrameGreen.data(), n);
+    HeldBytes(StaticGrid.blue.data(), aFrameBlue.data(), n);
+    if (count < 2 || !lights) return;
+    // The lights go straight onto the frame colours: with every share 0 or
+    // more, holding each add at 255 gives min(255, static + all shares),
+    // the same as summing the lights apart first.
+    const int64_t s = nCellSize;
+    const int half = bD3D ? 0 : nCellSize / 2;
+    const Channels<uint8_t> bytes{{aFrameRed.data(), aFrameGreen.data(), aFrameBlue.data()}, size_t(n)};
+    for (int i = 1; i < count; ++i) {
+        const Light& l = lights[i];
+        if (!l.used || l.radius <= 0) continue;
+        const VertexRange range = RangeOf(l, s, nVerticesAcross, nVerticesDown);
+        if (Ordinary(l)) {
+            AccumulateOpen(l, bytes, range, s, half, nVerticesAcross);
+            continue;
+        }
+        for (int64_t r = range.r0; r <= range.r1; ++r) {
+            const int sy = int(r * s) + half;
+            for (int64_t c = range.c0; c <= range.c1; ++c) {
+                const double ddx = double(int(c * s) + half) - double(l.x);
+                const double ddy = double(sy) - double(l.y);
+                const double f = 1.0 - std::sqrt(ddx * ddx + ddy * ddy) / double(l.radius);
+                if (!(f > 0.0)) continue;
+                const size_t v = size_t(r * nVerticesAcross + c);
+                uint8_t* ch[3] = {&aFrameRed[v], &aFrameGreen[v], &aFrameBlue[v]};
+                const int32_t rgb[3] = {l.red, l.green, l.blue};
+                for (int k = 0; k < 3; ++k)
+                    *ch[k] = uint8_t(Clamp255(int64_t(*ch[k]) + std::max<int64_t>(0, int64_t(rgb[k] * f))));
+            }
+        }
+    }
+}
+
 void Lights::UpdateD3D() {
     const int count = nVerticesAcross * nVerticesDown;
     if (count == 0 || StaticGrid.Count() != count) return;
-    DynamicGrid.Fill(0, 0, 0);
-    Accumulate(TempLights, DynamicGrid, kTempLights, false);
-    aFrameRed.resize(size_t(count));
-    aFrameGreen.resize(size_t(count));
-    aFrameBlue.resize(size_t(count));
-    for (int v = 0; v < count; ++v) {
-        aFrameRed[size_t(v)] =
-            uint8_t(Clamp255(int64_t(StaticGrid.red[size_t(v)]) + DynamicGrid.red[size_t(v)]));
-        aFrameGreen[size_t(v)] =
-            uint8_t(Clamp255(int64_t(StaticGrid.green[size_t(v)]) + DynamicGrid.green[size_t(v)]));
-        aFrameBlue[size_t(v)] =
-            uint8_t(Clamp255(int64_t(StaticGrid.blue[size_t(v)]) + DynamicGrid.blue[size_t(v)]));
-    }
+    FrameColours(TempLights, kTempLights);
     for (int i = 1; i < kTempLights; ++i) {
         Light& l = TempLights[i];
         if (!l.used) continue;

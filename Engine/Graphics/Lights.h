@@ -73,8 +73,8 @@ struct Lights {
         int Count() const { return int(red.size()); }
     };
     static Grid StaticGrid;
-    static Grid DynamicGrid;
-    // Per frame: min(255, static + dynamic), the colours the multiply uses.
+    // Per frame: min(255, static + the temporary lights), the colours the
+    // multiply uses.
     static std::vector<uint8_t> aFrameRed, aFrameGreen, aFrameBlue;
 
     // Releases what exists, then sets up the grids. Always 1.
@@ -96,6 +96,10 @@ struct Lights {
     static void Smooth(Grid& grid);
     // Adds the temporary lights to the static grid into aFrame*, then fades them.
     static void UpdateD3D();
+    // The colour part of UpdateD3D: aFrame* := the static grid plus
+    // lights[1 .. count - 1] (no shadows, as Accumulate adds them), each
+    // channel held at 255.
+    static void FrameColours(const Light* lights, int count);
     // The multiply pass over a width x height field (at most 800 x 544) of
     // 16-bit pixels with the aFrame* colours. Cells whose corners are all
     // 255 are left alone.

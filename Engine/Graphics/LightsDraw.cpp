@@ -123,145 +123,195 @@ void MultiplyPlaneSpan(uint16_t* row, int xa, int xb, int y, const int32_t (*pl)
 
 // ---- the 16-lane multiply (plain layouts, cells of a power of two) ----------
 //
-// Row by row: the light values of a run of cells are laid out as 8.8 fixed
-// point per pixel (each triangle's plane written 16 lanes at a time, the
-// next span overwriting what a span wrote past its end), then the run is
-// multiplied 16 pixels at a time. With cells of 2^k pixels every value is
-// exact, so the result is the one of the tables, bit for bit.
+// Down one pixel column of a cell the light is linear on each side of the
+// diagonal, and the two triangles agree on it, so a lane's value on row y of
+// its cell is A + y B + max(0, y - Q) C: Q the row where the column meets
+// the diagonal, B the step above it, B + C below. Per cell row each lit cell
+// lays out A, B and C lane by lane (8.8 fixed point, A already rounded);
+// every pixel row is then one sweep over the lit runs, 16 pixels at a time.
+// With cells of 2^k pixels every value is exact, so the result is the one of
+// the tables, bit for bit.
 
 constexpr int kMaxRow = 800 + 32;
+constexpr int kMaxCellsAcross = 800;
 
-inline __attribute__((always_inline)) void MultiplyRun(uint16_t* row, const uint16_t* lr, const uint16_t* lg,
-                                                       const uint16_t* lb, int n, const EffectLayout& l) {
-    const int rs = l.shift[0], gs = l.shift[1], bs = l.shift[2];
-    const int rd = 8 - l.bits[0], gd = 8 - l.bits[1], bd = 8 - l.bits[2];
-    const uint16_t rm = uint16_t((1u << l.bits[0]) - 1), gm = uint16_t((1u << l.bits[1]) - 1),
-                   bm = uint16_t((1u << l.bits[2]) - 1);
-    auto block = [&](uint16_t* p16, const uint16_t* a, const uint16_t* b, const uint16_t* c) {
-        V16 p, Lr, Lg, Lb;
-        std::memcpy(&p, p16, sizeof p);
-        std::memcpy(&Lr, a, sizeof Lr);
-        std::memcpy(&Lg, b, sizeof Lg);
-        std::memcpy(&Lb, c, sizeof Lb);
-        Lr = (Lr + 128) >> 8;
-        Lg = (Lg + 128) >> 8;
-        Lb = (Lb + 128) >> 8;
-        // (c * L + 127) / 255, with x / 255 = (x + 1 + (x >> 8)) >> 8 for x < 65535.
-        V16 xr = (((p >> rs) & rm) << rd) * Lr + 127;
-        V16 xg = (((p >> gs) & gm) << gd) * Lg + 127;
-        V16 xb = (((p >> bs) & bm) << bd) * Lb + 127;
-        xr = (xr + 1 + (xr >> 8)) >> 8;
-        xg = (xg + 1 + (xg >> 8)) >> 8;
-        xb = (xb + 1 + (xb >> 8)) >> 8;
-        const V16 o = ((xr >> rd) << rs) | ((xg >> gd) << gs) | ((xb >> bd) << bs);
-        std::memcpy(p16, &o, sizeof o);
-    };
-    int i = 0;
-    for (; i + 16 <= n; i += 16) block(row + i, lr + i, lg + i, lb + i);
-    if (i < n) {
-        uint16_t tmp[16] = {};
-        std::memcpy(tmp, row + i, size_t(n - i) * 2);
-        block(tmp, lr + i, lg + i, lb + i);  // the arrays are padded past the run
-        std::memcpy(row + i, tmp, size_t(n - i) * 2);
+typedef uint16_t V8 __attribute__((vector_size(16)));
+constexpr V8 kIota8 = {0, 1, 2, 3, 4, 5, 6, 7};
+
+struct CellRowLanes {
+    alignas(32) uint16_t A[3][kMaxRow];
+    alignas(32) uint16_t B[3][kMaxRow];
+    alignas(32) uint16_t C[3][kMaxRow];
+    // Q for cell rows starting with an even cell and with an odd one.
+    alignas(32) uint16_t Q[2][kMaxRow];
+};
+
+inline __attribute__((always_inline)) void Store8(uint16_t* out, V8 v) { std::memcpy(out, &v, sizeof v); }
+
+// The diagonal's rows: an even cell splits from top-left to bottom-right
+// (column x' meets it on row x'), an odd one from top-right to bottom-left
+// (on row s - x', so column 0 never does).
+void LayOutDiagonals(CellRowLanes& L, int s) {
+    for (int parity = 0; parity < 2; ++parity)
+        for (int x = 0; x < kMaxRow; ++x) {
+            const int j = x / s, local = x % s;
+            const bool odd = ((j + parity) & 1) != 0;
+            L.Q[parity][x] = uint16_t(odd ? s - local : local);
+        }
+}
+
+// The per-cell values of one channel along cell row d: A at the cell's left
+// edge and its step per pixel (the top vertex row interpolated), B and C.
+struct CellRowValues {
+    uint16_t a[kMaxCellsAcross], ax[kMaxCellsAcross], b[kMaxCellsAcross], c[kMaxCellsAcross];
+};
+
+// With the planes of the two triangles: above the diagonal lies the second
+// triangle of an even cell (TL, TR, BR) and the first of an odd one
+// (TL, TR, BL); both start at TL and step TR - TL across, and down they step
+// by the right edge (even) or the left edge (odd) until the diagonal, by the
+// other edge after it.
+inline void CellRow(const uint8_t* top, const uint8_t* bottom, int n, int firstOdd, int unit,
+                    CellRowValues& v) {
+    for (int j = 0; j < n; ++j) {
+        const int TL = top[j], TR = top[j + 1], BL = bottom[j], BR = bottom[j + 1];
+        const int right = (BR - TR) * unit, left = (BL - TL) * unit;
+        const bool odd = ((j + firstOdd) & 1) != 0;
+        v.a[j] = uint16_t(TL * 256 + 128);  // + 128: rounded to the nearest value
+        v.ax[j] = uint16_t((TR - TL) * unit);
+        v.b[j] = uint16_t(odd ? left : right);
+        v.c[j] = uint16_t(odd ? right - left : left - right);
     }
 }
 
-// Writes 8 lanes at a time from out[0]: v0, v0 + step, ... for n values
-// (spans are short: a cell of 8 has spans of 0 to 8).
-typedef uint16_t V8 __attribute__((vector_size(16)));
-constexpr V8 kIota8 = {0, 1, 2, 3, 4, 5, 6, 7};
-inline __attribute__((always_inline)) void Ramp(uint16_t* out, int n, int32_t v0, int32_t step) {
-    const V8 iota = kIota8;
-    const uint16_t s16 = uint16_t(step);
-    for (int k = 0; k < n; k += 8) {
-        const V8 v = uint16_t(v0 + step * k) + iota * s16;
-        std::memcpy(out + k, &v, sizeof v);
+// Lays out cell j (pixels x .. x + s). Writes whole groups of 8 lanes: a
+// small cell spills into the next one, which is written after it.
+inline __attribute__((always_inline)) void LayOutCell(CellRowLanes& L, const CellRowValues* v, int j, int x,
+                                                      int s) {
+    for (int c = 0; c < 3; ++c) {
+        const uint16_t a = v[c].a[j], ax = v[c].ax[j], b = v[c].b[j], cc = v[c].c[j];
+        for (int k = 0; k < s; k += 8) {
+            const V8 lane = kIota8 + uint16_t(k);
+            Store8(L.A[c] + x + k, a + lane * ax);
+            Store8(L.B[c] + x + k, V8{} + b);
+            Store8(L.C[c] + x + k, V8{} + cc);
+        }
+    }
+}
+
+// 16 pixels at lane offset i on row y: (c * L + 127) / 255 per channel, with
+// x / 255 = (x + 1 + (x >> 8)) >> 8 for x < 65535.
+template <int RS, int RB, int GS, int GB, int BS, int BB>
+inline __attribute__((always_inline)) void MultiplyBlock(uint16_t* p16, const CellRowLanes& L,
+                                                         const uint16_t* q, int i, V16 Y) {
+    V16 qv, p;
+    std::memcpy(&qv, q + i, sizeof qv);
+    std::memcpy(&p, p16, sizeof p);
+    const V16 t = (Y - qv) & (V16)(Y > qv);
+    V16 out = V16{};
+    for (int c = 0; c < 3; ++c) {
+        V16 a, b, cc;
+        std::memcpy(&a, L.A[c] + i, sizeof a);
+        std::memcpy(&b, L.B[c] + i, sizeof b);
+        std::memcpy(&cc, L.C[c] + i, sizeof cc);
+        const V16 light = (a + Y * b + t * cc) >> 8;
+        const int s = c == 0 ? RS : c == 1 ? GS : BS;
+        const int bits = c == 0 ? RB : c == 1 ? GB : BB;
+        const int drop = 8 - bits;
+        const uint16_t m = uint16_t((1u << bits) - 1);
+        V16 x = (((p >> s) & m) << drop) * light + 127;
+        x = (x + 1 + (x >> 8)) >> 8;
+        out |= (x >> drop) << s;
+    }
+    std::memcpy(p16, &out, sizeof out);
+}
+
+template <int RS, int RB, int GS, int GB, int BS, int BB>
+inline __attribute__((always_inline)) void MultiplyRows(uint16_t* pixels, int pitch, int cy, int rows,
+                                                        const CellRowLanes& L, const uint16_t* q,
+                                                        const int* runs, int nRuns) {
+    for (int y = 0; y < rows; ++y) {
+        uint16_t* row = pixels + size_t(cy + y) * size_t(pitch);
+        const V16 Y = V16{} + uint16_t(y);
+        for (int r = 0; r < nRuns; ++r) {
+            const int x0 = runs[2 * r], x1 = runs[2 * r + 1];
+            int i = x0;
+            for (; i + 16 <= x1; i += 16) MultiplyBlock<RS, RB, GS, GB, BS, BB>(row + i, L, q, i, Y);
+            if (i < x1) {
+                // The lanes are padded past the run; the pixels are not.
+                uint16_t tmp[16] = {};
+                std::memcpy(tmp, row + i, size_t(x1 - i) * 2);
+                MultiplyBlock<RS, RB, GS, GB, BS, BB>(tmp, L, q, i, Y);
+                std::memcpy(row + i, tmp, size_t(x1 - i) * 2);
+            }
+        }
     }
 }
 
 }  // namespace
 
 // Built twice, for plain x86-64 and for AVX2, picked when the program loads.
+// Other layouts than 565 and 555 take the tables.
 WM_EFFECT_CLONES bool Lights::MultiplyFast(uint16_t* pixels, int pitchInPixels, int width, int height) {
     const EffectLayout& l = CurrentEffectLayout();
     const int s = nCellSize;
     if (!EffectFastPaths || !l.plain || s > 256 || (s & (s - 1)) != 0) return false;
+    if (width > kMaxCellsAcross) return false;
     const int unit = 256 / s;
     const int across = nVerticesAcross;
-    const uint8_t* R = aFrameRed.data();
-    const uint8_t* G = aFrameGreen.data();
-    const uint8_t* B = aFrameBlue.data();
-    alignas(32) uint16_t Lv[3][kMaxRow] = {};
-    // Per cell of the current cell row: whether it is skipped, and the two
-    // planes (first triangle, second) of each channel as base, dx, dy.
-    static thread_local std::vector<int32_t> planes;
-    static thread_local std::vector<uint8_t> skip;
-    planes.resize(size_t(nCellsAcross) * 18);
-    skip.resize(size_t(nCellsAcross));
+    const uint8_t* ch[3] = {aFrameRed.data(), aFrameGreen.data(), aFrameBlue.data()};
+    // The game's two layouts, with their shifts as constants.
+    auto is = [&l](int rs, int gs, int gb) {
+        return l.shift[0] == rs && l.bits[0] == 5 && l.shift[1] == gs && l.bits[1] == gb && l.shift[2] == 0 &&
+               l.bits[2] == 5;
+    };
+    const bool is565 = is(11, 5, 6);
+    if (!is565 && !is(10, 5, 5)) return false;
+    // Vertices under full light in all three channels: cells with four of
+    // them are left alone.
+    static thread_local std::vector<uint8_t> white;
+    white.resize(aFrameRed.size());
+    for (size_t v = 0; v < white.size(); ++v) white[v] = (ch[0][v] & ch[1][v] & ch[2][v]) == 255;
+    static thread_local CellRowLanes lanes;
+    static thread_local int diagonalsFor = 0;
+    if (diagonalsFor != s) {
+        LayOutDiagonals(lanes, s);
+        diagonalsFor = s;
+    }
+    int runs[2 * kMaxCellsAcross];
+    CellRowValues values[3];
+    const int cellsUsed = std::min(nCellsAcross, (width + s - 1) / s);
     for (int d = 0; d < nCellsDown; ++d) {
         const int cy = d * s;
         if (cy >= height) break;
         const int rows = std::min(s, height - cy);
+        const size_t top = size_t(d) * size_t(across);
+        const uint8_t* w0 = white.data() + top;
+        const uint8_t* w1 = w0 + across;
         bool anyLit = false;
-        for (int j = 0; j < nCellsAcross; ++j) {
-            const size_t tl = size_t(d) * size_t(across) + size_t(j), tr = tl + 1, bl = tl + size_t(across),
-                         br = bl + 1;
-            const uint8_t* ch[3] = {R, G, B};
-            bool white = true;
-            for (int c = 0; c < 3; ++c) {
-                const int TL = ch[c][tl], TR = ch[c][tr], BL = ch[c][bl], BR = ch[c][br];
-                white = white && TL == 255 && TR == 255 && BL == 255 && BR == 255;
-                CellPlanes(TL, TR, BL, BR, ((j + d) & 1) != 0, s, &planes[size_t(j) * 18 + size_t(c) * 6]);
-            }
-            skip[size_t(j)] = white;
-            anyLit = anyLit || !white;
-        }
+        for (int j = 0; j < cellsUsed; ++j) anyLit |= !(w0[j] & w0[j + 1] & w1[j] & w1[j + 1]);
         if (!anyLit) continue;
-        for (int y = 0; y < rows; ++y) {
-            uint16_t* row = pixels + size_t(cy + y) * size_t(pitchInPixels);
-            int j = 0;
-            while (j < nCellsAcross && j * s < width) {
-                if (skip[size_t(j)]) {
-                    ++j;
-                    continue;
-                }
-                const int x0 = j * s;
-                int x = x0;
-                for (; j < nCellsAcross && x < width && !skip[size_t(j)]; ++j, x += s) {
-                    const int cols = std::min(s, width - x);
-                    const int split = std::clamp(((j + d) & 1) ? s - y : y, 0, cols);
-                    const int32_t* pl = &planes[size_t(j) * 18];
-                    if (cols == s && s >= 8) {
-                        // Both planes over the whole cell, 8 lanes at a time,
-                        // each lane taking the one its side of the diagonal.
-                        const V8 split8 = V8{} + uint16_t(split);
-                        for (int c = 0; c < 3; ++c, pl += 6) {
-                            uint16_t* out = Lv[c] + (x - x0);
-                            const uint16_t b1 = uint16_t((pl[0] + pl[2] * y) * unit),
-                                           s1 = uint16_t(pl[1] * unit);
-                            const uint16_t b2 = uint16_t((pl[3] + pl[5] * y) * unit),
-                                           s2 = uint16_t(pl[4] * unit);
-                            for (int k = 0; k < s; k += 8) {
-                                const V8 lane = kIota8 + uint16_t(k);
-                                const V8 first = b1 + lane * s1, second = b2 + lane * s2;
-                                const V8 m = (V8)(lane < split8);
-                                const V8 v = (first & m) | (second & ~m);
-                                std::memcpy(out + k, &v, sizeof v);
-                            }
-                        }
-                        continue;
-                    }
-                    for (int c = 0; c < 3; ++c, pl += 6) {
-                        uint16_t* out = Lv[c] + (x - x0);
-                        if (split > 0) Ramp(out, split, (pl[0] + pl[2] * y) * unit, pl[1] * unit);
-                        if (cols > split)
-                            Ramp(out + split, cols - split, (pl[3] + pl[5] * y + pl[4] * split) * unit,
-                                 pl[4] * unit);
-                    }
-                }
-                MultiplyRun(row + x0, Lv[0], Lv[1], Lv[2], std::min(x, width) - x0, l);
+        for (int c = 0; c < 3; ++c)
+            CellRow(ch[c] + top, ch[c] + top + across, cellsUsed, d & 1, unit, values[c]);
+        int nRuns = 0;
+        bool inRun = false;
+        for (int j = 0; j < cellsUsed; ++j) {
+            const int x = j * s;
+            if (w0[j] & w0[j + 1] & w1[j] & w1[j + 1]) {
+                inRun = false;
+                continue;
             }
+            LayOutCell(lanes, values, j, x, s);
+            if (!inRun) runs[2 * nRuns++] = x;
+            runs[2 * nRuns - 1] = std::min(x + s, width);
+            inRun = true;
         }
+        if (nRuns == 0) continue;
+        const uint16_t* q = lanes.Q[d & 1];
+        if (is565)
+            MultiplyRows<11, 5, 5, 6, 0, 5>(pixels, pitchInPixels, cy, rows, lanes, q, runs, nRuns);
+        else
+            MultiplyRows<10, 5, 5, 5, 0, 5>(pixels, pitchInPixels, cy, rows, lanes, q, runs, nRuns);
     }
     return true;
 }

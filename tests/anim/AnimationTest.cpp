@@ -73,6 +73,37 @@ TEST_F(AnimationTest, FilesFillCellsRowMajorAndFlipAppliesToLaterLines) {
     EXPECT_EQ(a->preview.bpp, 32u);
 }
 
+// The mirror mode starts at none in every SURFACE block. A picture larger
+// than its cell gives the cell its first cellWidth pixels of each line,
+// mirrored it gives its last ones backwards, turned it gives its bottom lines.
+TEST_F(AnimationTest, MirroringStaysInItsBlockAndTakesTheFarSideOfWidePictures) {
+    animtest::WriteBmp("Anim/wide.bmp", 8, 3, [](int x, int y) { return Code(1, x, y); });
+    auto a = Make(
+        "*PARAMS\n{\n*BITMAP_SIZE 4, 2\n}\n"
+        "*SURFACE First\n{\n*SIZE 2, 1\n*FILES wide\n*FLIP_X\n*FILES wide\n}\n"
+        "*SURFACE Second\n{\n*SIZE 2, 1\n*FILES wide\n*FLIP_Y\n*FILES wide\n}\n");
+    ASSERT_EQ(a->surfaceCount, 2);
+    ASSERT_NE(a->surfaces[0].surface, nullptr);
+    ASSERT_NE(a->surfaces[1].surface, nullptr);
+    auto px = [](int x, int y) { return Graphics::RGBTo16(Code(1, x, y)); };
+    struct Case {
+        int surface, cell;
+        int srcX0, stepX;  // picture column of the cell's column 0, and its step
+        int srcY0, stepY;
+    } cases[] = {
+        {0, 0, 0, 1, 0, 1},   // straight: the left 4 pixels
+        {0, 1, 7, -1, 0, 1},  // FLIP_X: the right 4, backwards
+        {1, 0, 0, 1, 0, 1},   // a new block starts straight again
+        {1, 1, 0, 1, 2, -1},  // FLIP_Y: from the bottom line up
+    };
+    for (const Case& c : cases)
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(Sheet(*a, c.surface, 4 * c.cell + x, y),
+                          px(c.srcX0 + c.stepX * x, c.srcY0 + c.stepY * y))
+                    << "surface " << c.surface << " cell " << c.cell << " at " << x << "," << y;
+}
+
 TEST_F(AnimationTest, FramesDelaysGotoAndEvents) {
     auto a = Make(
         "*SURFACE One\n{\n*SIZE 1, 1\n}\n*SURFACE Two\n{\n*SIZE 1, 1\n}\n"

@@ -93,6 +93,33 @@ TEST(GlyphBlit, EdgeModesThresholdsAndBlends) {
     }
 }
 
+// The blend of modes 1 and 2 takes 32 steps and never quite reaches the
+// base: black text over a white blend colour, a := coverage >> 3, each
+// channel (255 x (31 - a)) >> 5, read back through 5-6-5.
+TEST(GlyphBlit, BlendWeightsTakeThirtyTwoSteps) {
+    struct Case {
+        uint8_t cover;
+        uint32_t red, green;  // 8-bit readback
+    } cases[] = {
+        {1, 240, 244},    // a 0: 247
+        {8, 232, 236},    // a 1: 239
+        {100, 144, 148},  // a 12: 151
+        {200, 40, 44},    // a 25: 47
+        {223, 24, 28},    // a 27: 31
+        {224, 0, 0},      // the text colour itself
+    };
+    for (const Case& c : cases) {
+        Canvas cv(3, 3, 2, Px(0x123456));
+        std::vector<uint8_t> store;
+        GlyphCoverage g = OneValue(store, 1, 1, c.cover, 0, 1);
+        BlitGlyphCoverage(cv.Target(), 1, 2, g, 1, Px(0x000000), 0xFF, 0xFF, 0xFF);
+        const uint32_t rgb = uint32_t(Graphics::PixelToRGB[cv.At(1, 1)]);
+        EXPECT_EQ((rgb >> 16) & 0xFF, c.red) << "cover " << int(c.cover);
+        EXPECT_EQ((rgb >> 8) & 0xFF, c.green) << "cover " << int(c.cover);
+        EXPECT_EQ(rgb & 0xFF, c.red) << "cover " << int(c.cover);
+    }
+}
+
 TEST(GlyphBlit, EveryPixelIsClippedToTheTarget) {
     // A solid 10x12 glyph pushed over each edge and corner of a 20x16 target.
     // Top-left corners; the last ones put the pen at the ends of int, where
@@ -311,4 +338,70 @@ TEST_F(FontTest, SizesFromDataAreClampedAndTheCacheIsBoundedInBytes) {
     }
     EXPECT_GT(drawn, 150);
     EXPECT_GT(most, Font::kMaxCacheBytes / 2);  // the bound, not the glyph count, limited it
+}
+
+// Carriage returns are skipped, and so is a byte-order mark in wide text;
+// narrow text draws its bytes of 0x80 and above as Latin-1 letters.
+TEST_F(FontTest, CarriageReturnsAndByteOrderMarksAreSkippedAndHighBytesAreLatinOne) {
+    auto narrow = [&](const char* text) {
+        Canvas cv(200, 60);
+        Draw(cv, text, 4, 40, 24);
+        return cv.px;
+    };
+    auto wide = [&](const char16_t* text) {
+        Canvas cv(200, 60);
+        font.SetTarget(&cv.At(0, 0), cv.Pitch(), cv.w, cv.h);
+        font.SetClip(RECT{0, 0, cv.w, cv.h});
+        font.SetSize(24);
+        font.SetAntialias(0, 0);
+        Font::PrintW(&font, 4, 40, 0xFFFFFF, u"%s", text);
+        return cv.px;
+    };
+    const auto ab = narrow("ab");
+    EXPECT_EQ(narrow("a\rb"), ab);
+    EXPECT_EQ(narrow("\ra\r\rb\r"), ab);
+    EXPECT_EQ(wide(u"a\rb"), ab);
+    EXPECT_EQ(wide(u"\uFEFFab"), ab);
+    EXPECT_EQ(wide(u"a\uFEFF\uFEFFb"), ab);
+    // e acute, u diaeresis, the pound sign: the same glyphs as in wide text.
+    const auto latin = narrow("\xE9\xFC\xA3");
+    EXPECT_EQ(latin, wide(u"\u00E9\u00FC\u00A3"));
+    EXPECT_NE(latin, narrow(""));
+    EXPECT_NE(latin, narrow("\xE8\xFC\xA3"));
+}
+
+// Lines are drawn while their baseline is at most the clip bottom and at
+// most 16 pixels above the clip top.
+TEST_F(FontTest, ClipBoundariesAreInclusive) {
+    struct Case {
+        int top, bottom;  // the clip
+        int baseline;     // of the one line printed
+        bool drawn;
+    } cases[] = {
+        {0, 100, 100, true},
+        {0, 99, 100, false},
+        {50, 200, 34, true},
+        {50, 200, 33, false},
+    };
+    for (const Case& c : cases) {
+        Canvas cv(100, 140);
+        font.SetSize(10);
+        font.SetTarget(&cv.At(0, 0), cv.Pitch(), cv.w, cv.h);
+        font.SetClip(RECT{0, c.top, 100, c.bottom});
+        Font::Print(&font, 5, c.baseline, 0xFFFFFF, "%s", "WW");
+        EXPECT_EQ(cv.CountNot(0) > 0, c.drawn)
+            << "clip " << c.top << ".." << c.bottom << " baseline " << c.baseline;
+    }
+    // The same boundary for a later line: baselines 80, 90, 100.
+    Canvas three(100, 140), two(100, 140);
+    font.SetSize(8);
+    for (int bottom : {100, 99}) {
+        for (Canvas* cv : {&three, &two}) {
+            *cv = Canvas(100, 140);
+            font.SetTarget(&cv->At(0, 0), cv->Pitch(), cv->w, cv->h);
+            font.SetClip(RECT{0, 0, 100, bottom});
+            Font::Print(&font, 5, 80, 0xFFFFFF, "%s", cv == &three ? "WW\nWW\nWW" : "WW\nWW");
+        }
+        EXPECT_EQ(three.px == two.px, bottom == 99) << "clip bottom " << bottom;
+    }
 }

@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
+#include "Engine/Core/Clock.h"
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
@@ -293,6 +294,153 @@ TEST_F(LoadScreenTest, AHugeTextSizeIsDrawnAtTheLargestSize) {
     EXPECT_NE(
         wmtest::ReadFile("Log.txt").find("Pics\\Loading.ini: Text0 size 32000 out of range, drawn at 256\n"),
         std::string::npos);
+}
+
+// Where the loading picture shows in the draw target: the bounding box of
+// the pixels of one colour inside a part of the screen.
+struct Box {
+    int left = 800, top = 600, right = -1, bottom = -1;  // right, bottom exclusive
+    int count = 0;
+};
+Box BoxOf(uint16_t colour, int x0, int y0, int x1, int y1) {
+    Box b;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (Graphics::DrawTarget()->Row(y)[x] == colour) {
+                b.left = std::min(b.left, x);
+                b.top = std::min(b.top, y);
+                b.right = std::max(b.right, x + 1);
+                b.bottom = std::max(b.bottom, y + 1);
+                ++b.count;
+            }
+    return b;
+}
+
+void UseFontAndTexts() {
+    fs::create_directories("fonts");
+    fs::copy_file(fs::path(WM_GEN_DATA_DIR) / "fonts" / "font0.ttf", "fonts/font0.ttf");
+    ASSERT_EQ(Fonts[0].Load("fonts\\font0.ttf"), 1);
+    fs::create_directories("Data/Texts/eng");
+    fs::copy_file(fs::path(WM_GEN_DATA_DIR) / "Texts/eng/str_eng.txt", "Data/Texts/eng/str_eng.txt");
+    ASSERT_EQ(Texts.Load("Data\\Texts\\eng\\str_eng.txt"), 1);
+}
+
+// The title is centred with a black shadow 2 pixels right and down; each
+// text of "Pics\Loading.ini" has its own size and colour; a logo's own key
+// colour is transparent; each list stops at its first missing key.
+TEST_F(LoadScreenTest, TitleTextsAndLogosFollowLoadingIni) {
+    constexpr uint32_t kBlue = 0x2040A0;
+    animtest::WriteBmp("Pics/Loading1.jpg", 800, 600, [](int, int) { return kBlue; });
+    animtest::WriteBmp("Pics/Logo.bmp", 20, 20, [](int x, int) { return x < 10 ? 0x00FF00u : 0xFFFF00u; });
+    UseFontAndTexts();
+    wmtest::WriteFile("Pics/Loading.ini",
+                      "[Settings]\n"
+                      "Text0 = Loading_hint, 100, 400, 20, 0xFFFFFF\n"
+                      "Text1 = Loading_hint, 100, 500, 60, 0x00FF00\n"
+                      "Text3 = Loading_hint, 100, 580, 30, 0xFF0000\n"
+                      "Logo0 = Pics\\Logo.bmp, 600, 100, 0x00FF00\n"
+                      "Logo2 = Pics\\Logo.bmp, 600, 300, 0x00FF00\n");
+    BeginLoading(nullptr, u"HHHHHH");
+    const uint16_t white = Graphics::RGBTo16(0xFFFFFF), black = 0;
+
+    const Box title = BoxOf(white, 0, 200, 800, 260);
+    const Box shadow = BoxOf(black, 0, 200, 800, 260);
+    ASSERT_GT(title.count, 100);
+    EXPECT_LE(std::abs(title.left + title.right - 800), 4) << title.left << ".." << title.right;
+    EXPECT_GE(title.bottom, 249);  // on its baseline at 250
+    EXPECT_LE(title.bottom, 251);
+    EXPECT_EQ(shadow.right, title.right + 2);
+    EXPECT_EQ(shadow.bottom, title.bottom + 2);
+
+    const Box small = BoxOf(white, 0, 360, 800, 420);
+    const Box large = BoxOf(Graphics::RGBTo16(0x00FF00), 0, 420, 800, 520);
+    ASSERT_GT(small.count, 20);
+    ASSERT_GT(large.count, 20);
+    EXPECT_GE(large.bottom - large.top, 5 * (small.bottom - small.top) / 2) << "sizes 60 and 20";
+    EXPECT_EQ(BoxOf(Graphics::RGBTo16(0xFF0000), 0, 530, 800, 600).count, 0) << "Text3 after a missing Text2";
+
+    const uint16_t blue = Graphics::RGBTo16(kBlue), yellow = Graphics::RGBTo16(0xFFFF00);
+    EXPECT_EQ(At(605, 105), blue) << "the logo's key colour is transparent";
+    EXPECT_EQ(At(615, 105), yellow);
+    EXPECT_EQ(At(615, 305), blue) << "Logo2 after a missing Logo1";
+    EndLoading(nullptr);
+}
+
+// A bar cell keeps the pixels whose alpha is 160 or more; the line picture
+// shows (keyed on black) wherever the empty cell drawn over it is clear.
+TEST_F(LoadScreenTest, BarCellsKeepAlphaFromOneSixtyAndEmptyCellsLieOverTheLine) {
+    animtest::WriteBmp("Progress/Line.bmp", 32, 64, [](int, int y) { return y == 20 ? 0xFF0000u : 0u; });
+    for (int d = 0; d < 3; ++d) {
+        char n[64];
+        auto w = [&](const char* f, std::function<uint32_t(int, int)> c) {
+            std::snprintf(n, sizeof n, f, d);
+            animtest::WriteBmp(n, 32, 64, c);
+        };
+        w("Progress/%03d.bmp", [](int, int) { return kWhite; });
+        w("Progress/%03da.bmp", [](int x, int) { return uint32_t(150 + x) * 0x010101u; });
+        w("Progress/%03dm.bmp", [](int, int) { return 0u; });
+        w("Progress/%03d-empty.bmp", [](int, int) { return 0x202020u; });
+        w("Progress/%03d-emptya.bmp", [](int x, int) { return x < 8 ? 0u : kWhite; });
+    }
+    LoadingProgressBar.Build();
+    Surface* t = nullptr;
+    ASSERT_EQ(Graphics::CreateSurface(800, 600, &t, DDSCAPS_OFFSCREENPLAIN), 1);
+    const uint16_t blue = Graphics::RGBTo16(0x2040A0), white = Graphics::RGBTo16(kWhite);
+    t->ColorFill(nullptr, blue);
+    LoadingProgressBar.DrawFilled(144, 530, 1.f, t);
+    for (int cell : {0, 7, 15})
+        for (int x = 0; x < 32; ++x)
+            EXPECT_EQ(t->Row(560)[144 + 32 * cell + x], x >= 10 ? white : blue) << "alpha " << 150 + x;
+
+    t->ColorFill(nullptr, blue);
+    LoadingProgressBar.DrawEmpty(144, 530, t);
+    const uint16_t red = Graphics::RGBTo16(0xFF0000), grey = Graphics::RGBTo16(0x202020);
+    struct Case {
+        int x, y;
+        uint16_t expected;
+    } cases[] = {
+        {3, 20, red},    // the line, under a clear part of the empty cell
+        {20, 20, grey},  // the empty cell over the line
+        {3, 30, blue},   // neither: the line is keyed on black
+        {20, 30, grey},
+    };
+    for (int cell : {0, 9})
+        for (const Case& c : cases)
+            EXPECT_EQ(t->Row(530 + c.y)[144 + 32 * cell + c.x], c.expected) << c.x << "," << c.y;
+    SafeRelease(t);
+}
+
+// The three eyes at their places, stepping on the system timer while the
+// game clock stands still.
+TEST_F(LoadScreenTest, EyesSitAtTheirPlacesAndBlinkOnTheSystemClock) {
+    animtest::WriteBmp("Pics/Loading0.jpg", 800, 600, [](int, int) { return 0x2040A0u; });
+    animtest::WriteBmp("Animation/Misc/e0.bmp", 4, 4, [](int, int) { return 0xFF0000u; });
+    animtest::WriteBmp("Animation/Misc/e1.bmp", 4, 4, [](int, int) { return 0x00FF00u; });
+    std::string anm = "*PARAMS\n{\n*BITMAP_SIZE 4, 4\n}\n*SURFACE E\n{\n*SIZE 2, 1\n*FILES e0, e1\n}\n";
+    for (const char* n : {"Blink0", "Blink1", "Blink2"})
+        anm += std::string("*ANIMATION ") + n + "\n{\n*FRAME E, 0, 100\n*FRAME E, 1, 100\n}\n";
+    wmtest::WriteFile("Animation/Misc/Eyes.anm", anm);
+    wmtest::WriteFile("Some/file.dat", "x");
+    LoadScreenInstance.pictureToggle = 1;  // the next phase shows picture 0
+    GameClock::Set(7000);
+    nullplat::SetTicks(50000);
+    BeginLoading("Data\\p.ini", u"Loading");
+    ReadFiles(4 - DataGetLoadCount() % 4);
+    const uint16_t red = Graphics::RGBTo16(0xFF0000), green = Graphics::RGBTo16(0x00FF00);
+    const int places[3][2] = {{188, 141}, {177, 179}, {696, 490}};
+    for (const auto& p : places) {
+        const int x = p[0], y = p[1];
+        EXPECT_EQ(At(x, y), red) << x << "," << y;
+        EXPECT_EQ(At(x + 3, y + 3), red) << x << "," << y;
+        EXPECT_NE(At(x - 1, y), red) << x << "," << y;
+        EXPECT_NE(At(x, y - 1), red) << x << "," << y;
+        EXPECT_NE(At(x + 4, y + 3), red) << x << "," << y;
+    }
+    nullplat::AdvanceTicks(150);
+    ReadFiles(4);
+    for (const auto& p : places) EXPECT_EQ(At(p[0], p[1]), green) << p[0] << "," << p[1];
+    EXPECT_EQ(GameClock::Now(), 7000u);
+    EndLoading("Data\\p.ini");
 }
 
 TEST(ParseHexTest, LeadingNumber) {

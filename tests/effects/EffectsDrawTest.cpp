@@ -339,14 +339,71 @@ TEST_F(EffectsDrawTest, FireStepsAtMostEvery33Ms) {
     StepFlames();
     const std::vector<uint8_t> once = FlameBuffer;
     EXPECT_NE(std::count(once.begin(), once.end(), 0), long(once.size()));
-    GameClock::Set(1020);
-    StepFlames();
-    EXPECT_EQ(FlameBuffer, once);
+    for (uint32_t t : {1020u, 1032u}) {
+        GameClock::Set(t);
+        StepFlames();
+        EXPECT_EQ(FlameBuffer, once) << t;
+    }
     GameClock::Set(1033);
     StepFlames();
     EXPECT_NE(FlameBuffer, once);
     // The two rows below the texture stay cold.
     for (int i = 64 * kFlameWidth; i < kFlameRows * kFlameWidth; ++i) ASSERT_EQ(FlameBuffer[size_t(i)], 0);
+}
+
+// One fire step on a cold buffer with every seed of a row drawn at the same
+// cell: row 63 gets 24, 26, 28 or 30 seeds at column 16 + v mod 32, row 62
+// gets 6 or 7 at column 24 + v mod 16, each 200 + v mod 55; the blur then
+// leaves a ring of eight cells one row above each seed.
+TEST_F(EffectsDrawTest, FireSeedsItsTwoBottomRows) {
+    struct Case {
+        int16_t count63, v63, count62, v62;
+        int seeds63, seeds62;
+        int column63, column62;
+        uint8_t ring63, ring62;  // (200 + v mod 55) / 8 - 5
+    } cases[] = {
+        {3, 54, 1, 52, 30, 6, 38, 28, 26, 26},
+        {0, 79, 2, 45, 24, 7, 31, 37, 23, 25},
+    };
+    for (const Case& c : cases) {
+        FlameBuffer.assign(size_t(kFlameWidth * kFlameRows), 0);
+        const int32_t cursor = RandomCursor;
+        int k = cursor + 1;
+        RandomTable[k++] = c.count63;
+        for (int i = 0; i < c.seeds63; ++i) RandomTable[k++] = c.v63;
+        RandomTable[k++] = c.count62;
+        for (int i = 0; i < c.seeds62; ++i) RandomTable[k++] = c.v62;
+        FlameLastStep = 0;
+        GameClock::Set(5000);
+        StepFlames();
+        EXPECT_EQ(RandomCursor - cursor, 2 + c.seeds63 + c.seeds62);
+        std::vector<uint8_t> expected(FlameBuffer.size(), 0);
+        auto ring = [&](int row, int column, uint8_t v) {
+            for (int r = row - 1; r <= row + 1; ++r)
+                for (int col = column - 1; col <= column + 1; ++col)
+                    if (r != row || col != column) expected[size_t(r * kFlameWidth + col)] = v;
+        };
+        ring(62, c.column63, c.ring63);
+        ring(61, c.column62, c.ring62);
+        EXPECT_EQ(FlameBuffer, expected) << "seed columns " << c.column63 << ", " << c.column62;
+    }
+    RandomSeed(77);
+}
+
+TEST_F(EffectsDrawTest, CoronaKindsHaveTheirHalfSizes) {
+    GiveCoronaSheet();
+    struct Case {
+        int kind, side;
+    } cases[] = {{1, 32}, {3, 96}};
+    for (const Case& c : cases) {
+        std::memset(Coronas, 0, sizeof Coronas);
+        AddCorona(200, 200, 0xFFFFFFFF, c.kind);
+        EffectQuad q;
+        ASSERT_EQ(BuildCoronaQuads(&q, 1), 1);
+        EXPECT_EQ(q.x1 - q.x0, c.side) << "kind " << c.kind;
+        EXPECT_EQ(q.y1 - q.y0, c.side) << "kind " << c.kind;
+        EXPECT_EQ(q.x0, 200 - c.side / 2);
+    }
 }
 
 TEST_F(EffectsDrawTest, BlurMovesUpAndFadesAboveDecay) {
@@ -404,6 +461,14 @@ TEST_F(EffectsDrawTest, FastQuadsMatchTheTablesExactly) {
                 const auto [fast, slow] = FastAndSlow(RandomPixels(160 * 120), [&](uint16_t* px) {
                     DrawEffectQuad(px, 160, 160, 120, tex, q, times4);
                     DrawEffectQuad(px, 160, 160, 120, tex, q, times4);  // a second time, from the cache
+                    // A new colour on the same texels, and the quad one pixel
+                    // smaller (a pulsing corona), from what is kept of them.
+                    EffectQuad other = q;
+                    other.diffuse = q.diffuse ^ 0x00A5C3E1u;
+                    DrawEffectQuad(px, 160, 160, 120, tex, other, times4);
+                    other.x1 -= 1;
+                    other.y1 -= 1;
+                    DrawEffectQuad(px, 160, 160, 120, tex, other, times4);
                 });
                 EXPECT_EQ(fast, slow)
                     << "555 " << layout555 << " quad at " << q.x0 << "," << q.y0 << " x4 " << times4;
@@ -521,15 +586,19 @@ TEST_F(EffectsDrawTest, SoftwareLightModes) {
     FlatLevel& level = UseFlatLevel();
     struct Case {
         int mode;
-        uint32_t expected;  // from 200 under 128
-    } cases[] = {{1, 100}, {2, 200}, {3, 255}, {0, 200}, {4, 200}};
+        uint32_t pixel, light, expected;
+    } cases[] = {
+        {1, 200, 128, 100}, {2, 200, 128, 200}, {3, 200, 128, 255}, {0, 200, 128, 200}, {4, 200, 128, 200},
+        {1, 96, 64, 24},    {2, 96, 64, 48},    {3, 96, 64, 160},   {2, 240, 255, 255}, {3, 0, 40, 40},
+    };
     for (const Case& c : cases) {
         Lights::Init(4, 0);
-        Lights::StaticGrid.Fill(128, 128, 128);
+        Lights::StaticGrid.Fill(c.light, c.light, c.light);
         level.mode = c.mode;
-        std::vector<uint16_t> pic(size_t(800 * 544), Rgb(0xC8C8C8));
+        std::vector<uint16_t> pic(size_t(800 * 544), Rgb(c.pixel * 0x010101u));
         Lights::ApplySoftware(pic.data(), 800);
-        EXPECT_EQ(pic[size_t(300 * 800 + 300)], Rgb(c.expected * 0x010101u)) << "mode " << c.mode;
+        EXPECT_EQ(pic[size_t(300 * 800 + 300)], Rgb(c.expected * 0x010101u))
+            << "mode " << c.mode << " pixel " << c.pixel << " light " << c.light;
     }
     // The effects path leaves the picture to the per-frame pass.
     Lights::Init(16, 1);

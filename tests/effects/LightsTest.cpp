@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "Engine/Core/Random.h"
 #include "Engine/Graphics/D3DEffects.h"
 #include "Engine/Graphics/Lights.h"
 
@@ -76,7 +80,7 @@ TEST_F(LightsTest, ActivationAfterInitKeepsOneGridAndRebuildsIt) {
     // An early focus-gained: activation without a deactivation first.
     Lights::Activate(1);
     EXPECT_EQ(Lights::StaticGrid.Count(), 51 * 35);
-    EXPECT_EQ(Lights::DynamicGrid.Count(), 51 * 35);
+    EXPECT_EQ(Lights::aFrameRed.size(), size_t(51 * 35));
     EXPECT_EQ(Red(Lights::StaticGrid, 7, 7), 90u);
     Lights::Activate(0);
     EXPECT_FALSE(Lights::Ready());
@@ -376,3 +380,119 @@ TEST_F(LightsTest, SetupLevelPlacesCoronasFlamesAndTheFlameLight) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random lights, some ordinary, some far off the field, huge or with odd
+// channels, so that both ways of adding them are used.
+std::vector<Light> MixedLights(int n, uint32_t seed) {
+    RandomSeed(seed);
+    std::vector<Light> lights(size_t(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+        Light& l = lights[size_t(i)];
+        l.used = RandomBelow(10) != 0;
+        l.x = RandomBelow(1000) - 100;
+        l.y = RandomBelow(744) - 100;
+        l.radius = 1 + RandomBelow(120);
+        // Dim enough that few vertices reach 255.
+        l.red = RandomBelow(60);
+        l.green = RandomBelow(60);
+        l.blue = RandomBelow(60);
+        switch (RandomBelow(12)) {
+            case 0:
+                l.radius = 3000 + RandomBelow(2000);
+                break;  // covers everything
+            case 1:
+                l.x = 5000000;
+                break;  // far away
+            case 2:
+                l.red = 300;
+                break;  // not a colour byte
+            case 3:
+                l.radius = 0;
+                break;
+            default:
+                break;
+        }
+    }
+    // One at the last vertex, so that the last spans end at the grid's end.
+    lights[1] = Light{1, 50, 40, 30, 30, 800, 544, 0, 0, 0, 0};
+    return lights;
+}
+
+}  // namespace
+
+// Without shadows the light map takes a faster road for ordinary lights;
+// with shadows over a level without solid tiles it walks the plain one. Both
+// must give the same grid, and the frame colours must be the static grid
+// plus that, held at 255.
+TEST_F(LightsTest, EveryWayOfAddingLightsGivesTheSameColours) {
+    for (int d3d : {1, 0})
+        for (int cell : {32, 16, 8, 4, 12, 5}) {
+            SCOPED_TRACE("cell " + std::to_string(cell) + " d3d " + std::to_string(d3d));
+            Lights::Init(cell, d3d);
+            const std::vector<Light> lights = MixedLights(40, uint32_t(cell * 7 + d3d));
+            Lights::Grid plain, quick;
+            plain.Resize(Lights::StaticGrid.Count());
+            quick.Resize(Lights::StaticGrid.Count());
+            plain.Fill(3, 20, 250);
+            quick.Fill(3, 20, 250);
+            Lights::Accumulate(lights.data(), plain, int(lights.size()), true);
+            Lights::Accumulate(lights.data(), quick, int(lights.size()), false);
+            // The fixture must leave most of the grid below full light.
+            EXPECT_LT(std::count(plain.green.begin(), plain.green.end(), 255u), plain.Count() / 4);
+            ASSERT_EQ(plain.red, quick.red);
+            ASSERT_EQ(plain.green, quick.green);
+            ASSERT_EQ(plain.blue, quick.blue);
+
+            Lights::StaticGrid.Fill(0, 0, 0);
+            for (size_t v = 0; v < Lights::StaticGrid.red.size(); ++v) {
+                Lights::StaticGrid.red[v] = uint32_t(v * 7 % 256);
+                Lights::StaticGrid.green[v] = uint32_t(v * 3 % 200);
+            }
+            Lights::Grid sum;
+            sum.Resize(Lights::StaticGrid.Count());
+            Lights::Accumulate(lights.data(), sum, int(lights.size()), true);
+            Lights::FrameColours(lights.data(), int(lights.size()));
+            for (size_t v = 0; v < sum.red.size(); ++v) {
+                ASSERT_EQ(Lights::aFrameRed[v], std::min(255u, Lights::StaticGrid.red[v] + sum.red[v])) << v;
+                ASSERT_EQ(Lights::aFrameGreen[v], std::min(255u, Lights::StaticGrid.green[v] + sum.green[v]))
+                    << v;
+                ASSERT_EQ(Lights::aFrameBlue[v], std::min(255u, sum.blue[v])) << v;
+            }
+        }
+}
+
+// The level's static grid is its lights smoothed over 3 x 3 vertices; the
+// temporary lights of a frame are added as they are, through walls.
+TEST_F(LightsTest, StaticLightIsSmoothedAndTemporaryLightIgnoresWalls) {
+    Lights::Init(16, 1);
+    // White, radius 17, on vertex (10, 10): 255 there, 255 / 17 = 15 on the
+    // four vertices 16 away, nothing on the diagonals.
+    level.lights[1] = Light{1, 255, 255, 255, 17, 160, 160, 0, 0, 0, 0};
+    Lights::BuildStatic();
+    struct Case {
+        int column, row;
+        uint32_t value;
+    } cases[] = {
+        {10, 10, 35},  // (255 + 4 x 15) / 9
+        {10, 11, 33},  // (255 + 3 x 15) / 9
+        {11, 11, 31},  // (255 + 2 x 15) / 9
+        {12, 10, 1},   // 15 / 9
+        {13, 10, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Red(Lights::StaticGrid, c.column, c.row), c.value) << c.column;
+
+    // A wall of solid tiles between a temporary light and the vertices to
+    // its right: the static light would be cut off, the temporary one is not.
+    level.lights[1] = Light{};
+    Lights::BuildStatic();
+    for (int r = 0; r < 22; ++r) level.solid[r][8] = true;  // x 200..224
+    Lights::AddTemporary(180, 160, 100, 0x0000FF, 5);
+    Lights::UpdateD3D();
+    const size_t behind = size_t(10 * Lights::nVerticesAcross + 16);  // (256, 160): d 76
+    EXPECT_EQ(Lights::aFrameBlue[behind], 61);                        // 255 x 24 / 100
+    level.lights[1] = Light{1, 0, 0, 255, 100, 180, 160, 0, 0, 0, 0};
+    Lights::BuildStatic();
+    EXPECT_EQ(Lights::StaticGrid.blue[behind], 0u);
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Engine/Core/Random.h"
 #include "Engine/Graphics/LevelFrame.h"
@@ -209,6 +212,73 @@ TEST_F(ParticlesTest, DebrisFallsAtFrameStepsOnlyWithGravity) {
         p->vy = 0.0f;
         UpdateParticles();
         EXPECT_FLOAT_EQ(p->vy, gravity ? 0.4f : 0.0f);
+    }
+}
+
+TEST_F(ParticlesTest, EmissionComesOnEveryFourthFrameOnly) {
+    ParticleEmitters[0] = {0, 1};
+    ParticleEmitterCount = 1;
+    for (int32_t frame = 0; frame <= 12; ++frame) {
+        ClearParticles();
+        LevelFrame = frame;
+        UpdateParticles();
+        EXPECT_EQ(LiveCount(), frame % 4 == 0 ? 1 : 0) << "frame " << frame;
+    }
+}
+
+// Each type's frame steps from its first update until it is freed: how far
+// its frames run, how many updates lie between steps, and whether it falls
+// (moves down at some point; gravity is set on all of them, only 4 to 6 use
+// it, 9 falls by its own rule).
+TEST_F(ParticlesTest, FrameStepsByType) {
+    struct Case {
+        int type;
+        int lastFrame;
+        int minGap, maxGap;
+        int updates;  // until freed; 0 when it depends on the draws
+        bool falls;
+    } cases[] = {
+        {1, 16, 2, 2, 33, false}, {2, 16, 2, 2, 33, false}, {3, 16, 2, 2, 33, false},
+        {4, 16, 2, 4, 0, true},   {5, 16, 2, 4, 0, true},   {6, 16, 2, 4, 0, true},
+        {7, 6, 3, 3, 19, false},  {8, 16, 3, 3, 49, false}, {9, 6, 3, 7, 0, true},
+    };
+    for (const Case& c : cases) {
+        ClearParticles();
+        Particle* p = AddParticle(0, 100, c.type, 0);
+        p->gravity = 1;
+        int updates = 0, lastStep = 0, minGap = 1000, maxGap = 0, lastFrame = 0;
+        bool falls = false;
+        while (p->type != 0 && updates < 200) {
+            const int frame = p->frame;
+            UpdateParticles();
+            ++updates;
+            if (p->type == 0) break;
+            falls = falls || p->vy > 0.0f;
+            if (p->frame != frame) {
+                ASSERT_EQ(p->frame, frame + 1) << "type " << c.type;
+                if (lastStep) {
+                    minGap = std::min(minGap, updates - lastStep);
+                    maxGap = std::max(maxGap, updates - lastStep);
+                }
+                lastStep = updates;
+                lastFrame = p->frame;
+            }
+        }
+        SCOPED_TRACE("type " + std::to_string(c.type));
+        EXPECT_EQ(lastFrame, c.lastFrame);
+        // Drawn steps stay in their range and do vary; over the fifteen
+        // steps of types 4 to 6 every length shows.
+        EXPECT_GE(minGap, c.minGap);
+        EXPECT_LE(maxGap, c.maxGap);
+        EXPECT_EQ(minGap == maxGap, c.minGap == c.maxGap);
+        if (c.lastFrame == 16) {
+            EXPECT_EQ(minGap, c.minGap);
+            EXPECT_EQ(maxGap, c.maxGap);
+        }
+        if (c.updates) {
+            EXPECT_EQ(updates, c.updates);
+        }
+        EXPECT_EQ(falls, c.falls);
     }
 }
 

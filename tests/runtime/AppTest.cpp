@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "Engine/Graphics/Lights.h"
 #include "Engine/Shell/App.h"
 #include "Engine/Shell/Hooks.h"
+#include "Engine/Sound/Music.h"
+#include "Engine/Sound/Sound.h"
 #include "platform/InstanceLock.h"
 #include "platform/KeyCodes.h"
 #include "platform/null/NullPlatform.h"
@@ -153,7 +156,8 @@ TEST_F(AppTest, AWholeRunStepsFramesSixteenMillisecondsApartThenShutsDown) {
 class NotesDeletion : public Process {
 public:
     ~NotesDeletion() override {
-        g_steps.push_back(std::string("process deleted, display ") + (Graphics::pBackBuffer ? "up" : "gone"));
+        g_steps.push_back(std::string("process deleted, display ") + (Graphics::pBackBuffer ? "up" : "gone") +
+                          ", sound " + (nullplat::AudioOpen() ? "up" : "gone"));
     }
     int Update() override { return 1; }
 };
@@ -163,7 +167,9 @@ public:
     void OnChar(uint8_t) override {}
     const char* GetName() override { return "NotesRelease"; }
     void InitSurface() override {}
-    void Release() override { g_steps.push_back("screen released"); }
+    void Release() override {
+        g_steps.push_back("screen released, joysticks " + std::to_string(Input::JoystickCount));
+    }
     int OnDisplay(Screen*, int) override { return 1; }
     int Update() override { return 1; }
 };
@@ -182,9 +188,14 @@ TEST_F(AppTest, TheShutdownRunsInItsOrder) {
     Hooks.FreeLevels = [] { g_steps.push_back("levels"); };
     Hooks.ReleaseLifts = [] { g_steps.push_back("lifts"); };
     Hooks.ReleaseItemDefs = [] { g_steps.push_back("item defs"); };
+    nullplat::SetJoystickCount(1);
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(g_steps, (std::vector<std::string>{"screen released", "end game", "element defs", "levels",
-                                                 "lifts", "item defs", "process deleted, display up"}));
+    // The input devices go before the screen; the sound engine and the
+    // display after the processes, the display last.
+    EXPECT_EQ(g_steps,
+              (std::vector<std::string>{"screen released, joysticks 0", "end game", "element defs", "levels",
+                                        "lifts", "item defs", "process deleted, display up, sound up"}));
+    EXPECT_FALSE(nullplat::AudioOpen());
     EXPECT_EQ(Screen::Current, nullptr);
     int saved = LogIndex("Config saved");
     EXPECT_GE(saved, 0);
@@ -486,6 +497,129 @@ TEST_F(AppTest, FocusEventsAndTypedCharactersReachTheirSubsystems) {
     // The first "game 1" is the window's own activation, before any event.
     EXPECT_EQ(g_steps, (std::vector<std::string>{"game 1", "char 233", "game 0", "game 1"}));
     EXPECT_EQ(Screen::LastChar, 0xE9);
+}
+
+// Stands in for the module library: a module file holds its own name.
+class TunePlayer : public MusicPlayer {
+public:
+    struct Tune {
+        std::string name;
+        bool playing = false;
+    };
+    std::map<uint32_t, Tune> tunes;
+    uint32_t next = 1;
+    uint32_t Load(const uint8_t* data, unsigned size, unsigned) override {
+        tunes[next].name.assign(reinterpret_cast<const char*>(data), size);
+        return next++;
+    }
+    bool SetPosition(uint32_t, int, int) override { return true; }
+    bool Play(uint32_t h) override { return tunes.count(h) && (tunes[h].playing = true); }
+    bool Pause(uint32_t h) override { return tunes.count(h) && !(tunes[h].playing = false); }
+    bool SetVolume(uint32_t, int) override { return true; }
+    void Free(uint32_t h) override { tunes.erase(h); }
+    int ErrorCode() override { return 0; }
+    // "A playing", "A paused" or "none".
+    std::string Now() {
+        auto it = tunes.find(MusicHandle);
+        if (it == tunes.end()) return "none";
+        return it->second.name + (it->second.playing ? " playing" : " paused");
+    }
+};
+TunePlayer* g_tunes = nullptr;
+
+// Notes each tune that starts and the activation calls; switches the
+// application away and back once the play list has moved on, then quits.
+class ActivationWatcher : public Process {
+public:
+    int OnActivate() override {
+        g_steps.push_back("process on");
+        return 0;
+    }
+    int OnDeactivate() override {
+        g_steps.push_back("process off");
+        return 0;
+    }
+    int Update() override {
+        ++frames_;
+        if (frames_ == 1)
+            g_steps.push_back(std::string("audio ") + (nullplat::AudioOpen() ? "open" : "closed"));
+        const std::string now = g_tunes->Now();
+        if (now != last_) g_steps.push_back("tune " + now);
+        last_ = now;
+        if (now.rfind("B ", 0) == 0 && !switchedAt_) {
+            switchedAt_ = frames_;
+            plat::Event e;
+            e.type = plat::EventType::FocusLost;
+            nullplat::PushEvent(e);
+            e.type = plat::EventType::FocusGained;
+            nullplat::PushEvent(e);
+        }
+        if (frames_ >= 400 || (switchedAt_ && frames_ > switchedAt_ + 2)) RequestQuit();
+        return 1;
+    }
+
+private:
+    int frames_ = 0, switchedAt_ = 0;
+    std::string last_ = "none";
+};
+
+class ActivationScreen : public Screen {
+public:
+    void OnChar(uint8_t) override {}
+    const char* GetName() override { return "ActivationScreen"; }
+    void InitSurface() override { g_steps.push_back("screen on"); }
+    void Release() override { g_steps.push_back("screen off"); }
+    int OnDisplay(Screen*, int) override { return 1; }
+    int Update() override { return 1; }
+};
+
+// One whole run with the data in loose files under "Data\": the frame step
+// moves the episode's play list on, and switching away and back reaches the
+// processes, the light map, the screen and the music. The sound engine is
+// started only when the settings allow sound.
+TEST_F(AppTest, AWholeRunPlaysThePlayListAndTellsEverySubsystemOfActivation) {
+    wmtest::WriteFile("Data/Music/Music.ini", "*MUSIC A\n{\n *FILE a.xm\n}\n*MUSIC B\n{\n *FILE b.xm\n}\n");
+    wmtest::WriteFile("Data/Music/a.xm", "A");
+    wmtest::WriteFile("Data/Music/b.xm", "B");
+    wmtest::WriteFile("Data/Levels/Castle/music_list.ini", "*TRACK A, 1\n*TRACK B, 1\n");
+    for (int sound : {0, 1}) {
+        SCOPED_TRACE("sound " + std::to_string(sound));
+        ResetSettingsToDefaults();
+        wmtest::WriteFile("Wobblemunk.ini",
+                          "[Settings]\nFullscreen = 0\nSound enable = " + std::to_string(sound) + "\n");
+        TunePlayer tunes;
+        g_tunes = &tunes;
+        FXSetMusicPlayer(&tunes);
+        static ActivationScreen* screen = nullptr;
+        ActivationScreen s;
+        screen = &s;
+        g_steps.clear();
+        Hooks.StartMainMenu = [] {
+            screen->Show(0);
+            FXLoadMusicList();
+            FXLoadPlayList("Levels\\Castle\\music_list.ini");
+            PushProcess(new ActivationWatcher, 0);
+        };
+        Hooks.ActivateGame = [](int active) {
+            g_steps.push_back("game " + std::to_string(active) + ", lights " +
+                              (Lights::Ready() ? "ready" : "released") + ", tune " + g_tunes->Now());
+        };
+        QuitRequested = AppActive = 0;
+        EXPECT_EQ(Run(), 0);
+        FXSetMusicPlayer(nullptr);
+        FXResetMusicState();
+        DataSources.Clear();
+        EXPECT_EQ(g_steps, (std::vector<std::string>{
+                               // The window's own activation, before the engine starts.
+                               "game 1, lights released, tune none", "screen on",
+                               sound ? "audio open" : "audio closed", "tune A playing",
+                               "tune B playing",  // once A has faded out
+                               "process off", "screen off", "game 0, lights released, tune B paused",
+                               "process on", "screen on", "game 1, lights ready, tune B playing",
+                               "screen off",  // the shutdown
+                           }));
+        Screen::Current = nullptr;
+    }
 }
 
 }  // namespace
