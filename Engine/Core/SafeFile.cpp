@@ -11,20 +11,24 @@
 
 namespace {
 
-std::string Why(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Why(const char* what) {
+    std::string why = what;
+    why.append(": ");
+    why.append(std::strerror(errno));
+    return why;
+}
 
 bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The directory part ("." when none) and the file name of path.
 void Split(const std::string& path, std::string& dir, std::string& file) {
     const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        dir = ".";
-        file = path;
-    } else {
-        dir = slash == 0 ? "/" : path.substr(0, slash);
-        file = path.substr(slash + 1);
-    }
+    const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    file = path.substr(nameAt);
+    if (slash == std::string::npos)
+        dir.assign(1, '.');
+    else
+        dir = path.substr(0, slash == 0 ? 1 : slash);
 }
 
 }  // namespace
@@ -32,7 +36,8 @@ void Split(const std::string& path, std::string& dir, std::string& file) {
 bool WriteFileWhole(const std::string& path, const void* data, size_t size, bool replace,
                     std::string* error) {
     std::string err;
-    std::string tmp = path + ".XXXXXX";
+    std::string tmp = path;
+    tmp.append(".XXXXXX");
     // mkstemp creates the file with O_EXCL: it never opens what is there.
     const int fd = mkstemp(tmp.data());
     if (fd < 0) {
