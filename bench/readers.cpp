@@ -3,7 +3,8 @@
 // once, and one lookup that misses), INI files of 50 / 500 / 5,000
 // sections read key by key, a frame list of 20,000 sections, and a 1 MB
 // line of keywords inside the blocks of an animation script, a sound bank
-// and the music list. The peer is SDL_LoadFile reading the same bytes.
+// and the music list; a text table of a million broken entries. The peer is
+// SDL_LoadFile reading the same bytes.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/IniFile.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/StringTable.h"
 #include "Engine/Graphics/Animation.h"
 #include "Engine/Graphics/FramesHolder.h"
 #include "Engine/Sound/Music.h"
@@ -291,6 +293,35 @@ void BM_MusicListKeywordLine(benchmark::State& state) {
     for (auto _ : state) FXLoadMusicList();
 }
 BENCHMARK(BM_MusicListKeywordLine)->Arg(1 << 17)->Arg(1 << 20)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- the text table ----
+
+// A million entry starts without "=" before one good entry: each is skipped,
+// and the log gets one line for all of them.
+void BM_TextTableMillionSkipped(benchmark::State& state) {
+    std::string bytes;
+    auto put = [&bytes](const char* s) {
+        for (; *s; ++s) {
+            bytes.push_back(*s);
+            bytes.push_back(0);
+        }
+    };
+    for (int64_t i = 0; i < state.range(0); ++i) put(":>");
+    put(":>Key=text");
+    const fs::path dir = TheScratch().root / "texts";
+    WriteBytes(dir / "str.txt", bytes);
+    UseDir(dir);
+    for (auto _ : state) {
+        LogStart();
+        StringTable table(StringTable::kMaxEntries);
+        if (!table.Load("str.txt") || table.count != 1) {
+            state.SkipWithError("table not read");
+            return;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
+}
+BENCHMARK(BM_TextTableMillionSkipped)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
