@@ -192,35 +192,39 @@ void PackFile::Close() {
 
 namespace {
 
-// Reads the directory of a pack through one window of the file: records and
-// names lie close together, so most of them come from memory rather than
-// from one read each.
+// Reads the directory of a pack through a window of the file: a record, its
+// name and the records of small entries that follow come from one read
+// rather than from two reads each. The window is small, so that a pack of
+// large entries does not read their data at open; records that jump about
+// the file use up a budget, past which only the bytes asked for are read.
 class WindowReader {
 public:
-    WindowReader(int fd, uint64_t fileSize) : fd_(fd), fileSize_(fileSize) {}
+    WindowReader(int fd, uint64_t fileSize)
+        : fd_(fd), fileSize_(fileSize), budget_(2 * fileSize + (1u << 20)) {}
     // Up to len bytes at offset (fewer at the end of the file); count in got.
     const uint8_t* At(uint64_t offset, size_t len, size_t& got) {
-        if (offset >= fileSize_) {
-            got = 0;
-            return nullptr;
-        }
+        got = 0;
+        if (offset >= fileSize_) return nullptr;
         const uint64_t want = std::min<uint64_t>(len, fileSize_ - offset);
         if (offset < start_ || offset + want > start_ + buf_.size()) {
-            const size_t span =
-                size_t(std::min<uint64_t>(std::max<uint64_t>(kWindow, want), fileSize_ - offset));
+            const uint64_t wide = spent_ < budget_ ? std::max<uint64_t>(kWindow, want) : want;
+            const size_t span = size_t(std::min<uint64_t>(wide, fileSize_ - offset));
             buf_.resize(span);
             buf_.resize(ReadUpTo(fd_, buf_.data(), span, offset));
+            spent_ += span;
             start_ = offset;
         }
-        const uint64_t have = start_ + buf_.size() > offset ? start_ + buf_.size() - offset : 0;
-        got = size_t(std::min<uint64_t>(want, have));
+        const uint64_t end = start_ + buf_.size();
+        got = end > offset ? size_t(std::min<uint64_t>(want, end - offset)) : 0;
         return buf_.data() + (offset - start_);
     }
 
 private:
-    static constexpr size_t kWindow = 256 * 1024;
+    static constexpr size_t kWindow = 16 * 1024;
     int fd_;
     uint64_t fileSize_;
+    uint64_t budget_;
+    uint64_t spent_ = 0;
     uint64_t start_ = 0;
     std::vector<uint8_t> buf_;
 };

@@ -192,6 +192,9 @@ std::string WhyNotText(const char* data, size_t size) {
     if (size >= 2 && ((uint8_t(data[0]) == 0xFF && uint8_t(data[1]) == 0xFE) ||
                       (uint8_t(data[0]) == 0xFE && uint8_t(data[1]) == 0xFF)))
         return "UTF-16 text";
+    // The mark stands before the first "[": the first section would be lost.
+    if (size >= 3 && uint8_t(data[0]) == 0xEF && uint8_t(data[1]) == 0xBB && uint8_t(data[2]) == 0xBF)
+        return "a UTF-8 byte-order mark";
     if (const void* nul = std::memchr(data, 0, size)) {
         char why[64];
         std::snprintf(why, sizeof why, "a NUL byte at offset %zu",

@@ -212,6 +212,7 @@ const NotText kNotText[] = {
      "a NUL byte at offset 101"},
     {"UTF-16 with a byte-order mark", "\xFF\xFE[\0S\0e\0t\0]\0\n\0", "UTF-16 text"},
     {"UTF-16 without a mark", std::string("[\0S\0]\0\n\0", 8), "a NUL byte at offset 1"},
+    {"a UTF-8 byte-order mark", "\xEF\xBB\xBF[Settings]\nSound volume = 30\n", "a UTF-8 byte-order mark"},
     {"lines ended by CR alone", "[Settings]\rSound volume = 30\r[User]\rname = Anna\r",
      "lines ended by CR alone"},
 };
