@@ -49,11 +49,14 @@ void IniFile::BuildIndex() {
     if (!Data) return;
 
     // A text as ReadLine gives it: a view into Data unless it holds a CR.
+    // CRs at its end (CR LF line ends) need no copy.
     auto text = [this](const char* from, const char* to) -> std::string_view {
-        if (!std::memchr(from, '\r', size_t(to - from))) return {from, size_t(to - from)};
+        size_t n = size_t(to - from);
+        while (n > 0 && from[n - 1] == '\r') --n;
+        if (n == 0 || !std::memchr(from, '\r', n)) return {from, n};
         std::string& s = owned_.emplace_back();
-        for (const char* q = from; q < to; ++q)
-            if (*q != '\r') s.push_back(*q);
+        for (size_t i = 0; i < n; ++i)
+            if (from[i] != '\r') s.push_back(from[i]);
         return s;
     };
     const char* p = Data;
