@@ -46,19 +46,6 @@ uint32_t Le32(const uint8_t* p) {
 
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-// Pack names compare without regard to case; "/" and "\" are the same separator.
-bool SameDataName(const std::string& a, const char* b) {
-    size_t n = a.size();
-    for (size_t i = 0; i < n; ++i) {
-        char x = a[i], y = b[i];
-        if (y == 0) return false;
-        if (x == '/') x = '\\';
-        if (y == '/') y = '\\';
-        if (FoldAscii(x) != FoldAscii(y)) return false;
-    }
-    return b[n] == 0;
-}
-
 // Reads as much as is there, up to len; returns the count.
 size_t ReadUpTo(int fd, uint8_t* dst, size_t len, uint64_t offset) {
     size_t total = 0;
@@ -197,21 +184,76 @@ PackFile::~PackFile() { Close(); }
 
 void PackFile::Close() {
     entries_.clear();
+    index_.clear();
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
     fileSize_ = 0;
+}
+
+namespace {
+
+// Reads the directory of a pack through a window of the file: a record, its
+// name and the records of small entries that follow come from one read
+// rather than from two reads each. The window is small, so that a pack of
+// large entries does not read their data at open; records that jump about
+// the file use up a budget, past which only the bytes asked for are read.
+class WindowReader {
+public:
+    WindowReader(int fd, uint64_t fileSize)
+        : fd_(fd), fileSize_(fileSize), budget_(2 * fileSize + (1u << 20)) {}
+    // Up to len bytes at offset (fewer at the end of the file); count in got.
+    const uint8_t* At(uint64_t offset, size_t len, size_t& got) {
+        got = 0;
+        if (offset >= fileSize_) return nullptr;
+        const uint64_t want = std::min<uint64_t>(len, fileSize_ - offset);
+        if (offset < start_ || offset + want > start_ + buf_.size()) {
+            const uint64_t wide = spent_ < budget_ ? std::max<uint64_t>(kWindow, want) : want;
+            const size_t span = size_t(std::min<uint64_t>(wide, fileSize_ - offset));
+            buf_.resize(span);
+            buf_.resize(ReadUpTo(fd_, buf_.data(), span, offset));
+            spent_ += span;
+            start_ = offset;
+        }
+        const uint64_t end = start_ + buf_.size();
+        got = end > offset ? size_t(std::min<uint64_t>(want, end - offset)) : 0;
+        return buf_.data() + (offset - start_);
+    }
+
+private:
+    static constexpr size_t kWindow = 16 * 1024;
+    int fd_;
+    uint64_t fileSize_;
+    uint64_t budget_;
+    uint64_t spent_ = 0;
+    uint64_t start_ = 0;
+    std::vector<uint8_t> buf_;
+};
+
+}  // namespace
+
+std::string PackFile::NormalName(const char* name) {
+    std::string n = name;
+    for (char& c : n) c = c == '/' ? '\\' : FoldAscii(c);
+    return n;
 }
 
 int PackFile::Open(const char* path) {
     Close();
     if (!path) return 0;
     std::string resolved;
-    if (!DataResolveLoosePath(DataBaseDirectory, path, resolved)) return 0;
+    if (!DataResolveLoosePath(DataBaseDirectory, path, resolved)) {
+        LogPrintf("Pack %s: cannot be opened (no such file)\n", path);
+        return 0;
+    }
     // Non-blocking, so that a FIFO in the pack's place cannot stall the open.
     int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return 0;
+    if (fd < 0) {
+        LogPrintf("Pack %s: cannot be opened (%s)\n", path, std::strerror(errno));
+        return 0;
+    }
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        LogPrintf("Pack %s: cannot be opened (not a regular file)\n", path);
         close(fd);
         return 0;
     }
@@ -238,6 +280,8 @@ int PackFile::Open(const char* path) {
         return 0;
     }
     entries_.reserve(size_t(count));
+    index_.reserve(size_t(count));
+    WindowReader dir(fd_, fileSize_);
     uint64_t pos = first;
     // The bytes the records and names take: in a sound pack no two entries
     // share any, so together they fit the file. Records that point back at
@@ -245,13 +289,15 @@ int PackFile::Open(const char* path) {
     uint64_t used = 0;
     for (int32_t k = 0; k < count; ++k) {
         uint8_t rec[kRecordSize];
-        if (pos + kRecordSize > fileSize_ || !ReadAt(fd_, rec, kRecordSize, pos)) {
+        size_t got = 0;
+        const uint8_t* r = pos + kRecordSize <= fileSize_ ? dir.At(pos, kRecordSize, got) : nullptr;
+        if (!r || got < kRecordSize) {
             LogPrintf("Pack %s: damaged record %d (past the end); %d entries kept\n", path, int(k), int(k));
             break;
         }
+        std::memcpy(rec, r, kRecordSize);
         uint32_t nameOff = Le32(rec + 0);
-        uint8_t nameBuf[kMaxNameRead];
-        size_t got = nameOff < fileSize_ ? ReadUpTo(fd_, nameBuf, kMaxNameRead, nameOff) : 0;
+        const uint8_t* nameBuf = dir.At(nameOff, kMaxNameRead, got);
         const void* zero = got ? std::memchr(nameBuf, 0, got) : nullptr;
         if (!zero) {
             LogPrintf("Pack %s: damaged record %d (name without end); %d entries kept\n", path, int(k),
@@ -274,6 +320,8 @@ int PackFile::Open(const char* path) {
         // A data offset that does not fit in 32 bits cannot be valid; mark it
         // past the end so the entry reads as damaged.
         e.dataOffset = data > UINT32_MAX ? UINT32_MAX : uint32_t(data);
+        // The first entry of a name wins, as a search in file order finds it.
+        index_.emplace(NormalName(e.name.c_str()), uint32_t(entries_.size()));
         entries_.push_back(std::move(e));
         pos = entries_.back().nextRecord;
     }
@@ -304,8 +352,9 @@ FileBuffer PackFile::ReadEntry(uint32_t dataOffset, uint32_t compressedSize, uin
 
 FileBuffer PackFile::Load(const char* name, int* sizeOut) {
     if (!name) return nullptr;
-    for (const PackEntry& e : entries_) {
-        if (!SameDataName(e.name, name)) continue;
+    const auto hit = index_.find(NormalName(name));
+    if (hit != index_.end()) {
+        const PackEntry& e = entries_[hit->second];
         FileBuffer b = ReadEntry(e.dataOffset, e.compressedSize, e.uncompressedSize);
         if (!b) {
             LogPrintf("damaged pack entry %s in %s\n", e.name.c_str(), path_.c_str());
@@ -398,8 +447,28 @@ FileBuffer DataSourceList::LoadLooseFile(const char* path) {
     return b;
 }
 
+bool DataNameInsideGame(const char* name) {
+    if (!name) return false;
+    std::string n = name;
+    while (!n.empty() && n.back() == ' ') n.pop_back();  // as the loose-file lookup drops them
+    std::replace(n.begin(), n.end(), '\\', '/');
+    // "/x" and "C:\x" name places outside the game's folders.
+    if (n.empty() || n[0] == '/' || n.find(':') != std::string::npos) return n.empty();
+    for (size_t start = 0; start <= n.size();) {
+        size_t end = n.find('/', start);
+        if (end == std::string::npos) end = n.size();
+        if (n.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 FileBuffer DataSourceList::Load(const char* name) {
     if (!name || !*name) return nullptr;
+    if (!DataNameInsideGame(name)) {
+        LogPrintf("Data name '%s' refused: not a relative name inside the game's folders\n", name);
+        return nullptr;
+    }
     std::lock_guard<std::recursive_mutex> g(LayerMutex());
     if (FileBuffer b = LoadLooseFile(name)) return b;
     int size = 0;

@@ -11,14 +11,16 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 using FileBuffer = char*;
 using DataLoadCallbackFn = void (*)(const char* buffer, int size);
 
-// An open pack archive, read only. Entries are found in file order without
-// regard to case ("/" and "\" count as the same separator); the first match
-// wins.
+// An open pack archive, read only. Its directory is read at open, through
+// one window of the file, and indexed by normalised name: without regard to
+// case, "/" and "\" the same separator. Of entries with the same name the
+// first in file order wins.
 class PackFile {
 public:
     struct PackEntry {
@@ -34,7 +36,8 @@ public:
     PackFile& operator=(const PackFile&) = delete;
     virtual ~PackFile();
 
-    // 1 when the header could be read. A record or name that runs past the
+    // 1 when the header could be read; 0 with a log line naming the pack
+    // and the reason (missing, not a regular file, damaged). A record or name that runs past the
     // end of the file, or records and names that together need more bytes
     // than the file has, end the entry list there (one log line); the
     // entries before it stay.
@@ -47,6 +50,8 @@ public:
     void Close();
 
     int EntryCount() const { return int(entries_.size()); }
+    // The key a name is indexed under: ASCII letters in small case, "/" as "\".
+    static std::string NormalName(const char* name);
     const PackEntry& Entry(int i) const { return entries_[size_t(i)]; }
 
 private:
@@ -55,6 +60,7 @@ private:
     uint64_t fileSize_ = 0;
     std::string path_;
     std::vector<PackEntry> entries_;
+    std::unordered_map<std::string, uint32_t> index_;  // normalised name -> first entry
 };
 
 struct DataSource {
@@ -86,7 +92,9 @@ public:
     // 0 when nothing was added.
     int Add(const char* packName, const char* prefix, int flags);
     // The search order: the loose file by name; each pack by name; each
-    // source's prefix + name (in its pack, or loose when it has none).
+    // source's prefix + name (in its pack, or loose when it has none). A
+    // name outside the game's folders (see DataNameInsideGame) is refused
+    // with a log line.
     FileBuffer Load(const char* name);
     FileBuffer LoadLooseFile(const char* path);
     // Deletes every source (as at exit); DataBaseDirectory is forgotten.
@@ -113,6 +121,10 @@ int DataGetLoadCount();
 // Called after every successful DataLoadFile with the buffer and its size;
 // null removes it.
 void DataSetLoadCallback(DataLoadCallbackFn fn);
+
+// False for a data name that climbs out of the game's folders or names a
+// place of its own: a ".." component, a leading "/" or "\", a drive ("C:").
+bool DataNameInsideGame(const char* name);
 
 // Maps a data name to an existing loose path: "\" becomes "/", trailing
 // blanks are dropped, and each component is matched without regard to case

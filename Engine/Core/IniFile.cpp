@@ -1,8 +1,10 @@
 #include "Engine/Core/IniFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,10 +22,6 @@ const char* NextLine(const char* p, std::string& line) {
     return *s == '\n' ? s + 1 : nullptr;
 }
 
-bool StartsWith(const std::string& line, size_t at, const char* name, size_t n) {
-    return line.size() >= at + n && line.compare(at, n, name, n) == 0;
-}
-
 }  // namespace
 
 IniFile::IniFile(const char* path) { Data = path ? DataLoadFile(path) : nullptr; }
@@ -39,45 +37,112 @@ const char* IniFile::ReadLine() {
     return Line.c_str();
 }
 
-const char* IniFile::SectionBody(const char* name) {
-    // An empty name never follows the "[": no header holds it.
-    if (!Data || !name || !*name) return nullptr;
-    const size_t n = std::strlen(name);
-    const char* prefixBody = nullptr;
-    std::string line;
-    for (const char* p = Data; p;) {
-        const char* eol = std::strchr(p, '\n');
+void IniFile::BuildIndex() {
+    if (indexed_ == Data) return;
+    indexed_ = Data;
+    headers_.clear();
+    exact_.clear();
+    sorted_.clear();
+    minTree_.clear();
+    keys_.clear();
+    owned_.clear();
+    if (!Data) return;
+
+    // A text as ReadLine gives it: a view into Data unless it holds a CR.
+    // CRs at its end (CR LF line ends) need no copy.
+    auto text = [this](const char* from, const char* to) -> std::string_view {
+        size_t n = size_t(to - from);
+        while (n > 0 && from[n - 1] == '\r') --n;
+        if (n == 0 || !std::memchr(from, '\r', n)) return {from, n};
+        std::string& s = owned_.emplace_back();
+        for (size_t i = 0; i < n; ++i)
+            if (from[i] != '\r') s.push_back(from[i]);
+        return s;
+    };
+    const char* p = Data;
+    const char* const textEnd = Data + std::strlen(Data);
+    for (;;) {
+        const char* eol = static_cast<const char*>(std::memchr(p, '\n', size_t(textEnd - p)));
+        const char* lineEnd = eol ? eol : textEnd;
         const char* next = eol ? eol + 1 : nullptr;
-        const char* lineEnd = eol ? eol : p + std::strlen(p);
-        const char* body = next ? next : lineEnd;
         // CRs are dropped everywhere, also before the "[" (LF CR line ends).
         const char* first = p;
         while (first < lineEnd && *first == '\r') ++first;
         if (first < lineEnd && *first == '[') {
-            // Most headers hold no CR before the name's end: compare in place.
-            // Otherwise the line is read as ReadLine sees it (CRs dropped).
-            const size_t span = size_t(lineEnd - p);
-            const bool plain = !std::memchr(p, '\r', span < n + 2 ? span : n + 2);
-            bool prefix, exact;
-            if (plain) {
-                prefix = span >= n + 1 && std::memcmp(p + 1, name, n) == 0;
-                exact = prefix && span > n + 1 && p[n + 1] == ']';
-            } else {
-                NextLine(p, line);
-                prefix = StartsWith(line, 1, name, n);
-                exact = prefix && line.size() > n + 1 && line[n + 1] == ']';
-            }
-            if (exact) return body;
-            if (prefix && !prefixBody) prefixBody = body;
+            headers_.push_back({text(first + 1, lineEnd), next ? next : lineEnd});
+        } else if (!headers_.empty()) {
+            const char* eq = static_cast<const char*>(std::memchr(p, '=', size_t(lineEnd - p)));
+            std::string_view name = text(p, eq ? eq : lineEnd);
+            while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+            const uint32_t section = uint32_t(headers_.size() - 1);
+            // A repeat of the line before (blank lines, mostly) changes nothing.
+            if (keys_.empty() || keys_.back().section != section || keys_.back().name != name)
+                keys_.push_back({section, name, p});
         }
+        if (!next) break;
         p = next;
     }
-    return prefixBody;
+
+    // Keys: the first line of a section with a name wins.
+    std::stable_sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
+        return a.section != b.section ? a.section < b.section : a.name < b.name;
+    });
+    keys_.erase(
+        std::unique(keys_.begin(), keys_.end(),
+                    [](const Key& a, const Key& b) { return a.section == b.section && a.name == b.name; }),
+        keys_.end());
+
+    // Headers sorted by text: the ones that begin with a prefix are one run
+    // of that order, and a tree of minima gives the first of them in the file.
+    const size_t n = headers_.size();
+    for (size_t i = 0; i < n; ++i) {
+        const std::string_view t = headers_[i].text;
+        const size_t close = t.find(']');
+        if (close != std::string_view::npos) exact_.emplace(t.substr(0, close), uint32_t(i));
+    }
+    sorted_.resize(n);
+    for (size_t i = 0; i < n; ++i) sorted_[i] = uint32_t(i);
+    std::stable_sort(sorted_.begin(), sorted_.end(),
+                     [this](uint32_t a, uint32_t b) { return headers_[a].text < headers_[b].text; });
+    minTree_.assign(2 * n, UINT32_MAX);
+    for (size_t i = 0; i < n; ++i) minTree_[n + i] = sorted_[i];
+    for (size_t i = n; i-- > 1;) minTree_[i] = std::min(minTree_[2 * i], minTree_[2 * i + 1]);
+}
+
+int IniFile::FirstHeaderWith(std::string_view prefix) const {
+    const size_t n = sorted_.size();
+    auto below = [this, &prefix](uint32_t h) { return headers_[h].text.substr(0, prefix.size()) < prefix; };
+    auto within = [this, &prefix](uint32_t h) { return headers_[h].text.substr(0, prefix.size()) == prefix; };
+    size_t lo = size_t(std::partition_point(sorted_.begin(), sorted_.end(), below) - sorted_.begin());
+    size_t hi = size_t(std::partition_point(sorted_.begin() + std::ptrdiff_t(lo), sorted_.end(), within) -
+                       sorted_.begin());
+    uint32_t best = UINT32_MAX;
+    for (lo += n, hi += n; lo < hi; lo /= 2, hi /= 2) {
+        if (lo & 1) best = std::min(best, minTree_[lo++]);
+        if (hi & 1) best = std::min(best, minTree_[--hi]);
+    }
+    return best == UINT32_MAX ? -1 : int(best);
+}
+
+int IniFile::SectionIndex(const char* name) {
+    // An empty name never follows the "[": no header holds it.
+    if (!Data || !name || !*name) return -1;
+    BuildIndex();
+    // The exact header "[name]" first, else the first that begins with name.
+    const std::string_view want(name);
+    if (want.find(']') == std::string_view::npos) {
+        const auto it = exact_.find(want);
+        if (it != exact_.end()) return int(it->second);
+    } else {
+        const int h = FirstHeaderWith(std::string(want) + "]");
+        if (h >= 0) return h;
+    }
+    return FirstHeaderWith(want);
 }
 
 int IniFile::FindSection(const char* name) {
     Cursor = Data;
-    return SectionBody(name) ? 1 : 0;
+    return SectionIndex(name) >= 0 ? 1 : 0;
 }
 
 int IniFile::SetSection(const char* name) {
@@ -88,21 +153,31 @@ int IniFile::SetSection(const char* name) {
 const char* IniFile::FindValue(const char* section, const char* key) {
     if (section) Section = section;
     if (!key) return nullptr;
-    Cursor = SectionBody(Section.c_str());
+    const int h = SectionIndex(Section.c_str());
+    Cursor = h < 0 ? nullptr : headers_[size_t(h)].body;
     if (!Cursor) return nullptr;
-    size_t keyLen = std::strlen(key);
-    while (ReadLine()) {
-        if (!Line.empty() && Line[0] == '[') return nullptr;
-        size_t eq = Line.find('=');
-        size_t end = eq == std::string::npos ? Line.size() : eq;
-        while (end > 0 && Line[end - 1] == ' ') --end;
-        if (end != keyLen || Line.compare(0, keyLen, key) != 0) continue;
-        if (eq == std::string::npos) return nullptr;
-        size_t v = eq + 1;
-        while (v < Line.size() && Line[v] == ' ') ++v;
-        return v < Line.size() ? Line.c_str() + v : nullptr;
+    const std::string_view want(key);
+    auto it =
+        std::lower_bound(keys_.begin(), keys_.end(), std::pair<uint32_t, std::string_view>(uint32_t(h), want),
+                         [](const Key& k, const std::pair<uint32_t, std::string_view>& w) {
+                             return k.section != w.first ? k.section < w.first : k.name < w.second;
+                         });
+    if (it == keys_.end() || it->section != uint32_t(h) || it->name != want) {
+        // Not in the section: the reader would have run to its end.
+        Cursor = nullptr;
+        const size_t next = size_t(h) + 1;
+        if (next < headers_.size()) {
+            // Cursor stands on the next header's line, as after reading up to it.
+            Cursor = headers_[next].body;
+        }
+        return nullptr;
     }
-    return nullptr;
+    Cursor = NextLine(it->line, Line);
+    size_t eq = Line.find('=');
+    if (eq == std::string::npos) return nullptr;
+    size_t v = eq + 1;
+    while (v < Line.size() && Line[v] == ' ') ++v;
+    return v < Line.size() ? Line.c_str() + v : nullptr;
 }
 
 int IniFile::GetString(const char* section, const char* key, const char* def, char* out, int capacity) {

@@ -1,6 +1,8 @@
 #pragma once
-// Reads one INI file loaded whole through the data-file layer. Every lookup
-// scans from the start; a missing file, section or key, or an empty value
+// Reads one INI file loaded whole through the data-file layer. The file is
+// read once, at the first lookup, into an index of its section headers and
+// of the keys of each section, so a lookup costs a search of the index, not
+// a scan of the text. A missing file, section or key, or an empty value
 // gives the caller's default.
 //
 // Sections: a header "[name]" that equals the asked name exactly (with case)
@@ -8,7 +10,12 @@
 // begins with the asked name. A section ends at the next line starting "[".
 // Keys: the text before the first "=", trailing spaces cut, equal with case.
 
+#include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "Engine/Core/DataFile.h"
 
@@ -17,7 +24,7 @@ public:
     std::string Section;
     const char* Cursor = nullptr;  // where ReadLine continues; null after the last line
     std::string Line;              // the line read last, without CR or LF
-    FileBuffer Data = nullptr;     // null when the file is missing
+    FileBuffer Data = nullptr;     // null when the file is missing; the index follows it
 
     explicit IniFile(const char* path);
     ~IniFile();
@@ -44,6 +51,29 @@ public:
     float GetFloat(const char* section, const char* key, float def);
 
 private:
-    // Start of the line after the section's header, or null.
-    const char* SectionBody(const char* name);
+    struct Header {
+        std::string_view text;  // the header line after its "[", CRs dropped
+        const char* body;       // the line after the header
+    };
+    struct Key {
+        uint32_t section;       // index into headers_
+        std::string_view name;  // the text before the first "=", trailing spaces cut
+        const char* line;       // the first line of the section with that key
+    };
+
+    // The header that section name means under the rule above; -1 when none.
+    int SectionIndex(const char* name);
+    // Reads Data into the index when it is not indexed yet.
+    void BuildIndex();
+    // The first header, in file order, whose text begins with prefix; -1 when none.
+    int FirstHeaderWith(std::string_view prefix) const;
+
+    const char* indexed_ = nullptr;  // the Data the index describes
+    std::vector<Header> headers_;    // in file order
+    // The text before the first "]" of each header -> the first such header.
+    std::unordered_map<std::string_view, uint32_t> exact_;
+    std::vector<uint32_t> sorted_;   // header indices sorted by text, then by order
+    std::vector<uint32_t> minTree_;  // over sorted_: the smallest index of each range
+    std::vector<Key> keys_;          // sorted by section, name; one per name
+    std::deque<std::string> owned_;  // texts that held CRs, with the CRs dropped
 };

@@ -1,5 +1,9 @@
 #include "Engine/Core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +27,22 @@ bool g_mirror = true;
 #endif
 char g_buffer[4096];
 
+// Opens the log for writing, never waiting: a FIFO (or anything else that is
+// not a regular file) in its place is not written to, so it cannot hold up
+// the start. Null when the log cannot be written.
+FILE* OpenLog(bool anew) {
+    const int fd = open(kLogName, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (anew && ftruncate(fd, 0) != 0)) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, "a");
+    if (!f) close(fd);
+    return f;
+}
+
 int ClampIndent(int level) { return level < 0 ? 0 : (level > kMaxIndent ? kMaxIndent : level); }
 
 // Caller holds the lock.
@@ -35,7 +55,7 @@ void WriteLocked(const char* text, int indent) {
         std::fputs(pad, stderr);
         std::fputs(text, stderr);
     }
-    if (FILE* f = std::fopen(kLogName, "a")) {
+    if (FILE* f = OpenLog(false)) {
         std::fwrite(pad, 1, size_t(n), f);
         std::fwrite(text, 1, std::strlen(text), f);
         std::fclose(f);
@@ -53,7 +73,7 @@ void LogStart(const std::tm* when) {
         when = &now;
     }
     g_indent = 0;
-    FILE* f = std::fopen(kLogName, "w");
+    FILE* f = OpenLog(true);
     if (!f) return;
     std::fprintf(f, "Log start: %02d/%02d/%04d %02d:%02d \n", when->tm_mon + 1, when->tm_mday,
                  when->tm_year + 1900, when->tm_hour, when->tm_min);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "Engine/Core/Convert.h"
 #include "Engine/Core/IniFile.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/SafeFile.h"
 #include "platform/Digest.h"
 #include "platform/KeyCodes.h"
 
@@ -182,44 +184,54 @@ std::string Render() {
     return out;
 }
 
-// Writes text to a temporary file beside path, flushes it to the disk and
-// renames it over path. On failure the old file stays; why is in error.
-bool WriteAtomically(const char* path, const std::string& text, std::string& error) {
-    std::string tmpl = std::string(path) + ".XXXXXX";
-    int fd = mkstemp(tmpl.data());
-    if (fd < 0) {
-        error = std::string("cannot create a temporary file: ") + std::strerror(errno);
-        return false;
+// Why the settings file just read cannot be taken for text, or empty. The
+// reader stops at a NUL byte (UTF-16 is full of them) and drops every CR, so
+// lines ended by CR alone run together: either way the values after that
+// point would be lost without a word when the defaults are saved over them.
+std::string WhyNotText(const char* data, size_t size) {
+    if (size >= 2 && ((uint8_t(data[0]) == 0xFF && uint8_t(data[1]) == 0xFE) ||
+                      (uint8_t(data[0]) == 0xFE && uint8_t(data[1]) == 0xFF)))
+        return "UTF-16 text";
+    // The mark stands before the first "[": the first section would be lost.
+    if (size >= 3 && uint8_t(data[0]) == 0xEF && uint8_t(data[1]) == 0xBB && uint8_t(data[2]) == 0xBF)
+        return "a UTF-8 byte-order mark";
+    if (const void* nul = std::memchr(data, 0, size)) {
+        char why[64];
+        std::snprintf(why, sizeof why, "a NUL byte at offset %zu",
+                      size_t(static_cast<const char*>(nul) - data));
+        return why;
     }
-    fchmod(fd, 0644);
-    const char* p = text.data();
-    size_t left = text.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = std::string("cannot write: ") + std::strerror(errno);
-            ok = false;
-            break;
+    for (size_t i = 0; i < size; ++i)
+        if (data[i] == '\r' && (i + 1 >= size || data[i + 1] != '\n') && (i == 0 || data[i - 1] != '\n'))
+            return "lines ended by CR alone";
+    return {};
+}
+
+// Set by LoadSettings when the file it read is not text; the next save keeps
+// those bytes under another name before it writes over the file.
+std::string g_notText;
+std::string g_notTextBytes;
+
+// Keeps the settings file under the first free name "Wobblemunk.ini.unreadable"
+// (then ".1", ".2", ...); never replaces an earlier kept file.
+void KeepAside() {
+    for (int n = 0; n < 100; ++n) {
+        char aside[64];
+        if (n == 0)
+            std::snprintf(aside, sizeof aside, "%s.unreadable", kFileName);
+        else
+            std::snprintf(aside, sizeof aside, "%s.unreadable.%d", kFileName, n);
+        struct stat st {};
+        if (lstat(aside, &st) == 0) continue;
+        std::string error;
+        if (WriteFileWhole(aside, g_notTextBytes.data(), g_notTextBytes.size(), false, &error)) {
+            LogPrintf("Settings file '%s' (%s) kept as '%s'\n", kFileName, g_notText.c_str(), aside);
+        } else {
+            LogPrintf("Settings file '%s' could not be kept aside: %s\n", kFileName, error.c_str());
         }
-        p += n;
-        left -= size_t(n);
+        return;
     }
-    if (ok && fsync(fd) != 0) {
-        error = std::string("cannot flush: ") + std::strerror(errno);
-        ok = false;
-    }
-    if (close(fd) != 0 && ok) {
-        error = std::string("cannot close: ") + std::strerror(errno);
-        ok = false;
-    }
-    if (ok && std::rename(tmpl.c_str(), path) != 0) {
-        error = std::string("cannot replace the old file: ") + std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) unlink(tmpl.c_str());
-    return ok;
+    LogPrintf("Settings file '%s' could not be kept aside: too many kept already\n", kFileName);
 }
 
 }  // namespace
@@ -235,8 +247,21 @@ void ResetSettingsToDefaults() {
 }
 
 int LoadSettings() {
+    // A save killed halfway leaves its temporary file; no other copy of the
+    // game runs now (the start holds the instance lock), so it is stale.
+    if (int n = RemoveLeftTemporaries(kFileName))
+        LogPrintf("Removed %d temporary settings file%s left by an earlier run\n", n, n == 1 ? "" : "s");
+    g_notText.clear();
+    g_notTextBytes.clear();
     IniFile ini(kFileName);
     if (ini.Data) {
+        const size_t size = size_t(std::max(0, DataGetFileSize()));
+        g_notText = WhyNotText(ini.Data, size);
+        if (!g_notText.empty()) g_notTextBytes.assign(ini.Data, size);
+        if (!g_notText.empty())
+            LogPrintf(
+                "Settings file '%s' cannot be read as text (%s); it is kept when the settings are saved\n",
+                kFileName, g_notText.c_str());
         SettingsRecord& s = Settings;
         s.Fullscreen = ini.GetInt("Settings", "Fullscreen", 1);
         s.DetailLevel = ini.GetInt("Settings", "Detail level", 1);
@@ -278,7 +303,13 @@ int SaveSettings() {
     StorePlainPassword();
     Settings.Dnd = 1;
     std::string error;
-    if (WriteAtomically(kFileName, Render(), error)) {
+    if (!g_notText.empty()) {
+        KeepAside();
+        g_notText.clear();
+        g_notTextBytes.clear();
+    }
+    const std::string text = Render();
+    if (WriteFileWhole(kFileName, text.data(), text.size(), true, &error)) {
         LogPrintf("Config saved\n");
     } else {
         LogPrintf("Config not saved: %s\n", error.c_str());

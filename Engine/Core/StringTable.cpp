@@ -120,6 +120,9 @@ void StringTable::Parse(const char16_t* t, size_t n) {
         }
     size_t pos = FindEntryStart(t, 0, n);
     bool full = false;
+    // Counted and logged once: a file of a million such entries must not
+    // write a million log lines.
+    int skipped = 0;
     while (pos < n) {
         size_t next = FindEntryStart(t, pos + 2, n);
         if (lastEq == n || lastEq < pos + 2) break;  // no "=" left anywhere: the load ends here
@@ -127,7 +130,7 @@ void StringTable::Parse(const char16_t* t, size_t n) {
         while (eq < next && t[eq] != u'=') ++eq;
         if (eq >= next) {
             // Taking the next entry's "=" would swallow that entry.
-            LogPrintf("Text table: an entry without \"=\" skipped\n");
+            ++skipped;
             pos = next;
             continue;
         }
@@ -146,6 +149,8 @@ void StringTable::Parse(const char16_t* t, size_t n) {
         ++count;
         pos = next;
     }
+    if (skipped == 1) LogPrintf("Text table: an entry without \"=\" skipped\n");
+    if (skipped > 1) LogPrintf("Text table: %d entries without \"=\" skipped\n", skipped);
     if (full) LogPrintf("Text table: more than %d entries, the rest ignored\n", kMaxEntries);
 }
 

@@ -1,9 +1,12 @@
 #include "Engine/Graphics/Animation.h"
 
 #include <strings.h>
+
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "Engine/Core/Clock.h"
@@ -69,6 +72,16 @@ const char* Token(const char* s, char* out, size_t cap) {
 }
 
 bool Is(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+// Whether key is one of names: only those keywords' values are read, so a
+// line of unknown keywords costs its length, not its length times a value.
+bool Uses(const char* key, std::initializer_list<const char*> names) {
+    if (!key[0]) return false;
+    const int first = std::tolower(static_cast<unsigned char>(key[0]));
+    for (const char* n : names)
+        if (std::tolower(static_cast<unsigned char>(n[0])) == first && Is(key, n)) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -146,6 +159,7 @@ void Animation::ParseParams(const char* block, const char* end) {
     char key[64], value[kValueSize];
     long n[2];
     for (const char* p = block; (p = Script::NextKeyword(p, end, key, sizeof key));) {
+        if (!Uses(key, {"BITMAP_SIZE", "WALK_SPEED", "WIDTH", "HEIGHT", "COLORKEY"})) continue;
         ReadValue(p, value);
         if (Is(key, "BITMAP_SIZE")) {
             ReadInts(value, n, 2);
@@ -179,6 +193,7 @@ void Animation::ParseSurface(const char* name, const char* block, const char* en
     char key[64], value[kValueSize];
     long n[2];
     for (const char* p = block; (p = Script::NextKeyword(p, end, key, sizeof key));) {
+        if (!Uses(key, {"SIZE", "BITMAP_SIZE"})) continue;
         ReadValue(p, value);
         if (Is(key, "SIZE")) {
             ReadInts(value, n, 2);
@@ -214,6 +229,7 @@ void Animation::ParseSurface(const char* name, const char* block, const char* en
     AnimFlipMode = 0;
     char file[kValueSize];
     for (const char* p = block; (p = Script::NextKeyword(p, end, key, sizeof key));) {
+        if (!Uses(key, {"FILES", "FLIP_X", "FLIP_Y", "FLIP_NONE", "DIRECTION_OFFSET", "COLORKEY"})) continue;
         ReadValue(p, value);
         if (Is(key, "FILES")) {
             for (const char* v = value; *v;) {
@@ -284,6 +300,7 @@ void Animation::ParseSequence(const char* name, const char* block, const char* e
     long n[3];
     bool warned = false;
     for (const char* p = block; (p = Script::NextKeyword(p, end, key, sizeof key));) {
+        if (!Uses(key, {"FRAME", "DELAY", "GOTO", "EVENT"})) continue;
         ReadValue(p, value);
         if (Is(key, "FRAME")) {
             if (q.frameCount >= uint32_t(kAnimMaxFrames)) {

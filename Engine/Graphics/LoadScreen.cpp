@@ -11,6 +11,7 @@
 #include "Engine/Core/IniFile.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Core/SafeFile.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Core/StringTable.h"
 #include "Engine/Graphics/Bitmap.h"
@@ -100,22 +101,11 @@ void WriteProgressFile(const char* name, int count) {
     std::error_code ec;
     const std::filesystem::path fp(path);
     if (fp.has_parent_path()) std::filesystem::create_directories(fp.parent_path(), ec);
-    const std::string tmp = path + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        LogPrintf("Progress file '%s' cannot be written\n", name);
-        return;
-    }
-    const bool ok = std::fprintf(f, "%d.", count) > 0;
-    if (std::fclose(f) != 0 || !ok) {
-        std::remove(tmp.c_str());
-        LogPrintf("Progress file '%s' cannot be written\n", name);
-        return;
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        LogPrintf("Progress file '%s' cannot be written\n", name);
-    }
+    char text[16];
+    const int n = std::snprintf(text, sizeof text, "%d.", count);
+    std::string error;
+    if (n <= 0 || !WriteFileWhole(path, text, size_t(n), true, &error))
+        LogPrintf("Progress file '%s' cannot be written: %s\n", name, error.c_str());
 }
 
 // A picture converted to 32 bits, or empty when missing.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/SafeFile.h"
 #include "Engine/Graphics/Bitmap.h"
 #include "Engine/Graphics/Graphics.h"
 #include "platform/Jpeg.h"
@@ -144,17 +145,7 @@ void SaveScreenshot() {
     }
     // Written aside, then moved under its name without replacing a file
     // that appeared meanwhile; a half-written file never shows.
-    const std::string tmp = name + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    bool ok = f && std::fwrite(jpeg.data(), 1, jpeg.size(), f) == jpeg.size();
-    if (f) ok = (std::fclose(f) == 0) && ok;
-    if (ok) {
-        if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return;
-        // File systems without the no-replace move: a hard link fails on an
-        // existing name just the same.
-        ok = (errno == EINVAL || errno == ENOSYS) && ::link(tmp.c_str(), name.c_str()) == 0;
-    }
-    if (f) ::unlink(tmp.c_str());
+    const bool ok = WriteFileWhole(name, jpeg.data(), jpeg.size(), false, &error);
     if (!ok) LogPrintf("Can't save screenshot '%s'\n", name.c_str());
 }
 

@@ -117,6 +117,11 @@ void FXReadMusicEntry(const char* name, const char* blockStart, const char* bloc
     char keyword[64];
     const char* pos = blockStart;
     while ((pos = Script::NextKeyword(pos, blockEnd, keyword, sizeof keyword)) != nullptr) {
+        // Values of keywords not used here are not read: a line of them
+        // then costs its length only.
+        if (!keyword[0] || (strcasecmp(keyword, "FILE") != 0 && strcasecmp(keyword, "ORDER") != 0 &&
+                            strcasecmp(keyword, "ROW") != 0))
+            continue;
         char value[128] = "";
         Script::ReadValue(pos, value, sizeof value, 1);
         if (strcasecmp(keyword, "FILE") == 0)

@@ -166,6 +166,11 @@ int FXLoadSoundEntry(const char* blockStart, const char* blockEnd, const char* s
     char keyword[64];
     const char* pos = blockStart;
     while ((pos = Script::NextKeyword(pos, blockEnd, keyword, sizeof keyword)) != nullptr) {
+        // Values of keywords not used here are not read: a line of them
+        // then costs its length only.
+        if (!keyword[0] || (strcasecmp(keyword, "FILE") != 0 && strcasecmp(keyword, "MAX_SOURCES") != 0 &&
+                            strcasecmp(keyword, "TERRIFIC") != 0))
+            continue;
         char value[128] = "";
         Script::ReadValue(pos, value, sizeof value, 1);
         if (strcasecmp(keyword, "FILE") == 0) {

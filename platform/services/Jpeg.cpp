@@ -3,6 +3,7 @@
 #include <turbojpeg.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -20,10 +21,12 @@ struct Handle {
     Handle& operator=(const Handle&) = delete;
 };
 
-void SetError(std::string* error, tjhandle h, const char* fallback) {
+// What went wrong, in the library's words after ours.
+void SetError(std::string* error, tjhandle h, const char* what) {
     if (!error) return;
     const char* msg = h ? tjGetErrorStr2(h) : nullptr;
-    *error = (msg && *msg) ? msg : fallback;
+    *error = what;
+    if (msg && *msg) *error += std::string(": ") + msg;
 }
 
 // Whether the file has an Adobe APP14 segment before its first scan. CMYK
@@ -91,11 +94,22 @@ bool DecodeBGRX(const uint8_t* data, size_t size, size_t maxPixels, std::vector<
     }
     int w = 0, h = 0, sub = 0, space = 0;
     if (tjDecompressHeader3(d.h, data, (unsigned long)size, &w, &h, &sub, &space) != 0) {
-        SetError(error, d.h, "bad JPEG header");
+        SetError(error, d.h, "JPEG header damaged");
         return false;
     }
-    if (w <= 0 || h <= 0 || size_t(w) * size_t(h) > maxPixels) {
-        if (error) *error = "JPEG picture too large";
+    // The header reader gives no size when the file ends before the frame
+    // header: that file is cut short, not too large.
+    if (w <= 0 || h <= 0) {
+        if (error) *error = "JPEG file cut short: it ends before the picture size";
+        return false;
+    }
+    if (size_t(w) * size_t(h) > maxPixels) {
+        if (error) {
+            char why[96];
+            std::snprintf(why, sizeof why, "JPEG picture too large: %dx%d pixels, at most %zu", w, h,
+                          maxPixels);
+            *error = why;
+        }
         return false;
     }
     if (!TryAssign(out, size_t(w) * size_t(h) * 4)) {
@@ -111,7 +125,7 @@ bool DecodeBGRX(const uint8_t* data, size_t size, size_t maxPixels, std::vector<
     if (tjDecompress2(d.h, data, (unsigned long)size, out.data(), w, w * 4, h, inks ? TJPF_CMYK : TJPF_BGRX,
                       flags) != 0 &&
         tjGetErrorCode(d.h) == TJERR_FATAL) {
-        SetError(error, d.h, "JPEG decoding failed");
+        SetError(error, d.h, "JPEG picture data damaged");
         out.clear();
         return false;
     }

@@ -1,6 +1,9 @@
 #include "Engine/Core/Log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 #include <string>
 #include <thread>
@@ -80,4 +83,16 @@ TEST_F(LogTest, LinesFromTwoThreadsStayWhole) {
         ASSERT_EQ(lines[i].size(), 200u);
         EXPECT_TRUE(lines[i] == std::string(200, 'a') || lines[i] == std::string(200, 'b'));
     }
+}
+
+TEST_F(LogTest, AFifoInThePlaceOfTheLogHoldsNothingUp) {
+    std::remove("Log.txt");
+    ASSERT_EQ(mkfifo("Log.txt", 0644), 0);
+    // Without a reader an ordinary open would wait forever.
+    LogStart();
+    LogPrintf("line %d\n", 1);
+    LogWriteLine("another\n", 0);
+    struct stat st {};
+    ASSERT_EQ(lstat("Log.txt", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }

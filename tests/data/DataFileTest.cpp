@@ -61,6 +61,16 @@ const SearchCase kSearchCases[] = {
     {"pack lookup ignores case", {}, {{"Menu\\Main.ini", "pack"}}, "MENU\\MAIN.INI", "pack"},
     {"either slash finds a pack entry", {}, {{"Menu\\Main.ini", "pack"}}, "menu/main.ini", "pack"},
     {"first of two equal names wins", {}, {{"a.txt", "one"}, {"A.TXT", "two"}}, "a.txt", "one"},
+    {"first of two equal names wins in the other's case",
+     {},
+     {{"a.txt", "one"}, {"A.TXT", "two"}},
+     "A.TXT",
+     "one"},
+    {"first of two names equal but for the slash wins",
+     {},
+     {{"d/x.txt", "one"}, {"D\\X.txt", "two"}},
+     "d\\x.txt",
+     "one"},
     {"no pack: the Data directory after a miss",
      {{"Data/Menu/Main.ini", "dir"}},
      {},
@@ -330,6 +340,41 @@ TEST_F(DataFileTest, EntriesBeforeABrokenRecordStay) {
     ASSERT_NE(DataAddSource("Wobblemunk.dat", "Data\\", 1), 0);
     EXPECT_EQ(LoadAsString("one.txt"), "1");
     EXPECT_EQ(LoadAsString("two.txt"), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+// Records linked back to front, each entry large enough that its neighbour
+// lies outside any window of the directory reader: every entry is found.
+TEST_F(DataFileTest, RecordsLinkedInAnyOrderAreAllFound) {
+    std::vector<packwriter::Entry> entries;
+    for (int i = 0; i < 6; ++i) {
+        std::string body;
+        uint32_t x = uint32_t(i) * 2654435761u + 1;
+        for (int k = 0; k < 40000; ++k) body.push_back(char((x = x * 1103515245u + 12345u) >> 24));
+        entries.push_back({"big" + std::to_string(i) + ".bin", body});
+    }
+    std::string pack;
+    ASSERT_TRUE(packwriter::BuildPack(entries, pack));
+    std::vector<uint32_t> records;
+    for (uint32_t at = Get32(pack, 34); records.size() < entries.size(); at = Get32(pack, at + 8))
+        records.push_back(at);
+    packwriter::PutLe32(pack, 34, records.back());
+    for (size_t i = records.size(); i-- > 1;) packwriter::PutLe32(pack, records[i] + 8, records[i - 1]);
+    WriteFile("Wobblemunk.dat", pack);
+    PackFile p;
+    ASSERT_EQ(p.Open("Wobblemunk.dat"), 1);
+    ASSERT_EQ(p.EntryCount(), 6);
+    EXPECT_EQ(p.Entry(0).name, "big5.bin");
+    for (const packwriter::Entry& e : entries) {
+        int size = 0;
+        FileBuffer b = p.Load(e.name.c_str(), &size);
+        ASSERT_NE(b, nullptr) << e.name;
+        EXPECT_EQ(std::string(b, size_t(size)), e.data) << e.name;
+        DataFreeFile(b);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -140,3 +145,87 @@ TEST_F(IniFileTest, ReadLineDropsCarriageReturnsAndYieldsTheLastEmptyLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rule every lookup follows, read the slow way: line by line from the
+// start of the text, CRs dropped; the exact header "[name]" wins, else the
+// first header that begins with the name; the first line of the section
+// whose text before "=" (trailing spaces cut) is the key decides.
+struct ReferenceResult {
+    bool section = false;              // some header opens the section
+    std::optional<std::string> value;  // the key's value, when there is one
+};
+
+ReferenceResult Reference(const std::string& text, const std::string& sec, const std::string& key) {
+    ReferenceResult r;
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\n')
+            lines.emplace_back();
+        else if (c != '\r')
+            lines.back().push_back(c);
+    }
+    if (sec.empty()) return r;
+    auto opens = [&](const std::string& l, bool exact) {
+        return l.size() > sec.size() && l[0] == '[' && l.compare(1, sec.size(), sec) == 0 &&
+               (!exact || (l.size() > sec.size() + 1 && l[sec.size() + 1] == ']'));
+    };
+    size_t at = lines.size();
+    for (size_t i = 0; i < lines.size() && at == lines.size(); ++i)
+        if (opens(lines[i], true)) at = i;
+    for (size_t i = 0; i < lines.size() && at == lines.size(); ++i)
+        if (opens(lines[i], false)) at = i;
+    r.section = at < lines.size();
+    for (size_t i = at + 1; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        if (!l.empty() && l[0] == '[') return r;
+        size_t eq = l.find('=');
+        std::string k = l.substr(0, eq);
+        while (!k.empty() && k.back() == ' ') k.pop_back();
+        if (k != key) continue;
+        if (eq == std::string::npos) return r;
+        size_t v = l.find_first_not_of(' ', eq + 1);
+        if (v != std::string::npos) r.value = l.substr(v);
+        return r;
+    }
+    return r;
+}
+
+}  // namespace
+
+// Random texts of headers, keys, blanks, CRs and "=" read through the index
+// give what reading the text line by line gives, for every name asked.
+TEST(IniIndex, AgreesWithReadingLineByLine) {
+    const char kPieces[][6] = {"[", "]", "=",  " ",   "\r",  "\n",    "\n", "\n",
+                               "a", "b", "ab", "[a]", "[ab", "a = 1", "b=2"};
+    const char* kNames[] = {"", "a", "b", "ab", "a]", "a ", "ba", "1"};
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int pieces = int(next() % 40);
+        for (int i = 0; i < pieces; ++i) text += kPieces[next() % std::size(kPieces)];
+        IniFile f(nullptr);
+        f.Data = static_cast<char*>(std::malloc(text.size() + 2));
+        std::memcpy(f.Data, text.c_str(), text.size() + 1);
+        f.Data[text.size() + 1] = 0;
+        for (const char* sec : kNames) {
+            for (const char* key : kNames) {
+                char out[64];
+                const int n = f.GetString(sec, key, "<none>", out, sizeof out);
+                const ReferenceResult want = Reference(text, sec, key);
+                std::string expect = want.value ? *want.value : "<none>";
+                while (want.value && !expect.empty() && expect.back() == ' ') expect.pop_back();
+                ASSERT_EQ(std::string(out, size_t(n)), expect)
+                    << "section '" << sec << "' key '" << key << "' in:\n"
+                    << text;
+                ASSERT_EQ(f.FindSection(sec), want.section ? 1 : 0) << "section '" << sec << "' in:\n"
+                                                                    << text;
+            }
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +78,19 @@ TEST(Script, ValuesAndNamesAreCutToTheirCapacity) {
     EXPECT_EQ(one[0], 0);
     char n2[8];
     EXPECT_STREQ(Script::ReadName("  ab_9-x", n2, sizeof n2), "ab_9");
+}
+
+TEST(Script, AValueIsLookedAtOnlyAsFarAsItFits) {
+    // No line end and no terminating zero within reach: reading past what
+    // fits would run off the block (the sanitizer build sees it).
+    std::vector<char> text(16, 'v');
+    char out[9];
+    EXPECT_EQ(Script::ReadValue(text.data(), out, sizeof out, 0), 8);
+    EXPECT_EQ(std::string(out), std::string(8, 'v'));
+    text.assign(1, 'w');
+    char one[1] = {'x'};
+    EXPECT_EQ(Script::ReadValue(text.data(), one, sizeof one, 0), 0);
+    EXPECT_EQ(one[0], 0);
 }
 
 TEST(Script, BlockEnds) {

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <memory>
@@ -156,13 +160,30 @@ TEST_F(SurfaceLoad, AGapIsFilledButLaterFilesAreNeverReplaced) {
 
 TEST_F(SurfaceLoad, AnUnwritableScreenshotUsesUpItsNumberAndLeavesNoFile) {
     ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
-    fs::create_directory("screen00.jpg.tmp");  // blocks writing (also for root)
+    // No file may grow past one byte while the shot is saved (root too).
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 1;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
     Graphics::SaveScreenshot();
-    EXPECT_FALSE(fs::exists("screen00.jpg"));
-    EXPECT_TRUE(fs::is_directory("screen00.jpg.tmp"));
-    EXPECT_TRUE(LogHasLine("Can't save screenshot 'screen00.jpg'"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    for (const auto& e : fs::directory_iterator("."))
+        EXPECT_NE(e.path().filename().string().rfind("screen00", 0), 0u) << e.path() << " left behind";
     Graphics::SaveScreenshot();
     EXPECT_TRUE(fs::exists("screen01.jpg"));
+}
+
+TEST_F(SurfaceLoad, WhatStandsUnderATemporaryNameBlocksNothing) {
+    ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
+    fs::create_directory("screen00.jpg.tmp");
+    ASSERT_EQ(mkfifo("screen00.jpg.XXXXXX", 0644), 0);
+    Graphics::SaveScreenshot();
+    EXPECT_TRUE(fs::is_regular_file("screen00.jpg"));
+    EXPECT_TRUE(fs::is_directory("screen00.jpg.tmp"));
+    EXPECT_TRUE(fs::is_fifo("screen00.jpg.XXXXXX"));
 }
 
 TEST_F(SurfaceLoad, KitImageHoldsThePictureWithAlphaForThirtyTwoBits) {

@@ -1,0 +1,119 @@
+#include "Engine/Core/SafeFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::string Why(const char* what) {
+    std::string why = what;
+    why.append(": ");
+    why.append(std::strerror(errno));
+    return why;
+}
+
+bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The directory part ("." when none) and the file name of path.
+void Split(const std::string& path, std::string& dir, std::string& file) {
+    const size_t slash = path.rfind('/');
+    const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    file = path.substr(nameAt);
+    if (slash == std::string::npos)
+        dir.assign(1, '.');
+    else
+        dir = path.substr(0, slash == 0 ? 1 : slash);
+}
+
+}  // namespace
+
+bool WriteFileWhole(const std::string& path, const void* data, size_t size, bool replace,
+                    std::string* error) {
+    std::string err;
+    std::string tmp = path;
+    tmp.append(".XXXXXX");
+    // mkstemp creates the file with O_EXCL: it never opens what is there.
+    const int fd = mkstemp(tmp.data());
+    if (fd < 0) {
+        if (error) *error = Why("cannot create a temporary file");
+        return false;
+    }
+    fchmod(fd, 0644);
+    const char* p = static_cast<const char*>(data);
+    size_t left = size;
+    bool ok = true;
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = Why("cannot write");
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    if (ok && fsync(fd) != 0) {
+        err = Why("cannot flush");
+        ok = false;
+    }
+    if (close(fd) != 0 && ok) {
+        err = Why("cannot close");
+        ok = false;
+    }
+    if (ok) {
+        if (replace) {
+            if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+                err = Why("cannot replace the old file");
+                ok = false;
+            }
+        } else if (renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+            // File systems without the no-replace move: a hard link fails on
+            // an existing name just the same.
+            if ((errno != EINVAL && errno != ENOSYS) || link(tmp.c_str(), path.c_str()) != 0) {
+                err = Why("cannot put the file in place");
+                ok = false;
+            }
+        } else {
+            return true;
+        }
+    }
+    // After a rename the temporary name is gone; after a link or a failure
+    // it still stands.
+    if (!ok || !replace) unlink(tmp.c_str());
+    if (!ok && error) *error = err;
+    return ok;
+}
+
+bool IsTemporaryName(const std::string& target, const std::string& name) {
+    if (name.size() != target.size() + 7 || name.compare(0, target.size(), target) != 0) return false;
+    if (name[target.size()] != '.') return false;
+    for (size_t i = target.size() + 1; i < name.size(); ++i)
+        if (!IsAlnum(name[i])) return false;
+    return true;
+}
+
+int RemoveLeftTemporaries(const std::string& path) {
+    std::string dir, file;
+    Split(path, dir, file);
+    DIR* d = opendir(dir.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    const int dfd = dirfd(d);
+    while (struct dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (!IsTemporaryName(file, name)) continue;
+        struct stat st {};
+        // Only regular files: whatever else stands there is not ours.
+        if (fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (unlinkat(dfd, name.c_str(), 0) == 0) ++removed;
+    }
+    closedir(d);
+    return removed;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Files the game writes for the user (settings, progress files, screenshots)
+// are written whole or not at all: the bytes go to a new temporary file
+// beside the target, created exclusively (mkstemp), so nothing that already
+// stands under a temporary name (a FIFO, a link) is ever opened; the file is
+// flushed and then renamed over the target.
+
+#include <cstddef>
+#include <string>
+
+// Writes size bytes to path through a temporary "path.XXXXXX". With
+// replace false an existing path is kept and the write fails. On failure
+// nothing changes and error (when given) says why.
+bool WriteFileWhole(const std::string& path, const void* data, size_t size, bool replace, std::string* error);
+
+// Whether name is one of the temporary names WriteFileWhole makes for
+// target: the target's own name, a dot and six letters or digits.
+bool IsTemporaryName(const std::string& target, const std::string& name);
+
+// Removes the regular files left under temporary names of path (in its own
+// directory) by a write that never finished; returns how many went.
+int RemoveLeftTemporaries(const std::string& path);
