@@ -1,13 +1,23 @@
 // The SDL2 backend: one window showing the 800x600 RGB565 frame (letterboxed
-// in desktop full screen), events, keyboard by game key code, mouse in frame
-// coordinates, up to two hot-pluggable joysticks, pull-model audio.
+// in desktop full screen) through a GPU texture or straight into the window's
+// surface, events, keyboard by game key code, mouse in frame coordinates with
+// the pointer warped after the game, up to two hot-pluggable joysticks,
+// pull-model audio.
 
 #include <SDL.h>
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "platform/Letterbox.h"
 #include "platform/Platform.h"
@@ -20,22 +30,48 @@ static_assert(SDL_SCANCODE_LCTRL == 224 && SDL_SCANCODE_RGUI == 231, "HID modifi
 
 namespace {
 
+constexpr const char* kSoftRasterisers[] = {"llvmpipe", "softpipe", "swrast"};
+
+volatile sig_atomic_t g_hangup = 0;
+void OnHangup(int) { g_hangup = 1; }
+
 struct Sdl {
     bool inited = false;
     std::deque<uint8_t> pendingChars;  // typed characters not yet handed out
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
     int frameW = 800, frameH = 600;
     bool dummyVideo = false;
-    int vsyncState = -1;  // what the renderer was last asked for
     bool focused = false;
-    uint32_t rgb565To8888[65536];
-    bool tableReady = false;
+
+    // The presenter.
+    plat::Presenter path = plat::Presenter::Auto;
+    char pathInfo[192] = {};
+    // Texture path.
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int vsyncState = -1;  // what the renderer was last asked for
+    // Surface path: the surface the maps were made for, and its layout.
+    SDL_Surface* surface = nullptr;
+    int surfW = 0, surfH = 0;
+    uint32_t surfFormat = 0;
+    plat::Rect box;
+    bool fullUpdate = true;  // bars to clear, or the window was exposed
+    std::vector<int> xmap, ymap;
+    std::vector<uint32_t> row;     // one converted source row
+    std::vector<uint32_t> colour;  // 565 -> surface pixel, for odd layouts
+    int shiftR = 16, shiftG = 8, shiftB = 0;
+    uint32_t alpha = 0;
+    int bytesPerPixel = 4;
+
+    // Input, kept from events: under some drivers (and for pushed events)
+    // SDL's own state does not follow them.
+    uint8_t keys[SDL_NUM_SCANCODES] = {};
+    bool buttons[3] = {false, false, false};
     // The pointer's frame position at the previous read (motion is the
     // difference, so the game's cursor follows the pointer exactly).
     int mouseX = 0, mouseY = 0;
     SDL_Joystick* joys[plat::kMaxJoysticks] = {};
+
     SDL_AudioDeviceID audio = 0;
     plat::AudioCallback audioCb = nullptr;
     void* audioUser = nullptr;
@@ -45,19 +81,6 @@ struct Sdl {
 Sdl& G() {
     static Sdl g;
     return g;
-}
-
-void BuildColourTable() {
-    Sdl& g = G();
-    if (g.tableReady) return;
-    for (uint32_t p = 0; p < 65536; ++p) {
-        uint32_t r = (p >> 11) & 31, gr = (p >> 5) & 63, b = p & 31;
-        r = (r << 3) | (r >> 2);
-        gr = (gr << 2) | (gr >> 4);
-        b = (b << 3) | (b >> 2);
-        g.rgb565To8888[p] = 0xFF000000u | (r << 16) | (gr << 8) | b;
-    }
-    g.tableReady = true;
 }
 
 // A new stick takes the first free slot; the others keep theirs, so a
@@ -75,14 +98,6 @@ void OpenJoystick(int deviceIndex) {
     }
 }
 
-// Window pixels -> frame pixels under the letterboxing of the logical size.
-void MouseToFrame(int wx, int wy, int& fx, int& fy) {
-    Sdl& g = G();
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(g.window, &ww, &wh);
-    plat::WindowToFrame(ww, wh, g.frameW, g.frameH, wx, wy, fx, fy);
-}
-
 void CloseJoystick(SDL_JoystickID id) {
     Sdl& g = G();
     for (auto& j : g.joys) {
@@ -91,6 +106,29 @@ void CloseJoystick(SDL_JoystickID id) {
             j = nullptr;
         }
     }
+}
+
+// The slots against the devices attached now, without waiting for the
+// hot-plug events: sticks present at start count from the first question.
+void SyncJoysticks() {
+    Sdl& g = G();
+    if (!g.inited || !SDL_WasInit(SDL_INIT_JOYSTICK)) return;
+    for (auto& j : g.joys) {
+        if (j && !SDL_JoystickGetAttached(j)) {
+            SDL_JoystickClose(j);
+            j = nullptr;
+        }
+    }
+    int n = SDL_NumJoysticks();
+    for (int i = 0; i < n; ++i) OpenJoystick(i);
+}
+
+// Window pixels -> cursor position under the letterboxing.
+void MouseToFrame(int wx, int wy, int& fx, int& fy) {
+    Sdl& g = G();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(g.window, &ww, &wh);
+    plat::WindowToFrame(ww, wh, g.frameW, g.frameH, wx, wy, fx, fy);
 }
 
 void AudioThunk(void* user, Uint8* stream, int len) {
@@ -102,6 +140,265 @@ void AudioThunk(void* user, Uint8* stream, int len) {
         std::memset(stream, 0, size_t(len));
 }
 
+// ---- presentation ---------------------------------------------------------
+
+// The name of the GL implementation behind the renderer just made, or "".
+std::string GlRendererName() {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get || !SDL_GL_GetCurrentContext()) return "";
+    const unsigned char* name = get(0x1F01);  // GL_RENDERER
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool IsSoftRasteriser(const std::string& glName) {
+    std::string lower;
+    for (char c : glName) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* s : kSoftRasterisers)
+        if (lower.find(s) != std::string::npos) return true;
+    return false;
+}
+
+// Without a GPU device node no renderer can be accelerated for real, and
+// asking would load a software rasteriser whose threads and memory stay
+// for the rest of the run: look before asking.
+bool MayHaveGpu() {
+    if (DIR* d = opendir("/dev/dri")) {
+        bool found = false;
+        while (dirent* e = readdir(d)) {
+            if (std::strncmp(e->d_name, "card", 4) == 0 || std::strncmp(e->d_name, "renderD", 7) == 0) found = true;
+        }
+        closedir(d);
+        if (found) return true;
+    }
+    return access("/dev/nvidiactl", F_OK) == 0 || access("/dev/nvidia0", F_OK) == 0;
+}
+
+bool MakeTexture() {
+    Sdl& g = G();
+    g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, g.frameW,
+                                  g.frameH);
+    return g.texture != nullptr;
+}
+
+void DropRenderer() {
+    Sdl& g = G();
+    if (g.texture) SDL_DestroyTexture(g.texture);
+    if (g.renderer) SDL_DestroyRenderer(g.renderer);
+    g.texture = nullptr;
+    g.renderer = nullptr;
+}
+
+// Picks the path once, at window creation. A renderer is kept only where it
+// runs on a GPU; a software rasteriser would convert and scale the frame a
+// second time, slower than doing it once ourselves.
+void ChoosePresenter(plat::Presenter asked) {
+    Sdl& g = G();
+    if (asked == plat::Presenter::Auto) {
+        const char* env = std::getenv("WM_PRESENTER");
+        if (env && std::strcmp(env, "surface") == 0) asked = plat::Presenter::Surface;
+        if (env && std::strcmp(env, "texture") == 0) asked = plat::Presenter::Texture;
+    }
+    const bool forced = asked != plat::Presenter::Auto;
+    std::string why;
+    if (asked == plat::Presenter::Surface) {
+        why = "asked for";
+    } else if (g.dummyVideo && !forced) {
+        why = "no display";
+    } else if (!forced && !MayHaveGpu()) {
+        why = "no GPU device";
+    } else {
+        g.renderer = SDL_CreateRenderer(g.window, -1, forced ? 0 : SDL_RENDERER_ACCELERATED);
+        if (!g.renderer && forced) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
+        SDL_RendererInfo info{};
+        if (!g.renderer || SDL_GetRendererInfo(g.renderer, &info) != 0) {
+            why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+            DropRenderer();
+        } else {
+            std::string name = info.name ? info.name : "?";
+            std::string gl = name.rfind("opengl", 0) == 0 ? GlRendererName() : "";
+            std::string what = gl.empty() ? name : name + ", " + gl;
+            if (!forced && name == "software") {
+                why = "the renderer is SDL's software one";
+                DropRenderer();
+            } else if (!forced && IsSoftRasteriser(gl)) {
+                why = "the renderer is a software rasteriser (" + what + ")";
+                DropRenderer();
+            } else if (!MakeTexture()) {
+                why = std::string("no RGB565 texture on ") + what + " (" + SDL_GetError() + ")";
+                DropRenderer();
+            } else {
+                g.path = plat::Presenter::Texture;
+                std::snprintf(g.pathInfo, sizeof g.pathInfo, "RGB565 streaming texture on %s%s", what.c_str(),
+                              forced ? " (asked for)" : "");
+                return;
+            }
+        }
+    }
+    // The window's own surface, never a texture behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    g.path = plat::Presenter::Surface;
+    std::snprintf(g.pathInfo, sizeof g.pathInfo, "window surface, own converter and scaler (%s)",
+                  why.c_str());
+}
+
+// The surface's pixel layout and the scaling maps, made again whenever the
+// window's surface changes (a new size, a new format).
+bool PrepareSurface(SDL_Surface* s) {
+    Sdl& g = G();
+    const SDL_PixelFormat* f = s->format;
+    if (s == g.surface && s->w == g.surfW && s->h == g.surfH && f->format == g.surfFormat) return true;
+    g.surface = s;
+    g.surfW = s->w;
+    g.surfH = s->h;
+    g.surfFormat = f->format;
+    g.bytesPerPixel = f->BytesPerPixel;
+    if (g.bytesPerPixel != 2 && g.bytesPerPixel != 4) return false;
+    g.shiftR = f->Rshift;
+    g.shiftG = f->Gshift;
+    g.shiftB = f->Bshift;
+    g.alpha = f->Amask;
+    // The fast converter knows 8-bit channels at any place; anything else
+    // goes through a table made with SDL's own mapping.
+    g.colour.clear();
+    bool plain32 = g.bytesPerPixel == 4 && f->Rmask == (0xFFu << f->Rshift) &&
+                   f->Gmask == (0xFFu << f->Gshift) && f->Bmask == (0xFFu << f->Bshift);
+    bool is565 = f->format == SDL_PIXELFORMAT_RGB565;
+    if (!plain32 && !is565) {
+        g.colour.resize(65536);
+        for (uint32_t p = 0; p < 65536; ++p) {
+            uint32_t r = (p >> 11) & 31, gr = (p >> 5) & 63, b = p & 31;
+            g.colour[p] = SDL_MapRGB(f, Uint8((r << 3) | (r >> 2)), Uint8((gr << 2) | (gr >> 4)),
+                                     Uint8((b << 3) | (b >> 2)));
+        }
+    }
+    g.box = plat::LetterboxRect(s->w, s->h, g.frameW, g.frameH);
+    // Nearest source pixel for every target pixel, sampled at pixel centres.
+    g.xmap.resize(size_t(g.box.w));
+    for (int x = 0; x < g.box.w; ++x)
+        g.xmap[size_t(x)] = int((int64_t(2 * x + 1) * g.frameW) / (2 * g.box.w));
+    g.ymap.resize(size_t(g.box.h));
+    for (int y = 0; y < g.box.h; ++y)
+        g.ymap[size_t(y)] = int((int64_t(2 * y + 1) * g.frameH) / (2 * g.box.h));
+    g.row.resize(size_t(g.frameW));
+    g.fullUpdate = true;
+    return true;
+}
+
+// 565 -> 8-bit channels, each widened by repeating its top bits, so white
+// stays white. Written to vectorise.
+void Convert565Row(const uint16_t* src, uint32_t* dst, int n, int sr, int sg, int sb, uint32_t alpha) {
+    for (int x = 0; x < n; ++x) {
+        uint32_t p = src[x];
+        uint32_t r = (p >> 11) & 31, gr = (p >> 5) & 63, b = p & 31;
+        r = (r << 3) | (r >> 2);
+        gr = (gr << 2) | (gr >> 4);
+        b = (b << 3) | (b >> 2);
+        dst[x] = (r << sr) | (gr << sg) | (b << sb) | alpha;
+    }
+}
+
+void ConvertRow(const uint16_t* src, void* dst, int n) {
+    Sdl& g = G();
+    if (g.bytesPerPixel == 2) {
+        std::memcpy(dst, src, size_t(n) * 2);
+    } else if (!g.colour.empty()) {
+        uint32_t* d = static_cast<uint32_t*>(dst);
+        for (int x = 0; x < n; ++x) d[x] = g.colour[src[x]];
+    } else if (g.shiftR == 16 && g.shiftG == 8 && g.shiftB == 0) {  // the common XRGB
+        Convert565Row(src, static_cast<uint32_t*>(dst), n, 16, 8, 0, g.alpha);
+    } else {
+        Convert565Row(src, static_cast<uint32_t*>(dst), n, g.shiftR, g.shiftG, g.shiftB, g.alpha);
+    }
+}
+
+void PresentToSurface(const uint16_t* pixels, int width, int height, int pitch) {
+    Sdl& g = G();
+    SDL_Surface* s = SDL_GetWindowSurface(g.window);
+    if (!s || !PrepareSurface(s) || width < g.frameW || height < g.frameH) return;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    uint8_t* base = static_cast<uint8_t*>(s->pixels);
+    const int bpp = g.bytesPerPixel;
+    const plat::Rect b = g.box;
+    if (g.fullUpdate) {
+        for (int y = 0; y < s->h; ++y)
+            std::memset(base + size_t(y) * size_t(s->pitch), 0, size_t(s->w) * bpp);
+    }
+    auto target = [&](int y) { return base + size_t(b.y + y) * size_t(s->pitch) + size_t(b.x) * bpp; };
+    if (b.w == g.frameW && b.h == g.frameH) {
+        for (int y = 0; y < b.h; ++y) ConvertRow(pixels + size_t(y) * size_t(pitch), target(y), b.w);
+    } else {
+        // Each source row is converted once, then spread across; a row that
+        // repeats the one above is copied.
+        int last = -1;
+        for (int y = 0; y < b.h; ++y) {
+            int sy = g.ymap[size_t(y)];
+            uint8_t* d = target(y);
+            if (sy == last) {
+                std::memcpy(d, target(y - 1), size_t(b.w) * bpp);
+                continue;
+            }
+            last = sy;
+            const uint16_t* src = pixels + size_t(sy) * size_t(pitch);
+            const int* xm = g.xmap.data();
+            if (bpp == 2) {
+                uint16_t* d16 = reinterpret_cast<uint16_t*>(d);
+                for (int x = 0; x < b.w; ++x) d16[x] = src[xm[x]];
+            } else {
+                ConvertRow(src, g.row.data(), g.frameW);
+                const uint32_t* r = g.row.data();
+                uint32_t* d32 = reinterpret_cast<uint32_t*>(d);
+                for (int x = 0; x < b.w; ++x) d32[x] = r[xm[x]];
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    if (g.fullUpdate) {
+        SDL_UpdateWindowSurface(g.window);
+        g.fullUpdate = false;
+    } else {
+        SDL_Rect r{b.x, b.y, b.w, b.h};
+        SDL_UpdateWindowSurfaceRects(g.window, &r, 1);
+    }
+}
+
+void PresentToTexture(const uint16_t* pixels, int pitch, bool vsync) {
+    Sdl& g = G();
+    if (!g.dummyVideo && g.vsyncState != int(vsync)) {
+        SDL_RenderSetVSync(g.renderer, vsync ? 1 : 0);
+        g.vsyncState = int(vsync);
+    }
+    if (!g.texture && !MakeTexture()) return;
+    SDL_UpdateTexture(g.texture, nullptr, pixels, pitch * int(sizeof(uint16_t)));
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(g.renderer, &ow, &oh);
+    plat::Rect b = plat::LetterboxRect(ow, oh, g.frameW, g.frameH);
+    SDL_Rect dst{b.x, b.y, b.w, b.h};
+    SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g.renderer);
+    SDL_RenderCopy(g.renderer, g.texture, nullptr, &dst);
+    SDL_RenderPresent(g.renderer);
+}
+
+void ClearInput() {
+    Sdl& g = G();
+    std::memset(g.keys, 0, sizeof g.keys);
+    for (bool& b : g.buttons) b = false;
+}
+
+int ButtonIndex(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
 // Turns one SDL event into ours; false when it means nothing to the game.
 bool Translate(const SDL_Event& e, plat::Event& out) {
     Sdl& g = G();
@@ -110,16 +407,27 @@ bool Translate(const SDL_Event& e, plat::Event& out) {
             out.type = plat::EventType::Quit;
             return true;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                g.fullUpdate = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !g.focused) {
                 g.focused = true;
                 out.type = plat::EventType::FocusGained;
                 return true;
             }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && g.focused) {
+                // Keys and buttons released elsewhere are never seen here.
+                ClearInput();
                 g.focused = false;
                 out.type = plat::EventType::FocusLost;
                 return true;
             }
+            return false;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (int b = ButtonIndex(e.button.button); b >= 0) g.buttons[b] = e.type == SDL_MOUSEBUTTONDOWN;
+            return false;
+        case SDL_KEYUP:
+            if (e.key.keysym.scancode < SDL_NUM_SCANCODES) g.keys[e.key.keysym.scancode] = 0;
             return false;
         case SDL_TEXTINPUT: {
             // One event may carry several characters (an input method commits
@@ -132,6 +440,7 @@ bool Translate(const SDL_Event& e, plat::Event& out) {
             return true;
         }
         case SDL_KEYDOWN: {
+            if (e.key.keysym.scancode < SDL_NUM_SCANCODES) g.keys[e.key.keysym.scancode] = 1;
             uint8_t c = 0;
             switch (e.key.keysym.scancode) {
                 case SDL_SCANCODE_BACKSPACE:
@@ -165,6 +474,13 @@ bool Translate(const SDL_Event& e, plat::Event& out) {
     }
 }
 
+bool TakeHangup(plat::Event& out) {
+    if (!g_hangup) return false;
+    g_hangup = 0;
+    out.type = plat::EventType::Quit;
+    return true;
+}
+
 }  // namespace
 
 namespace plat {
@@ -172,7 +488,6 @@ namespace plat {
 bool Init() {
     Sdl& g = G();
     if (g.inited) return true;
-    BuildColourTable();
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
     // The pointer is never held by the window, not even while a button is down.
     SDL_SetHint("SDL_MOUSE_AUTO_CAPTURE", "0");
@@ -180,12 +495,24 @@ bool Init() {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return false;
     }
+    // SDL turns SIGINT and SIGTERM into a quit; a closed terminal ends the
+    // game the same way (unless it runs under nohup). A write past a
+    // file-size limit is a failed write the callers handle, not a kill.
+    struct sigaction old {};
+    if (sigaction(SIGHUP, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
+        struct sigaction sa {};
+        sa.sa_handler = OnHangup;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGHUP, &sa, nullptr);
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
     // Joysticks and audio are optional: a machine without them still plays.
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     const char* drv = SDL_GetCurrentVideoDriver();
     g.dummyVideo = drv && std::strcmp(drv, "dummy") == 0;
     g.inited = true;
+    SyncJoysticks();
     return true;
 }
 
@@ -243,17 +570,16 @@ bool OpenWindow(const WindowDesc& desc) {
         std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
         return false;
     }
-    g.renderer = SDL_CreateRenderer(g.window, -1, 0);
-    if (!g.renderer) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!g.renderer) {
-        std::fprintf(stderr, "SDL_CreateRenderer: %s\n", SDL_GetError());
+    ChoosePresenter(desc.presenter);
+    if (g.path == Presenter::Surface && !SDL_GetWindowSurface(g.window)) {
+        std::fprintf(stderr, "SDL_GetWindowSurface: %s\n", SDL_GetError());
         SDL_DestroyWindow(g.window);
         g.window = nullptr;
+        g.path = Presenter::Auto;
         return false;
     }
-    SDL_RenderSetLogicalSize(g.renderer, desc.width, desc.height);
-    g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  desc.width, desc.height);
+    g.surface = nullptr;
+    g.fullUpdate = true;
     SDL_ShowCursor(SDL_DISABLE);
     SDL_DisableScreenSaver();
     SDL_StartTextInput();
@@ -261,55 +587,42 @@ bool OpenWindow(const WindowDesc& desc) {
     // The dummy driver never reports focus: the window counts as focused now,
     // so a later repeated focus-gained is no change.
     g.focused = true;
+    ClearInput();
     return true;
 }
 
 void CloseWindow() {
     Sdl& g = G();
-    if (g.texture) SDL_DestroyTexture(g.texture);
-    if (g.renderer) SDL_DestroyRenderer(g.renderer);
+    DropRenderer();
     if (g.window) {
         SDL_StopTextInput();
         SDL_EnableScreenSaver();
         SDL_DestroyWindow(g.window);
     }
-    g.texture = nullptr;
-    g.renderer = nullptr;
     g.window = nullptr;
+    g.surface = nullptr;
+    g.path = Presenter::Auto;
+    g.pathInfo[0] = 0;
 }
 
 bool WindowIsOpen() { return G().window != nullptr; }
 
+const char* PresenterInfo() { return G().pathInfo; }
+Presenter PresenterInUse() { return G().path; }
+
 void Present(const uint16_t* pixels, int width, int height, int pitch, bool vsync) {
     Sdl& g = G();
-    if (!g.renderer || !pixels) return;
-    if (!g.dummyVideo && g.vsyncState != int(vsync)) {
-        SDL_RenderSetVSync(g.renderer, vsync ? 1 : 0);
-        g.vsyncState = int(vsync);
-    }
-    if (!g.texture)
-        g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      g.frameW, g.frameH);
-    if (!g.texture) return;
-    int w = width < g.frameW ? width : g.frameW;
-    int h = height < g.frameH ? height : g.frameH;
-    void* dst = nullptr;
-    int dstPitch = 0;
-    if (SDL_LockTexture(g.texture, nullptr, &dst, &dstPitch) != 0) return;
-    for (int y = 0; y < h; ++y) {
-        const uint16_t* s = pixels + size_t(y) * size_t(pitch);
-        uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + size_t(y) * size_t(dstPitch));
-        for (int x = 0; x < w; ++x) d[x] = g.rgb565To8888[s[x]];
-    }
-    SDL_UnlockTexture(g.texture);
-    SDL_RenderClear(g.renderer);
-    SDL_RenderCopy(g.renderer, g.texture, nullptr, nullptr);
-    SDL_RenderPresent(g.renderer);
+    if (!g.window || !pixels || width < g.frameW || height < g.frameH || pitch < width) return;
+    if (g.path == Presenter::Texture && g.renderer)
+        PresentToTexture(pixels, pitch, vsync);
+    else if (g.path == Presenter::Surface)
+        PresentToSurface(pixels, width, height, pitch);
 }
 
 bool PollEvent(Event& out) {
     if (!G().inited) return false;
     Sdl& g = G();
+    if (TakeHangup(out)) return true;
     if (!g.pendingChars.empty()) {
         out.type = EventType::Char;
         out.ch = g.pendingChars.front();
@@ -324,8 +637,15 @@ bool PollEvent(Event& out) {
 }
 
 bool WaitEvent(Event& out, int timeoutMs) {
-    if (!G().inited) return false;
+    Sdl& g = G();
+    if (!g.inited) return false;
     if (PollEvent(out)) return true;
+    // Without a display nothing can wake the wait, and SDL would poll every
+    // millisecond: sleep the time through instead.
+    if (g.dummyVideo) {
+        if (timeoutMs > 0) SleepMs(uint32_t(timeoutMs));
+        return PollEvent(out);
+    }
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, timeoutMs) && Translate(e, out)) return true;
     return PollEvent(out);
@@ -338,17 +658,16 @@ void PumpEvents() {
 void GetKeyboard(uint8_t keys[256]) {
     std::memset(keys, 0, 256);
     if (!G().inited) return;
-    int n = 0;
-    const Uint8* st = SDL_GetKeyboardState(&n);
+    const uint8_t* st = G().keys;
     for (const auto& e : kScancodeToDik)
-        if (e.scancode < n && st[e.scancode]) keys[e.dik] = 0x80;
+        if (e.scancode < SDL_NUM_SCANCODES && st[e.scancode]) keys[e.dik] = 0x80;
 }
 
 bool GetMouse(MouseState& out) {
     Sdl& g = G();
     if (!g.inited || !g.window) return false;
     int wx = 0, wy = 0, fx = 0, fy = 0;
-    Uint32 b = SDL_GetMouseState(&wx, &wy);
+    SDL_GetMouseState(&wx, &wy);
     MouseToFrame(wx, wy, fx, fy);
     out.x = fx;
     out.y = fy;
@@ -356,23 +675,38 @@ bool GetMouse(MouseState& out) {
     out.dy = fy - g.mouseY;
     g.mouseX = fx;
     g.mouseY = fy;
-    out.buttons[0] = (b & SDL_BUTTON_LMASK) != 0;
-    out.buttons[1] = (b & SDL_BUTTON_RMASK) != 0;
-    out.buttons[2] = (b & SDL_BUTTON_MMASK) != 0;
+    for (int b = 0; b < 3; ++b) out.buttons[b] = g.buttons[b];
     return true;
 }
 
+void WarpMouse(int x, int y) {
+    Sdl& g = G();
+    if (!g.inited || !g.window || SDL_GetMouseFocus() != g.window) return;
+    int ww = 0, wh = 0, wx = 0, wy = 0;
+    SDL_GetWindowSize(g.window, &ww, &wh);
+    FrameToWindow(ww, wh, g.frameW, g.frameH, x, y, wx, wy);
+    SDL_WarpMouseInWindow(g.window, wx, wy);
+    // The warp's own motion is taken in now, so SDL's idea of the pointer is
+    // the new place before the next read; that read then starts from here.
+    SDL_PumpEvents();
+    int fx = 0, fy = 0;
+    MouseToFrame(wx, wy, fx, fy);
+    g.mouseX = fx;
+    g.mouseY = fy;
+}
+
 int JoystickCount() {
+    SyncJoysticks();
     int n = 0;
-    for (auto* j : G().joys)
-        if (j) ++n;
+    for (int i = 0; i < kMaxJoysticks; ++i)
+        if (G().joys[i]) n = i + 1;
     return n;
 }
 
 bool GetJoystick(int index, JoystickState& out) {
     if (index < 0 || index >= kMaxJoysticks) return false;
     SDL_Joystick* j = G().joys[index];
-    if (!j) return false;
+    if (!j || !SDL_JoystickGetAttached(j)) return false;
     SDL_JoystickUpdate();
     out = JoystickState();
     if (SDL_JoystickNumAxes(j) > 0) out.x = SDL_JoystickGetAxis(j, 0);
