@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 #include <dirent.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <signal.h>
 #include <unistd.h>
 
@@ -55,10 +58,13 @@ struct Sdl {
     int surfW = 0, surfH = 0;
     uint32_t surfFormat = 0;
     plat::Rect box;
-    bool fullUpdate = true;  // bars to clear, or the window was exposed
-    std::vector<int> xmap, ymap;
-    std::vector<uint32_t> row;     // one converted source row
-    std::vector<uint32_t> colour;  // 565 -> surface pixel, for odd layouts
+    bool fullUpdate = true;           // bars to clear, or the window was exposed
+    std::vector<int> xmap, ymap;      // target pixel -> source pixel
+    std::vector<int> xfirst, yfirst;  // source pixel -> its first target pixel
+    std::vector<uint16_t> shown;      // the frame as last sent, to find changes
+    std::vector<SDL_Rect> rects;      // what changed this time, for the display
+    std::vector<uint32_t> row;        // one converted source row
+    std::vector<uint32_t> colour;     // 565 -> surface pixel, for odd layouts
     int shiftR = 16, shiftG = 8, shiftB = 0;
     uint32_t alpha = 0;
     int bytesPerPixel = 4;
@@ -166,7 +172,8 @@ bool MayHaveGpu() {
     if (DIR* d = opendir("/dev/dri")) {
         bool found = false;
         while (dirent* e = readdir(d)) {
-            if (std::strncmp(e->d_name, "card", 4) == 0 || std::strncmp(e->d_name, "renderD", 7) == 0) found = true;
+            if (std::strncmp(e->d_name, "card", 4) == 0 || std::strncmp(e->d_name, "renderD", 7) == 0)
+                found = true;
         }
         closedir(d);
         if (found) return true;
@@ -247,13 +254,18 @@ void ChoosePresenter(plat::Presenter asked) {
 bool PrepareSurface(SDL_Surface* s) {
     Sdl& g = G();
     const SDL_PixelFormat* f = s->format;
-    if (s == g.surface && s->w == g.surfW && s->h == g.surfH && f->format == g.surfFormat) return true;
+    if (s == g.surface && s->w == g.surfW && s->h == g.surfH && f->format == g.surfFormat)
+        return g.bytesPerPixel != 0;
     g.surface = s;
     g.surfW = s->w;
     g.surfH = s->h;
     g.surfFormat = f->format;
+    g.fullUpdate = true;
     g.bytesPerPixel = f->BytesPerPixel;
-    if (g.bytesPerPixel != 2 && g.bytesPerPixel != 4) return false;
+    if (g.bytesPerPixel != 2 && g.bytesPerPixel != 4) {
+        g.bytesPerPixel = 0;
+        return false;
+    }
     g.shiftR = f->Rshift;
     g.shiftG = f->Gshift;
     g.shiftB = f->Bshift;
@@ -272,93 +284,186 @@ bool PrepareSurface(SDL_Surface* s) {
                                      Uint8((b << 3) | (b >> 2)));
         }
     }
+    if (is565) g.bytesPerPixel = 2;
     g.box = plat::LetterboxRect(s->w, s->h, g.frameW, g.frameH);
-    // Nearest source pixel for every target pixel, sampled at pixel centres.
-    g.xmap.resize(size_t(g.box.w));
-    for (int x = 0; x < g.box.w; ++x)
-        g.xmap[size_t(x)] = int((int64_t(2 * x + 1) * g.frameW) / (2 * g.box.w));
-    g.ymap.resize(size_t(g.box.h));
-    for (int y = 0; y < g.box.h; ++y)
-        g.ymap[size_t(y)] = int((int64_t(2 * y + 1) * g.frameH) / (2 * g.box.h));
+    // Nearest source pixel for every target pixel, sampled at pixel centres,
+    // and for every source pixel the first target pixel showing it (or a
+    // later one): the targets of source x are first[x] .. first[x + 1] - 1.
+    auto build = [](int frame, int extent, std::vector<int>& map, std::vector<int>& first) {
+        map.resize(size_t(extent));
+        for (int t = 0; t < extent; ++t)
+            map[size_t(t)] = int((int64_t(2 * t + 1) * frame) / (2 * int64_t(extent)));
+        first.assign(size_t(frame) + 1, extent);
+        for (int t = extent - 1; t >= 0; --t) first[size_t(map[size_t(t)])] = t;
+        for (int x = frame - 1; x >= 0; --x)
+            if (first[size_t(x)] > first[size_t(x) + 1]) first[size_t(x)] = first[size_t(x) + 1];
+    };
+    build(g.frameW, g.box.w, g.xmap, g.xfirst);
+    build(g.frameH, g.box.h, g.ymap, g.yfirst);
     g.row.resize(size_t(g.frameW));
-    g.fullUpdate = true;
     return true;
 }
 
 // 565 -> 8-bit channels, each widened by repeating its top bits, so white
-// stays white. Written to vectorise.
-void Convert565Row(const uint16_t* src, uint32_t* dst, int n, int sr, int sg, int sb, uint32_t alpha) {
-    for (int x = 0; x < n; ++x) {
-        uint32_t p = src[x];
-        uint32_t r = (p >> 11) & 31, gr = (p >> 5) & 63, b = p & 31;
-        r = (r << 3) | (r >> 2);
-        gr = (gr << 2) | (gr >> 4);
-        b = (b << 3) | (b >> 2);
-        dst[x] = (r << sr) | (gr << sg) | (b << sb) | alpha;
+// stays white.
+inline uint32_t Widen565(uint32_t p, int sr, int sg, int sb) {
+    uint32_t r = (p >> 11) & 31, gr = (p >> 5) & 63, b = p & 31;
+    r = (r << 3) | (r >> 2);
+    gr = (gr << 2) | (gr >> 4);
+    b = (b << 3) | (b >> 2);
+    return (r << sr) | (gr << sg) | (b << sb);
+}
+
+// The common layout, X or A in the top byte then R, G, B: eight pixels a
+// step, in 16-bit lanes, then interleaved into 32-bit pixels.
+void Convert565ToXrgb(const uint16_t* src, uint32_t* dst, int n, uint32_t alpha) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i mF8 = _mm_set1_epi16(0xF8), mFC = _mm_set1_epi16(0xFC);
+    const __m128i m3 = _mm_set1_epi16(3), m7 = _mm_set1_epi16(7);
+    const __m128i a = _mm_set1_epi16(short((alpha >> 24) << 8));
+    for (; x + 8 <= n; x += 8) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), mF8), _mm_srli_epi16(p, 13));
+        __m128i gr =
+            _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), mFC), _mm_and_si128(_mm_srli_epi16(p, 9), m3));
+        __m128i b =
+            _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), mF8), _mm_and_si128(_mm_srli_epi16(p, 2), m7));
+        __m128i lo = _mm_or_si128(_mm_slli_epi16(gr, 8), b);  // G, B
+        __m128i hi = _mm_or_si128(a, r);                      // A, R
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_unpacklo_epi16(lo, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 4), _mm_unpackhi_epi16(lo, hi));
     }
+#endif
+    for (; x < n; ++x) dst[x] = Widen565(src[x], 16, 8, 0) | alpha;
 }
 
 void ConvertRow(const uint16_t* src, void* dst, int n) {
     Sdl& g = G();
     if (g.bytesPerPixel == 2) {
-        std::memcpy(dst, src, size_t(n) * 2);
+        if (g.colour.empty()) {
+            std::memcpy(dst, src, size_t(n) * 2);
+        } else {
+            uint16_t* d = static_cast<uint16_t*>(dst);
+            for (int x = 0; x < n; ++x) d[x] = uint16_t(g.colour[src[x]]);
+        }
     } else if (!g.colour.empty()) {
         uint32_t* d = static_cast<uint32_t*>(dst);
         for (int x = 0; x < n; ++x) d[x] = g.colour[src[x]];
-    } else if (g.shiftR == 16 && g.shiftG == 8 && g.shiftB == 0) {  // the common XRGB
-        Convert565Row(src, static_cast<uint32_t*>(dst), n, 16, 8, 0, g.alpha);
+    } else if (g.shiftR == 16 && g.shiftG == 8 && g.shiftB == 0) {
+        Convert565ToXrgb(src, static_cast<uint32_t*>(dst), n, g.alpha);
     } else {
-        Convert565Row(src, static_cast<uint32_t*>(dst), n, g.shiftR, g.shiftG, g.shiftB, g.alpha);
+        uint32_t* d = static_cast<uint32_t*>(dst);
+        for (int x = 0; x < n; ++x) d[x] = Widen565(src[x], g.shiftR, g.shiftG, g.shiftB) | g.alpha;
     }
 }
 
-void PresentToSurface(const uint16_t* pixels, int width, int height, int pitch) {
+// The first and last pixel where a row differs from what was shown; false
+// when it does not differ at all.
+bool ChangedSpan(const uint16_t* now, const uint16_t* shown, int n, int& x0, int& x1) {
+    if (std::memcmp(now, shown, size_t(n) * 2) == 0) return false;
+    x0 = 0;
+    while (now[x0] == shown[x0]) ++x0;
+    x1 = n - 1;
+    while (now[x1] == shown[x1]) --x1;
+    return true;
+}
+
+// Source row sy, pixels x0..x1, into every target pixel that shows them.
+void DrawSpan(SDL_Surface* s, const uint16_t* src, int sy, int x0, int x1) {
+    Sdl& g = G();
+    const plat::Rect b = g.box;
+    const int bpp = g.bytesPerPixel;
+    auto target = [&](int ty, int tx) {
+        return static_cast<uint8_t*>(s->pixels) + size_t(b.y + ty) * size_t(s->pitch) +
+               size_t(b.x + tx) * bpp;
+    };
+    if (b.w == g.frameW && b.h == g.frameH) {
+        ConvertRow(src + x0, target(sy, x0), x1 - x0 + 1);
+        return;
+    }
+    const int ty0 = g.yfirst[size_t(sy)], ty1 = g.yfirst[size_t(sy) + 1];
+    const int tx0 = g.xfirst[size_t(x0)], tx1 = g.xfirst[size_t(x1) + 1];
+    if (ty0 >= ty1 || tx0 >= tx1) return;  // shrunk away
+    const int* xm = g.xmap.data();
+    uint8_t* first = target(ty0, tx0);
+    if (bpp == 2) {
+        uint16_t* d = reinterpret_cast<uint16_t*>(first);
+        if (g.colour.empty())
+            for (int tx = tx0; tx < tx1; ++tx) d[tx - tx0] = src[xm[tx]];
+        else
+            for (int tx = tx0; tx < tx1; ++tx) d[tx - tx0] = uint16_t(g.colour[src[xm[tx]]]);
+    } else {
+        // Each source pixel is converted once, then spread across.
+        ConvertRow(src + x0, g.row.data() + x0, x1 - x0 + 1);
+        const uint32_t* r = g.row.data();
+        uint32_t* d = reinterpret_cast<uint32_t*>(first);
+        for (int tx = tx0; tx < tx1; ++tx) d[tx - tx0] = r[xm[tx]];
+    }
+    for (int ty = ty0 + 1; ty < ty1; ++ty) std::memcpy(target(ty, tx0), first, size_t(tx1 - tx0) * bpp);
+}
+
+// Our own presenter: only the rows that changed since the last frame are
+// converted, scaled and sent to the display; an idle screen costs a compare.
+void PresentToSurface(const uint16_t* pixels, int pitch) {
     Sdl& g = G();
     SDL_Surface* s = SDL_GetWindowSurface(g.window);
-    if (!s || !PrepareSurface(s) || width < g.frameW || height < g.frameH) return;
+    if (!s || !PrepareSurface(s)) return;
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-    uint8_t* base = static_cast<uint8_t*>(s->pixels);
-    const int bpp = g.bytesPerPixel;
-    const plat::Rect b = g.box;
-    if (g.fullUpdate) {
+    const int fw = g.frameW, fh = g.frameH;
+    const bool full = g.fullUpdate || g.shown.size() != size_t(fw) * size_t(fh);
+    if (full) {
+        g.shown.assign(size_t(fw) * size_t(fh), 0);
         for (int y = 0; y < s->h; ++y)
-            std::memset(base + size_t(y) * size_t(s->pitch), 0, size_t(s->w) * bpp);
+            std::memset(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), 0,
+                        size_t(s->w) * size_t(g.bytesPerPixel));
     }
-    auto target = [&](int y) { return base + size_t(b.y + y) * size_t(s->pitch) + size_t(b.x) * bpp; };
-    if (b.w == g.frameW && b.h == g.frameH) {
-        for (int y = 0; y < b.h; ++y) ConvertRow(pixels + size_t(y) * size_t(pitch), target(y), b.w);
-    } else {
-        // Each source row is converted once, then spread across; a row that
-        // repeats the one above is copied.
-        int last = -1;
-        for (int y = 0; y < b.h; ++y) {
-            int sy = g.ymap[size_t(y)];
-            uint8_t* d = target(y);
-            if (sy == last) {
-                std::memcpy(d, target(y - 1), size_t(b.w) * bpp);
-                continue;
-            }
-            last = sy;
-            const uint16_t* src = pixels + size_t(sy) * size_t(pitch);
-            const int* xm = g.xmap.data();
-            if (bpp == 2) {
-                uint16_t* d16 = reinterpret_cast<uint16_t*>(d);
-                for (int x = 0; x < b.w; ++x) d16[x] = src[xm[x]];
-            } else {
-                ConvertRow(src, g.row.data(), g.frameW);
-                const uint32_t* r = g.row.data();
-                uint32_t* d32 = reinterpret_cast<uint32_t*>(d);
-                for (int x = 0; x < b.w; ++x) d32[x] = r[xm[x]];
-            }
+    // Changed rows gather into bands, each one rectangle for the display.
+    g.rects.clear();
+    int bandY0 = -1, bandX0 = 0, bandX1 = 0;
+    auto closeBand = [&](int endY) {
+        if (bandY0 < 0) return;
+        const plat::Rect b = g.box;
+        SDL_Rect r;
+        r.x = b.x + g.xfirst[size_t(bandX0)];
+        r.w = g.xfirst[size_t(bandX1) + 1] - g.xfirst[size_t(bandX0)];
+        r.y = b.y + g.yfirst[size_t(bandY0)];
+        r.h = g.yfirst[size_t(endY)] - g.yfirst[size_t(bandY0)];
+        if (r.w > 0 && r.h > 0) g.rects.push_back(r);
+        bandY0 = -1;
+    };
+    for (int sy = 0; sy < fh; ++sy) {
+        const uint16_t* src = pixels + size_t(sy) * size_t(pitch);
+        uint16_t* shown = g.shown.data() + size_t(sy) * size_t(fw);
+        int x0 = 0, x1 = fw - 1;
+        if (!full && !ChangedSpan(src, shown, fw, x0, x1)) {
+            closeBand(sy);
+            continue;
+        }
+        std::memcpy(shown + x0, src + x0, size_t(x1 - x0 + 1) * 2);
+        DrawSpan(s, src, sy, x0, x1);
+        if (bandY0 < 0) {
+            bandY0 = sy;
+            bandX0 = x0;
+            bandX1 = x1;
+        } else {
+            bandX0 = x0 < bandX0 ? x0 : bandX0;
+            bandX1 = x1 > bandX1 ? x1 : bandX1;
         }
     }
+    closeBand(fh);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    if (g.fullUpdate) {
+    if (full) {
         SDL_UpdateWindowSurface(g.window);
         g.fullUpdate = false;
-    } else {
-        SDL_Rect r{b.x, b.y, b.w, b.h};
-        SDL_UpdateWindowSurfaceRects(g.window, &r, 1);
+    } else if (!g.rects.empty()) {
+        // Many small bands cost more in requests than one larger rectangle.
+        if (g.rects.size() > 16) {
+            SDL_Rect u = g.rects[0];
+            for (const SDL_Rect& r : g.rects) SDL_UnionRect(&u, &r, &u);
+            g.rects.assign(1, u);
+        }
+        SDL_UpdateWindowSurfaceRects(g.window, g.rects.data(), int(g.rects.size()));
     }
 }
 
@@ -616,7 +721,7 @@ void Present(const uint16_t* pixels, int width, int height, int pitch, bool vsyn
     if (g.path == Presenter::Texture && g.renderer)
         PresentToTexture(pixels, pitch, vsync);
     else if (g.path == Presenter::Surface)
-        PresentToSurface(pixels, width, height, pitch);
+        PresentToSurface(pixels, pitch);
 }
 
 bool PollEvent(Event& out) {
