@@ -36,12 +36,15 @@ inline Rect LetterboxRect(int ww, int wh, int fw, int fh) {
 
 // One axis, window pixel -> cursor position. The cursor's range is 0..frame
 // with both ends included (frame itself is where the pointer rests against
-// the far edge), so the extent's first and last pixels give 0 and frame and
-// the pixels between are spread evenly; the bars map to the nearer end.
+// the far edge): the extent's first and last pixels give 0 and frame, the
+// bars the nearer end. A frame shown at its size or smaller keeps pixel for
+// position (at 1:1 only frame - 1 is given up for the edge); a larger one
+// spreads the positions evenly, so every one can be reached.
 inline int WindowToFrameAxis(int wp, int origin, int extent, int frame) {
     int u = wp - origin;
     if (u <= 0 || extent <= 1) return u <= 0 ? 0 : frame;
     if (u >= extent - 1) return frame;
+    if (extent <= frame) return int(int64_t(u) * frame / extent);
     return int((int64_t(u) * frame + (extent - 1) / 2) / (extent - 1));
 }
 
@@ -50,7 +53,8 @@ inline int WindowToFrameAxis(int wp, int origin, int extent, int frame) {
 inline int FrameToWindowAxis(int f, int origin, int extent, int frame) {
     if (frame <= 0 || extent <= 1) return origin;
     if (f < 0) f = 0;
-    if (f > frame) f = frame;
+    if (f >= frame) return origin + extent - 1;
+    if (extent <= frame) return origin + int((int64_t(f) * extent + frame - 1) / frame);
     return origin + int((int64_t(f) * (extent - 1) + frame / 2) / frame);
 }
 

@@ -685,6 +685,8 @@ bool OpenWindow(const WindowDesc& desc) {
     }
     g.surface = nullptr;
     g.fullUpdate = true;
+    // The cursor starts at 0, 0: the first read moves it to the pointer.
+    g.mouseX = g.mouseY = 0;
     SDL_ShowCursor(SDL_DISABLE);
     SDL_DisableScreenSaver();
     SDL_StartTextInput();
@@ -786,7 +788,10 @@ bool GetMouse(MouseState& out) {
 
 void WarpMouse(int x, int y) {
     Sdl& g = G();
-    if (!g.inited || !g.window || SDL_GetMouseFocus() != g.window) return;
+    if (!g.inited || !g.window) return;
+    // A pointer elsewhere on the desktop is left where it is; without a
+    // display nothing says where the pointer is, so it counts as here.
+    if (SDL_GetMouseFocus() != g.window && !g.dummyVideo) return;
     int ww = 0, wh = 0, wx = 0, wy = 0;
     SDL_GetWindowSize(g.window, &ww, &wh);
     FrameToWindow(ww, wh, g.frameW, g.frameH, x, y, wx, wy);

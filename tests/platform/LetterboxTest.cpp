@@ -29,7 +29,8 @@ TEST(Letterbox, MapsWindowPixelsOntoTheCursorsWholeRange) {
     const Case cases[] = {
         {800, 600, 0, 0, 0, 0},  // the window is the frame
         {800, 600, 1, 1, 1, 1},
-        {800, 600, 798, 598, 799, 599},
+        {800, 600, 400, 300, 400, 300},  // pixel for position
+        {800, 600, 798, 598, 798, 598},
         {800, 600, 799, 599, 800, 600},    // the far edge is the cursor's end
         {1600, 1200, 800, 600, 400, 300},  // doubled, no bars
         {1600, 1200, 1599, 1199, 800, 600},
