@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -13,6 +16,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +86,10 @@ struct Sdl {
     plat::AudioCallback audioCb = nullptr;
     void* audioUser = nullptr;
     int audioChannels = 2;
+
+    // The renderer probe running in a child process, until it answered.
+    pid_t probePid = -1;
+    int probeFd = -1;
 };
 
 Sdl& G() {
@@ -181,6 +189,79 @@ bool MayHaveGpu() {
     return access("/dev/nvidiactl", F_OK) == 0 || access("/dev/nvidia0", F_OK) == 0;
 }
 
+// Which GL implementation would render is only known by making a context.
+// Made in this process, a software rasteriser's threads and memory would stay
+// for the whole run even where we then present without it; so a child
+// process asks and answers in one line: the renderer's name, a tab, the GL
+// implementation's. It is started before SDL is up here: a child forked
+// later would share our display connection.
+void StartProbe() {
+    Sdl& g = G();
+    const char* drv = std::getenv("SDL_VIDEODRIVER");
+    if ((drv && std::strcmp(drv, "dummy") == 0) || std::getenv("WM_PRESENTER") || !MayHaveGpu()) return;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        std::string line;
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+            SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+            SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+            SDL_RendererInfo info{};
+            if (r && SDL_GetRendererInfo(r, &info) == 0 && info.name) {
+                line = info.name;
+                line += '\t';
+                if (line.rfind("opengl", 0) == 0) line += GlRendererName();
+            }
+        }
+        line += '\n';
+        ssize_t n = write(fds[1], line.data(), line.size());
+        (void)n;
+        _exit(0);
+    }
+    close(fds[1]);
+    g.probePid = pid;
+    g.probeFd = fds[0];
+}
+
+// The child's answer: false when none came (the question is then asked in
+// this process); an empty name when no accelerated renderer exists.
+bool ProbeAnswer(std::string& name, std::string& gl) {
+    Sdl& g = G();
+    if (g.probePid < 0) return false;
+    std::string got;
+    const uint32_t until = plat::TicksMs() + 5000;
+    char buf[256];
+    while (got.find('\n') == std::string::npos) {
+        int left = int(until - plat::TicksMs());
+        if (left <= 0) break;
+        pollfd p{g.probeFd, POLLIN, 0};
+        int r = poll(&p, 1, left);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        ssize_t n = read(g.probeFd, buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, size_t(n));
+    }
+    close(g.probeFd);
+    kill(g.probePid, SIGKILL);
+    waitpid(g.probePid, nullptr, 0);
+    g.probeFd = g.probePid = -1;
+    size_t nl = got.find('\n');
+    if (nl == std::string::npos) return false;
+    got.resize(nl);
+    size_t tab = got.find('\t');
+    name = got.substr(0, tab);
+    gl = tab == std::string::npos ? "" : got.substr(tab + 1);
+    return true;
+}
+
 bool MakeTexture() {
     Sdl& g = G();
     g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, g.frameW,
@@ -214,6 +295,11 @@ void ChoosePresenter(plat::Presenter asked) {
         why = "no display";
     } else if (!forced && !MayHaveGpu()) {
         why = "no GPU device";
+    } else if (std::string pn, pg;
+               !forced && ProbeAnswer(pn, pg) && (pn.empty() || pn == "software" || IsSoftRasteriser(pg))) {
+        why = pn.empty()         ? std::string("no accelerated renderer")
+              : pn == "software" ? std::string("the renderer is SDL's software one")
+                                 : "the renderer is a software rasteriser (" + pn + ", " + pg + ")";
     } else {
         g.renderer = SDL_CreateRenderer(g.window, -1, forced ? 0 : SDL_RENDERER_ACCELERATED);
         if (!g.renderer && forced) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
@@ -593,6 +679,7 @@ namespace plat {
 bool Init() {
     Sdl& g = G();
     if (g.inited) return true;
+    StartProbe();
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
     // The pointer is never held by the window, not even while a button is down.
     SDL_SetHint("SDL_MOUSE_AUTO_CAPTURE", "0");
@@ -624,6 +711,8 @@ bool Init() {
 void Shutdown() {
     Sdl& g = G();
     if (!g.inited) return;
+    std::string unused, unusedGl;
+    ProbeAnswer(unused, unusedGl);  // a probe never asked still ends here
     CloseAudio();
     CloseWindow();
     for (auto& j : g.joys) {
