@@ -9,8 +9,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 #include <signal.h>
 #include <unistd.h>
@@ -62,13 +62,14 @@ struct Sdl {
     int surfW = 0, surfH = 0;
     uint32_t surfFormat = 0;
     plat::Rect box;
-    bool fullUpdate = true;           // bars to clear, or the window was exposed
-    std::vector<int> xmap, ymap;      // target pixel -> source pixel
-    std::vector<int> xfirst, yfirst;  // source pixel -> its first target pixel
-    std::vector<uint16_t> shown;      // the frame as last sent, to find changes
-    std::vector<SDL_Rect> rects;      // what changed this time, for the display
-    std::vector<uint32_t> row;        // one converted source row
-    std::vector<uint32_t> colour;     // 565 -> surface pixel, for odd layouts
+    bool fullUpdate = true;                  // bars to clear, or the window was exposed
+    std::vector<int> xmap, ymap;             // target pixel -> source pixel
+    std::vector<int> xfirst, yfirst;         // source pixel -> its first target pixel
+    std::vector<uint16_t> shown;             // the frame as last sent, to find changes
+    std::vector<SDL_Rect> rects;             // what changed this time, for the display
+    std::vector<uint32_t> row;               // one converted source row
+    std::vector<int> groupBase, groupIndex;  // spreading eight target pixels at a time
+    std::vector<uint32_t> colour;            // 565 -> surface pixel, for odd layouts
     int shiftR = 16, shiftG = 8, shiftB = 0;
     uint32_t alpha = 0;
     int bytesPerPixel = 4;
@@ -386,9 +387,47 @@ bool PrepareSurface(SDL_Surface* s) {
     };
     build(g.frameW, g.box.w, g.xmap, g.xfirst);
     build(g.frameH, g.box.h, g.ymap, g.yfirst);
-    g.row.resize(size_t(g.frameW));
+    // Read in whole groups of eight, so a little past the end.
+    g.row.assign(size_t(g.frameW) + 8, 0);
+    // For spreading a row eight target pixels at a time: each group's first
+    // source pixel and where in the eight that follow each target finds its
+    // own. Only when the frame grows, so the eight always cover the group.
+    g.groupBase.clear();
+    g.groupIndex.clear();
+    if (g.box.w >= g.frameW) {
+        for (int t = 0; t + 8 <= g.box.w; t += 8) {
+            g.groupBase.push_back(g.xmap[size_t(t)]);
+            for (int i = 0; i < 8; ++i) g.groupIndex.push_back(g.xmap[size_t(t + i)] - g.xmap[size_t(t)]);
+        }
+    }
     return true;
 }
+
+// Target pixels tx0 .. tx1 - 1 of one row from the converted source row.
+void SpreadScalar(const uint32_t* row, uint32_t* d, int tx0, int tx1, const int* xm) {
+    for (int tx = tx0; tx < tx1; ++tx) d[tx - tx0] = row[xm[tx]];
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void SpreadAvx2(const uint32_t* row, uint32_t* d, int tx0, int tx1,
+                                                const int* xm, const int* base, const int* index) {
+    int tx = tx0;
+    for (; tx < tx1 && (tx & 7); ++tx) d[tx - tx0] = row[xm[tx]];
+    for (; tx + 8 <= tx1; tx += 8) {
+        const int g = tx >> 3;
+        __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base[g]));
+        __m256i idx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + 8 * g));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + (tx - tx0)),
+                            _mm256_permutevar8x32_epi32(src, idx));
+    }
+    for (; tx < tx1; ++tx) d[tx - tx0] = row[xm[tx]];
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
 
 // 565 -> 8-bit channels, each widened by repeating its top bits, so white
 // stays white.
@@ -482,9 +521,13 @@ void DrawSpan(SDL_Surface* s, const uint16_t* src, int sy, int x0, int x1) {
     } else {
         // Each source pixel is converted once, then spread across.
         ConvertRow(src + x0, g.row.data() + x0, x1 - x0 + 1);
-        const uint32_t* r = g.row.data();
         uint32_t* d = reinterpret_cast<uint32_t*>(first);
-        for (int tx = tx0; tx < tx1; ++tx) d[tx - tx0] = r[xm[tx]];
+#if defined(__x86_64__)
+        if (!g.groupBase.empty() && HasAvx2())
+            SpreadAvx2(g.row.data(), d, tx0, tx1, xm, g.groupBase.data(), g.groupIndex.data());
+        else
+#endif
+            SpreadScalar(g.row.data(), d, tx0, tx1, xm);
     }
     for (int ty = ty0 + 1; ty < ty1; ++ty) std::memcpy(target(ty, tx0), first, size_t(tx1 - tx0) * bpp);
 }

@@ -471,6 +471,46 @@ TEST_P(SdlPresenter, AtOneToOneEveryPixelIsTheFramesAndPitchIsHonoured) {
     }
 }
 
+std::vector<uint32_t> Snapshot(SDL_Surface* s) {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) px.push_back(At(s, x, y));
+    return px;
+}
+
+// Scaled, a frame that changed in a few places shows exactly as the same
+// frame drawn afresh: the parts sent again join the rest without a seam.
+TEST_P(SdlPresenter, AChangedFrameScaledShowsAsIfDrawnWhole) {
+    Open(false, GetParam().path);
+    const int sizes[][2] = {{1280, 1024}, {1000, 700}, {640, 480}};
+    for (const auto& sz : sizes) {
+        Resize(sz[0], sz[1]);
+        Drain();
+        auto frame = Blocks();
+        plat::Present(frame.data(), 800, 600, 800, false);
+        // Spots of odd sizes at odd places, one at each edge.
+        const int spots[][4] = {
+            {3, 5, 7, 9}, {101, 37, 13, 2}, {0, 300, 1, 1}, {799, 599, 1, 1}, {390, 0, 45, 600}};
+        for (const auto& sp : spots)
+            for (int y = sp[1]; y < sp[1] + sp[3]; ++y)
+                for (int x = sp[0]; x < sp[0] + sp[2]; ++x) frame[size_t(y) * 800 + x] ^= 0xF81F;
+        plat::Present(frame.data(), 800, 600, 800, false);
+        SDL_Surface* s = SDL_GetWindowSurface(win_);
+        ASSERT_NE(s, nullptr);
+        const auto changed = Snapshot(s);
+        // Away and back: the next frame is drawn whole.
+        Resize(sz[0] + 2, sz[1]);
+        Drain();
+        plat::Present(frame.data(), 800, 600, 800, false);
+        Resize(sz[0], sz[1]);
+        Drain();
+        plat::Present(frame.data(), 800, 600, 800, false);
+        s = SDL_GetWindowSurface(win_);
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(Snapshot(s) == changed) << sz[0] << "x" << sz[1];
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, SdlPresenter,
                          ::testing::Values(PathCase{plat::Presenter::Surface, "Surface"},
                                            PathCase{plat::Presenter::Texture, "Texture"}),
