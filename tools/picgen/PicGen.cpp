@@ -1,6 +1,7 @@
-// wm_picgen: draws the loading screens, the blinking eyes and the progress
-// bar, writes "Pics\Loading.ini" and the eyes' animation script, and copies
-// the three fonts. Usage:
+// wm_picgen: draws the loading screens, the blinking eyes, the progress
+// bar and the menu controls, writes "Pics\Loading.ini" and the eyes'
+// animation script, copies the three fonts and draws the demo episode's
+// world pictures. Usage:
 //   wm_picgen --out DIR --fonts DEJAVU_DIR [--corpus DIR] [--samples DIR]
 // DIR mirrors the data tree (without "Data\"); --corpus also receives the
 // animation script as a fuzz seed; --samples gets one small picture per
@@ -14,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "MenuArt.h"
 #include "PicWriter.h"
 #include "TitleText.h"
+#include "WorldPics.h"
 
 using namespace pic;
 namespace fs = std::filesystem;
@@ -537,7 +540,9 @@ int main(int argc, char** argv) {
     LoadingPictures();
     Eyes();
     Progress();
+    if (!WriteMenuArt(gOut)) gOk = false;
     Fonts();
+    if (!DrawWorldPictures(gOut)) gOk = false;
     if (!samples.empty()) Samples(samples);
     if (!corpus.empty()) {
         std::error_code ec;

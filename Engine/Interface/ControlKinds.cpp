@@ -1,0 +1,533 @@
+// The eleven kinds of control: what each adds to the base behaviour.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "Engine/Core/Convert.h"
+#include "Engine/Core/Input.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/StringTable.h"
+#include "Engine/Graphics/Blit.h"
+#include "Engine/Graphics/Font.h"
+#include "Engine/Graphics/Graphics.h"
+#include "Engine/Interface/Control.h"
+#include "Engine/Interface/ControlMenu.h"
+#include "Engine/Interface/KeyNames.h"
+#include "platform/Platform.h"
+
+namespace {
+
+// A picture as a surface keyed on magenta; null when it has no pixels.
+Surface* KeyedSurface(const Bitmap& picture) {
+    if (picture.Empty()) return nullptr;
+    Surface* s = nullptr;
+    if (!Graphics::SurfaceFromBitmap(&picture, &s, 0) || !s) return nullptr;
+    Graphics::SetColorKey(s, Graphics::RGBTo16(0xFF00FF));
+    return s;
+}
+
+// Copies the rectangle of surface with its top-left at (x, y), clipped.
+void BlitClipped(Surface* surface, int x, int y, RECT src) {
+    if (!surface) return;
+    if (!Graphics::ClipBlit(&x, &y, &src)) return;
+    if (Surface* target = Graphics::DrawTarget())
+        target->BltFast(x, y, surface, &src, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+}
+
+}  // namespace
+
+// ---- BUTTON ----
+
+void ButtonControl::ExchangeText(char16_t* text, size_t capacity, int get) {
+    ExchangeTextField(text, capacity, get);
+}
+
+// ---- EDIT and PASSWORD ----
+
+// Typing itself comes with the text-entry process. The click that starts
+// an entry reports nothing (the command comes when typing ends), and an
+// edit field never closes its menu.
+int EditControl::HandleInput(int* command) {
+    if (Control::HandleInput(command) == 0 && command) *command = 0;
+    return 1;
+}
+
+void EditControl::ExchangeText(char16_t* text, size_t capacity, int get) {
+    ExchangeTextField(text, capacity, get);
+}
+
+void EditControl::ExchangeValue(int* value, int get) { ExchangeValueAsText(value, get); }
+
+void PasswordControl::BuildSurfaces() {
+    // The stored text is never shown: stars, and the cursor while editing.
+    char16_t kept[kControlTextSize];
+    std::memcpy(kept, Text, sizeof kept);
+    const size_t n = std::char_traits<char16_t>::length(Text);
+    for (size_t i = 0; i < n; ++i)
+        if (!(Editing && i + 1 == n)) Text[i] = u'*';
+    Control::BuildSurfaces();
+    std::memcpy(Text, kept, sizeof kept);
+}
+
+// ---- KEY and JOY ----
+
+int KeyControl::HandleInput(int* command) {
+    WasCapturing = Capturing;
+    if (FocusedControl != this) Capturing = 0;
+    if (Capturing) {
+        const int code = Input::FirstKeyPressed();
+        if (code >= 1 && code <= 255) {
+            Capturing = WasCapturing = 0;
+            KeyCode = code;
+            SetText(KeyName(code));
+            BuildSurfaces();
+            ControlEffectStarter(this, "PickOff");
+            // The key just stored must not also move the focus.
+            MenuNavigationEnabled = 0;
+        }
+        return 1;
+    }
+    if (WasCapturing) {
+        if (FocusedControl == this) FocusedControl = nullptr;
+        SetText(KeyName(KeyCode));
+        BuildSurfaces();
+        return 1;
+    }
+    if (Control::HandleInput(command) == 0) {
+        Capturing = 1;
+        FocusedControl = this;
+        SetText(u"???");
+        BuildSurfaces();
+    }
+    return 1;
+}
+
+void KeyControl::ExchangeByte(uint8_t* value, int get) {
+    if (!value) return;
+    if (get) {
+        *value = uint8_t(KeyCode);
+        return;
+    }
+    KeyCode = *value;
+    SetText(KeyName(KeyCode));
+    BuildSurfaces();
+}
+
+int JoyControl::HandleInput(int* command) {
+    WasCapturing = Capturing;
+    if (FocusedControl != this) Capturing = 0;
+    if (Capturing) {
+        const int joystick = std::clamp(JoystickNumber, 0, plat::kMaxJoysticks - 1);
+        const int button = Input::FirstJoystickButton(joystick);
+        if (button >= 0 && button <= kMaxJoyButtonIndex) {
+            Capturing = WasCapturing = 0;
+            Button = button;
+            SetText(JoyButtonName(button).c_str());
+            BuildSurfaces();
+            ControlEffectStarter(this, "PickOff");
+            MenuNavigationEnabled = 0;
+        }
+        return 1;
+    }
+    if (WasCapturing) {
+        if (FocusedControl == this) FocusedControl = nullptr;
+        SetText(JoyButtonName(Button).c_str());
+        BuildSurfaces();
+        return 1;
+    }
+    if (Control::HandleInput(command) == 0) {
+        Capturing = 1;
+        FocusedControl = this;
+        SetText(u"???");
+        BuildSurfaces();
+    }
+    return 1;
+}
+
+void JoyControl::ExchangeByte(uint8_t* value, int get) {
+    if (!value) return;
+    if (get) {
+        // A button the file did not name (-1) must not reach the bindings,
+        // which index the 32 buttons with it.
+        if (Button < 0 || Button > kMaxJoyButtonIndex) {
+            LogPrintf("JoyControl '%s': button %d is not 0..31, binding kept\n", Name, int(Button));
+            return;
+        }
+        *value = uint8_t(Button);
+        return;
+    }
+    Button = *value;
+    SetText(JoyButtonName(Button).c_str());
+    BuildSurfaces();
+}
+
+// ---- LIST ----
+
+int ListControl::HandleInput(int* command) {
+    if (Control::HandleInput(command) == 0 && ItemCount > 0) {
+        Selected = Selected + 1 >= ItemCount ? 0 : Selected + 1;
+        FocusedControl = this;
+        SetText(Items[Selected]);
+        BuildSurfaces();
+        ControlEffectStarter(this, "PickOff");
+    }
+    return 1;
+}
+
+void ListControl::ExchangeValue(int* value, int get) {
+    if (!value) return;
+    if (get) {
+        *value = Selected;
+        return;
+    }
+    if (*value < 0 || *value >= ItemCount) return;
+    Selected = *value;
+    SetText(Items[Selected]);
+    BuildSurfaces();
+}
+
+void ListControl::SetItemsWide(const char16_t* value) {
+    if (!value) return;
+    const char16_t* p = value;
+    while (*p) {
+        const char16_t* end = p;
+        while (*end && *end != u',') ++end;
+        if (end > p && ItemCount < kListItems) {
+            char16_t* item = Items[ItemCount];
+            size_t n = std::min<size_t>(size_t(end - p), kListItemSize - 1);
+            std::memcpy(item, p, n * sizeof(char16_t));
+            item[n] = 0;
+            if (ItemCount == 0) SetText(item);
+            ++ItemCount;
+        }
+        p = *end ? end + 1 : end;
+    }
+}
+
+void ListControl::SetItems(const char* value) {
+    if (!value) return;
+    std::u16string wide;
+    for (const char* p = value; *p; ++p) wide += char16_t(uint8_t(*p));
+    SetItemsWide(wide.c_str());
+}
+
+void ListControl::SetItemsLang(const char* key) {
+    if (!key) return;
+    SetItemsWide(Texts.GetText(key));
+}
+
+// ---- TEXT ----
+
+TextControl::TextControl() : Control(CONTROL_TEXT) { Active = 0; }
+
+void TextControl::BuildSurfaces() {
+    // An empty text keeps what was rendered last.
+    if (Text[0] == 0) return;
+    ReleaseSurfaces();
+    RenderText(&SurfaceNormal, ColorNormal);
+    if (Blinking) RenderText(&SurfaceSelect, ColorSelect);
+}
+
+namespace {
+
+// The outline: every pixel within the radius of a text pixel takes the
+// outline colour, on black; then its edges are darkened toward black (the
+// key) by how few outline pixels surround them.
+void OutlinePass(Surface* s, uint16_t text, int radius, uint32_t outlineRGB) {
+    const int w = s->Width(), h = s->Height();
+    const uint16_t o = Graphics::RGBTo16(outlineRGB);
+    std::vector<uint16_t> copy(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (s->Row(y)[x] != text) continue;
+            for (int dy = -radius; dy <= radius; ++dy)
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    if (dx * dx + dy * dy >= radius * radius || px < 0 || py < 0 || px >= w || py >= h)
+                        continue;
+                    copy[size_t(py) * size_t(w) + size_t(px)] = o;
+                }
+        }
+    for (int y = 0; y < h; ++y) std::memcpy(s->Row(y), &copy[size_t(y) * size_t(w)], size_t(w) * 2);
+    const int rgb = Graphics::PixelToRGB[o];
+    const int R = (rgb >> 16) & 0xFF, G = (rgb >> 8) & 0xFF, B = rgb & 0xFF;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (s->Row(y)[x] != o) continue;
+            int n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    if (px >= 0 && py >= 0 && px < w && py < h && s->Row(py)[px] == o) ++n;
+                }
+            copy[size_t(y) * size_t(w) + size_t(x)] = Graphics::RGBTo16(
+                uint32_t(R * (n - 1) / 8) << 16 | uint32_t(G * (n - 1) / 8) << 8 | uint32_t(B * (n - 1) / 8));
+        }
+    for (int y = 0; y < h; ++y) std::memcpy(s->Row(y), &copy[size_t(y) * size_t(w)], size_t(w) * 2);
+}
+
+// The shading: each diagonal run of text pixels, going down-left from its
+// upper-right end, is darkened by up to five steps toward that end.
+void ShadingPass(Surface* s, uint16_t text) {
+    const int w = s->Width(), h = s->Height();
+    auto isText = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && s->Row(y)[x] == text; };
+    for (int x0 = 0; x0 < w; ++x0)
+        for (int y0 = 0; y0 < h; ++y0) {
+            if (!isText(x0, y0) || isText(x0 + 1, y0 - 1)) continue;
+            int run = 0;
+            while (isText(x0 - run, y0 + run)) ++run;
+            const int steps = std::min(run, 5);
+            for (int k = 0; k < steps; ++k) {
+                uint16_t& px = s->Row(y0 + k)[x0 - k];
+                const int rgb = Graphics::PixelToRGB[px];
+                int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+                for (int i = 0; i < steps - k; ++i) r = r * 7 / 10, g = g * 7 / 10, b = b * 7 / 10;
+                px = Graphics::RGBTo16(uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b));
+            }
+        }
+}
+
+}  // namespace
+
+// Rectangle texts (TEXT_RECT) are laid out like the others for now: their
+// rich layout comes with the text drawing of the tooltips.
+void TextControl::RenderText(Surface** out, int32_t colour) {
+    if (!out) return;
+    if (TextSize < 1) {
+        RenderWidth = RenderHeight = 0;
+        return;
+    }
+    ::Font* font = &Fonts[std::clamp(Font, 0, kFontCount - 1)];
+    font->SetSize(TextSize);
+    int w = 0, h = 0;
+    MeasureText(&w, &h);
+    const int pad = TextSize / 8 + Outline;
+    RenderWidth = w + pad;
+    RenderHeight = h + pad;
+    Surface* s = nullptr;
+    if (RenderWidth <= 0 || RenderHeight <= 0 ||
+        !Graphics::CreateSurface(unsigned(RenderWidth), unsigned(RenderHeight), &s, DDSCAPS_OFFSCREENPLAIN))
+        return;
+    s->ColorFill(nullptr, 0);
+    Graphics::SetColorKey(s, 0);
+    uint16_t* pixels = nullptr;
+    int pitch = 0;
+    if (!Graphics::LockSurface(s, &pixels, &pitch)) {
+        s->Release();
+        return;
+    }
+    font->SetClip(RECT{0, 0, RenderWidth, RenderHeight});
+    font->SetAntialias(AntialiasMode, uint32_t(AntialiasColor));
+    font->SetTarget(pixels, pitch, s->Width(), s->Height());
+    const int x = Outline;
+    const int y = TextSize * 3 / 4 + Outline;
+    const uint16_t t = Graphics::RGBTo16(uint32_t(colour));
+    const bool outlined = Outline != 0 && OutlineColor != colour;
+    if (Shadow) ::Font::PrintW(font, x + Shadow, y + Shadow, uint32_t(ShadowColor), u"%s", Text);
+    if (outlined) {
+        font->SetAntialias(0, 0);
+        ::Font::PrintW(font, x, y, uint32_t(colour), u"%s", Text);
+        OutlinePass(s, t, Outline, uint32_t(OutlineColor));
+    }
+    if (Effect != 0 && OutlineColor != colour) {
+        font->SetAntialias(2, 0);
+        ::Font::PrintW(font, x, y, uint32_t(colour), u"%s", Text);
+        ShadingPass(s, t);
+    } else {
+        if (outlined)
+            font->SetAntialias(2, 0);
+        else
+            font->SetAntialias(AntialiasMode, uint32_t(AntialiasColor));
+        ::Font::PrintW(font, x, y, uint32_t(colour), u"%s", Text);
+    }
+    font->SetTarget(nullptr, 0, 0, 0);
+    Graphics::UnlockSurface(s);
+    *out = s;
+}
+
+void TextControl::Draw() {
+    Surface* s = SurfaceNormal;
+    // The select colour shows 501 ms of every second.
+    if (Blinking && plat::TicksMs() % 1000 <= 500) s = SurfaceSelect;
+    DrawSurface(s, RenderWidth, RenderHeight);
+}
+
+int TextControl::GetWidth() { return RenderWidth; }
+int TextControl::GetHeight() { return RenderHeight; }
+
+void TextControl::ExchangeText(char16_t* text, size_t capacity, int get) {
+    ExchangeTextField(text, capacity, get);
+}
+
+void TextControl::ExchangeValue(int* value, int get) { ExchangeValueAsText(value, get); }
+
+// ---- SLIDER ----
+
+SliderControl::~SliderControl() {
+    SafeRelease(SurfaceTrack);
+    SafeRelease(SurfaceJog);
+}
+
+void SliderControl::ReleaseSurfaces() {
+    SafeRelease(SurfaceTrack);
+    SafeRelease(SurfaceJog);
+}
+
+void SliderControl::BuildSurfaces() {
+    ReleaseSurfaces();
+    SurfaceTrack = KeyedSurface(ImageTrack);
+    SurfaceJog = KeyedSurface(ImageJog);
+}
+
+int SliderControl::GetWidth() { return int(ImageTrack.width); }
+int SliderControl::GetHeight() { return int(ImageTrack.height); }
+
+int SliderControl::Usable() {
+    if (Width >= 1 && MaxPos >= 2) return 1;
+    if (!loggedUnusable_) {
+        LogPrintf("SliderControl '%s': WIDTH %d and MAX_POS %d give no path, the slider takes no input\n",
+                  Name, int(Width), int(MaxPos));
+        loggedUnusable_ = 1;
+    }
+    return 0;
+}
+
+void SliderControl::Draw() {
+    const int tw = GetWidth(), th = GetHeight();
+    int left = int(AnimX), top = int(AnimY);
+    RECT track{0, 0, tw, th};
+    Blit::Anchor(&left, &top, &track, unsigned(Align));
+    if (SurfaceTrack) BlitClipped(SurfaceTrack, left, top, track);
+    if (!SurfaceJog) return;
+    // In 64 bits: a file's WIDTH and a stored position may be anything.
+    const int64_t along = (Width >= 1 && MaxPos >= 2) ? int64_t(Width) * Position / (int64_t(MaxPos) - 1) : 0;
+    const int64_t cx64 = left + along + (int64_t(tw) - Width) / 2;
+    const int cx = int(std::clamp<int64_t>(cx64, -100000, 100000));
+    const int cy = top + th / 2;
+    const int jw = SurfaceJog->Width(), jh = SurfaceJog->Height();
+    BlitClipped(SurfaceJog, cx - jw / 2, cy - jh / 2, RECT{0, 0, jw, jh});
+}
+
+int SliderControl::HandleInput(int* command) {
+    if (!Active || !InputEnabled) return 1;
+    if (!Usable()) return 1;
+    if (IsMouseOver()) {
+        if (State != kStateSelect) {
+            State = kStateSelect;
+            RestartEffect("PickOn");
+        }
+        if (Input::MouseDown[0]) {
+            const RECT r = LayoutRect();
+            const int64_t from = (int64_t(GetWidth()) - Width) / 2 + r.left;
+            const int px = int(std::clamp<int64_t>(Input::MouseX - from, 0, Width - 1));
+            Position = int32_t(int64_t(MaxPos) * px / Width);
+            if (command) *command = Command;
+        }
+    } else if (State == kStateSelect) {
+        State = kStateNormal;
+        RestartEffect("PickOff");
+    }
+    return 1;
+}
+
+void SliderControl::ExchangeInt(int* value, int get) {
+    if (!value) return;
+    if (get)
+        *value = Position;
+    else
+        Position = *value;
+}
+
+// ---- ANIMATION ----
+
+AnimationControl::AnimationControl() : Control(CONTROL_ANIMATION) { Active = 0; }
+
+AnimationControl::~AnimationControl() { Anim.Clear(); }
+
+void AnimationControl::ReleaseSurfaces() { Anim.Clear(); }
+
+void AnimationControl::BuildSurfaces() {
+    if (ScriptPath.empty()) return;
+    Anim.Clear();
+    Anim.Load(ScriptDir.c_str(), ScriptPath.c_str());
+}
+
+int AnimationControl::LoadAnimation(const char* script, const char* dir) {
+    // Without its directory the pictures cannot be found: nothing loads.
+    if (!script || !dir || !*script || !*dir) return 0;
+    ScriptPath = script;
+    ScriptDir = dir;
+    Anim.Clear();
+    Playback = AnimState{};
+    return Anim.Load(dir, script);
+}
+
+void AnimationControl::Draw() {
+    Anim.Update(&Playback, ActionName, 1);
+    Playback.direction = Dir;
+    Surface* s = nullptr;
+    RECT r{};
+    Anim.GetFrame(&Playback, &s, &r);
+    if (!s) return;
+    int x = int(AnimX), y = int(AnimY);
+    Blit::Anchor(&x, &y, &r, unsigned(Align));
+    BlitClipped(s, x, y, r);
+}
+
+int AnimationControl::GetWidth() {
+    Surface* s = nullptr;
+    RECT r{};
+    Anim.GetFrame(&Playback, &s, &r);
+    return r.right - r.left;
+}
+
+int AnimationControl::GetHeight() {
+    Surface* s = nullptr;
+    RECT r{};
+    Anim.GetFrame(&Playback, &s, &r);
+    return r.bottom - r.top;
+}
+
+void AnimationControl::ExchangeTextNarrow(char* text, size_t capacity, int get) {
+    if (get || !text || capacity == 0) return;
+    // "script, directory, sequence"; blanks around the items do not count.
+    std::string items[3];
+    const std::string all(text, strnlen(text, capacity));
+    size_t start = 0;
+    for (int i = 0; i < 3 && start <= all.size(); ++i) {
+        size_t comma = all.find(',', start);
+        if (comma == std::string::npos) comma = all.size();
+        std::string item = all.substr(start, comma - start);
+        const size_t a = item.find_first_not_of(" \t"), b = item.find_last_not_of(" \t");
+        items[i] = a == std::string::npos ? "" : item.substr(a, b - a + 1);
+        start = comma + 1;
+    }
+    snprintf(ActionName, sizeof ActionName, "%s", items[2].c_str());
+    LoadAnimation(items[0].c_str(), items[1].c_str());
+}
+
+// ---- CHECKBOX ----
+
+void CheckboxControl::Draw() {
+    // The select picture stands for "checked"; hovering only raises it.
+    const int32_t kept = State;
+    State = Checked ? kStateSelect : kStateNormal;
+    Control::Draw();
+    State = kept;
+}
+
+int CheckboxControl::HandleInput(int* command) {
+    const int result = Control::HandleInput(command);
+    if (result == 0) Checked = !Checked;
+    return result;
+}
+
+void CheckboxControl::ExchangeValue(int* value, int get) {
+    if (!value) return;
+    if (get)
+        *value = Checked;
+    else
+        Checked = *value;
+}

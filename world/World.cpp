@@ -1,0 +1,41 @@
+#include "world/World.h"
+
+#include <cstdio>
+
+#include "Engine/Core/DataFile.h"
+#include "Engine/Sound/Music.h"
+#include "world/WorldPath.h"
+
+World TheWorld;
+
+int World::LoadEpisodeData(const char* path) {
+    WorldReady = 0;
+    // ReadEpisodeIni replaces EpisodeIniPath: keep the name actually read.
+    char readPath[kEpisodeIniPathSize];
+    snprintf(readPath, sizeof readPath, "%s", path ? path : EpisodeIniPath);
+    if (!ReadEpisodeIni(*this, readPath)) return 0;
+    LoadGlobalSounds();
+    ElementDefs::LoadGroups(*this);
+    FreeLevels();
+    Teleports::Load(*this, readPath);
+    char playList[kEpisodeIniPathSize];
+    if (WorldJoinName(playList, sizeof playList, CurrentEpisodeInfo.Path, "music_list.ini"))
+        FXLoadPlayList(playList);
+    CurrentMusic = -1;
+    WorldReady = 1;
+    return 1;
+}
+
+// The global sounds themselves come with the level grid; until then only
+// the file's presence is reported.
+int World::LoadGlobalSounds() {
+    char path[kEpisodeIniPathSize];
+    if (!WorldJoinName(path, sizeof path, CurrentEpisodeInfo.Path, "global_sounds.ini")) return 0;
+    FileBuffer text = DataLoadFile(path);
+    if (!text) return 0;
+    DataFreeFile(text);
+    return 1;
+}
+
+// No level grid yet: nothing to delete.
+void World::FreeLevels() {}
