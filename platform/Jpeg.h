@@ -11,6 +11,8 @@ namespace platjpeg {
 
 // Decodes a whole JPEG file held in memory into 4 bytes per pixel, blue,
 // green, red and a fourth byte of no meaning, rows top-down, tightly packed.
+// CMYK and YCCK files are turned into colour; their inks count as inverted
+// when the file has Adobe's marker (as Adobe's tools write them).
 // Pictures of more than maxPixels pixels are refused before anything is
 // allocated. On failure returns false and puts the decoder's message in
 // *error (when given); out is then empty.

@@ -192,15 +192,23 @@ void Animation::ParseSurface(const char* name, const char* block, const char* en
     }
 
     LogPrintf("Surface name '%s'\n", s.name);
-    // A sheet larger than any surface may be (or negative sizes read as
-    // huge ones) is not created; its frames then draw nothing.
+    // Sheet sizes come from data: a side past the bound (or a negative size
+    // read as a huge one) and a sheet that would take the animation past its
+    // memory budget are not created; their frames then draw nothing.
     const uint64_t w = uint64_t(s.columns) * s.cellWidth, h = uint64_t(s.rows) * s.cellHeight;
-    if (w > 0 && h > 0 && w <= uint64_t(Surface::kMaxSide) && h <= uint64_t(Surface::kMaxSide) &&
-        s.columns <= uint32_t(Surface::kMaxSide) && s.rows <= uint32_t(Surface::kMaxSide)) {
-        Graphics::CreateSurface(unsigned(w), unsigned(h), &s.surface, DDSCAPS_OFFSCREENPLAIN);
-    } else {
+    uint64_t used = 0;
+    for (int i = 0; i < surfaceCount; ++i)
+        if (const Surface* made = surfaces[i].surface)
+            used += uint64_t(made->Width()) * uint64_t(made->Height()) * 2;
+    if (w == 0 || h == 0 || w > kAnimMaxSheetSide || h > kAnimMaxSheetSide) {
         LogPrintf("Animation '%s': surface '%s' has no usable size (%ux%u cells of %ux%u)\n", anmPath, s.name,
                   s.columns, s.rows, s.cellWidth, s.cellHeight);
+    } else if (used + w * h * 2 > kAnimMaxSheetBytes) {
+        LogPrintf(
+            "Animation '%s': surface '%s' (%ux%u) is past the animation's %u MB of sheets, not created\n",
+            anmPath, s.name, unsigned(w), unsigned(h), unsigned(kAnimMaxSheetBytes >> 20));
+    } else {
+        Graphics::CreateSurface(unsigned(w), unsigned(h), &s.surface, DDSCAPS_OFFSCREENPLAIN);
     }
 
     AnimFlipMode = 0;

@@ -24,6 +24,11 @@ constexpr int kAnimMaxSurfaces = 48;
 constexpr int kAnimMaxSequences = 32;  // index 0 stands for no sequence
 constexpr int kAnimMaxFrames = 64;
 constexpr int kAnimNameSize = 32;  // 31 characters and a zero
+// Memory bounds of one animation's sheets: real sheets are at most
+// 2048 x 2048, a whole animation a few MB. A sheet past either bound is not
+// created (its frames draw nothing) and the log says why.
+constexpr uint32_t kAnimMaxSheetSide = 4096;
+constexpr uint64_t kAnimMaxSheetBytes = uint64_t(64) << 20;
 
 struct AnimSurface {
     Surface* surface = nullptr;  // null when empty or not created

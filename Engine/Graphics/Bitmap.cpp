@@ -68,6 +68,27 @@ uint8_t FieldTo8(uint32_t px, uint32_t mask) {
     return uint8_t(v * 255u / m);
 }
 
+// A 5-bit channel widened to 8 and 6 bits by repeating its top bits, so
+// that 31 becomes 255 (and 63): white stays white.
+uint8_t Widen5To8(uint32_t v) { return uint8_t((v << 3) | (v >> 2)); }
+uint32_t Widen5To6(uint32_t v) { return (v << 1) | (v >> 4); }
+
+// A PCX file by its whole header: the maker byte, a known version, run-
+// length encoding, a known sample size, an extent that is not backwards and
+// one to four colour layers. A TGA whose ID field is 10 bytes long also
+// starts with 0x0A, but fails the rest.
+bool IsPcxHeader(const uint8_t* d, size_t n) {
+    if (n < 128 || d[0] != 0x0A) return false;
+    const uint8_t version = d[1], bits = d[3], layers = d[65];
+    if (version != 0 && version != 2 && version != 3 && version != 4 && version != 5) return false;
+    if (d[2] != 1) return false;
+    if (bits != 1 && bits != 2 && bits != 4 && bits != 8) return false;
+    if (layers < 1 || layers > 4) return false;
+    const int xmin = int16_t(d[4] | (d[5] << 8)), ymin = int16_t(d[6] | (d[7] << 8));
+    const int xmax = int16_t(d[8] | (d[9] << 8)), ymax = int16_t(d[10] | (d[11] << 8));
+    return xmax >= xmin && ymax >= ymin;
+}
+
 }  // namespace
 
 // ---- storage ---------------------------------------------------------------
@@ -167,9 +188,13 @@ int DecodeImage(const uint8_t* data, unsigned size, Bitmap* out) {
     if (!out) return 0;
     out->Free();
     if (!data || size == 0) return Fail("DecodeImage", "empty file");
-    if (data[0] == 0x0A) return DecodePCX(data, size, out);
+    // What the file is, not one maker's marker: every JPEG starts with its
+    // start-of-image marker (JFIF, Exif-only and Adobe files alike); TGA has
+    // no signature, so it comes last.
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+        return DecodeJPEG(data, size, out);
+    if (IsPcxHeader(data, size)) return DecodePCX(data, size, out);
     if (size >= 2 && data[0] == 'B' && data[1] == 'M') return DecodeBMP(data, size, out);
-    if (size >= 10 && std::memcmp(data + 6, "JFIF", 4) == 0) return DecodeJPEG(data, size, out);
     return DecodeTGA(data, size, out);
 }
 
@@ -251,6 +276,7 @@ int DecodeTGA(const uint8_t* data, unsigned size, Bitmap* out) {
     if (!f.Has(0, 18)) return Fail(kName, "file too short");
     const uint32_t idLength = f.U8(0);
     const uint32_t type = f.U8(2);
+    const uint32_t mapFirst = f.U16(3);  // the index of the map's first entry
     const uint32_t mapLength = f.U16(5);
     const uint32_t mapBits = f.U8(7);
     const int64_t w = f.U16(12), h = f.U16(14);
@@ -274,20 +300,22 @@ int DecodeTGA(const uint8_t* data, unsigned size, Bitmap* out) {
     const uint32_t outBpp = mapped ? 8 : (depth <= 16 ? 16 : 32);
     if (!out->Create(uint32_t(w), uint32_t(h), outBpp)) return Fail(kName, "out of memory");
     if (mapped) {
-        // Only the entries the map holds (and the file contains); the rest stay 0.
-        for (uint32_t i = 0; i < mapLength && i < 256; ++i) {
+        // Only the entries the map holds (and the file contains); the rest
+        // stay 0. Map entry i is colour mapFirst + i: pixels hold the colour
+        // number, not the entry's place in the map.
+        for (uint32_t i = 0; i < mapLength && mapFirst + i < 256; ++i) {
             const uint64_t at = mapAt + uint64_t(i) * mapStride;
             if (!f.Has(at, mapStride)) break;
-            uint8_t* e = out->palette + size_t(i) * 4;
+            uint8_t* e = out->palette + size_t(mapFirst + i) * 4;
             if (mapStride >= 3) {
                 e[0] = f.d[at];
                 e[1] = f.d[at + 1];
                 e[2] = f.d[at + 2];
             } else if (mapStride == 2) {
                 uint16_t p = f.U16(size_t(at));
-                e[0] = uint8_t((p & 0x1F) << 3);
-                e[1] = uint8_t(((p >> 5) & 0x1F) << 3);
-                e[2] = uint8_t(((p >> 10) & 0x1F) << 3);
+                e[0] = Widen5To8(p & 0x1F);
+                e[1] = Widen5To8((p >> 5) & 0x1F);
+                e[2] = Widen5To8((p >> 10) & 0x1F);
             }
         }
     }
@@ -303,9 +331,12 @@ int DecodeTGA(const uint8_t* data, unsigned size, Bitmap* out) {
                 break;
             case 2: {
                 uint16_t p = uint16_t(s[0] | (s[1] << 8));
-                uint16_t v = Graphics::b555
-                                 ? uint16_t(p & 0x7FFF)
-                                 : uint16_t(((p & 0x7C00) << 1) | ((p & 0x03E0) << 1) | (p & 0x1F));
+                // The file's 5-5-5 fields; on a 5-6-5 display green gets
+                // its sixth bit from its top bit, so full green stays full.
+                uint16_t v =
+                    Graphics::b555
+                        ? uint16_t(p & 0x7FFF)
+                        : uint16_t(((p & 0x7C00) << 1) | (Widen5To6((p >> 5) & 0x1F) << 5) | (p & 0x1F));
                 d[0] = uint8_t(v);
                 d[1] = uint8_t(v >> 8);
                 break;
@@ -370,7 +401,8 @@ int DecodePCX(const uint8_t* data, unsigned size, Bitmap* out) {
     if (total > (f.n - 128) * 32) return Fail(kName, "run-length data truncated");
     if (layers == 1 && f.n < 128 + 768) return Fail(kName, "palette missing");
 
-    std::vector<uint8_t> plane(total);
+    std::vector<uint8_t> plane;
+    if (!TryAssign(plane, size_t(total), uint8_t(0))) return Fail(kName, "out of memory");
     size_t pos = 128, o = 0;
     while (o < total) {
         if (pos >= f.n) return Fail(kName, "run-length data truncated");
@@ -443,7 +475,7 @@ int DecodeJPEG(const uint8_t* data, unsigned size, Bitmap* out) {
 RgbImage BitmapToImage(const Bitmap& p) {
     RgbImage img;
     if (p.Empty()) return img;
-    img.Create(int(p.width), int(p.height), p.bpp == 32);
+    if (!img.Create(int(p.width), int(p.height), p.bpp == 32)) return img;
     const size_t n = size_t(p.width) * size_t(p.height);
     static const uint8_t kNoPalette[256 * 4] = {};
     const uint8_t* pal = p.palette ? p.palette : kNoPalette;

@@ -80,8 +80,9 @@ public:
 int HasImageExtension(const char* path);
 
 // Decode a whole file held in memory into out (emptied first); 1 or 0.
-// DecodeImage picks the decoder: 0x0A first is PCX, "BM" is BMP, "JFIF" at
-// bytes 6..9 is JPEG, anything else TGA.
+// DecodeImage picks the decoder by what the file is: the start-of-image
+// marker 0xFF 0xD8 0xFF is JPEG, a whole valid PCX header is PCX, "BM" is
+// BMP, anything else TGA (the format has no signature).
 int DecodeImage(const uint8_t* data, unsigned size, Bitmap* out);
 int DecodeBMP(const uint8_t* data, unsigned size, Bitmap* out);
 int DecodeTGA(const uint8_t* data, unsigned size, Bitmap* out);

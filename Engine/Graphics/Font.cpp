@@ -67,7 +67,7 @@ void BlitGlyphCoverage(const TextTarget& t, int penX, int penY, const GlyphCover
 Font::~Font() { Free(); }
 
 void Font::Free() {
-    cache_.clear();
+    ClearGlyphCache();
     faceSize_ = 0;
     if (face) FT_Done_Face(face);
     face = nullptr;
@@ -104,6 +104,7 @@ void Font::SetTarget(uint16_t* pixels, int pitchInPixels, int width, int height)
 }
 
 int Font::SetSize(int n) {
+    n = n < 1 ? 1 : (n > kMaxPixelSize ? kMaxPixelSize : n);
     pixelSize = n;
     if (!face) return FT_Err_Invalid_Face_Handle;
     const int err = FT_Set_Pixel_Sizes(face, 0, FT_UInt(n > 0 ? n : 0));
@@ -125,8 +126,13 @@ const Font::Glyph& Font::GetGlyph(unsigned code) {
     if (glyphCache) {
         auto it = cache_.find(key);
         if (it != cache_.end()) return it->second;
-        if (cache_.size() >= kMaxCachedGlyphs) cache_.clear();
     }
+    return RenderGlyph(code, key);
+}
+
+// The miss path, kept out of line so the lookup above stays small.
+__attribute__((noinline)) const Font::Glyph& Font::RenderGlyph(unsigned code, uint64_t key) {
+    if (glyphCache && cache_.size() >= kMaxCachedGlyphs) ClearGlyphCache();
     Glyph g;
     if (!face) {
         g.error = FT_Err_Invalid_Face_Handle;
@@ -153,7 +159,12 @@ const Font::Glyph& Font::GetGlyph(unsigned code) {
             g.cover.top = slot->bitmap_top;
         }
     }
-    Glyph& out = glyphCache ? cache_[key] : scratch_;
+    // The cache is bounded in bytes too: big sizes fill it with few glyphs.
+    const size_t cost = g.pixels.size() + kGlyphOverhead;
+    bool keep = glyphCache && cost <= kMaxCacheBytes;
+    if (keep && cacheBytes_ + cost > kMaxCacheBytes) ClearGlyphCache();
+    if (keep) cacheBytes_ += cost;
+    Glyph& out = keep ? cache_[key] : scratch_;
     out = std::move(g);
     out.cover.buffer = out.pixels.empty() ? nullptr : out.pixels.data();
     return out;

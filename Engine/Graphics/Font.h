@@ -82,7 +82,10 @@ public:
     // The locked picture to draw into; pitch in pixels. Nothing is drawn
     // while pixels is null.
     void SetTarget(uint16_t* pixels, int pitchInPixels, int width, int height);
-    // FreeType's result; pixelSize := n either way.
+    // Sizes come from data: n is clamped to 1..kMaxPixelSize first (a glyph
+    // of 32,000 pixels would be a gigabyte). FreeType's result; pixelSize :=
+    // the clamped size either way.
+    static constexpr int kMaxPixelSize = 256;
     int SetSize(int n);
     int GetSize() const { return pixelSize; }
     void SetAntialias(int mode, uint32_t rgb);
@@ -109,7 +112,13 @@ public:
     static int TextWidthW(Font* font, const char16_t* format, ...);
 
     // Forgets every kept glyph.
-    void ClearGlyphCache() { cache_.clear(); }
+    void ClearGlyphCache() {
+        cache_.clear();
+        cacheBytes_ = 0;
+    }
+    // Bytes the kept glyphs hold; never above kMaxCacheBytes.
+    size_t GlyphCacheBytes() const { return cacheBytes_; }
+    static constexpr size_t kMaxCacheBytes = size_t(4) << 20;
 
 private:
     struct Glyph {
@@ -119,14 +128,18 @@ private:
         std::vector<uint8_t> pixels;
     };
     static constexpr size_t kMaxCachedGlyphs = 4096;
+    // What one kept glyph costs besides its coverage: the map's node and bucket.
+    static constexpr size_t kGlyphOverhead = sizeof(Glyph) + 32;
     // The glyph of code at the face's current size, from the cache or
     // rendered now; valid until the next call.
     const Glyph& GetGlyph(unsigned code);
+    const Glyph& RenderGlyph(unsigned code, uint64_t key);
     template <typename Ch>
     void Draw(const Ch* text, bool skipBom);
 
     int faceSize_ = 0;  // the pixel size the face is set to
     std::unordered_map<uint64_t, Glyph> cache_;
+    size_t cacheBytes_ = 0;
     Glyph scratch_;
 };
 

@@ -2,15 +2,19 @@
 
 #include <cmath>
 
-void RgbImage::Create(int w, int h, bool withAlpha) {
+bool RgbImage::Create(int w, int h, bool withAlpha) {
     width = w > 0 ? w : 0;
     height = h > 0 ? h : 0;
-    bgr.assign(size_t(width) * size_t(height) * 3, 0);
     alpha.clear();
-    if (withAlpha) alpha.assign(size_t(width) * size_t(height), 0);
+    const size_t n = size_t(width) * size_t(height);
+    if (TryAssign(bgr, n * 3, uint8_t(0)) && (!withAlpha || TryAssign(alpha, n, uint8_t(0)))) return true;
+    *this = RgbImage();
+    return false;
 }
 
 namespace {
+
+constexpr uint64_t kMaxResamplePixels = uint64_t(4096) * 4096;
 
 // The cubic B-spline: support (-2, 2), weights of four neighbours sum to 1.
 double BSpline(double x) {
@@ -61,12 +65,23 @@ uint8_t ToByte(double v) {
 RgbImage ResampleBSpline(const RgbImage& src, int w, int h) {
     RgbImage out;
     if (w <= 0 || h <= 0 || src.width <= 0 || src.height <= 0) return out;
-    if (w == src.width && h == src.height) return src;
-    out.Create(w, h, src.HasAlpha());
+    if (w == src.width && h == src.height) {
+        if (out.Create(w, h, src.HasAlpha())) {
+            out.bgr = src.bgr;  // same size: the allocation above already succeeded
+            out.alpha = src.alpha;
+        }
+        return out;
+    }
+    if (!out.Create(w, h, src.HasAlpha())) return out;
 
     // Horizontal pass into a float buffer of w x src.height, then vertical.
     const std::vector<Taps> tx = MakeTaps(src.width, w), ty = MakeTaps(src.height, h);
-    std::vector<double> mid(size_t(w) * size_t(src.height) * 3);
+    // The horizontal pass holds w x src.height pixels of doubles: bounded
+    // like a picture, so a wide target over a tall source cannot ask for
+    // gigabytes.
+    if (uint64_t(w) * uint64_t(src.height) > kMaxResamplePixels) return RgbImage();
+    std::vector<double> mid;
+    if (!TryAssign(mid, size_t(w) * size_t(src.height) * 3, 0.0)) return RgbImage();
     for (int y = 0; y < src.height; ++y) {
         const uint8_t* row = &src.bgr[size_t(y) * size_t(src.width) * 3];
         double* m = &mid[size_t(y) * size_t(w) * 3];

@@ -161,7 +161,8 @@ void ProgressBar::Release() {
 
 void ProgressBar::Build() {
     Release();
-    if (Graphics::LoadSurface("Progress\\Line.bmp", &line, 1) && line) Graphics::SetColorKey(line, Graphics::RGBTo16(0x000000));
+    if (Graphics::LoadSurface("Progress\\Line.bmp", &line, 1) && line)
+        Graphics::SetColorKey(line, Graphics::RGBTo16(0x000000));
     struct Design {
         Bitmap picture, alpha, mask, empty, emptyAlpha;
     } designs[3];
@@ -249,7 +250,11 @@ void LoadScreen::InitSurface() {
                 if (!ini.GetString("Settings", key, "", value, int(sizeof value)) || !value[0]) break;
                 std::string f[5];
                 SplitList(value, f, 5);
-                font.SetSize(std::atoi(f[3].c_str()));
+                const int size = std::atoi(f[3].c_str());
+                font.SetSize(size);
+                if (font.GetSize() != size)
+                    LogPrintf("Pics\\Loading.ini: %s size %d out of range, drawn at %d\n", key, size,
+                              font.GetSize());
                 Font::PrintW(&font, std::atoi(f[1].c_str()), std::atoi(f[2].c_str()),
                              uint32_t(ParseHex(f[4].c_str())), u"%s", Texts.GetText(f[0].c_str()));
             }

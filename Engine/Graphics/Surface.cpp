@@ -113,10 +113,13 @@ Surface* Surface::Create(int width, int height, unsigned caps) {
     if (pad < 0 || pad > 256) pad = 0;
     Surface* s = new (std::nothrow) Surface(width, height, width + pad, caps);
     if (!s) return nullptr;
-    // vector throws on exhaustion; with exceptions unused in our code a
-    // failed allocation would end the program, so the size is capped above
-    // (at most 16384 x 16640 pixels, 520 MB) and the rest is the system's.
-    s->pixels_.assign(size_t(s->pitch_) * size_t(height), 0);
+    // Asked for without throwing: a surface the system cannot give is a
+    // logged failure of the caller, never the end of the game.
+    s->pixels_.reset(new (std::nothrow) uint16_t[size_t(s->pitch_) * size_t(height)]());
+    if (!s->pixels_) {
+        delete s;
+        return nullptr;
+    }
     return s;
 }
 

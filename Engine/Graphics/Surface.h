@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A rectangle in pixels; right and bottom are exclusive.
@@ -82,7 +83,7 @@ constexpr unsigned DDBLTFAST_WAIT = 0x10;
 class Surface {
 public:
     // A new surface with a count of 1, or null for a size of 0, a side over
-    // kMaxSide or no memory. Pixels start black. Use Graphics::CreateSurface
+    // kMaxSide or no memory (the allocation never throws). Pixels start black. Use Graphics::CreateSurface
     // in game code (it logs); this is the bare allocation.
     static Surface* Create(int width, int height, unsigned caps = DDSCAPS_OFFSCREENPLAIN);
     static constexpr int kMaxSide = 16384;
@@ -99,10 +100,10 @@ public:
     int Height() const { return height_; }
     int Pitch() const { return pitch_; }  // in pixels, >= Width()
     unsigned Caps() const { return caps_; }
-    uint16_t* Pixels() { return pixels_.data(); }
-    const uint16_t* Pixels() const { return pixels_.data(); }
-    uint16_t* Row(int y) { return pixels_.data() + size_t(y) * size_t(pitch_); }
-    const uint16_t* Row(int y) const { return pixels_.data() + size_t(y) * size_t(pitch_); }
+    uint16_t* Pixels() { return pixels_.get(); }
+    const uint16_t* Pixels() const { return pixels_.get(); }
+    uint16_t* Row(int y) { return pixels_.get() + size_t(y) * size_t(pitch_); }
+    const uint16_t* Row(int y) const { return pixels_.get() + size_t(y) * size_t(pitch_); }
 
     bool HasColorKey() const { return hasKey_; }
     uint16_t ColorKey() const { return key_; }
@@ -136,7 +137,7 @@ private:
     unsigned refs_ = 1;
     bool hasKey_ = false;
     uint16_t key_ = 0;
-    std::vector<uint16_t> pixels_;
+    std::unique_ptr<uint16_t[]> pixels_;
 };
 
 // Releases p when set and clears it.

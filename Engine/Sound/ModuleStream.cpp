@@ -12,12 +12,19 @@ constexpr int kMaxChunk = 1024;
 // The module renderer leaves headroom for many channels; our tunes peak
 // near -7 dB, so they get +4 dB to sit level with the sound effects.
 constexpr float kMusicGain = 1.585f;
+// Modules mixed hot by other trackers would clip at that gain: a limiter
+// holds the music under this ceiling (of full scale). It follows a peak at
+// once and lets go over about kReleaseSeconds, so music that stays under
+// the ceiling passes untouched.
+constexpr float kCeiling = 0.97f;
+constexpr float kReleaseSeconds = 0.2f;
 
 }  // namespace
 
 ModuleStream::ModuleStream() {
     songs_.reserve(8);
     scratch_.resize(2 * kMaxChunk);
+    music_.resize(2 * kMaxChunk);
 }
 
 ModuleStream::~ModuleStream() { FreeAll(); }
@@ -115,23 +122,41 @@ void ModuleStream::FreeAll() {
 }
 
 void ModuleStream::MixInto(int32_t* acc, int frames, int rate) {
-    for (Song& s : songs_) {
-        if (!s.playing || s.ended) continue;
-        int done = 0;
-        while (done < frames) {
-            int n = std::min(frames - done, kMaxChunk);
-            int got = s.player->Render(rate, scratch_.data(), n);
-            const float g = 32767.0f * kMusicGain * float(s.volume) / 100.0f;
-            for (int i = 0; i < 2 * got; ++i) {
-                float v = scratch_[size_t(i)] * g;
-                v = std::clamp(v, -65536.0f, 65536.0f);
-                acc[2 * done + i] += int32_t(std::lrint(v));
-            }
-            done += got;
-            if (got < n) {
-                s.ended = true;  // a module that does not loop has finished
-                break;
-            }
+    if (rate > 0 && rate != releaseRate_) {
+        releaseRate_ = rate;
+        releaseStep_ = 1.0f - std::exp(-1.0f / (kReleaseSeconds * float(rate)));
+    }
+    for (int done = 0; done < frames;) {
+        const int n = std::min(frames - done, kMaxChunk);
+        // Every playing song at its volume, summed at full scale 1.0.
+        std::fill(music_.begin(), music_.begin() + 2 * n, 0.0f);
+        bool any = false;
+        for (Song& s : songs_) {
+            if (!s.playing || s.ended) continue;
+            any = true;
+            const int got = s.player->Render(rate, scratch_.data(), n);
+            const float v = kMusicGain * float(s.volume) / 100.0f;
+            for (int i = 0; i < 2 * got; ++i) music_[size_t(i)] += scratch_[size_t(i)] * v;
+            if (got < n) s.ended = true;  // a module that does not loop has finished
         }
+        if (!any) {
+            limit_ = 1.0f;  // silence lets go of the limiter at once
+            break;
+        }
+        int32_t* out = acc + 2 * done;
+        for (int i = 0; i < n; ++i) {
+            float l = music_[size_t(2 * i)], r = music_[size_t(2 * i + 1)];
+            const float peak = std::max(std::fabs(l), std::fabs(r));
+            // Let go towards unity, but never above what keeps this frame
+            // under the ceiling.
+            limit_ += (1.0f - limit_) * releaseStep_;
+            if (peak * limit_ > kCeiling) limit_ = kCeiling / peak;
+            if (!(limit_ > 0.0f)) limit_ = 0.0f;  // a NaN from a broken module
+            l *= limit_ * 32767.0f;
+            r *= limit_ * 32767.0f;
+            out[2 * i] += int32_t(std::lrint(std::clamp(l, -32767.0f, 32767.0f)));
+            out[2 * i + 1] += int32_t(std::lrint(std::clamp(r, -32767.0f, 32767.0f)));
+        }
+        done += n;
     }
 }

@@ -30,6 +30,8 @@ public:
     bool Position(uint32_t handle, int& order, int& row) const;
     void FreeAll();
 
+    // Adds the playing songs at +4 dB, held under full scale by a limiter
+    // (instant attack, slow release), so a hot module never clips.
     void MixInto(int32_t* acc, int frames, int rate) override;
 
 private:
@@ -46,4 +48,8 @@ private:
     std::vector<Song> songs_;
     uint32_t nextHandle_ = 1;
     std::vector<float> scratch_;
+    std::vector<float> music_;  // the songs summed, before the limiter
+    float limit_ = 1.0f;        // the limiter's gain now
+    float releaseStep_ = 0.0f;
+    int releaseRate_ = 0;
 };

@@ -2,9 +2,11 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -29,9 +31,6 @@ size_t MemRead(void* ptr, size_t size, size_t nmemb, void* src) {
 
 bool HasOggPage(const uint8_t* data, size_t size) { return size >= 4 && std::memcmp(data, "OggS", 4) == 0; }
 
-// More than this much PCM from one sound file is not a sound effect.
-constexpr size_t kMaxOutput = size_t(64) << 20;
-
 }  // namespace
 
 void WaveBuffer::Append(const void* bytes, size_t n) {
@@ -39,8 +38,42 @@ void WaveBuffer::Append(const void* bytes, size_t n) {
     data.insert(data.end(), b, b + n);
 }
 
-int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out) {
-    if (!out) return 0;
+namespace {
+
+// Where the decoded samples go: the little-endian bytes of a WaveBuffer, or
+// straight into the mixer's samples (one copy of a long sound, not two).
+struct WaveSink {
+    WaveBuffer* w;
+    void Start(int channels, int rate) {
+        w->channels = channels;
+        w->rate = rate;
+        w->data.clear();
+    }
+    void Append(const int16_t* v, size_t n) {
+        uint8_t bytes[2 * 4096];
+        for (size_t i = 0; i < n; ++i) {
+            const uint16_t u = uint16_t(v[i]);
+            bytes[2 * i] = uint8_t(u & 0xFF);
+            bytes[2 * i + 1] = uint8_t(u >> 8);
+        }
+        w->Append(bytes, 2 * n);
+    }
+    size_t Length() const { return w->Length(); }
+};
+
+struct PcmSink {
+    PcmSound* p;
+    void Start(int channels, int rate) {
+        p->channels = channels;
+        p->rate = rate;
+        p->data.clear();
+    }
+    void Append(const int16_t* v, size_t n) { p->data.insert(p->data.end(), v, v + n); }
+    size_t Length() const { return p->data.size() * sizeof(int16_t); }
+};
+
+template <typename Sink>
+int Decode(const uint8_t* data, unsigned size, Sink* out, size_t maxBytes) {
     if (!data || size == 0) {
         std::fputs("Done.\n", stderr);
         return 0;
@@ -93,9 +126,7 @@ int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out) {
     }
     const int channels = first->channels;
     const long rate = first->rate;
-    out->channels = channels;
-    out->rate = int(rate);
-    out->data.clear();
+    out->Start(channels, int(rate));
 
     const int conv = 4096 / channels;
     int16_t conversion[4096];
@@ -134,16 +165,8 @@ int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out) {
             }
         }
         if (clipped) std::fprintf(stderr, "Clipping in frame %ld\n", long(ov_pcm_tell(&vf)));
-        // Little-endian, as the sound buffers take it.
-        uint8_t bytes[sizeof(conversion)];
-        size_t n = size_t(got) * size_t(channels);
-        for (size_t i = 0; i < n; ++i) {
-            uint16_t u = uint16_t(conversion[i]);
-            bytes[2 * i] = uint8_t(u & 0xFF);
-            bytes[2 * i + 1] = uint8_t(u >> 8);
-        }
-        out->Append(bytes, 2 * n);
-        if (out->Length() >= kMaxOutput) {
+        out->Append(conversion, size_t(got) * size_t(channels));
+        if (out->Length() >= maxBytes) {
             std::fputs("Sound too long; the rest is skipped.\n", stderr);
             break;
         }
@@ -153,14 +176,21 @@ int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out) {
     return out->Length() > 0 ? 1 : 0;
 }
 
-std::shared_ptr<PcmSound> DecodeOggToPcm(const uint8_t* data, unsigned size) {
-    WaveBuffer wave;
-    if (!DecodeOggToWave(data, size, &wave)) return nullptr;
+}  // namespace
+
+int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out, size_t maxBytes) {
+    if (!out) return 0;
+    WaveSink sink{out};
+    return Decode(data, size, &sink, maxBytes);
+}
+
+std::shared_ptr<PcmSound> DecodeOggToPcm(const uint8_t* data, unsigned size, size_t maxBytes) {
     auto pcm = std::make_shared<PcmSound>();
-    pcm->channels = wave.channels;
-    pcm->rate = wave.rate;
-    pcm->data.resize(wave.Length() / 2);
-    for (size_t i = 0; i < pcm->data.size(); ++i)
-        pcm->data[i] = int16_t(uint16_t(wave.data[2 * i] | (wave.data[2 * i + 1] << 8)));
+    PcmSink sink{pcm.get()};
+    if (!Decode(data, size, &sink, maxBytes)) return nullptr;
+    // The samples live as long as the game: no room left over from growing.
+    // A sound cut at the limit is left as it is (the sound banks refuse one
+    // cut by their budget, and copying it first would double the peak).
+    if (sink.Length() < maxBytes) pcm->data.shrink_to_fit();
     return pcm;
 }

@@ -19,10 +19,14 @@ struct WaveBuffer {
     int rate = 0;
 };
 
+// More PCM than this from one sound file is not a sound effect.
+constexpr size_t kMaxOggOutput = size_t(64) << 20;
+
 // 1 with out holding the samples, 0 on failure (messages go to stderr).
 // Only 1- and 2-channel streams are taken; a chained stream of another
 // channel count or rate ends the decode there, as does the end of the data.
-int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out);
+// Decoding stops once maxBytes of PCM are out ("Sound too long").
+int DecodeOggToWave(const uint8_t* data, unsigned size, WaveBuffer* out, size_t maxBytes = kMaxOggOutput);
 
 // The same decode as the mixer takes it; null on failure.
-std::shared_ptr<PcmSound> DecodeOggToPcm(const uint8_t* data, unsigned size);
+std::shared_ptr<PcmSound> DecodeOggToPcm(const uint8_t* data, unsigned size, size_t maxBytes = kMaxOggOutput);

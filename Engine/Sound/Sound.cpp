@@ -2,8 +2,12 @@
 
 #include <strings.h>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
@@ -17,13 +21,121 @@ FXSample aSamples[kMaxSamples];
 int FXActive = 0;
 char FXSoundDir[64] = "";
 char FXGroupName[32] = "";
+size_t FXSoundBudgetBytes = kFXDefaultSoundBudget;
+
+namespace {
+
+// Decodes by file, so that bank entries naming one file share its PCM. The
+// entries only watch: the samples' buffers own the PCM, and a decode no
+// sample uses any more is gone.
+struct DecodedFile {
+    std::string key;  // the path as the data layer matches it
+    std::weak_ptr<PcmSound> pcm;
+};
+std::vector<DecodedFile> DecodedFiles;
+// Decodes made by FXLoadSample, which has no file name; counted the same.
+std::vector<std::weak_ptr<PcmSound>> DecodedData;
+// Files refused for the budget in this load: entries naming them again are
+// refused without decoding them again.
+std::vector<std::string> RefusedFiles;
+
+void LogPastBudget(const char* name) {
+    LogPrintf("Sound '%s' not loaded: decoded sound is past its budget of %u KB\n", name,
+              unsigned(FXSoundBudgetBytes >> 10));
+}
+
+std::string FileKey(const char* path) {
+    std::string k(path ? path : "");
+    for (char& c : k) c = c == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(c)));
+    return k;
+}
+
+std::shared_ptr<PcmSound> FindDecoded(const std::string& key) {
+    for (const DecodedFile& f : DecodedFiles)
+        if (f.key == key)
+            if (std::shared_ptr<PcmSound> p = f.pcm.lock()) return p;
+    return nullptr;
+}
+
+size_t PcmBytes(const PcmSound& p) { return p.data.size() * sizeof(int16_t); }
+
+// The sample into a free slot over pcm; -1 when the mixer or the table is full.
+int AddSample(const char* name, std::shared_ptr<PcmSound> pcm, int maxSources, int slot) {
+    Mixer* mixer = FXGetMixer();
+    int master = mixer->CreateBuffer(std::move(pcm));
+    if (!master) return -1;
+    FXSample& s = aSamples[slot];
+    // A count of 0 or less means the default; more than the copies we keep
+    // is cut to them.
+    s.maxSources = maxSources <= 0 || maxSources > kMaxSampleCopies ? kMaxSampleCopies : maxSources;
+    s.master = master;
+    fx::CopyText(s.name, sizeof s.name, name);
+    s.used = 1;
+    return slot;
+}
+
+// Decodes within what is left of the budget; null (and a log line when the
+// budget is what stopped it) on failure.
+std::shared_ptr<PcmSound> DecodeWithinBudget(const char* name, const uint8_t* data, unsigned size,
+                                             bool* pastBudget) {
+    const size_t used = FXDecodedSoundBytes();
+    const size_t left = FXSoundBudgetBytes > used ? FXSoundBudgetBytes - used : 0;
+    const size_t limit = std::min(left, kMaxOggOutput);
+    std::shared_ptr<PcmSound> pcm = left ? DecodeOggToPcm(data, size, limit) : nullptr;
+    // Stopped by the budget rather than by the per-file limit: a cut sample
+    // is not loaded.
+    if (!left || (pcm && limit < kMaxOggOutput && PcmBytes(*pcm) >= limit)) {
+        LogPastBudget(name);
+        *pastBudget = true;
+        return nullptr;
+    }
+    return pcm;
+}
+
+int LoadSampleFrom(const char* name, const char* path, const uint8_t* data, unsigned size, int maxSources) {
+    Mixer* mixer = FXGetMixer();
+    if (!FXActive || !mixer) return -1;
+    int slot = FXFindFreeSample();
+    if (slot < 0) return -1;
+    const std::string key = path ? FileKey(path) : std::string();
+    std::shared_ptr<PcmSound> pcm = path ? FindDecoded(key) : nullptr;
+    if (!pcm) {
+        bool pastBudget = false;
+        pcm = DecodeWithinBudget(name, data, size, &pastBudget);
+        if (!pcm) {
+            if (pastBudget && path) RefusedFiles.push_back(key);
+            return -1;
+        }
+        if (path) {
+            std::erase_if(DecodedFiles, [](const DecodedFile& f) { return f.pcm.expired(); });
+            DecodedFiles.push_back(DecodedFile{key, pcm});
+        } else {
+            std::erase_if(DecodedData, [](const std::weak_ptr<PcmSound>& w) { return w.expired(); });
+            DecodedData.push_back(pcm);
+        }
+    }
+    return AddSample(name, std::move(pcm), maxSources, slot);
+}
+
+}  // namespace
+
+size_t FXDecodedSoundBytes() {
+    size_t n = 0;
+    for (const DecodedFile& f : DecodedFiles)
+        if (std::shared_ptr<PcmSound> p = f.pcm.lock()) n += PcmBytes(*p);
+    for (const std::weak_ptr<PcmSound>& w : DecodedData)
+        if (std::shared_ptr<PcmSound> p = w.lock()) n += PcmBytes(*p);
+    return n;
+}
 
 int FXLoadSounds(const char* dir) {
     LogPrintf("\nLoading sound samples...\n\n");
     fx::CopyText(FXSoundDir, sizeof FXSoundDir, dir);
     for (int i = 0; i < kMaxSamples; ++i) FXFreeSample(i);
     std::memset(aSamples, 0, sizeof aSamples);
+    RefusedFiles.clear();
     for (const char* g : {"Creatures", "Effects", "Menu", "Bullets"}) FXLoadSoundGroup(g);
+    LogPrintf("Decoded sound: %u KB\n", unsigned(FXDecodedSoundBytes() >> 10));
     return 1;
 }
 
@@ -67,14 +179,31 @@ int FXLoadSoundEntry(const char* blockStart, const char* blockEnd, const char* s
     }
     char name[64];
     std::snprintf(name, sizeof name, "%s.%s", FXGroupName, soundName);
+    // A file another entry already decoded (or found past the budget) is
+    // neither read nor decoded again.
+    const std::string key = FileKey(path);
+    if (FXActive && FXGetMixer() &&
+        std::find(RefusedFiles.begin(), RefusedFiles.end(), key) != RefusedFiles.end()) {
+        LogPastBudget(name);
+        LogPrintf("Sound Error: '%s'\n", name);
+        return 1;
+    }
+    if (FXActive && FXGetMixer() && FindDecoded(key)) {
+        const int slot = LoadSampleFrom(name, path, nullptr, 0, maxSources);
+        if (slot < 0)
+            LogPrintf("Sound Error: '%s'\n", name);
+        else
+            LogPrintf("Sound has been loaded '%s'\n", name);
+        return 1;
+    }
     FileBuffer file = DataLoadFile(path);
     if (!file) {
         LogPrintf("Can't load '%s' file\n\n", path);
         return 0;
     }
     int size = DataGetFileSize();
-    int slot =
-        FXLoadSample(name, reinterpret_cast<const uint8_t*>(file), unsigned(std::max(0, size)), maxSources);
+    int slot = LoadSampleFrom(name, path, reinterpret_cast<const uint8_t*>(file), unsigned(std::max(0, size)),
+                              maxSources);
     if (slot < 0)
         LogPrintf("Sound Error: '%s'\n", name);
     else
@@ -84,22 +213,7 @@ int FXLoadSoundEntry(const char* blockStart, const char* blockEnd, const char* s
 }
 
 int FXLoadSample(const char* name, const uint8_t* data, unsigned size, int maxSources) {
-    Mixer* mixer = FXGetMixer();
-    if (!FXActive || !mixer) return -1;
-    int slot = FXFindFreeSample();
-    if (slot < 0) return -1;
-    std::shared_ptr<PcmSound> pcm = DecodeOggToPcm(data, size);
-    if (!pcm) return -1;
-    int master = mixer->CreateBuffer(std::move(pcm));
-    if (!master) return -1;
-    FXSample& s = aSamples[slot];
-    // A count of 0 or less means the default; more than the copies we keep
-    // is cut to them.
-    s.maxSources = maxSources <= 0 || maxSources > kMaxSampleCopies ? kMaxSampleCopies : maxSources;
-    s.master = master;
-    fx::CopyText(s.name, sizeof s.name, name);
-    s.used = 1;
-    return slot;
+    return LoadSampleFrom(name, nullptr, data, size, maxSources);
 }
 
 int FXFindFreeSample() {

@@ -4,6 +4,7 @@
 // played with a volume and a pan of 0 to 100, each play a new copy up to the
 // sample's number of sources. Nothing in the game waits for a sound.
 
+#include <cstddef>
 #include <cstdint>
 
 class Mixer;
@@ -30,6 +31,15 @@ int FXLoadSoundGroup(const char* group);
 // One SOUND block, the text from blockStart up to blockEnd.
 int FXLoadSoundEntry(const char* blockStart, const char* blockEnd, const char* soundName);
 int FXLoadSample(const char* name, const uint8_t* data, unsigned size, int maxSources);
+
+// Decoded sound is bounded as a whole: a sample that would take the live
+// PCM past the budget is not loaded (with a log line). Bank entries that
+// name one file share one decode. The budget is a variable so tests can
+// make it small.
+extern size_t FXSoundBudgetBytes;
+constexpr size_t kFXDefaultSoundBudget = size_t(64) << 20;
+// Bytes of decoded PCM that loaded samples hold now (each shared decode once).
+size_t FXDecodedSoundBytes();
 int FXFindFreeSample();
 int FXFindSample(const char* name);
 int FXPlaySound(const char* name, unsigned volume, int pan);

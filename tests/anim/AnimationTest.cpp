@@ -288,4 +288,68 @@ TEST_F(AnimationTest, AssignSharesSheetsWithAReferenceEach) {
     b.reset();  // the last reference: ASan would see a double release here
 }
 
+// Sheet sizes come from data: the bounds keep a tiny script from asking for
+// gigabytes, while the sizes real sheets have still load.
+class AnimationBudgetTest : public wmtest::DataDirTest {
+protected:
+    std::unique_ptr<Animation> Make(const std::string& script) {
+        auto a = std::make_unique<Animation>();
+        EXPECT_EQ(a->LoadText("Anim\\", "Anim\\budget.anm", script.data(), script.size()), 1);
+        return a;
+    }
+    static std::string Sheet(const std::string& name, int w, int h) {
+        return "*SURFACE " + name + "\n{\n*SIZE 1, 1\n*BITMAP_SIZE " + std::to_string(w) + ", " +
+               std::to_string(h) + "\n}\n";
+    }
+    static std::string Name(const char* prefix, int i) {
+        std::string n(prefix);
+        n += std::to_string(i);
+        return n;
+    }
+    static int LinesWith(const std::string& part) {
+        int n = 0;
+        for (const std::string& l : LogLines()) n += l.find(part) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(AnimationBudgetTest, HugeSheetsAreRefusedWithALogLine) {
+    // 48 sheets of 16384 x 16384 would be 24 GB.
+    std::string s;
+    for (int i = 0; i < 48; ++i) s += Sheet(Name("H", i), 16384, 16384);
+    s += "*ANIMATION A\n{\n*FRAME H0, 0, 10\n}\n";
+    auto a = Make(s);
+    ASSERT_EQ(a->surfaceCount, 48);
+    for (int i = 0; i < 48; ++i) EXPECT_EQ(a->surfaces[i].surface, nullptr) << i;
+    EXPECT_EQ(LinesWith("has no usable size"), 48);
+    AnimState st;
+    a->Update(&st, "A", 0);
+    Surface* sheet = reinterpret_cast<Surface*>(1);
+    RECT r;
+    a->GetFrame(&st, &sheet, &r);
+    EXPECT_EQ(sheet, nullptr);  // its frames draw nothing
+}
+
+TEST_F(AnimationBudgetTest, RealSizesLoadAndTheTotalIsBounded) {
+    auto a = Make(Sheet("Screen", 800, 600) + Sheet("Big", 2048, 2048));
+    ASSERT_NE(a->surfaces[0].surface, nullptr);
+    ASSERT_NE(a->surfaces[1].surface, nullptr);
+    EXPECT_EQ(a->surfaces[1].surface->Width(), 2048);
+    EXPECT_EQ(LinesWith("Animation 'Anim\\budget.anm'"), 0);
+
+    // 2048 x 2048 sheets are 8 MB each: after a small one, the eighth
+    // passes the budget; a small one after them no longer fits either.
+    std::string s = Sheet("Small", 64, 64);
+    for (int i = 0; i < 10; ++i) s += Sheet(Name("B", i), 2048, 2048);
+    s += Sheet("Last", 64, 64);
+    a = Make(s);
+    const uint64_t per = 2048ull * 2048 * 2, small = 64 * 64 * 2;
+    const int fit = int((kAnimMaxSheetBytes - small) / per);
+    EXPECT_EQ(fit, 7);
+    EXPECT_NE(a->surfaces[0].surface, nullptr);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(a->surfaces[1 + i].surface != nullptr, i < fit) << i;
+    EXPECT_EQ(a->surfaces[11].surface != nullptr, kAnimMaxSheetBytes - small - fit * per >= small);
+    EXPECT_EQ(LinesWith("MB of sheets, not created"), 10 - fit + (a->surfaces[11].surface ? 0 : 1));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -96,17 +97,22 @@ TEST(GlyphBlit, EveryPixelIsClippedToTheTarget) {
     // A solid 10x12 glyph pushed over each edge and corner of a 20x16 target.
     // Top-left corners; the last ones put the pen at the ends of int, where
     // the glyph's offsets must not overflow.
-    const int64_t pos[][2] = {{-5, 4},  {15, 4},  {6, -6},    {6, 10},           {-7, -9},
-                              {14, 12}, {-50, 0}, {100, 100}, {0, 40},           {INT32_MAX - 3, 4},
-                              {INT32_MIN, 4},     {6, int64_t(INT32_MIN) - 12 + 5}};
+    const int64_t pos[][2] = {{-5, 4},        {15, 4},
+                              {6, -6},        {6, 10},
+                              {-7, -9},       {14, 12},
+                              {-50, 0},       {100, 100},
+                              {0, 40},        {INT32_MAX - 3, 4},
+                              {INT32_MIN, 4}, {6, int64_t(INT32_MIN) - 12 + 5}};
     for (auto& p : pos) {
         Canvas cv(20, 16);
         std::vector<uint8_t> store;
         GlyphCoverage g = OneValue(store, 10, 12, 255, 0, 12);  // top-left at (penX, penY - 12)
         BlitGlyphCoverage(cv.Target(), int(p[0]), int(p[1] + 12), g, 0, 0x1234, 0, 0, 0);
         EXPECT_TRUE(cv.BorderIntact()) << p[0] << "," << p[1];
-        const int64_t visW = std::max<int64_t>(0, std::min<int64_t>(20, p[0] + 10) - std::max<int64_t>(0, p[0]));
-        const int64_t visH = std::max<int64_t>(0, std::min<int64_t>(16, p[1] + 12) - std::max<int64_t>(0, p[1]));
+        const int64_t visW =
+            std::max<int64_t>(0, std::min<int64_t>(20, p[0] + 10) - std::max<int64_t>(0, p[0]));
+        const int64_t visH =
+            std::max<int64_t>(0, std::min<int64_t>(16, p[1] + 12) - std::max<int64_t>(0, p[1]));
         EXPECT_EQ(cv.CountNot(0), visW * visH) << p[0] << "," << p[1];
     }
 }
@@ -228,14 +234,17 @@ TEST_F(FontTest, NothingIsWrittenOutsideTheTarget) {
         std::string text;
         bool drawn = true;
     } cases[] = {
-        {"right edge", 790, 300, 24, "Wobblemunk"}, {"top edge", 100, 3, 40, "Wobblemunk"},
-        {"left edge", -15, 300, 40, "Wobblemunk"},  {"bottom edge", 100, 598, 40, "gjpqy"},
+        {"right edge", 790, 300, 24, "Wobblemunk"},
+        {"top edge", 100, 3, 40, "Wobblemunk"},
+        {"left edge", -15, 300, 40, "Wobblemunk"},
+        {"bottom edge", 100, 598, 40, "gjpqy"},
         {"long text", -3, 10, 18, longText},
         // Positions and sizes from a damaged data file: the pen arithmetic
         // must not overflow.
         {"pen at the end of int", INT32_MAX - 30, 300, 24, "Wobblemunk", false},
         {"pen at the start of int", 100, INT32_MIN + 5, 24, "Wobble\nmunk", false},
-        {"largest size", 100, 300, INT32_MAX, "W\nW", false},
+        // A size from data is clamped: it draws at the largest size.
+        {"largest size", 100, 300, INT32_MAX, "W\nW"},
     };
     for (const Case& c : cases) {
         for (int mode = 0; mode < 3; ++mode) {
@@ -274,4 +283,32 @@ TEST_F(FontTest, TheGlyphCacheChangesNothingOnScreen) {
     EXPECT_EQ(cached.first, plain.first);
     EXPECT_EQ(cached.second, plain.second);
     EXPECT_NE(cached.second[0], cached.second[1]);
+}
+
+TEST_F(FontTest, SizesFromDataAreClampedAndTheCacheIsBoundedInBytes) {
+    for (auto [asked, got] : {std::pair{32000, Font::kMaxPixelSize}, {-7, 1}, {0, 1}, {40, 40}}) {
+        font.SetSize(asked);
+        EXPECT_EQ(font.GetSize(), got) << asked;
+    }
+    // A line feed at a huge size moves by the clamped size.
+    Canvas cv(40, 40);
+    font.SetTarget(&cv.At(0, 0), cv.Pitch(), cv.w, cv.h);
+    font.SetClip(RECT{0, 0, 40, 40});
+    font.SetSize(1 << 30);
+    Font::Print(&font, 0, -10000, 0xFFFFFF, "%s", "\n");
+    EXPECT_EQ(font.penY, -10000 + Font::kMaxPixelSize + 2);
+
+    // Every Latin-1 letter at the largest size: more than the cache may
+    // hold, so it is emptied and refilled, never past its bound.
+    font.glyphCache = true;
+    font.ClearGlyphCache();
+    size_t most = 0;
+    int drawn = 0;
+    for (unsigned c = 33; c < 256; ++c) {
+        drawn += font.CharWidth(c) > 0;
+        most = std::max(most, font.GlyphCacheBytes());
+        EXPECT_LE(font.GlyphCacheBytes(), Font::kMaxCacheBytes);
+    }
+    EXPECT_GT(drawn, 150);
+    EXPECT_GT(most, Font::kMaxCacheBytes / 2);  // the bound, not the glyph count, limited it
 }

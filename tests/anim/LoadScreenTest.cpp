@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -265,6 +267,32 @@ TEST_F(LoadScreenTest, LoadingIniNumbersAtTheLimitsDrawNothingAmiss) {
         for (int x = 100; x < 400; ++x) white += At(x, y) == Graphics::RGBTo16(kWhite);
     EXPECT_GT(white, 50) << "the sound text is drawn";
     EndLoading(nullptr);
+}
+
+// A text size of 32,000 once peaked at gigabytes inside the rasteriser: it
+// is drawn at the largest size and the log says so.
+TEST_F(LoadScreenTest, AHugeTextSizeIsDrawnAtTheLargestSize) {
+    animtest::WriteBmp("Pics/Loading1.jpg", 800, 600, [](int, int) { return 0x000000u; });
+    fs::create_directories("fonts");
+    fs::copy_file(fs::path(WM_GEN_DATA_DIR) / "fonts" / "font0.ttf", "fonts/font0.ttf");
+    ASSERT_EQ(Fonts[0].Load("fonts\\font0.ttf"), 1);
+    wmtest::WriteFile("Pics/Loading.ini", "[Settings]\nText0 = W, 10, 590, 32000, 0xFFFFFF\n");
+    BeginLoading(nullptr, u"");
+    int top = 600, bottom = -1;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (At(x, y) == Graphics::RGBTo16(kWhite)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EndLoading(nullptr);
+    // "<W>" (the missing text's key) at 256 pixels: glyphs well over 100
+    // pixels tall, ending at the baseline.
+    EXPECT_GT(bottom - top, 100);
+    EXPECT_LT(bottom - top, Font::kMaxPixelSize + 2);
+    EXPECT_NE(
+        wmtest::ReadFile("Log.txt").find("Pics\\Loading.ini: Text0 size 32000 out of range, drawn at 256\n"),
+        std::string::npos);
 }
 
 TEST(ParseHexTest, LeadingNumber) {

@@ -151,6 +151,19 @@ TEST(Resample, IsACubicBSpline) {
     for (int x = 1; x < 11; ++x) EXPECT_GE(big.bgr[size_t(x) * 3], big.bgr[size_t(x - 1) * 3]) << "monotone";
 }
 
+// A picture stretched from tall and thin to wide and flat would need a
+// working pass of gigabytes: it fails instead, and so does the conversion.
+TEST(Resample, RefusesWorkingPassesOfGigabytes) {
+    Bitmap tall(1, 16384, 32), wide(16384, 1, 32);
+    ASSERT_FALSE(tall.Empty());
+    ASSERT_FALSE(wide.Empty());
+    EXPECT_EQ(wide.ConvertFrom(tall), 0);
+    RgbImage img;
+    ASSERT_TRUE(img.Create(2, 8192, false));
+    EXPECT_EQ(ResampleBSpline(img, 8192, 2).width, 0);
+    EXPECT_EQ(ResampleBSpline(img, 4, 4096).width, 4);  // ordinary sizes still resample
+}
+
 TEST(Bitmap, To16WithKeyThresholdsAlpha) {
     Bitmap b(3, 1, 32);
     const uint8_t px[] = {0, 0, 255, 159, 0, 0, 255, 160, 255, 255, 255, 0};

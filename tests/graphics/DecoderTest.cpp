@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "Engine/Graphics/Bitmap.h"
 #include "Engine/Graphics/Graphics.h"
 #include "platform/Jpeg.h"
+#include "tests/graphics/CmykJpegs.h"
 #include "tests/graphics/PictureFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -188,7 +191,7 @@ TEST_F(Decoders, TgaSixteenBitPixelsBecomeDisplayPixels) {
     Bitmap b;
     ASSERT_EQ(Decode(fixtures::Tga(3, 1, body, o), b), 1);
     ASSERT_EQ(b.bpp, 16u);
-    EXPECT_EQ(Px16(b, 0, 0), 0x07C0);
+    EXPECT_EQ(Px16(b, 0, 0), 0x07E0) << "full green stays full in six bits";
     EXPECT_EQ(Px16(b, 1, 0), 0xF800);
     EXPECT_EQ(Px16(b, 2, 0), 0x001F);
     Graphics::b555 = 1;
@@ -196,6 +199,135 @@ TEST_F(Decoders, TgaSixteenBitPixelsBecomeDisplayPixels) {
     Graphics::b555 = 0;
     EXPECT_EQ(Px16(b, 0, 0), 0x03E0);
     EXPECT_EQ(Px16(b, 2, 0), 0x001F) << "bit 15 cleared";
+}
+
+// Five-bit channels are widened by repeating their top bits: 31 is 255 and
+// white stays white (a shift alone gives 248 and 0xFFDF).
+TEST_F(Decoders, TgaFiveBitChannelsWidenToFullScale) {
+    struct Case {
+        uint16_t file;
+        uint16_t px565, px555;
+    } cases[] = {{0x7FFF, 0xFFFF, 0x7FFF},
+                 {0x0000, 0x0000, 0x0000},
+                 {0x0200, 0x0420, 0x0200},
+                 {0x01E0, 0x03C0, 0x01E0},
+                 {0xFC00, 0xF800, 0x7C00}};
+    for (int b555 : {0, 1}) {
+        Graphics::b555 = b555;
+        for (const Case& c : cases) {
+            fixtures::TgaOptions o;
+            o.depth = 16;
+            Bitmap b;
+            ASSERT_EQ(Decode(fixtures::Tga(1, 1, {uint8_t(c.file), uint8_t(c.file >> 8)}, o), b), 1);
+            EXPECT_EQ(Px16(b, 0, 0), b555 ? c.px555 : c.px565) << std::hex << c.file << " 555=" << b555;
+        }
+    }
+    Graphics::b555 = 0;
+    // A 15-bit colour map: each 5-bit channel to 8 bits.
+    fixtures::TgaOptions o;
+    o.type = 1;
+    o.depth = 8;
+    o.mapLength = 3;
+    o.mapBits = 15;
+    o.map = {0xFF, 0x7F, 0x1F, 0x00, 0x10, 0x42};  // white, blue 31, 16 in every channel
+    Bitmap b;
+    ASSERT_EQ(Decode(fixtures::Tga(3, 1, {0, 1, 2}, o), b), 1);
+    EXPECT_EQ(Pal(b, 0), 0x00FFFFFFu);
+    EXPECT_EQ(Pal(b, 1), 0x000000FFu);
+    EXPECT_EQ(Pal(b, 2), 0x00848484u);
+}
+
+TEST_F(Decoders, TgaColourMapStartsAtItsFirstEntryIndex) {
+    fixtures::TgaOptions o;
+    o.type = 1;
+    o.depth = 8;
+    o.mapFirst = 5;
+    o.mapLength = 2;
+    o.mapBits = 24;
+    o.map = {10, 20, 30, 40, 50, 60};
+    Bitmap b;
+    ASSERT_EQ(Decode(fixtures::Tga(2, 1, {5, 6}, o), b), 1);
+    EXPECT_EQ(Pal(b, 0), 0u);
+    EXPECT_EQ(Pal(b, 5), 0x001E140Au);
+    EXPECT_EQ(Pal(b, 6), 0x003C3228u);
+    EXPECT_EQ(b.pixels[0], 5);
+    // Entries past colour 255 are dropped, not written beyond the palette.
+    o.mapFirst = 255;
+    ASSERT_EQ(Decode(fixtures::Tga(2, 1, {255, 255}, o), b), 1);
+    EXPECT_EQ(Pal(b, 255), 0x001E140Au);
+}
+
+// A TGA's first byte is its ID length: a 10-character comment makes it 0x0A,
+// the PCX maker byte. The whole header decides.
+TEST_F(Decoders, TgaWithATenByteIdIsNoPcx) {
+    fixtures::TgaOptions o;
+    o.id = Bytes(10, 'c');
+    Bitmap b;
+    ASSERT_EQ(Decode(fixtures::Tga(2, 1, {1, 2, 3, 4, 5, 6}, o), b), 1);
+    EXPECT_EQ(b.bpp, 32u);
+    EXPECT_EQ(Px32(b, 1, 0), 0x00060504u);
+    o.type = 1;
+    o.depth = 8;
+    o.mapLength = 1;
+    o.mapBits = 24;
+    o.map = {7, 8, 9};
+    ASSERT_EQ(Decode(fixtures::Tga(2, 1, {0, 0}, o), b), 1);
+    EXPECT_EQ(Pal(b, 0), 0x00090807u);
+    // A PCX whose header is damaged is no PCX either (and no TGA).
+    Bytes pcx = fixtures::Pcx(2, 1, 3, {1, 2, 3, 4, 5, 6});
+    ASSERT_EQ(Decode(pcx, b), 1);
+    pcx[2] = 0;  // not run-length encoded
+    EXPECT_EQ(Decode(pcx, b), 0);
+}
+
+// JPEGs as cameras and editors write them: Exif instead of JFIF, no APP
+// segment at all, or Adobe's. The start-of-image marker is what counts.
+TEST_F(Decoders, JpegWithoutAJfifMarkerIsStillAJpeg) {
+    const Bytes jfif = Jpeg(16, 8, 0xC02010, 0x10A0F0);
+    ASSERT_EQ(jfif[3], 0xE0);  // the encoder writes APP0 "JFIF" first
+    const size_t app0 = 2 + 2 + (size_t(jfif[4]) << 8 | jfif[5]);
+    auto with = [&](const Bytes& segment) {
+        Bytes b = jfif;
+        b.erase(b.begin() + 2, b.begin() + long(app0));
+        for (size_t i = 0; i < segment.size(); ++i) b.insert(b.begin() + 2 + long(i), segment[i]);
+        return b;
+    };
+    Bitmap want;
+    ASSERT_EQ(Decode(jfif, want), 1);
+    const Bytes exif = {0xFF, 0xE1, 0x00, 0x10, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8};
+    const Bytes adobe = {0xFF, 0xEE, 0x00, 0x0E, 'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 1};
+    for (const Bytes& file : {with({}), with(exif), with(adobe)}) {
+        Bitmap b;
+        ASSERT_EQ(Decode(file, b), 1);
+        ASSERT_EQ(b.size, want.size);
+        EXPECT_EQ(0, std::memcmp(b.pixels, want.pixels, b.size));
+    }
+}
+
+TEST_F(Decoders, CmykJpegsBecomeColour) {
+    struct Case {
+        const char* what;
+        const uint8_t* data;
+        size_t size;
+    } cases[] = {{"plain inks", fixtures::kCmykPlain, sizeof fixtures::kCmykPlain},
+                 {"inverted inks with Adobe's marker", fixtures::kCmykAdobe, sizeof fixtures::kCmykAdobe},
+                 {"YCCK", fixtures::kCmykYcck, sizeof fixtures::kCmykYcck}};
+    auto near = [](uint32_t px, uint32_t rgb) {
+        for (int s = 0; s < 24; s += 8)
+            if (std::abs(int((px >> s) & 0xFF) - int((rgb >> s) & 0xFF)) > 6) return false;
+        return true;
+    };
+    for (const Case& c : cases) {
+        Bitmap b;
+        ASSERT_EQ(DecodeImage(c.data, unsigned(c.size), &b), 1) << c.what;
+        ASSERT_EQ(b.width, 16u);
+        ASSERT_EQ(b.bpp, 32u);
+        for (int y = 0; y < 8; y += 7) {
+            EXPECT_TRUE(near(Px32(b, 1, y), 0xFF0000)) << c.what << std::hex << " " << Px32(b, 1, y);
+            EXPECT_TRUE(near(Px32(b, 14, y), 0x0000FF)) << c.what << std::hex << " " << Px32(b, 14, y);
+        }
+        EXPECT_NEAR(int(Px32(b, 1, 0) >> 24), 255 / 3, 3) << "brightness as alpha";
+    }
 }
 
 TEST_F(Decoders, TgaHonoursTheTopLeftOriginBit) {
@@ -301,11 +433,10 @@ TEST_F(Decoders, CorruptJpegFailsAndTheProcessGoesOn) {
     EXPECT_EQ(Decode(broken, b), 0);
     EXPECT_TRUE(b.Empty());
     EXPECT_TRUE(LogHas("DecodeJPEG: "));
-    // An Exif-style file without JFIF at 6..9 is not taken for a JPEG.
+    // Without JFIF at 6..9 it is still a JPEG: the start-of-image marker decides.
     Bytes exif = good;
     std::copy_n("Exif", 4, exif.begin() + 6);
-    EXPECT_EQ(Decode(exif, b), 0);
-    EXPECT_TRUE(LogHas("DecodeTGA: "));
+    EXPECT_EQ(Decode(exif, b), 1);
 }
 
 TEST(ImageExtension, OnlyTheFourPictureEndings) {

@@ -76,6 +76,7 @@ struct TgaOptions {
     uint8_t type = 2;
     uint8_t depth = 24;
     bool topLeft = false;
+    uint16_t mapFirst = 0;  // the colour number of the map's first entry
     uint16_t mapLength = 0;
     uint8_t mapBits = 0;
     Bytes id;
@@ -88,6 +89,7 @@ inline Bytes Tga(int w, int h, const Bytes& body, const TgaOptions& o) {
     b[0] = uint8_t(o.id.size());
     b[1] = o.mapLength ? 1 : 0;
     b[2] = o.type;
+    Put16(b, 3, o.mapFirst);
     Put16(b, 5, o.mapLength);
     b[7] = o.mapBits;
     Put16(b, 12, uint32_t(w));

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <fstream>
 #include <vector>
 
 #include "Engine/Graphics/Graphics.h"
@@ -63,6 +67,33 @@ void ReferenceBlit(std::vector<uint16_t>& dst, int dpitch, int x, int y, const s
             if (keyed && v == key) continue;
             dst[size_t(y + row - r.top) * dpitch + (x + col - r.left)] = v;
         }
+}
+
+// A surface the system cannot give is a null surface and a logged failure,
+// never an exception that ends the game. The child process gets a small
+// address space, so the largest surface (512 MB) cannot be had.
+#if !defined(__SANITIZE_ADDRESS__)
+int HugeSurfacesUnderALimit() {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(96) << 20);
+    const rlimit r{room, room};
+    setrlimit(RLIMIT_AS, &r);
+    Surface* s = reinterpret_cast<Surface*>(1);
+    const int made =
+        Graphics::CreateSurface(Surface::kMaxSide, Surface::kMaxSide, &s, DDSCAPS_OFFSCREENPLAIN);
+    Surface* bare = Surface::Create(Surface::kMaxSide, Surface::kMaxSide);
+    return made == 0 && bare == nullptr && s == reinterpret_cast<Surface*>(1) ? 0 : 1;
+}
+#endif
+
+TEST(SurfaceDeathTest, MemoryTheSystemRefusesIsAFailedSurface) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than the limit allows";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(_exit(HugeSurfacesUnderALimit()), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace

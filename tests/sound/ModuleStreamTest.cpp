@@ -105,4 +105,53 @@ TEST(ModuleStream, RefusesWhatIsNotAModule) {
     EXPECT_EQ(music.Load(nullptr, 0, true, &error), 0u);
 }
 
+// Hot-mixed modules (the game's tunes with every sample and volume at full
+// scale, and eight full-scale square waves at once): at the music gain they
+// would clip; the limiter keeps every sample under full scale, still loud.
+TEST(ModuleStreamLevels, HotModulesNeverClip) {
+    for (const char* name : {"loud_Level1.xm", "loud_Bonus.xm", "loud_Menu.xm", "wall.xm"}) {
+        const std::string bytes = wmtest::ReadFile(std::string(WM_BINARY_DIR) + "/musicfixtures/" + name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        Mixer mixer{44100, 2};
+        ModuleStream music;
+        mixer.SetStream(&music);
+        int error = 0;
+        const uint32_t h = music.Load(bytes.data(), bytes.size(), true, &error);
+        ASSERT_NE(h, 0u) << name;
+        music.Play(h);
+        std::vector<int16_t> out(2 * 44100);
+        size_t clipped = 0;
+        int peak = 0;
+        for (int second = 0; second < 12; ++second) {
+            mixer.Mix(out.data(), 44100);
+            for (int16_t v : out) clipped += v >= 32767 || v <= -32767;
+            peak = std::max(peak, Peak(out));
+        }
+        EXPECT_EQ(clipped, 0u) << name;
+        EXPECT_GT(peak, 30000) << name;
+    }
+}
+
+// Music that stays under the ceiling passes untouched: at full volume it is
+// exactly twice what it is at half volume.
+TEST_F(ModuleStreamTest, MusicUnderTheCeilingIsNotTouched) {
+    Mixer halfMixer{44100, 2};
+    ModuleStream half;
+    halfMixer.SetStream(&half);
+    const uint32_t h2 = half.Load(bytes.data(), bytes.size(), true, &error);
+    ASSERT_NE(h2, 0u);
+    half.SetVolume(h2, 50);
+    music.Play(handle);
+    half.Play(h2);
+    std::vector<int16_t> a(2 * 44100), b(2 * 44100);
+    int worst = 0;
+    for (int second = 0; second < 8; ++second) {
+        mixer.Mix(a.data(), 44100);
+        halfMixer.Mix(b.data(), 44100);
+        for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(int(a[i]) - 2 * int(b[i])));
+    }
+    EXPECT_GT(Peak(a), 10000);
+    EXPECT_LE(worst, 2);
+}
+
 }  // namespace

@@ -360,4 +360,64 @@ TEST_F(SoundBankTest, BanksAndMusicFromTheBuiltPack) {
     EXPECT_GT(soundtest::Measure(Pull(44100)).left, 1000);
 }
 
+// Entries that name one file share one decode: 128 of them cost what one
+// costs, and the second and later entries read no file.
+TEST_F(SoundBankTest, EntriesNamingOneFileShareOneDecode) {
+    SoundFile("tone.ogg", "mono44100.ogg");
+    Bank("Effects", "*SOUND Alone\n{\n*FILE tone.ogg\n}\n");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(FXInit(), 0);
+    const size_t one = FXDecodedSoundBytes();
+    ASSERT_GT(one, 0u);
+    FXRelease();
+    EXPECT_EQ(FXDecodedSoundBytes(), 0u);  // freed samples let their decode go
+
+    std::string bank;
+    for (int i = 0; i < 128; ++i)
+        bank += "*SOUND S" + std::to_string(i) + "\n{\n*FILE " + (i % 2 ? "TONE.OGG" : "tone.ogg") + "\n}\n";
+    Bank("Effects", bank);
+    DataResetLoadCount();
+    ASSERT_EQ(FXInit(), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(FXDecodedSoundBytes(), one);
+    EXPECT_GE(FXFindSample("Effects.S127"), 0);
+    EXPECT_EQ(Count(Log(), "Sound has been loaded 'Effects.S"), 128u);
+    // Each shared sample still plays copies of its own.
+    FXPlaySound("Effects.S0", 100, 50);
+    FXPlaySound("Effects.S1", 100, 50);
+    EXPECT_EQ(FXGetMixer()->PlayingCount(), 2);
+}
+
+TEST_F(SoundBankTest, DecodedSoundPastTheBudgetIsNotLoaded) {
+    SoundFile("a.ogg", "mono44100.ogg");
+    SoundFile("b.ogg", "mono44100.ogg");
+    SoundFile("c.ogg", "mono44100.ogg");
+    Bank("Effects", "*SOUND A\n{\n*FILE a.ogg\n}\n");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(FXInit(), 0);
+    const size_t one = FXDecodedSoundBytes();
+    FXRelease();
+    // Room for two and a half: the third file (another name, so decoded
+    // anew) is refused, while a fourth entry sharing the first still loads.
+    FXSoundBudgetBytes = one * 5 / 2;
+    Bank("Effects",
+         "*SOUND A\n{\n*FILE a.ogg\n}\n*SOUND B\n{\n*FILE b.ogg\n}\n*SOUND C\n{\n*FILE c.ogg\n}\n"
+         "*SOUND D\n{\n*FILE a.ogg\n}\n*SOUND E\n{\n*FILE C.OGG\n}\n");
+    ASSERT_EQ(FXInit(), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    // The refused file was decoded once, up to the budget; its second entry
+    // is refused without decoding it again.
+    EXPECT_EQ(Count(err, "Sound too long"), 1u);
+    EXPECT_EQ(FXFindSample("Effects.E"), -1);
+    EXPECT_EQ(Count(Log(), "Sound 'Effects.E' not loaded: decoded sound is past its budget of "), 1u);
+    FXSoundBudgetBytes = kFXDefaultSoundBudget;
+    EXPECT_GE(FXFindSample("Effects.B"), 0);
+    EXPECT_EQ(FXFindSample("Effects.C"), -1);
+    EXPECT_GE(FXFindSample("Effects.D"), 0);
+    EXPECT_LE(FXDecodedSoundBytes(), one * 5 / 2);
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "Sound 'Effects.C' not loaded: decoded sound is past its budget of "), 1u);
+    EXPECT_NE(log.find("Sound Error: 'Effects.C'\n"), std::string::npos);
+}
+
 }  // namespace

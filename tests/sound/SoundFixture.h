@@ -46,6 +46,7 @@ protected:
     void SetUp() override {
         DataDirTest::SetUp();
         ResetSettingsToDefaults();
+        FXSoundBudgetBytes = kFXDefaultSoundBudget;
         FXRelease();
         FXResetMusicState();
         FXSetMusicPlayer(nullptr);

@@ -3,7 +3,9 @@
 //
 //   musgen --out GENDATA [--corpus DIR] [--stamp FILE]
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -136,12 +138,54 @@ std::string TinyModule() {
     return xm::Write(m);
 }
 
+// The tune as a hot-mixed module from another tracker: every sample
+// normalised to full scale, every instrument and volume column at 64. Such
+// modules test that the game's music mix never clips.
+std::string LoudModule(const Tune& t) {
+    xm::Module m = Compose(t);
+    for (xm::Instrument& in : m.instruments) {
+        int peak = 1;
+        for (int16_t v : in.sample) peak = std::max(peak, std::abs(int(v)));
+        for (int16_t& v : in.sample) v = int16_t(std::clamp(int(v) * 32767 / peak, -32768, 32767));
+        in.volume = 64;
+    }
+    for (xm::Pattern& p : m.patterns)
+        for (xm::Cell& c : p.cells)
+            if (c.volume) c.volume = xm::Vol(64);
+    return xm::Write(m);
+}
+
+// Eight channels of a full-scale square wave struck together: the worst a
+// module can sum to.
+std::string WallModule() {
+    xm::Module m;
+    m.name = "wall";
+    m.channels = 8;
+    m.restart = 0;
+    xm::Instrument in;
+    in.name = "square";
+    in.sample.resize(200);
+    for (size_t i = 0; i < in.sample.size(); ++i) in.sample[i] = i < 100 ? 32767 : -32768;
+    in.loopLength = 200;
+    m.instruments = {in};
+    xm::Pattern p(16, 8);
+    for (int ch = 0; ch < 8; ++ch) {
+        p.At(0, ch).note = uint8_t(37 + (ch % 2) * 12);
+        p.At(0, ch).instrument = 1;
+        p.At(0, ch).volume = xm::Vol(64);
+    }
+    m.patterns.push_back(p);
+    m.orders = {0};
+    return xm::Write(m);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path out, corpus, stamp;
-    if (!synth::ReadToolOptions("musgen", "--out DIR [--corpus DIR] [--stamp FILE]", argc, argv,
-                                {{"--out", &out}, {"--corpus", &corpus}, {"--stamp", &stamp}}))
+    fs::path out, corpus, fixtures, stamp;
+    if (!synth::ReadToolOptions(
+            "musgen", "--out DIR [--corpus DIR] [--fixtures DIR] [--stamp FILE]", argc, argv,
+            {{"--out", &out}, {"--corpus", &corpus}, {"--fixtures", &fixtures}, {"--stamp", &stamp}}))
         return 2;
     fs::create_directories(out / "Music");
     fs::create_directories(out / "Levels" / "Castle");
@@ -159,6 +203,12 @@ int main(int argc, char** argv) {
     if (!corpus.empty()) {
         fs::create_directories(corpus);
         WriteBytes(corpus / "tiny.xm", TinyModule());
+    }
+    if (!fixtures.empty()) {
+        fs::create_directories(fixtures);
+        for (const Tune& t : Tunes())
+            if (!WriteBytes(fixtures / ("loud_" + t.name + ".xm"), LoudModule(t))) return 1;
+        if (!WriteBytes(fixtures / "wall.xm", WallModule())) return 1;
     }
     if (!stamp.empty()) WriteBytes(stamp, "ok\n");
     return 0;
