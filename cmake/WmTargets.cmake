@@ -1,15 +1,21 @@
 # Helpers for tests, benchmarks and fuzz targets.
 
-# wm_add_test_dir(name dir): every .cpp in dir becomes one gtest binary
-# "wm_tests_<name>" linked against the game and the null backend.
+# wm_add_test_dir(name dir [sdl]): every .cpp in dir becomes one gtest
+# binary "wm_tests_<name>" linked against the game and the null backend, or
+# with "sdl" against the real SDL backend (and SDL itself, which such tests
+# drive; the null backend's test support is not linked then).
 function(wm_add_test_dir name dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
+  set(backend wm_test_support wm_platform_null)
+  if(ARGC GREATER 2 AND "${ARGV2}" STREQUAL "sdl")
+    set(backend wm_platform_sdl PkgConfig::SDL2)
+  endif()
   add_executable(wm_tests_${name} ${srcs})
   target_compile_options(wm_tests_${name} PRIVATE ${WM_WARNINGS})
-  target_link_libraries(wm_tests_${name} PRIVATE wm_test_support wm_game wm_platform_null
+  target_link_libraries(wm_tests_${name} PRIVATE wm_game ${backend}
     GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(wm_tests_${name} PRIVATE
     WM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" WM_BINARY_DIR="${CMAKE_BINARY_DIR}"

@@ -27,22 +27,34 @@ uint64_t PerfFrequency();
 void SleepMs(uint32_t ms);
 
 // ---- window and presentation ----------------------------------------------
+// How frames reach the screen, chosen when the window is made: through a
+// GPU (the frame uploaded as an RGB565 texture, converted and scaled there)
+// or, where the only renderer is a software rasteriser or none exists, by
+// our own converter and scaler writing straight into the window's surface.
+enum class Presenter : uint8_t { Auto, Surface, Texture };
+
 struct WindowDesc {
     int width = 800;
     int height = 600;
     bool fullscreen = false;  // desktop full screen, letterboxed
     const char* title = "Wobblemunk";
+    // Auto unless a developer asks for one path (the environment variable
+    // WM_PRESENTER=surface or texture does the same for Auto).
+    Presenter presenter = Presenter::Auto;
 };
 bool OpenWindow(const WindowDesc& desc);
 void CloseWindow();
 bool WindowIsOpen();
 // Shows one finished frame. pitch is in pixels and may exceed width.
 void Present(const uint16_t* pixels565, int width, int height, int pitch, bool vsync);
+// The path in use and why it was chosen, for the log ("" before a window).
+const char* PresenterInfo();
+Presenter PresenterInUse();
 
 // ---- events ---------------------------------------------------------------
 enum class EventType : uint8_t {
     None,
-    Quit,         // window closed, SIGINT, SIGTERM
+    Quit,         // window closed, SIGINT, SIGTERM, SIGHUP
     FocusGained,  // reported only on change
     FocusLost,
     Char,  // one ISO-8859-1 byte typed (8, 9, 13, 27 included)
@@ -68,6 +80,10 @@ struct MouseState {
 };
 // False when the mouse cannot be read this time.
 bool GetMouse(MouseState& out);
+// The game moved its cursor to (x, y) in the frame: the system pointer goes
+// to the same place (through the letterboxing), so that the next motion
+// starts from there. Only while the pointer is over the window.
+void WarpMouse(int x, int y);
 
 constexpr int kMaxJoysticks = 2;
 constexpr int kJoyButtons = 32;
@@ -76,7 +92,9 @@ struct JoystickState {
     uint8_t buttons[kJoyButtons] = {};
 };
 // A joystick keeps its index while it stays plugged in; a new one takes the
-// first free index. GetJoystick is false for an index with no stick.
+// first free index. JoystickCount is one past the highest index in use
+// (sticks attached before the first event poll included); GetJoystick is
+// false for an index with no stick.
 int JoystickCount();
 bool GetJoystick(int index, JoystickState& out);
 struct JoystickInfo {

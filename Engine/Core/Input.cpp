@@ -24,6 +24,9 @@ constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
 
 bool g_ready = false;
+// The cursor as the last poll left it: a different value at the next poll
+// means the game moved it (keyboard or joystick navigation).
+int32_t g_polledX = 0, g_polledY = 0;
 bool g_prevButtons[3] = {};
 // A button's first press of the run is a click whatever the clock says.
 bool g_pressedBefore[3] = {};
@@ -42,8 +45,11 @@ void LogJoystickFound(int index) {
 
 // A stick seen for the first time is logged. One that cannot be read
 // (unplugged) reads as centred with no button down, so nothing stays held.
+// The count reaches the highest slot in use, so a player's stick keeps its
+// slot while another one comes and goes.
 void PollJoysticks() {
     uint32_t count = 0;
+    plat::JoystickCount();  // lets the backend take note of sticks come and gone
     for (int i = 0; i < plat::kMaxJoysticks; ++i) {
         JoystickSlot& slot = Input::Joysticks[i];
         plat::JoystickState st;
@@ -59,7 +65,7 @@ void PollJoysticks() {
         slot.X = int16_t(Input::ScaleAxis(st.x));
         slot.Y = int16_t(Input::ScaleAxis(st.y));
         for (int j = 0; j < plat::kJoyButtons; ++j) slot.Buttons[j] = (st.buttons[j] & 0x80) ? 1 : 0;
-        ++count;
+        count = uint32_t(i + 1);
     }
     Input::JoystickCount = count;
 }
@@ -99,6 +105,10 @@ void Input::Poll() {
     for (int c = 0; c < 256; ++c) KeysPressed[c] = (Keys[c] & 0x80) && Keys[c] != PrevKeys[c] ? 1 : 0;
     std::memcpy(PrevKeys, Keys, sizeof Keys);
 
+    // The system pointer follows a cursor the game moved, so the next
+    // motion starts from where the player sees the cursor.
+    if (MouseX != g_polledX || MouseY != g_polledY) plat::WarpMouse(MouseX, MouseY);
+
     // A failed mouse read skips only the mouse: the joysticks are still read,
     // or a button released meanwhile would stay down.
     plat::MouseState m;
@@ -124,6 +134,8 @@ void Input::Poll() {
             g_prevButtons[b] = m.buttons[b];
         }
     }
+    g_polledX = MouseX;
+    g_polledY = MouseY;
 
     PollJoysticks();
 }
@@ -172,6 +184,7 @@ void Input::Reset() {
     std::memset(PrevKeys, 0, sizeof PrevKeys);
     std::memset(KeysPressed, 0, sizeof KeysPressed);
     MouseX = MouseY = 0;
+    g_polledX = g_polledY = 0;
     for (int b = 0; b < 3; ++b) {
         MouseDown[b] = MouseClicked[b] = MouseDoubleClicked[b] = 0;
         MousePressTime[b] = 0;

@@ -220,8 +220,21 @@ void AppShutdown() {
 int AppMain(int argc, char** argv) {
     GameClock::Start();
     plat::InstanceLock lock;
-    if (!lock.Acquire("Wobblemunk.exe running")) return 0;
-    LogStart();
+    if (!lock.Acquire("Wobblemunk.exe running")) {
+        if (lock.GetState() == plat::InstanceLock::State::Busy) {
+            // Nothing else: no log, no window. Only the terminal hears of it.
+            plat::ShowMessage("Wobblemunk", "already running; this copy leaves");
+            return 0;
+        }
+        // No lock can be made here: better a game without the guard than
+        // none at all.
+        std::string why = "no single-instance lock (" + lock.Problem() + "); running without it";
+        plat::ShowMessage("Wobblemunk", why.c_str());
+        LogStart();
+        LogPrintf("%s\n", why.c_str());
+    } else {
+        LogStart();
+    }
     LoadSettings();
     if (HasDetailSwitch(argc, argv)) Settings.DetailLevel = 0;
     RandomSeed(uint32_t(std::time(nullptr)));
@@ -234,6 +247,7 @@ int AppMain(int argc, char** argv) {
         plat::Shutdown();
         return -1;
     }
+    LogPrintf("Presenter: %s\n", plat::PresenterInfo());
     // Focus may never be reported (a headless display): the window counts
     // as active from the moment it exists, as if its first activation came
     // with it. The engine is not up yet, so only the shell takes note.

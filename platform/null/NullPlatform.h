@@ -24,6 +24,10 @@ void ClearKeys();
 
 void SetMouse(int dx, int dy, bool left, bool right, bool middle);
 void SetMouseFails(bool fails);
+// Calls of plat::WarpMouse and the last position asked for.
+int WarpCount();
+int LastWarpX();
+int LastWarpY();
 
 void SetJoystickCount(int n);
 void SetJoystick(int index, const plat::JoystickState& s);

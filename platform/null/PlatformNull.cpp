@@ -18,6 +18,8 @@ struct State {
     uint8_t keys[256] = {};
     plat::MouseState mouse;
     bool mouseFails = false;
+    int warps = 0;
+    int warpX = 0, warpY = 0;
     int joyCount = 0;
     plat::JoystickState joys[plat::kMaxJoysticks];
     std::deque<plat::Event> events;
@@ -70,6 +72,8 @@ bool OpenWindow(const WindowDesc& desc) {
 }
 void CloseWindow() { S().windowOpen = false; }
 bool WindowIsOpen() { return S().windowOpen; }
+const char* PresenterInfo() { return S().windowOpen ? "null (frames kept for the tests)" : ""; }
+Presenter PresenterInUse() { return Presenter::Auto; }
 
 void Present(const uint16_t* pixels, int width, int height, int pitch, bool vsync) {
     State& s = S();
@@ -105,6 +109,13 @@ bool GetMouse(MouseState& out) {
     out = s.mouse;
     s.mouse.dx = s.mouse.dy = 0;  // motion is consumed by a read
     return true;
+}
+
+void WarpMouse(int x, int y) {
+    State& s = S();
+    ++s.warps;
+    s.warpX = x;
+    s.warpY = y;
 }
 
 int JoystickCount() { return S().joyCount; }
@@ -178,6 +189,9 @@ void SetMouse(int dx, int dy, bool left, bool right, bool middle) {
     m.buttons[2] = middle;
 }
 void SetMouseFails(bool fails) { S().mouseFails = fails; }
+int WarpCount() { return S().warps; }
+int LastWarpX() { return S().warpX; }
+int LastWarpY() { return S().warpY; }
 
 void SetJoystickCount(int n) {
     S().joyCount = n < 0 ? 0 : (n > plat::kMaxJoysticks ? plat::kMaxJoysticks : n);

@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "Engine/Core/Input.h"
 #include "platform/InstanceLock.h"
 #include "platform/ScancodeTable.h"
 #include "platform/TextInput.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/TestSupport.h"
 
 TEST(ScancodeTable, IsInjectiveBothWays) {
     std::set<int> scancodes, diks;
@@ -33,9 +42,107 @@ TEST(InstanceLock, RefusesASecondHolder) {
     const char* name = "Wobblemunk test lock";
     plat::InstanceLock first, second;
     ASSERT_TRUE(first.Acquire(name));
+    EXPECT_EQ(first.GetState(), plat::InstanceLock::State::Held);
     EXPECT_FALSE(second.Acquire(name));
+    EXPECT_EQ(second.GetState(), plat::InstanceLock::State::Busy);
+    EXPECT_TRUE(second.Problem().empty());
     first.Release();
     EXPECT_TRUE(second.Acquire(name));
+}
+
+// Where the lock lives: only ever in a directory of this user's that nobody
+// else may write to, so no other user can hold the name first.
+class InstanceLockPlace : public wmtest::TempDirTest {
+protected:
+    void SetUp() override {
+        wmtest::TempDirTest::SetUp();
+        for (const char* v : {"XDG_RUNTIME_DIR", "HOME"}) {
+            const char* old = std::getenv(v);
+            saved_.push_back({v, old ? std::optional<std::string>(old) : std::nullopt});
+        }
+    }
+    void TearDown() override {
+        for (auto& [name, value] : saved_) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        wmtest::TempDirTest::TearDown();
+    }
+    std::string MakeDir(const char* name, mode_t mode) {
+        std::string d = (Dir() / name).string();
+        std::filesystem::create_directory(d);
+        chmod(d.c_str(), mode);
+        return d;
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(InstanceLockPlace, TheRuntimeDirectoryWhenItIsFit) {
+    std::string own = MakeDir("run", 0700);
+    setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
+    EXPECT_EQ(plat::InstanceLock::PathFor("Wobblemunk.exe running"), own + "/Wobblemunk.exe_running.lock");
+    plat::InstanceLock lock;
+    EXPECT_TRUE(lock.Acquire("Wobblemunk.exe running"));
+    EXPECT_TRUE(std::filesystem::exists(own + "/Wobblemunk.exe_running.lock"));
+}
+
+TEST_F(InstanceLockPlace, AnUnfitDirectoryIsSaidAndNoLockIsMade) {
+    struct Case {
+        const char* what;
+        std::string dir;
+        const char* reason;
+    } cases[] = {
+        {"missing", (Dir() / "nowhere").string(), "No such file"},
+        {"shared", MakeDir("shared", 0777), "others may write"},
+        {"a file", (Dir() / "plain").string(), "not a directory"},
+    };
+    wmtest::WriteFile(Dir() / "plain", "x");
+    for (const Case& c : cases) {
+        setenv("XDG_RUNTIME_DIR", c.dir.c_str(), 1);
+        plat::InstanceLock lock;
+        EXPECT_FALSE(lock.Acquire("Wobblemunk.exe running")) << c.what;
+        EXPECT_EQ(lock.GetState(), plat::InstanceLock::State::Unavailable) << c.what;
+        EXPECT_NE(lock.Problem().find(c.reason), std::string::npos) << c.what << ": " << lock.Problem();
+        EXPECT_NE(lock.Problem().find(c.dir), std::string::npos) << c.what << ": " << lock.Problem();
+    }
+}
+
+TEST_F(InstanceLockPlace, WithoutARuntimeDirectoryAHiddenFileAtHome) {
+    unsetenv("XDG_RUNTIME_DIR");
+    std::string run = "/run/user/" + std::to_string(getuid());
+    if (std::filesystem::is_directory(run)) GTEST_SKIP() << run << " exists and comes first";
+    std::string home = MakeDir("home", 0700);
+    setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(plat::InstanceLock::PathFor("Wobblemunk.exe running"), home + "/.Wobblemunk.exe_running.lock");
+    plat::InstanceLock lock;
+    EXPECT_TRUE(lock.Acquire("Wobblemunk.exe running"));
+
+    // Never a home that others may write to.
+    chmod(home.c_str(), 0777);
+    plat::InstanceLock other;
+    EXPECT_FALSE(other.Acquire("Another name"));
+    EXPECT_EQ(other.GetState(), plat::InstanceLock::State::Unavailable);
+}
+
+TEST_F(InstanceLockPlace, ALockFileOfAnotherUserIsNotUsed) {
+    std::string own = MakeDir("run", 0700);
+    setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
+    std::string file = own + "/Wobblemunk.exe_running.lock";
+    wmtest::WriteFile(file, "");
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    ASSERT_EQ(chown(file.c_str(), 12345, 12345), 0);
+    plat::InstanceLock lock;
+    EXPECT_FALSE(lock.Acquire("Wobblemunk.exe running"));
+    EXPECT_EQ(lock.GetState(), plat::InstanceLock::State::Unavailable);
+    EXPECT_NE(lock.Problem().find(file), std::string::npos) << lock.Problem();
+
+    // A link planted in its place is not followed either.
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(Dir() / "elsewhere", file);
+    EXPECT_FALSE(lock.Acquire("Wobblemunk.exe running"));
+    EXPECT_FALSE(std::filesystem::exists(Dir() / "elsewhere"));
 }
 
 TEST(NullPlatform, CapturesFramesWithTheirPitch) {
@@ -83,4 +190,33 @@ TEST(TextInput, EachCharacterBecomesOneLatin1Byte) {
         plat::Utf8ToLatin1(c.utf8, [&](uint8_t b) { got.push_back(char(b)); });
         EXPECT_EQ(got, c.latin1) << c.utf8;
     }
+}
+
+// Only a cursor the game moved sends the pointer after it, once, to where
+// the game put it; the player's own motion never does.
+class InputWarp : public wmtest::TempDirTest {};
+
+TEST_F(InputWarp, OnlyACursorTheGameMovedWarpsThePointer) {
+    nullplat::Reset(0);
+    Input::Reset();
+    plat::WindowDesc d;
+    plat::OpenWindow(d);
+    ASSERT_EQ(Input::Init(1), 1);
+    nullplat::SetMouse(120, 40, false, false, false);
+    Input::Poll();
+    Input::Poll();
+    EXPECT_EQ(Input::MouseX, 120);
+    EXPECT_EQ(nullplat::WarpCount(), 0);
+
+    Input::MouseX = 700;  // keyboard navigation onto a control
+    Input::MouseY = 33;
+    Input::Poll();
+    EXPECT_EQ(nullplat::WarpCount(), 1);
+    EXPECT_EQ(nullplat::LastWarpX(), 700);
+    EXPECT_EQ(nullplat::LastWarpY(), 33);
+    nullplat::SetMouse(-600, 0, false, false, false);
+    Input::Poll();
+    EXPECT_EQ(Input::MouseX, 100);  // the hand moves on from there
+    EXPECT_EQ(nullplat::WarpCount(), 1);
+    Input::Release();
 }
