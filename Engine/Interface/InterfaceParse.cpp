@@ -137,6 +137,14 @@ void SplitAtComma(const char* s, std::string& first, std::string& rest) {
     trim(rest);
 }
 
+// Names that are looked up: blanks at the end of the line are not part of
+// them.
+std::string TrimEnd(const char* s) {
+    size_t n = std::strlen(s);
+    while (n > 0 && IsBlank(s[n - 1])) --n;
+    return std::string(s, n);
+}
+
 void CopyNarrow(char* dst, size_t capacity, const char* src) { std::snprintf(dst, capacity, "%s", src); }
 
 void CopyWide(char16_t* dst, size_t capacity, const char16_t* src) {
@@ -287,8 +295,9 @@ const KeywordEntry kKeywords[] = {
              c.Align = 4;
              return;
          }
+         const std::string name = TrimEnd(v);
          for (int i = 0; i < 9; ++i)
-             if (strcasecmp(v, names[i]) == 0) c.Align = i;
+             if (strcasecmp(name.c_str(), names[i]) == 0) c.Align = i;
      }},
     {"NORMAL", kAllKinds, [](Control& c, const char* v, ParseState&) { LoadPicture(c.ImageNormal, v); }},
     {"FONT", kAllKinds,
@@ -348,7 +357,7 @@ const KeywordEntry kKeywords[] = {
          c.AntialiasColor = ReadHex(v, &color) ? color : 0;
      }},
     {"HOTKEY", kAllKinds,
-     [](Control& c, const char* v, ParseState&) { c.HotKey = *v ? KeyNameToCode(v) : 0; }},
+     [](Control& c, const char* v, ParseState&) { c.HotKey = *v ? KeyNameToCode(TrimEnd(v).c_str()) : 0; }},
     {"SORT", kAllKinds, [](Control& c, const char* v, ParseState&) { c.Sort = IntOr(v, -1); }},
     {"TERMINATE", kAllKinds, [](Control& c, const char* v, ParseState&) { c.Terminate = IntOr(v, 1); }},
     {"COLOR_NORMAL", kAllKinds,
@@ -382,7 +391,7 @@ const KeywordEntry kKeywords[] = {
     {"KEY", kKey,
      [](Control& c, const char* v, ParseState&) {
          auto& k = static_cast<KeyControl&>(c);
-         k.KeyCode = *v ? KeyNameToCode(v) : 0;
+         k.KeyCode = *v ? KeyNameToCode(TrimEnd(v).c_str()) : 0;
          WidenString(v, c.Text, kTextCapacity);
      }},
     {"JOY", kJoy,

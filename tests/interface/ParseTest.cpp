@@ -39,7 +39,7 @@ const char* const kEdgeFile =
     "*BUTTON _B_First\n"
     "{\n"
     "    *XY 100,50\n"
-    "    *ALLIGN rb\n"
+    "    *ALLIGN rb  \n"
     "    *COLOR_NORMAL ff0000\n"
     "    *COLOR_SELECT 0xff0000\n"
     "    *KEY SPACE\n"
@@ -186,6 +186,7 @@ TEST_F(ParseTest, ValueForms) {
         {"*BUTTON _B\n{\n *TTFAA_TOCOLOR zz\n}",
          [](Control& c) { return int(c.AntialiasMode * 1000 + c.AntialiasColor); }, 1000},
         {"*BUTTON _B\n{\n *HOTKEY space\n}", [](Control& c) { return int(c.HotKey); }, 57},
+        {"*BUTTON _B\n{\n *HOTKEY Space  \n}", [](Control& c) { return int(c.HotKey); }, 57},
         {"*BUTTON _B\n{\n *HOTKEY NoSuchKey\n}", [](Control& c) { return int(c.HotKey); }, 0},
         {"*BUTTON _B\n{\n *XY -5 7\n}", [](Control& c) { return c.X * 100 + c.Y; }, -493},
         {"*BUTTON _B\n{\n *XY 12\n}", [](Control& c) { return c.X * 100 + c.Y; }, 1200},
