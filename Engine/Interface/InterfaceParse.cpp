@@ -159,7 +159,6 @@ void CopyWide(char16_t* dst, size_t capacity, const char16_t* src) {
 constexpr uint32_t Bit(int kind) { return 1u << kind; }
 constexpr uint32_t kAllKinds = 0xFFFFFFFFu;
 constexpr uint32_t kText = Bit(CONTROL_TEXT);
-constexpr uint32_t kList = Bit(CONTROL_LIST);
 constexpr uint32_t kKey = Bit(CONTROL_KEY);
 constexpr uint32_t kJoy = Bit(CONTROL_JOY);
 constexpr uint32_t kSlider = Bit(CONTROL_SLIDER);
