@@ -160,7 +160,7 @@ int Control::GetHeight() {
 
 void Control::RestartEffect(const char* name) {
     KillProcess(EffectHandle);
-    EffectHandle = StartInterfaceEffect(this, name);
+    EffectHandle = ControlEffectStarter(this, name);
 }
 
 int Control::HandleInput(int* command) {
@@ -175,7 +175,7 @@ int Control::HandleInput(int* command) {
         if (FindProcess(EffectHandle)) return 1;
         ClickPending = 0;
         if (command) *command = Command;
-        if (!Terminate) StartInterfaceEffect(this, "PickOff");
+        if (!Terminate) ControlEffectStarter(this, "PickOff");
         return 0;
     }
     if (IsMouseOver() && State != kStateDisable) {
@@ -236,7 +236,7 @@ void Control::MeasureText(int* width, int* height) {
             line = 0;
             h += TextSize + 2;
         } else if (c == u'\r' || c == 0xFEFF) {
-        } else if (c == u'<' && p[1] == u'0' && (p[2] == u'x' || p[2] == u'X')) {
+        } else if (c == u'<' && p[1] == u'0' && p[2] == u'x') {
             // A colour code takes no room: its digits and the closing sign.
             p += 3;
             while (*p &&
@@ -255,8 +255,10 @@ void Control::ExchangeText(char16_t*, size_t, int) {}
 
 void Control::ExchangeTextNarrow(char* text, size_t capacity, int get) {
     if (!text || capacity == 0) return;
+    // The caller's field may be full to its last byte without a terminator.
+    const std::string narrow(text, strnlen(text, capacity));
     char16_t wide[kControlTextSize];
-    AnsiToWide(wide, kControlTextSize, text);
+    AnsiToWide(wide, kControlTextSize, narrow.c_str());
     ExchangeText(wide, kControlTextSize, get);
     WideToAnsi(text, capacity, wide);
 }
@@ -340,3 +342,5 @@ int ControlKindFromName(const char* keyword) {
 // The effect processes give the real one; this stand-in only keeps the
 // engine linking where they are left out, and moves nothing.
 __attribute__((weak)) ProcessHandle StartInterfaceEffect(Control*, const char*) { return ProcessHandle{}; }
+
+ProcessHandle (*ControlEffectStarter)(Control*, const char*) = StartInterfaceEffect;

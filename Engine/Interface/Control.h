@@ -311,3 +311,6 @@ int ControlKindFromName(const char* keyword);
 // Starts the named effect ("PickOn", "ClickOn", ...) on the control and
 // returns its process handle. The effect processes define it.
 ProcessHandle StartInterfaceEffect(Control* target, const char* name);
+// What the controls call to start an effect: StartInterfaceEffect, unless a
+// test points it elsewhere to watch which effects a control asks for.
+extern ProcessHandle (*ControlEffectStarter)(Control* target, const char* name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Engine/Core/Convert.h"
 #include "Engine/Core/Input.h"
@@ -81,7 +82,7 @@ int KeyControl::HandleInput(int* command) {
             KeyCode = code;
             SetText(KeyName(code));
             BuildSurfaces();
-            StartInterfaceEffect(this, "PickOff");
+            ControlEffectStarter(this, "PickOff");
             // The key just stored must not also move the focus.
             MenuNavigationEnabled = 0;
         }
@@ -124,7 +125,7 @@ int JoyControl::HandleInput(int* command) {
             Button = button;
             SetText(JoyButtonName(button).c_str());
             BuildSurfaces();
-            StartInterfaceEffect(this, "PickOff");
+            ControlEffectStarter(this, "PickOff");
             MenuNavigationEnabled = 0;
         }
         return 1;
@@ -169,7 +170,7 @@ int ListControl::HandleInput(int* command) {
         FocusedControl = this;
         SetText(Items[Selected]);
         BuildSurfaces();
-        StartInterfaceEffect(this, "PickOff");
+        ControlEffectStarter(this, "PickOff");
     }
     return 1;
 }
@@ -228,6 +229,69 @@ void TextControl::BuildSurfaces() {
     if (Blinking) RenderText(&SurfaceSelect, ColorSelect);
 }
 
+namespace {
+
+// The outline: every pixel within the radius of a text pixel takes the
+// outline colour, on black; then its edges are darkened toward black (the
+// key) by how few outline pixels surround them.
+void OutlinePass(Surface* s, uint16_t text, int radius, uint32_t outlineRGB) {
+    const int w = s->Width(), h = s->Height();
+    const uint16_t o = Graphics::RGBTo16(outlineRGB);
+    std::vector<uint16_t> copy(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (s->Row(y)[x] != text) continue;
+            for (int dy = -radius; dy <= radius; ++dy)
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    if (dx * dx + dy * dy >= radius * radius || px < 0 || py < 0 || px >= w || py >= h)
+                        continue;
+                    copy[size_t(py) * size_t(w) + size_t(px)] = o;
+                }
+        }
+    for (int y = 0; y < h; ++y) std::memcpy(s->Row(y), &copy[size_t(y) * size_t(w)], size_t(w) * 2);
+    const int rgb = Graphics::PixelToRGB[o];
+    const int R = (rgb >> 16) & 0xFF, G = (rgb >> 8) & 0xFF, B = rgb & 0xFF;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (s->Row(y)[x] != o) continue;
+            int n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    if (px >= 0 && py >= 0 && px < w && py < h && s->Row(py)[px] == o) ++n;
+                }
+            copy[size_t(y) * size_t(w) + size_t(x)] = Graphics::RGBTo16(
+                uint32_t(R * (n - 1) / 8) << 16 | uint32_t(G * (n - 1) / 8) << 8 | uint32_t(B * (n - 1) / 8));
+        }
+    for (int y = 0; y < h; ++y) std::memcpy(s->Row(y), &copy[size_t(y) * size_t(w)], size_t(w) * 2);
+}
+
+// The shading: each diagonal run of text pixels, going down-left from its
+// upper-right end, is darkened by up to five steps toward that end.
+void ShadingPass(Surface* s, uint16_t text) {
+    const int w = s->Width(), h = s->Height();
+    auto isText = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && s->Row(y)[x] == text; };
+    for (int x0 = 0; x0 < w; ++x0)
+        for (int y0 = 0; y0 < h; ++y0) {
+            if (!isText(x0, y0) || isText(x0 + 1, y0 - 1)) continue;
+            int run = 0;
+            while (isText(x0 - run, y0 + run)) ++run;
+            const int steps = std::min(run, 5);
+            for (int k = 0; k < steps; ++k) {
+                uint16_t& px = s->Row(y0 + k)[x0 - k];
+                const int rgb = Graphics::PixelToRGB[px];
+                int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+                for (int i = 0; i < steps - k; ++i) r = r * 7 / 10, g = g * 7 / 10, b = b * 7 / 10;
+                px = Graphics::RGBTo16(uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b));
+            }
+        }
+}
+
+}  // namespace
+
+// Rectangle texts (TEXT_RECT) are laid out like the others for now: their
+// rich layout comes with the text drawing of the tooltips.
 void TextControl::RenderText(Surface** out, int32_t colour) {
     if (!out) return;
     ::Font* font = &Fonts[std::clamp(Font, 0, kFontCount - 1)];
@@ -254,8 +318,25 @@ void TextControl::RenderText(Surface** out, int32_t colour) {
     font->SetTarget(pixels, pitch, s->Width(), s->Height());
     const int x = Outline;
     const int y = TextSize * 3 / 4 + Outline;
+    const uint16_t t = Graphics::RGBTo16(uint32_t(colour));
+    const bool outlined = Outline != 0 && OutlineColor != colour;
     if (Shadow) ::Font::PrintW(font, x + Shadow, y + Shadow, uint32_t(ShadowColor), u"%s", Text);
-    ::Font::PrintW(font, x, y, uint32_t(colour), u"%s", Text);
+    if (outlined) {
+        font->SetAntialias(0, 0);
+        ::Font::PrintW(font, x, y, uint32_t(colour), u"%s", Text);
+        OutlinePass(s, t, Outline, uint32_t(OutlineColor));
+    }
+    if (Effect != 0 && OutlineColor != colour) {
+        font->SetAntialias(2, 0);
+        ::Font::PrintW(font, x, y, uint32_t(colour), u"%s", Text);
+        ShadingPass(s, t);
+    } else {
+        if (outlined)
+            font->SetAntialias(2, 0);
+        else
+            font->SetAntialias(AntialiasMode, uint32_t(AntialiasColor));
+        ::Font::PrintW(font, x, y, uint32_t(colour), u"%s", Text);
+    }
     font->SetTarget(nullptr, 0, 0, 0);
     Graphics::UnlockSurface(s);
     *out = s;

@@ -1,6 +1,6 @@
-// wm_picgen: draws the loading screens, the blinking eyes and the progress
-// bar, writes "Pics\Loading.ini" and the eyes' animation script, and copies
-// the three fonts. Usage:
+// wm_picgen: draws the loading screens, the blinking eyes, the progress
+// bar and the menu controls, writes "Pics\Loading.ini" and the eyes'
+// animation script, and copies the three fonts. Usage:
 //   wm_picgen --out DIR --fonts DEJAVU_DIR [--corpus DIR] [--samples DIR]
 // DIR mirrors the data tree (without "Data\"); --corpus also receives the
 // animation script as a fuzz seed; --samples gets one small picture per
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuArt.h"
 #include "PicWriter.h"
 #include "TitleText.h"
 
@@ -537,6 +538,7 @@ int main(int argc, char** argv) {
     LoadingPictures();
     Eyes();
     Progress();
+    if (!WriteMenuArt(gOut)) gOk = false;
     Fonts();
     if (!samples.empty()) Samples(samples);
     if (!corpus.empty()) {
