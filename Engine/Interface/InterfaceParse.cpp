@@ -447,10 +447,12 @@ const KeywordEntry kKeywords[] = {
      [](Control& c, const char* v, ParseState&) { static_cast<EditControl&>(c).StringSize = IntOr(v, 0); }},
 };
 
-// The first keyword of that name that applies to the kind, or null.
-const KeywordEntry* FindSetting(const char* keyword, int kind) {
+// The first keyword of that name that applies to the kind, or null. A name
+// no kind knows is logged: it is most likely a typing error.
+const KeywordEntry* FindSetting(const char* keyword, int kind, const char* controlName) {
     for (const KeywordEntry& k : kKeywords)
         if (strcasecmp(keyword, k.keyword) == 0) return (k.kinds & Bit(kind)) ? &k : nullptr;
+    LogPrintf("Interface: %s: unknown keyword '%s' ignored\n", controlName, keyword);
     return nullptr;
 }
 
@@ -481,7 +483,9 @@ void Interface::Parse(const char* begin, const char* end) {
         const char* blockEnd = Script::FindBlockEnd(after);
         int kind = ControlKindFromName(keyword);
         if (kind < 0 || Count >= kMaxInterfaceControls) {
-            if (kind >= 0 && !fullLogged) {
+            if (kind < 0) {
+                LogPrintf("Interface: '%s' is no kind of control, the block after it is skipped\n", keyword);
+            } else if (!fullLogged) {
                 LogPrintf("Interface: more than %d controls, the rest are skipped\n", kMaxInterfaceControls);
                 fullLogged = true;
             }
@@ -501,7 +505,7 @@ void Interface::Parse(const char* begin, const char* end) {
         if (blockEnd) {
             for (const char* k = Script::NextKeyword(ValueEnd(after), blockEnd, keyword, sizeof keyword); k;
                  k = Script::NextKeyword(k, blockEnd, keyword, sizeof keyword)) {
-                const KeywordEntry* setting = FindSetting(keyword, kind);
+                const KeywordEntry* setting = FindSetting(keyword, kind, c->Name);
                 if (!setting) continue;
                 value[0] = 0;
                 Script::ReadValue(k, value, sizeof value, 1);

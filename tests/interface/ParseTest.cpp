@@ -90,6 +90,8 @@ TEST_F(ParseTest, TheEdgeFileGivesThreeControlsAsWritten) {
     EXPECT_EQ(t3.X, 100);
     EXPECT_EQ(t3.Y, 130);
     EXPECT_EQ(t3.OutlineColor, 0);  // decimal: "0xFFFFFF" reads as 0
+
+    EXPECT_TRUE(LogHasLine("Interface: 'WIDGET' is no kind of control, the block after it is skipped"));
 }
 
 TEST_F(ParseTest, DefaultsDependOnTheKind) {
@@ -248,6 +250,13 @@ TEST_F(ParseTest, AppearAndDisappearTakeAnEffectAndADelay) {
     Control& d = One("*BUTTON _B\n{\n *APPEAR SlideLX, 1e999\n *DISAPPEAR None, nan\n}\n");
     EXPECT_EQ(d.AppearDelay, 0.0f);
     EXPECT_EQ(d.DisappearDelay, 0.0f);
+}
+
+TEST_F(ParseTest, AMistypedKeywordIsLoggedAndAnotherKindsKeywordIsNot) {
+    Control& c = One("*BUTTON _B_Typo\n{\n *COMAND 3\n *WIDTH 9\n *COMMAND 4\n}\n");
+    EXPECT_EQ(c.Command, 4);
+    EXPECT_TRUE(LogHasLine("Interface: _B_Typo: unknown keyword 'COMAND' ignored"));
+    EXPECT_FALSE(LogHasLine("Interface: _B_Typo: unknown keyword 'WIDTH' ignored"));
 }
 
 TEST_F(ParseTest, FontOutsideTheThreeIsIgnoredAndLogged) {
