@@ -79,7 +79,7 @@ void Control::BuildSurfaces() {
         Graphics::SetColorKey(s, MagentaKey());
         *surfaces[i] = s;
     }
-    if (Text[0] == 0) return;
+    if (Text[0] == 0 || TextSize < 1) return;
     ::Font* font = &Fonts[std::clamp(Font, 0, kFontCount - 1)];
     for (int i = 0; i < 3; ++i) {
         Surface* s = *surfaces[i];

@@ -46,10 +46,11 @@ void ButtonControl::ExchangeText(char16_t* text, size_t capacity, int get) {
 
 // ---- EDIT and PASSWORD ----
 
-// Typing itself comes with the text-entry process; until then a click is
-// taken like a button's, and an edit field never closes its menu.
+// Typing itself comes with the text-entry process. The click that starts
+// an entry reports nothing (the command comes when typing ends), and an
+// edit field never closes its menu.
 int EditControl::HandleInput(int* command) {
-    Control::HandleInput(command);
+    if (Control::HandleInput(command) == 0 && command) *command = 0;
     return 1;
 }
 
@@ -294,6 +295,10 @@ void ShadingPass(Surface* s, uint16_t text) {
 // rich layout comes with the text drawing of the tooltips.
 void TextControl::RenderText(Surface** out, int32_t colour) {
     if (!out) return;
+    if (TextSize < 1) {
+        RenderWidth = RenderHeight = 0;
+        return;
+    }
     ::Font* font = &Fonts[std::clamp(Font, 0, kFontCount - 1)];
     font->SetSize(TextSize);
     int w = 0, h = 0;
@@ -396,8 +401,10 @@ void SliderControl::Draw() {
     Blit::Anchor(&left, &top, &track, unsigned(Align));
     if (SurfaceTrack) BlitClipped(SurfaceTrack, left, top, track);
     if (!SurfaceJog) return;
-    const int along = (Width >= 1 && MaxPos >= 2) ? Width * Position / (MaxPos - 1) : 0;
-    const int cx = left + along + (tw - Width) / 2;
+    // In 64 bits: a file's WIDTH and a stored position may be anything.
+    const int64_t along = (Width >= 1 && MaxPos >= 2) ? int64_t(Width) * Position / (int64_t(MaxPos) - 1) : 0;
+    const int64_t cx64 = left + along + (int64_t(tw) - Width) / 2;
+    const int cx = int(std::clamp<int64_t>(cx64, -100000, 100000));
     const int cy = top + th / 2;
     const int jw = SurfaceJog->Width(), jh = SurfaceJog->Height();
     BlitClipped(SurfaceJog, cx - jw / 2, cy - jh / 2, RECT{0, 0, jw, jh});
@@ -413,9 +420,9 @@ int SliderControl::HandleInput(int* command) {
         }
         if (Input::MouseDown[0]) {
             const RECT r = LayoutRect();
-            int px = Input::MouseX - (GetWidth() - Width) / 2 - r.left;
-            px = std::clamp(px, 0, Width - 1);
-            Position = MaxPos * px / Width;
+            const int64_t from = (int64_t(GetWidth()) - Width) / 2 + r.left;
+            const int px = int(std::clamp<int64_t>(Input::MouseX - from, 0, Width - 1));
+            Position = int32_t(int64_t(MaxPos) * px / Width);
             if (command) *command = Command;
         }
     } else if (State == kStateSelect) {
@@ -448,7 +455,8 @@ void AnimationControl::BuildSurfaces() {
 }
 
 int AnimationControl::LoadAnimation(const char* script, const char* dir) {
-    if (!script || !dir || !*script) return 0;
+    // Without its directory the pictures cannot be found: nothing loads.
+    if (!script || !dir || !*script || !*dir) return 0;
     ScriptPath = script;
     ScriptDir = dir;
     Anim.Clear();

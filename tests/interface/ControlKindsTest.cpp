@@ -45,6 +45,24 @@ protected:
     static std::u16string TextOf(const Control& c) { return c.Text; }
 };
 
+TEST_F(ControlKindsTest, ClickingAnEditFieldReportsNothingAndNeverCloses) {
+    for (Control* c : {static_cast<Control*>(new EditControl), static_cast<Control*>(new PasswordControl)}) {
+        Place(*c);
+        c->Command = 9;
+        command = 5;
+        Input::MouseX = 400;
+        Input::MouseY = 300;
+        Frame(*c, &command);
+        Input::MouseClicked[0] = 1;
+        int fired = 0;
+        for (int f = 0; f < 10; ++f) fired += Frame(*c, &command) == 0;
+        EXPECT_EQ(fired, 0);
+        EXPECT_EQ(command, 0);
+        EXPECT_EQ(c->ClickPending, 0);
+        c->Destroy(1);
+    }
+}
+
 TEST_F(ControlKindsTest, AKeyFiredWithSpaceCapturesTheNextKeyNotThatSpace) {
     KeyControl key;
     key.SetName("_K_Left1");
@@ -115,6 +133,10 @@ TEST_F(ControlKindsTest, AJoyControlStoresAButtonOfItsClampedJoystick) {
     uint8_t binding = 0;
     joy.ExchangeByte(&binding, 1);
     EXPECT_EQ(binding, 6);
+    // Reading a button never leaves the two slots and their 32 buttons.
+    for (auto [j, b] : {std::pair{2, 0}, {-1, 0}, {1, 32}, {1, -1}, {1, 255}})
+        EXPECT_EQ(Input::GetJoystickButton(j, b), 0) << j << "," << b;
+    EXPECT_EQ(Input::GetJoystickButton(1, 6), 1);
 }
 
 // A button the file could not name is -1: the binding keeps its value.
@@ -256,6 +278,34 @@ TEST_F(ControlKindsTest, ASliderWithoutAPathIsInertAndSaysSo) {
         1);
     EXPECT_TRUE(LogHasLine(
         "SliderControl '_S_Music': WIDTH 100 and MAX_POS 1 give no path, the slider takes no input"));
+}
+
+// Widths and positions from files and settings can be anything; the
+// arithmetic must not overflow (the sanitizer build checks it).
+TEST_F(ControlKindsTest, ASliderTakesExtremeValuesWithoutOverflow) {
+    SliderControl slider;
+    SolidPicture(slider.ImageTrack, 120, 20, 0x404040);
+    SolidPicture(slider.ImageJog, 5, 5, 0xFFFFFF);
+    slider.Active = 1;
+    slider.X = 400;
+    slider.Y = 300;
+    Appear(slider);
+    slider.BuildSurfaces();
+    struct Case {
+        int width, maxPos, position;
+    } cases[] = {{2000000000, 100, 99}, {100, 2000000000, 2000000000}, {2000000000, 2, -2000000000}};
+    Input::MouseX = 450;
+    Input::MouseY = 300;
+    Input::MouseDown[0] = 1;
+    for (const Case& c : cases) {
+        slider.Width = c.width;
+        slider.MaxPos = c.maxPos;
+        slider.Position = c.position;
+        slider.Draw();
+        slider.HandleInput(&command);
+        EXPECT_GE(slider.Position, 0);
+        EXPECT_LT(slider.Position, c.maxPos);
+    }
 }
 
 TEST_F(ControlKindsTest, TheJogIsDrawnAtItsPositionOnTheTrack) {
@@ -483,6 +533,12 @@ TEST_F(ControlKindsTest, AnAnimationControlLoadsItsScriptFromTheExchangedText) {
     anim->OnActivate();
     anim->Draw();
     EXPECT_EQ(anim->GetWidth(), 6);
+    // Without a directory nothing loads.
+    auto bare = std::make_unique<AnimationControl>();
+    char noDir[32] = "Anim\\hero.anm";
+    bare->ExchangeTextNarrow(noDir, sizeof noDir, 0);
+    bare->Draw();
+    EXPECT_EQ(bare->GetWidth(), 0);
 }
 
 }  // namespace

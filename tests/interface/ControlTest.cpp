@@ -121,13 +121,28 @@ TEST_F(ControlTest, TheHotkeyFiresAnywhereButNotWhenInactiveOrWhileTyping) {
     StringEditorCount = 0;
 }
 
-TEST_F(ControlTest, NothingHappensBeforeTheControlHasAppeared) {
-    button.Shown = 0;
-    MouseAt(400, 300);
-    Input::MouseClicked[0] = 1;
-    for (int f = 0; f < 5; ++f) EXPECT_EQ(Frame(button, &command), 1);
-    EXPECT_TRUE(g_effects.empty());
-    EXPECT_EQ(button.State, kStateNormal);
+// Not shown yet, inactive, or out of input (appearing, disappearing): the
+// mouse and the select input do nothing at all.
+TEST_F(ControlTest, AControlOutOfInputNeverReacts) {
+    struct Case {
+        int shown, active, inputEnabled;
+    } cases[] = {{0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown * 100 + c.active * 10 + c.inputEnabled);
+        g_effects.clear();
+        button.Shown = c.shown;
+        button.Active = c.active;
+        button.InputEnabled = c.inputEnabled;
+        command = 0;
+        MouseAt(400, 300);
+        for (int f = 0; f < 5; ++f) {
+            Input::MouseClicked[0] = 1;
+            EXPECT_EQ(Frame(button, &command), 1);
+        }
+        EXPECT_TRUE(g_effects.empty());
+        EXPECT_EQ(button.State, kStateNormal);
+        EXPECT_EQ(command, 0);
+    }
 }
 
 // With the game's own effect processes linked, a click takes five frames,
