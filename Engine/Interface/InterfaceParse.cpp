@@ -121,12 +121,18 @@ void ReadInts(const char* s, int* out, int n) {
     }
 }
 
-// The text before the first comma and the text after it, blanks around
-// each dropped.
-void SplitAtComma(const char* s, std::string& first, std::string& rest) {
-    const char* comma = std::strchr(s, ',');
-    first.assign(s, comma ? size_t(comma - s) : std::strlen(s));
-    rest = comma ? comma + 1 : "";
+// The first item of a value and the rest: split at the first comma, or,
+// when there is none, at the first blank after the item; blanks around each
+// dropped. ("SlideLX, 0.5" and "SlideLX 0.5" are the same.)
+void SplitFirst(const char* s, std::string& first, std::string& rest) {
+    while (IsBlank(*s)) ++s;
+    const char* cut = std::strchr(s, ',');
+    if (!cut) {
+        cut = s;
+        while (*cut && !IsBlank(*cut)) ++cut;
+    }
+    first.assign(s, size_t(cut - s));
+    rest = *cut ? cut + 1 : "";
     auto trim = [](std::string& t) {
         size_t a = 0, b = t.size();
         while (a < b && IsBlank(t[a])) ++a;
@@ -244,7 +250,7 @@ void SetColor(int32_t& field, const char* v, int32_t dflt) {
 
 void SetEffect(char* name, size_t capacity, float& delay, const char* v) {
     std::string effect, seconds;
-    SplitAtComma(v, effect, seconds);
+    SplitFirst(v, effect, seconds);
     CopyNarrow(name, capacity, effect.empty() ? "None" : effect.c_str());
     delay = ReadFraction(seconds.c_str());
 }
@@ -397,7 +403,7 @@ const KeywordEntry kKeywords[] = {
      [](Control& c, const char* v, ParseState&) {
          auto& j = static_cast<JoyControl&>(c);
          std::string number, button;
-         SplitAtComma(v, number, button);
+         SplitFirst(v, number, button);
          int n = ReadInt(number.c_str());
          // There are two joystick slots.
          if (n < 0 || n > 1) {
@@ -421,7 +427,7 @@ const KeywordEntry kKeywords[] = {
     {"ANIMATION", kAnimation,
      [](Control& c, const char* v, ParseState&) {
          std::string script, dir;
-         SplitAtComma(v, script, dir);
+         SplitFirst(v, script, dir);
          // Without a directory there is nothing to load.
          if (script.empty() || dir.empty()) return;
          static_cast<AnimationControl&>(c).LoadAnimation(script.c_str(), dir.c_str());

@@ -204,6 +204,12 @@ TEST_F(ParseTest, ValueForms) {
              return j.JoystickNumber * 100 + j.Button;
          },
          102},
+        {"*JOY _J\n{\n *JOY 1 Button D\n}",
+         [](Control& c) {
+             auto& j = static_cast<JoyControl&>(c);
+             return j.JoystickNumber * 100 + j.Button;
+         },
+         103},
         {"*JOY _J\n{\n *JOY 0, Button E\n}",
          [](Control& c) { return int(static_cast<JoyControl&>(c).Button); }, -1},
         {"*JOY _J\n{\n *JOY 7, Button B\n}",
@@ -246,6 +252,10 @@ TEST_F(ParseTest, AppearAndDisappearTakeAnEffectAndADelay) {
     EXPECT_FLOAT_EQ(c.AppearDelay, 0.25f);
     EXPECT_STREQ(c.DisappearEffect, "Drop");
     EXPECT_EQ(c.DisappearDelay, 0.0f);
+    // Items may be parted by blanks as well as by a comma.
+    Control& b = One("*BUTTON _B\n{\n *APPEAR  slideTY   1.5\n}\n");
+    EXPECT_STREQ(b.AppearEffect, "slideTY");
+    EXPECT_FLOAT_EQ(b.AppearDelay, 1.5f);
     // Neither infinity nor a number spelt out becomes a delay.
     Control& d = One("*BUTTON _B\n{\n *APPEAR SlideLX, 1e999\n *DISAPPEAR None, nan\n}\n");
     EXPECT_EQ(d.AppearDelay, 0.0f);
