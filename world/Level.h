@@ -1,0 +1,194 @@
+#pragma once
+// A level: one 800 x 544 screen of the world, 32 x 22 tiles of 25 pixels,
+// with everything placed on it (elements, items, lights, ambient sounds,
+// messages), the tile map made from its elements and the bubble wind map.
+// A level is read from its binary file "Level_%03d_%03d" and the message
+// script beside it ("%s.txt").
+
+#include <cstdint>
+#include <memory>
+
+#include "Engine/Graphics/Animation.h"
+#include "Engine/Graphics/Lights.h"
+#include "world/Elements.h"
+#include "world/Items.h"
+
+struct World;
+struct Creature;
+
+constexpr int kLevelColumns = 32;
+constexpr int kLevelRows = 22;
+constexpr int kLevelTiles = kLevelColumns * kLevelRows;  // 704
+constexpr int kTileSize = 25;
+constexpr int kLevelWidth = 800;
+constexpr int kLevelHeight = 544;
+constexpr int kWorldColumns = 80;  // grid index = x + 80 y
+
+constexpr int kMaxPlacedElements = 500;
+constexpr int kMaxSwitches = 128;
+constexpr int kMaxLevelMessages = 5;
+constexpr int kMaxLevelSounds = 8;
+constexpr int kMaxMutedSounds = 8;
+constexpr int kLevelSoundNameSize = 64;
+constexpr int kMaxMessageText = 511;
+constexpr int kGemNames = 5;
+extern const char* const GemNames[kGemNames];
+// The next of GemNames to hide in a GEM_INSIDE element; counts on for the
+// whole run.
+extern int GemNameCounter;
+
+// PlacedElement flags.
+enum PlacedFlags : int32_t {
+    PlacedRetint = 0x4,  // the animation must be tinted again
+    PlacedPresent = 0x8,
+    PlacedSolid = 0x20,
+    PlacedShown = 0x40,
+    PlacedExtra = 0x80,  // kept from the level file
+    PlacedLadder = 0x100,
+    PlacedLadderMark = 0x200,
+    PlacedMirrorX = 0x400,
+    PlacedMirrorY = 0x800,
+    PlacedSwitchOn = 0x1000,
+    PlacedSwitchOff = 0x2000,
+    PlacedTerrific = 0x4000,
+    PlacedAnimated = 0x8000,
+};
+// The flags a level file's record decides (the rest come from the definition).
+constexpr int32_t kPlacedFileFlags = PlacedSolid | PlacedShown | PlacedExtra | PlacedLadderMark |
+                                     PlacedMirrorX | PlacedMirrorY | PlacedSwitchOn | PlacedSwitchOff |
+                                     PlacedAnimated;
+constexpr int32_t kDefaultElementColour = 0x808080;
+
+// One element of a level; free while PlacedPresent is clear.
+struct PlacedElement {
+    char name[kElementNameSize] = {};
+    int32_t x = 0, y = 0;  // top-left, level pixels
+    int32_t w = 0, h = 0;  // drawn size
+    // Null, the definition's animation, or pOwnAnimation (a tinted copy).
+    Animation* pAnimation = nullptr;
+    std::unique_ptr<Animation> pOwnAnimation;
+    AnimState animState;
+    int32_t colour = kDefaultElementColour;  // tint, 0xRRGGBB
+    int32_t CONTROL = 0;                     // ElementControlKind
+    int32_t PARAM = 0;                       // used as unsigned
+    Creature* pBoundCreature = nullptr;      // what a springboard holds
+    int32_t sortPriority = 0;                // higher is drawn first
+    int32_t WATER = 0;                       // particle kind of its tiles
+    int16_t HOSTILE = 0;
+    int32_t flags = 0;  // PlacedFlags
+};
+
+// An element whose file record makes it switchable; nothing reads these yet.
+struct SwitchRecord {
+    int32_t state = 0;  // 1 on
+    int32_t kind = 0;   // 0 free, 1 initially on, 2 initially off
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    int32_t element = 0;  // its number among the file's element records
+    int32_t count = 0;    // 5 for kind 1
+};
+
+// 4 bytes: what creatures, bubbles and particles read of a tile.
+struct Tile {
+    enum : uint8_t { Solid = 1, Ladder = 2, LadderMark = 4 };
+    uint8_t flags = 0;
+    uint8_t emitter = 0;  // the WATER of the element over it
+    int16_t hostile = 0;  // the HOSTILE of that element
+};
+static_assert(sizeof(Tile) == 4);
+
+struct LevelMessage {
+    std::unique_ptr<char[]> text;  // owned copy, or null
+    int32_t levelX = 0, levelY = 0;
+    int32_t x = 0, y = 0;
+    int32_t used = 0;
+    // Replaces the text with a copy; used = 1.
+    void SetText(const char* t);
+};
+
+// A positioned ambient sound (the global sounds use the same record).
+struct LevelSound {
+    int32_t volume = 0;  // 0 = empty slot
+    int32_t x = 0, y = 0;
+    char name[kLevelSoundNameSize] = {};   // "Group.Name"
+    int32_t periodMin = 0, periodMax = 0;  // ms
+    int32_t enabled = 0;
+    int32_t id = 0;
+    int32_t nextTime = 0;  // game clock ms
+};
+
+class Level : public LightLevel {
+public:
+    int32_t used = 1;
+    int32_t soundsArmed = 0;
+    int32_t changed = 1;
+    int32_t gridIndex = 0;
+    int32_t levelX = 0, levelY = 0;
+    PlacedElement elements[kMaxPlacedElements];
+    SwitchRecord switches[kMaxSwitches];
+    char backgroundName[kElementNameSize] = {};
+    std::unique_ptr<Tile[]> pTiles;  // null while the level is not among the recent ones
+    uint8_t windMap[kLevelTiles] = {};
+    int32_t lightMode = 1;
+    Light lights[kLevelLights] = {};  // slot 0 stays empty
+    int32_t ambientRed = 255, ambientGreen = 255, ambientBlue = 255;
+    LevelMessage messages[kMaxLevelMessages];
+    ItemInstance items[kMaxLevelItems];
+    ItemInstance concealedItems[kMaxLevelItems];
+    LevelSound sounds[kMaxLevelSounds];
+    int32_t mutedGlobalSounds[kMaxMutedSounds] = {};  // 0 = empty
+
+    // gridIndex = x + 80 y; levelX and levelY follow from it.
+    explicit Level(int gridIndex);
+    ~Level() override;
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    // Reads the level file at path and then its message script path + ".txt"
+    // into this level. 0 when the level file is missing, else 1 (a damaged
+    // file keeps what it held whole, logged once).
+    int Load(World& world, const char* path);
+
+    // The tile at row 0..21, column 0..31; outside, or without a tile map, a
+    // static empty tile.
+    const Tile& GetTile(int row, int column) const;
+    // Remakes the tile map and the engine's ParticleEmitters from the
+    // present elements.
+    void BuildTileMap();
+
+    // Places an element of that definition at x, y in this level, sized and
+    // flagged from the definition; null when the name is unknown, the level
+    // is not in use or all 500 slots are taken.
+    PlacedElement* AddElement(const World& world, int x, int y, const char* name);
+    // An item of that kind in this level's items; null when none can be placed.
+    ItemInstance* PlaceItem(const World& world, int x, int y, const char* name, int value, int lifetime);
+    // A hidden gem (concealed, not visible) in concealedItems.
+    ItemInstance* AddConcealedItem(const World& world, int x, int y, const char* name);
+    // The first empty level sound, when name is a loaded sample.
+    void AddSound(const char* name, int x, int y, int volume, int periodMin, int periodMax);
+    // The first message slot without a text, or not used; null when all
+    // five are taken.
+    LevelMessage* AddMessage(int x, int y, const char* text);
+    // The first free static light slot 1..31 (0 when full), as the light
+    // map's AddStatic does for the current level.
+    int AddStaticLight(int x, int y, int radius, uint32_t rgb);
+
+    // What the light map reads.
+    Light* LevelLights() override { return lights; }
+    int AmbientRed() const override { return ambientRed; }
+    int AmbientGreen() const override { return ambientGreen; }
+    int AmbientBlue() const override { return ambientBlue; }
+    int LightMode() const override { return lightMode; }
+    bool TileSolid(int row, int column) const override { return GetTile(row, column).flags & Tile::Solid; }
+
+private:
+    // AddElement with the definition found already; the free slot is looked
+    // for from `from` on, which moves to the slot taken.
+    PlacedElement* Place(const ElementDef* def, int x, int y, const char* name, int& from);
+    void LoadMessages(const char* path);
+    void AddSwitch(int kind, const PlacedElement& e, int index);
+};
+
+// w and h of a placed element from its definition's picture: the picture's
+// size for an animated definition, else 0.4 of it snapped to 25 pixels
+// (never above the picture); 0 without a picture.
+void PlacedElementSizeFromDefinition(const World& world, PlacedElement& placed);
