@@ -30,6 +30,7 @@ namespace {
 
 struct Shipped {
     std::vector<std::string> levels;  // absolute names, "/" separated
+    std::vector<std::string> packed;  // the same as the game names them in the pack
     size_t bytes = 0;
     std::unique_ptr<World> world;
 };
@@ -44,9 +45,11 @@ Shipped& Data() {
         for (const auto& e : fs::directory_iterator(dir, ec))
             if (e.path().filename().string().rfind("Level_", 0) == 0 && !e.path().has_extension()) {
                 d.levels.push_back(e.path().string());
+                d.packed.push_back("Levels\\Castle\\" + e.path().filename().string());
                 d.bytes += size_t(e.file_size());
             }
         std::sort(d.levels.begin(), d.levels.end());
+        std::sort(d.packed.begin(), d.packed.end());
         d.world = std::make_unique<World>();
         const std::string pack = (build / "run" / "Wobblemunk.dat").string();
         if (DataAddSource(pack.c_str(), "Data\\", 1)) {
@@ -79,6 +82,21 @@ void BM_LevelLoadEveryCastleLevel(benchmark::State& state) {
     Finish(state, d);
 }
 BENCHMARK(BM_LevelLoadEveryCastleLevel);
+
+// The same from the pack, as the game runs.
+void BM_LevelLoadEveryCastleLevelFromPack(benchmark::State& state) {
+    Shipped& d = Data();
+    for (auto _ : state) {
+        for (const std::string& name : d.packed) {
+            auto level = std::make_unique<Level>(0);
+            if (!level->Load(*d.world, name.c_str())) state.SkipWithError("not in the pack");
+            level->BuildTileMap();
+            benchmark::DoNotOptimize(level->GetTile(21, 0));
+        }
+    }
+    Finish(state, d);
+}
+BENCHMARK(BM_LevelLoadEveryCastleLevelFromPack);
 
 // The peer: the same files' bytes through SDL.
 void BM_SdlLoadFileSameBytes(benchmark::State& state) {

@@ -240,7 +240,8 @@ void Level::AddSwitch(int kind, const PlacedElement& e, int index) {
     }
 }
 
-int Level::Load(World& world, const char* path) {
+int Level::Load(const World& world, const char* path) {
+    if (!path) return 0;
     FileBuffer file = DataLoadFile(path);
     if (!file) return 0;
     const int fileSize = DataGetFileSize();

@@ -146,7 +146,7 @@ public:
     // Reads the level file at path and then its message script path + ".txt"
     // into this level. 0 when the level file is missing, else 1 (a damaged
     // file keeps what it held whole, logged once).
-    int Load(World& world, const char* path);
+    int Load(const World& world, const char* path);
 
     // The tile at row 0..21, column 0..31; outside, or without a tile map, a
     // static empty tile.
