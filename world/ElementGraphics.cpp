@@ -262,7 +262,7 @@ void Draw(World& world, int index, int x, int y, uint16_t* pixels, int pitch, co
             return;
         }
         picture = fresh.get();
-        if (const Bitmap* kept = world.ElementPictures.Put(key, std::move(fresh))) picture = kept;
+        if (world.ElementPictures.enabled) picture = world.ElementPictures.Put(key, std::move(fresh));
     }
     BlendBitmap(*picture, x, y, pixels, pitch, mirror, clip);
 }
