@@ -406,6 +406,18 @@ void World::RequestPartialRedraw(const RECT& rect) {
     r.bottom = std::clamp(rect.bottom, 0, kLevelHeight);
     if (r.right < r.left) r.right = r.left;
     if (r.bottom < r.top) r.bottom = r.top;
+    // Two blocks breaking before the next prerender: redraw both.
+    if (RedrawLevel && PartialRedraw && RedrawRectangle.left < RedrawRectangle.right &&
+        RedrawRectangle.top < RedrawRectangle.bottom) {
+        if (r.left < r.right && r.top < r.bottom) {
+            r.left = std::min(r.left, RedrawRectangle.left);
+            r.top = std::min(r.top, RedrawRectangle.top);
+            r.right = std::max(r.right, RedrawRectangle.right);
+            r.bottom = std::max(r.bottom, RedrawRectangle.bottom);
+        } else {
+            r = RedrawRectangle;
+        }
+    }
     RedrawRectangle = r;
     RedrawLevel = 1;
     PartialRedraw = 1;
