@@ -182,9 +182,9 @@ void BM_PartialRedraw25(benchmark::State& state) {
     for (auto _ : state) {
         s.world->RequestPartialRedraw(RECT{400, 262, 425, 287});
         s.world->PrerenderLevel(s.picture.data(), 800);
+        s.world->RedrawLevel = s.world->PartialRedraw = 0;
         benchmark::DoNotOptimize(s.picture.data());
     }
-    s.world->PartialRedraw = 0;
 }
 BENCHMARK(BM_PartialRedraw25)->Unit(benchmark::kMicrosecond);
 
@@ -209,6 +209,27 @@ void BM_LightsAfterRedraw(benchmark::State& state) {
     Lights::SetLevelHook(nullptr);
 }
 BENCHMARK(BM_LightsAfterRedraw)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A broken block from start to end with effects off: the 25 x 25 redraw
+// (tile map and static light grid rebuilt with it) and its relighting, at
+// the software cell of 4 and at the 16 of effects on.
+void BM_BrokenBlockWithLights(benchmark::State& state) {
+    Scene& s = TheScene();
+    static Level* lit = s.level.get();
+    Lights::SetLevelHook([]() -> LightLevel* { return lit; });
+    Lights::Init(int(state.range(0)), 0);
+    s.Full();
+    for (auto _ : state) {
+        s.world->RequestPartialRedraw(RECT{400, 262, 425, 287});
+        s.world->PrerenderLevel(s.picture.data(), 800);
+        Lights::ApplySoftware(s.picture.data(), 800);
+        s.world->RedrawLevel = s.world->PartialRedraw = 0;
+        benchmark::DoNotOptimize(s.picture.data());
+    }
+    Lights::Release();
+    Lights::SetLevelHook(nullptr);
+}
+BENCHMARK(BM_BrokenBlockWithLights)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 void BM_LightsBuildStaticOnly(benchmark::State& state) {
     Scene& s = TheScene();
