@@ -320,7 +320,12 @@ void Level::DrawBackground(World& world, uint16_t* pixels, int pitch) {
     BuildTileMap();
     RECT rect{0, 0, kLevelWidth, kLevelHeight};
     if (world.PartialRedraw) {
-        rect = world.RedrawRectangle;
+        // Set directly it may hold anything: never more than the level.
+        const RECT& want = world.RedrawRectangle;
+        rect.left = std::clamp(want.left, 0, kLevelWidth);
+        rect.top = std::clamp(want.top, 0, kLevelHeight);
+        rect.right = std::clamp(want.right, rect.left, kLevelWidth);
+        rect.bottom = std::clamp(want.bottom, rect.top, kLevelHeight);
         Lights::BuildStatic();
     }
     lastRedraw = rect;

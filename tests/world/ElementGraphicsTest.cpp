@@ -389,6 +389,11 @@ TEST_F(ElementGraphicsTest, APartialRedrawIsClippedToTheLevelAndTouchesOnlyItsRe
     world->RequestPartialRedraw(RECT{900, -40, 950, -10});  // wholly outside: empty
     EXPECT_EQ(world->RedrawRectangle.left, world->RedrawRectangle.right);
     EXPECT_EQ(world->RedrawRectangle.top, world->RedrawRectangle.bottom);
+    // A rectangle written straight into the record is held to the level too.
+    world->RedrawRectangle = RECT{-100, 600, 5000, -7};
+    level.DrawBackground(*world, picture.data(), 800);
+    level.RedrawRectangle(l, t, r, b);
+    EXPECT_TRUE(l == 0 && t == 544 && r == 800 && b == 544) << l << " " << t << " " << r << " " << b;
 }
 
 TEST_F(ElementGraphicsTest, ColourisingAnAnimationTintsWhereTheMaskIsBright) {
