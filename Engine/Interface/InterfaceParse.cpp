@@ -405,10 +405,12 @@ const KeywordEntry kKeywords[] = {
          std::string number, button;
          SplitFirst(v, number, button);
          int n = ReadInt(number.c_str());
-         // There are two joystick slots.
+         // There are two joystick slots; a number past them means the nearest,
+         // as the control itself reads it.
          if (n < 0 || n > 1) {
-             LogPrintf("Interface: %s: joystick %d is not 0 or 1, 0 used\n", c.Name, n);
-             n = 0;
+             const int held = n < 0 ? 0 : 1;
+             LogPrintf("Interface: %s: joystick %d is not 0 or 1, %d used\n", c.Name, n, held);
+             n = held;
          }
          j.JoystickNumber = n;
          j.Button = *v ? JoyButtonNameToIndex(button.c_str()) : 0;

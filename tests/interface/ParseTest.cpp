@@ -217,6 +217,12 @@ TEST_F(ParseTest, ValueForms) {
              auto& j = static_cast<JoyControl&>(c);
              return j.JoystickNumber * 100 + j.Button;
          },
+         101},
+        {"*JOY _J\n{\n *JOY -3, Button B\n}",
+         [](Control& c) {
+             auto& j = static_cast<JoyControl&>(c);
+             return j.JoystickNumber * 100 + j.Button;
+         },
          1},
         {"*SLIDER _S\n{\n *WIDTH 120\n *MAX_POS 11\n}",
          [](Control& c) {
