@@ -232,6 +232,19 @@ int AddHeld(int a, int b) { return int(std::clamp<int64_t>(int64_t(a) + b, INT_M
 
 int IntOr(const char* v, int dflt) { return *v ? ReadInt(v) : dflt; }
 
+// Sizes that the text drawing computes with: held within what the screen
+// can show, so the sums stay in range and an outline cannot take minutes.
+int IntHeld(const Control& c, const char* keyword, const char* v, int dflt, int lo, int hi) {
+    const int n = IntOr(v, dflt);
+    if (n >= lo && n <= hi) return n;
+    const int held = n < lo ? lo : hi;
+    LogPrintf("Interface: %s: %s %d is not within %d..%d, %d used\n", c.Name, keyword, n, lo, hi, held);
+    return held;
+}
+constexpr int kMaxTextSize = 600;  // the screen's height
+constexpr int kMaxShadow = 800;    // its width
+constexpr int kMaxOutline = 32;
+
 void LoadPicture(Bitmap& picture, const char* path) {
     if (!*path) {
         picture.Free();
@@ -283,11 +296,15 @@ const KeywordEntry kKeywords[] = {
     {"ACTIVE", kAllKinds,
      [](Control& c, const char* v, ParseState&) { c.Active = IntOr(v, DefaultsOf(c.Kind).active); }},
     {"SHADOW", kAllKinds,
-     [](Control& c, const char* v, ParseState&) { c.Shadow = IntOr(v, DefaultsOf(c.Kind).shadow); }},
+     [](Control& c, const char* v, ParseState&) {
+         c.Shadow = IntHeld(c, "SHADOW", v, DefaultsOf(c.Kind).shadow, -kMaxShadow, kMaxShadow);
+     }},
     {"EFFECT", kText,
      [](Control& c, const char* v, ParseState&) { static_cast<TextControl&>(c).Effect = IntOr(v, 1); }},
     {"OUTLINE", kText,
-     [](Control& c, const char* v, ParseState&) { static_cast<TextControl&>(c).Outline = IntOr(v, 4); }},
+     [](Control& c, const char* v, ParseState&) {
+         static_cast<TextControl&>(c).Outline = IntHeld(c, "OUTLINE", v, 4, 0, kMaxOutline);
+     }},
     // Decimal, not hexadecimal: 16777215 is white.
     {"OUTLINE_COLOR", kText,
      [](Control& c, const char* v, ParseState&) {
@@ -348,7 +365,10 @@ const KeywordEntry kKeywords[] = {
     {"TEXT_FILE_UNICODE", kAllKinds,
      [](Control& c, const char* v, ParseState&) { SetTextFromFile(c, v, true); }},
     {"TEXT_FILE", kAllKinds, [](Control& c, const char* v, ParseState&) { SetTextFromFile(c, v, false); }},
-    {"TEXT_SIZE", kAllKinds, [](Control& c, const char* v, ParseState&) { c.TextSize = IntOr(v, 16); }},
+    {"TEXT_SIZE", kAllKinds,
+     [](Control& c, const char* v, ParseState&) {
+         c.TextSize = IntHeld(c, "TEXT_SIZE", v, 16, 0, kMaxTextSize);
+     }},
     {"COMMAND", kAllKinds, [](Control& c, const char* v, ParseState&) { c.Command = IntOr(v, 0); }},
     {"TTFAA_TOCOLOR", kAllKinds,
      [](Control& c, const char* v, ParseState&) {

@@ -280,6 +280,39 @@ TEST_F(ParseTest, FontOutsideTheThreeIsIgnoredAndLogged) {
     EXPECT_TRUE(LogHasLine("Interface: _B_Font: FONT 3 is not 0, 1 or 2, ignored"));
 }
 
+// The text drawing adds and multiplies these sizes, and the outline costs
+// the square of its radius for every letter pixel: a file cannot ask for
+// more than the screen shows.
+TEST_F(ParseTest, TextSizesShadowsAndOutlinesAreHeldToTheScreen) {
+    struct Case {
+        const char* setting;
+        int textSize, shadow, outline;
+        const char* log;
+    } cases[] = {
+        {"*TEXT_SIZE 600", 600, 0, 4, nullptr},
+        {"*TEXT_SIZE 2147483647", 600, 0, 4,
+         "Interface: _T: TEXT_SIZE 2147483647 is not within 0..600, 600 used"},
+        {"*TEXT_SIZE -5", 0, 0, 4, "Interface: _T: TEXT_SIZE -5 is not within 0..600, 0 used"},
+        {"*SHADOW -800", 16, -800, 4, nullptr},
+        {"*SHADOW 2147483647", 16, 800, 4,
+         "Interface: _T: SHADOW 2147483647 is not within -800..800, 800 used"},
+        {"*OUTLINE 32", 16, 0, 32, nullptr},
+        {"*OUTLINE 4000", 16, 0, 32, "Interface: _T: OUTLINE 4000 is not within 0..32, 32 used"},
+        {"*OUTLINE -2147483648", 16, 0, 0, "Interface: _T: OUTLINE -2147483648 is not within 0..32, 0 used"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.setting);
+        auto& t = static_cast<TextControl&>(
+            One(std::string("*TEXT _T\n{\n *TEXT Hello\n *COLOR_NORMAL ff0000\n ") + k.setting + "\n}\n"));
+        EXPECT_EQ(t.TextSize, k.textSize);
+        EXPECT_EQ(t.Shadow, k.shadow);
+        EXPECT_EQ(t.Outline, k.outline);
+        if (k.log) {
+            EXPECT_TRUE(LogHasLine(k.log));
+        }
+    }
+}
+
 TEST_F(ParseTest, TextFilesOfAnySizeAreReadOnlyAsFarAsTheyGo) {
     struct Case {
         std::string bytes;
