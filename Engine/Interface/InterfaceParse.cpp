@@ -261,11 +261,32 @@ void SetColor(int32_t& field, const char* v, int32_t dflt) {
     ReadHex(v, &field);  // unchanged when it does not parse
 }
 
-void SetEffect(char* name, size_t capacity, float& delay, const char* v) {
+// A menu takes no input until every control has appeared: a delay without
+// end, or a drop onto a place far below the screen (it falls frame by frame),
+// would keep it appearing for ever.
+constexpr float kMaxEffectDelay = 60.0f;
+constexpr int kMaxPlace = 10000;
+
+void SetEffect(const Control& c, const char* keyword, char* name, size_t capacity, float& delay,
+               const char* v) {
     std::string effect, seconds;
     SplitFirst(v, effect, seconds);
     CopyNarrow(name, capacity, effect.empty() ? "None" : effect.c_str());
     delay = ReadFraction(seconds.c_str());
+    if (delay < 0.0f || delay > kMaxEffectDelay) {
+        const float held = delay < 0.0f ? 0.0f : kMaxEffectDelay;
+        LogPrintf("Interface: %s: %s delay %g is not within 0..%g seconds, %g used\n", c.Name, keyword,
+                  double(delay), double(kMaxEffectDelay), double(held));
+        delay = held;
+    }
+}
+
+int PlaceHeld(const Control& c, int v) {
+    if (v >= -kMaxPlace && v <= kMaxPlace) return v;
+    const int held = v < 0 ? -kMaxPlace : kMaxPlace;
+    LogPrintf("Interface: %s: place %d is not within -%d..%d, %d used\n", c.Name, v, kMaxPlace, kMaxPlace,
+              held);
+    return held;
 }
 
 void SetTextFromFile(Control& c, const char* path, bool unicode) {
@@ -395,23 +416,23 @@ const KeywordEntry kKeywords[] = {
      [](Control& c, const char* v, ParseState& st) {
          int xy[2];
          ReadInts(v, xy, 2);
-         c.X = st.lastX = xy[0];
-         c.Y = st.lastY = xy[1];
+         c.X = st.lastX = PlaceHeld(c, xy[0]);
+         c.Y = st.lastY = PlaceHeld(c, xy[1]);
      }},
     {"OFSXY", kAllKinds,
      [](Control& c, const char* v, ParseState& st) {
          int d[2];
          ReadInts(v, d, 2);
-         c.X = st.lastX = AddHeld(st.lastX, d[0]);
-         c.Y = st.lastY = AddHeld(st.lastY, d[1]);
+         c.X = st.lastX = PlaceHeld(c, AddHeld(st.lastX, d[0]));
+         c.Y = st.lastY = PlaceHeld(c, AddHeld(st.lastY, d[1]));
      }},
     {"APPEAR", kAllKinds,
      [](Control& c, const char* v, ParseState&) {
-         SetEffect(c.AppearEffect, sizeof c.AppearEffect, c.AppearDelay, v);
+         SetEffect(c, "APPEAR", c.AppearEffect, sizeof c.AppearEffect, c.AppearDelay, v);
      }},
     {"DISAPPEAR", kAllKinds,
      [](Control& c, const char* v, ParseState&) {
-         SetEffect(c.DisappearEffect, sizeof c.DisappearEffect, c.DisappearDelay, v);
+         SetEffect(c, "DISAPPEAR", c.DisappearEffect, sizeof c.DisappearEffect, c.DisappearDelay, v);
      }},
     {"KEY", kKey,
      [](Control& c, const char* v, ParseState&) {

@@ -268,6 +268,31 @@ TEST_F(ParseTest, AppearAndDisappearTakeAnEffectAndADelay) {
     EXPECT_EQ(d.DisappearDelay, 0.0f);
 }
 
+// Its menu takes no input until a control has appeared: the delay before
+// that, and the place a drop falls onto frame by frame, are bounded.
+TEST_F(ParseTest, DelaysAndPlacesCannotKeepAMenuAppearingForEver) {
+    Control& c =
+        One("*BUTTON _B\n{\n *APPEAR None, 1e30\n *DISAPPEAR SlideXL, -2\n *XY 20000, -2000000000\n}\n");
+    EXPECT_EQ(c.AppearDelay, 60.0f);
+    EXPECT_EQ(c.DisappearDelay, 0.0f);
+    EXPECT_EQ(c.X, 10000);
+    EXPECT_EQ(c.Y, -10000);
+    EXPECT_TRUE(LogHasLine("Interface: _B: APPEAR delay 1e+30 is not within 0..60 seconds, 60 used"));
+    EXPECT_TRUE(LogHasLine("Interface: _B: place -2000000000 is not within -10000..10000, -10000 used"));
+    // The longest delay and the farthest place are kept as written; a chain
+    // of offsets goes on from the held place.
+    ui.DeleteControls();
+    Parse(ui,
+          "*BUTTON _B1\n{\n *APPEAR Drop, 60\n *XY -10000, 9990\n}\n"
+          "*BUTTON _B2\n{\n *OFSXY 0, 2000000000\n}\n*BUTTON _B3\n{\n *OFSXY 5, -10\n}\n");
+    ASSERT_EQ(ui.Count, 3);
+    EXPECT_EQ(ui.Controls[0]->AppearDelay, 60.0f);
+    EXPECT_EQ(ui.Controls[0]->X, -10000);
+    EXPECT_EQ(ui.Controls[1]->Y, 10000);
+    EXPECT_EQ(ui.Controls[2]->X, -9995);
+    EXPECT_EQ(ui.Controls[2]->Y, 9990);
+}
+
 TEST_F(ParseTest, AMistypedKeywordIsLoggedAndAnotherKindsKeywordIsNot) {
     Control& c = One("*BUTTON _B_Typo\n{\n *COMAND 3\n *WIDTH 9\n *COMMAND 4\n}\n");
     EXPECT_EQ(c.Command, 4);
