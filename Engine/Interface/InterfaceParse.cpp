@@ -548,7 +548,9 @@ void Interface::Parse(const char* begin, const char* end) {
         Script::ReadValue(after, name, sizeof name, 1);
         Control* c = CreateControl(kind);
         if (!c) break;
-        CopyNarrow(c->Name, sizeof c->Name, name);
+        // Menus find their controls by name: blanks at the end of the line are
+        // not part of it.
+        CopyNarrow(c->Name, sizeof c->Name, TrimEnd(name).c_str());
         ApplyDefaults(*c);
 
         if (blockEnd) {

@@ -50,7 +50,7 @@ const char* const kEdgeFile =
     "{\n"
     "    *XY 1, 1\n"
     "}\n"
-    "*TEXT _T_Second\n"
+    "*TEXT _T_Second  \n"
     "{\n"
     "    *OFSXY 0, 40\n"
     "    *ACTIVE 1\n"
@@ -78,6 +78,8 @@ TEST_F(ParseTest, TheEdgeFileGivesThreeControlsAsWritten) {
     EXPECT_EQ(b.HotKey, 0);                           // KEY means nothing to a button
 
     auto& t2 = static_cast<TextControl&>(*ui.Controls[1]);
+    EXPECT_STREQ(t2.Name, "_T_Second");  // the blanks after the name are not part of it
+    EXPECT_EQ(ui.FindControl("_T_Second"), &t2);
     EXPECT_EQ(t2.X, 100);
     EXPECT_EQ(t2.Y, 90);
     EXPECT_EQ(t2.Align, 4);  // not one of the nine: unchanged
