@@ -232,6 +232,19 @@ int AddHeld(int a, int b) { return int(std::clamp<int64_t>(int64_t(a) + b, INT_M
 
 int IntOr(const char* v, int dflt) { return *v ? ReadInt(v) : dflt; }
 
+// Sizes that the text drawing computes with: held within what the screen
+// can show, so the sums stay in range and an outline cannot take minutes.
+int IntHeld(const Control& c, const char* keyword, const char* v, int dflt, int lo, int hi) {
+    const int n = IntOr(v, dflt);
+    if (n >= lo && n <= hi) return n;
+    const int held = n < lo ? lo : hi;
+    LogPrintf("Interface: %s: %s %d is not within %d..%d, %d used\n", c.Name, keyword, n, lo, hi, held);
+    return held;
+}
+constexpr int kMaxTextSize = 600;  // the screen's height
+constexpr int kMaxShadow = 800;    // its width
+constexpr int kMaxOutline = 32;
+
 void LoadPicture(Bitmap& picture, const char* path) {
     if (!*path) {
         picture.Free();
@@ -248,11 +261,32 @@ void SetColor(int32_t& field, const char* v, int32_t dflt) {
     ReadHex(v, &field);  // unchanged when it does not parse
 }
 
-void SetEffect(char* name, size_t capacity, float& delay, const char* v) {
+// A menu takes no input until every control has appeared: a delay without
+// end, or a drop onto a place far below the screen (it falls frame by frame),
+// would keep it appearing for ever.
+constexpr float kMaxEffectDelay = 60.0f;
+constexpr int kMaxPlace = 10000;
+
+void SetEffect(const Control& c, const char* keyword, char* name, size_t capacity, float& delay,
+               const char* v) {
     std::string effect, seconds;
     SplitFirst(v, effect, seconds);
     CopyNarrow(name, capacity, effect.empty() ? "None" : effect.c_str());
     delay = ReadFraction(seconds.c_str());
+    if (delay < 0.0f || delay > kMaxEffectDelay) {
+        const float held = delay < 0.0f ? 0.0f : kMaxEffectDelay;
+        LogPrintf("Interface: %s: %s delay %g is not within 0..%g seconds, %g used\n", c.Name, keyword,
+                  double(delay), double(kMaxEffectDelay), double(held));
+        delay = held;
+    }
+}
+
+int PlaceHeld(const Control& c, int v) {
+    if (v >= -kMaxPlace && v <= kMaxPlace) return v;
+    const int held = v < 0 ? -kMaxPlace : kMaxPlace;
+    LogPrintf("Interface: %s: place %d is not within -%d..%d, %d used\n", c.Name, v, kMaxPlace, kMaxPlace,
+              held);
+    return held;
 }
 
 void SetTextFromFile(Control& c, const char* path, bool unicode) {
@@ -283,11 +317,15 @@ const KeywordEntry kKeywords[] = {
     {"ACTIVE", kAllKinds,
      [](Control& c, const char* v, ParseState&) { c.Active = IntOr(v, DefaultsOf(c.Kind).active); }},
     {"SHADOW", kAllKinds,
-     [](Control& c, const char* v, ParseState&) { c.Shadow = IntOr(v, DefaultsOf(c.Kind).shadow); }},
+     [](Control& c, const char* v, ParseState&) {
+         c.Shadow = IntHeld(c, "SHADOW", v, DefaultsOf(c.Kind).shadow, -kMaxShadow, kMaxShadow);
+     }},
     {"EFFECT", kText,
      [](Control& c, const char* v, ParseState&) { static_cast<TextControl&>(c).Effect = IntOr(v, 1); }},
     {"OUTLINE", kText,
-     [](Control& c, const char* v, ParseState&) { static_cast<TextControl&>(c).Outline = IntOr(v, 4); }},
+     [](Control& c, const char* v, ParseState&) {
+         static_cast<TextControl&>(c).Outline = IntHeld(c, "OUTLINE", v, 4, 0, kMaxOutline);
+     }},
     // Decimal, not hexadecimal: 16777215 is white.
     {"OUTLINE_COLOR", kText,
      [](Control& c, const char* v, ParseState&) {
@@ -348,7 +386,10 @@ const KeywordEntry kKeywords[] = {
     {"TEXT_FILE_UNICODE", kAllKinds,
      [](Control& c, const char* v, ParseState&) { SetTextFromFile(c, v, true); }},
     {"TEXT_FILE", kAllKinds, [](Control& c, const char* v, ParseState&) { SetTextFromFile(c, v, false); }},
-    {"TEXT_SIZE", kAllKinds, [](Control& c, const char* v, ParseState&) { c.TextSize = IntOr(v, 16); }},
+    {"TEXT_SIZE", kAllKinds,
+     [](Control& c, const char* v, ParseState&) {
+         c.TextSize = IntHeld(c, "TEXT_SIZE", v, 16, 0, kMaxTextSize);
+     }},
     {"COMMAND", kAllKinds, [](Control& c, const char* v, ParseState&) { c.Command = IntOr(v, 0); }},
     {"TTFAA_TOCOLOR", kAllKinds,
      [](Control& c, const char* v, ParseState&) {
@@ -375,23 +416,23 @@ const KeywordEntry kKeywords[] = {
      [](Control& c, const char* v, ParseState& st) {
          int xy[2];
          ReadInts(v, xy, 2);
-         c.X = st.lastX = xy[0];
-         c.Y = st.lastY = xy[1];
+         c.X = st.lastX = PlaceHeld(c, xy[0]);
+         c.Y = st.lastY = PlaceHeld(c, xy[1]);
      }},
     {"OFSXY", kAllKinds,
      [](Control& c, const char* v, ParseState& st) {
          int d[2];
          ReadInts(v, d, 2);
-         c.X = st.lastX = AddHeld(st.lastX, d[0]);
-         c.Y = st.lastY = AddHeld(st.lastY, d[1]);
+         c.X = st.lastX = PlaceHeld(c, AddHeld(st.lastX, d[0]));
+         c.Y = st.lastY = PlaceHeld(c, AddHeld(st.lastY, d[1]));
      }},
     {"APPEAR", kAllKinds,
      [](Control& c, const char* v, ParseState&) {
-         SetEffect(c.AppearEffect, sizeof c.AppearEffect, c.AppearDelay, v);
+         SetEffect(c, "APPEAR", c.AppearEffect, sizeof c.AppearEffect, c.AppearDelay, v);
      }},
     {"DISAPPEAR", kAllKinds,
      [](Control& c, const char* v, ParseState&) {
-         SetEffect(c.DisappearEffect, sizeof c.DisappearEffect, c.DisappearDelay, v);
+         SetEffect(c, "DISAPPEAR", c.DisappearEffect, sizeof c.DisappearEffect, c.DisappearDelay, v);
      }},
     {"KEY", kKey,
      [](Control& c, const char* v, ParseState&) {
@@ -405,10 +446,12 @@ const KeywordEntry kKeywords[] = {
          std::string number, button;
          SplitFirst(v, number, button);
          int n = ReadInt(number.c_str());
-         // There are two joystick slots.
+         // There are two joystick slots; a number past them means the nearest,
+         // as the control itself reads it.
          if (n < 0 || n > 1) {
-             LogPrintf("Interface: %s: joystick %d is not 0 or 1, 0 used\n", c.Name, n);
-             n = 0;
+             const int held = n < 0 ? 0 : 1;
+             LogPrintf("Interface: %s: joystick %d is not 0 or 1, %d used\n", c.Name, n, held);
+             n = held;
          }
          j.JoystickNumber = n;
          j.Button = *v ? JoyButtonNameToIndex(button.c_str()) : 0;
@@ -505,7 +548,9 @@ void Interface::Parse(const char* begin, const char* end) {
         Script::ReadValue(after, name, sizeof name, 1);
         Control* c = CreateControl(kind);
         if (!c) break;
-        CopyNarrow(c->Name, sizeof c->Name, name);
+        // Menus find their controls by name: blanks at the end of the line are
+        // not part of it.
+        CopyNarrow(c->Name, sizeof c->Name, TrimEnd(name).c_str());
         ApplyDefaults(*c);
 
         if (blockEnd) {

@@ -50,7 +50,7 @@ const char* const kEdgeFile =
     "{\n"
     "    *XY 1, 1\n"
     "}\n"
-    "*TEXT _T_Second\n"
+    "*TEXT _T_Second  \n"
     "{\n"
     "    *OFSXY 0, 40\n"
     "    *ACTIVE 1\n"
@@ -78,6 +78,8 @@ TEST_F(ParseTest, TheEdgeFileGivesThreeControlsAsWritten) {
     EXPECT_EQ(b.HotKey, 0);                           // KEY means nothing to a button
 
     auto& t2 = static_cast<TextControl&>(*ui.Controls[1]);
+    EXPECT_STREQ(t2.Name, "_T_Second");  // the blanks after the name are not part of it
+    EXPECT_EQ(ui.FindControl("_T_Second"), &t2);
     EXPECT_EQ(t2.X, 100);
     EXPECT_EQ(t2.Y, 90);
     EXPECT_EQ(t2.Align, 4);  // not one of the nine: unchanged
@@ -217,6 +219,12 @@ TEST_F(ParseTest, ValueForms) {
              auto& j = static_cast<JoyControl&>(c);
              return j.JoystickNumber * 100 + j.Button;
          },
+         101},
+        {"*JOY _J\n{\n *JOY -3, Button B\n}",
+         [](Control& c) {
+             auto& j = static_cast<JoyControl&>(c);
+             return j.JoystickNumber * 100 + j.Button;
+         },
          1},
         {"*SLIDER _S\n{\n *WIDTH 120\n *MAX_POS 11\n}",
          [](Control& c) {
@@ -262,6 +270,31 @@ TEST_F(ParseTest, AppearAndDisappearTakeAnEffectAndADelay) {
     EXPECT_EQ(d.DisappearDelay, 0.0f);
 }
 
+// Its menu takes no input until a control has appeared: the delay before
+// that, and the place a drop falls onto frame by frame, are bounded.
+TEST_F(ParseTest, DelaysAndPlacesCannotKeepAMenuAppearingForEver) {
+    Control& c =
+        One("*BUTTON _B\n{\n *APPEAR None, 1e30\n *DISAPPEAR SlideXL, -2\n *XY 20000, -2000000000\n}\n");
+    EXPECT_EQ(c.AppearDelay, 60.0f);
+    EXPECT_EQ(c.DisappearDelay, 0.0f);
+    EXPECT_EQ(c.X, 10000);
+    EXPECT_EQ(c.Y, -10000);
+    EXPECT_TRUE(LogHasLine("Interface: _B: APPEAR delay 1e+30 is not within 0..60 seconds, 60 used"));
+    EXPECT_TRUE(LogHasLine("Interface: _B: place -2000000000 is not within -10000..10000, -10000 used"));
+    // The longest delay and the farthest place are kept as written; a chain
+    // of offsets goes on from the held place.
+    ui.DeleteControls();
+    Parse(ui,
+          "*BUTTON _B1\n{\n *APPEAR Drop, 60\n *XY -10000, 9990\n}\n"
+          "*BUTTON _B2\n{\n *OFSXY 0, 2000000000\n}\n*BUTTON _B3\n{\n *OFSXY 5, -10\n}\n");
+    ASSERT_EQ(ui.Count, 3);
+    EXPECT_EQ(ui.Controls[0]->AppearDelay, 60.0f);
+    EXPECT_EQ(ui.Controls[0]->X, -10000);
+    EXPECT_EQ(ui.Controls[1]->Y, 10000);
+    EXPECT_EQ(ui.Controls[2]->X, -9995);
+    EXPECT_EQ(ui.Controls[2]->Y, 9990);
+}
+
 TEST_F(ParseTest, AMistypedKeywordIsLoggedAndAnotherKindsKeywordIsNot) {
     Control& c = One("*BUTTON _B_Typo\n{\n *COMAND 3\n *WIDTH 9\n *COMMAND 4\n}\n");
     EXPECT_EQ(c.Command, 4);
@@ -272,6 +305,39 @@ TEST_F(ParseTest, AMistypedKeywordIsLoggedAndAnotherKindsKeywordIsNot) {
 TEST_F(ParseTest, FontOutsideTheThreeIsIgnoredAndLogged) {
     One("*BUTTON _B_Font\n{\n *FONT 3\n}\n");
     EXPECT_TRUE(LogHasLine("Interface: _B_Font: FONT 3 is not 0, 1 or 2, ignored"));
+}
+
+// The text drawing adds and multiplies these sizes, and the outline costs
+// the square of its radius for every letter pixel: a file cannot ask for
+// more than the screen shows.
+TEST_F(ParseTest, TextSizesShadowsAndOutlinesAreHeldToTheScreen) {
+    struct Case {
+        const char* setting;
+        int textSize, shadow, outline;
+        const char* log;
+    } cases[] = {
+        {"*TEXT_SIZE 600", 600, 0, 4, nullptr},
+        {"*TEXT_SIZE 2147483647", 600, 0, 4,
+         "Interface: _T: TEXT_SIZE 2147483647 is not within 0..600, 600 used"},
+        {"*TEXT_SIZE -5", 0, 0, 4, "Interface: _T: TEXT_SIZE -5 is not within 0..600, 0 used"},
+        {"*SHADOW -800", 16, -800, 4, nullptr},
+        {"*SHADOW 2147483647", 16, 800, 4,
+         "Interface: _T: SHADOW 2147483647 is not within -800..800, 800 used"},
+        {"*OUTLINE 32", 16, 0, 32, nullptr},
+        {"*OUTLINE 4000", 16, 0, 32, "Interface: _T: OUTLINE 4000 is not within 0..32, 32 used"},
+        {"*OUTLINE -2147483648", 16, 0, 0, "Interface: _T: OUTLINE -2147483648 is not within 0..32, 0 used"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.setting);
+        auto& t = static_cast<TextControl&>(
+            One(std::string("*TEXT _T\n{\n *TEXT Hello\n *COLOR_NORMAL ff0000\n ") + k.setting + "\n}\n"));
+        EXPECT_EQ(t.TextSize, k.textSize);
+        EXPECT_EQ(t.Shadow, k.shadow);
+        EXPECT_EQ(t.Outline, k.outline);
+        if (k.log) {
+            EXPECT_TRUE(LogHasLine(k.log));
+        }
+    }
 }
 
 TEST_F(ParseTest, TextFilesOfAnySizeAreReadOnlyAsFarAsTheyGo) {
