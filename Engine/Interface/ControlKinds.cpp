@@ -276,12 +276,10 @@ void TextControl::BuildSurfaces() {
     if (Blinking) RenderText(&SurfaceSelect, ColorSelect);
 }
 
-namespace {
-
 // The outline: every pixel within the radius of a text pixel takes the
 // outline colour, on black; then its edges are darkened toward black (the
 // key) by how few outline pixels surround them.
-void OutlinePass(Surface* s, uint16_t text, int radius, uint32_t outlineRGB) {
+void TextOutlinePass(Surface* s, uint16_t text, int radius, uint32_t outlineRGB) {
     const int w = s->Width(), h = s->Height();
     const uint16_t o = Graphics::RGBTo16(outlineRGB);
     std::vector<uint16_t> copy(size_t(w) * size_t(h), 0);
@@ -316,7 +314,7 @@ void OutlinePass(Surface* s, uint16_t text, int radius, uint32_t outlineRGB) {
 
 // The shading: each diagonal run of text pixels, going down-left from its
 // upper-right end, is darkened by up to five steps toward that end.
-void ShadingPass(Surface* s, uint16_t text) {
+void TextShadingPass(Surface* s, uint16_t text) {
     const int w = s->Width(), h = s->Height();
     auto isText = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && s->Row(y)[x] == text; };
     for (int x0 = 0; x0 < w; ++x0)
@@ -334,8 +332,6 @@ void ShadingPass(Surface* s, uint16_t text) {
             }
         }
 }
-
-}  // namespace
 
 namespace {
 
@@ -375,6 +371,10 @@ void TextControl::RenderText(Surface** out, int32_t colour) {
         LogPrintf("TextControl '%s': OUTLINE %d kept within 0..%d\n", Name, int(Outline), kTextOutlineMost);
         Outline = std::clamp(Outline, int32_t(0), kTextOutlineMost);
     }
+    if (TextSize > kTextSurfaceMost) {
+        LogPrintf("TextControl '%s': TEXT_SIZE %d kept to %d\n", Name, int(TextSize), kTextSurfaceMost);
+        TextSize = kTextSurfaceMost;
+    }
     if (TextRectOn) {
         RenderRect(out, colour);
         return;
@@ -397,12 +397,12 @@ void TextControl::RenderText(Surface** out, int32_t colour) {
     if (outlined) {
         font->SetAntialias(0, 0);
         ::Font::PrintW(font, x, y, uint32_t(colour), u"%s", Text);
-        OutlinePass(s, t, Outline, uint32_t(OutlineColor));
+        TextOutlinePass(s, t, Outline, uint32_t(OutlineColor));
     }
     if (Effect != 0 && OutlineColor != colour) {
         font->SetAntialias(2, 0);
         ::Font::PrintW(font, x, y, uint32_t(colour), u"%s", Text);
-        ShadingPass(s, t);
+        TextShadingPass(s, t);
     } else {
         if (outlined)
             font->SetAntialias(2, 0);

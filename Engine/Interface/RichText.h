@@ -10,6 +10,7 @@
 #include <vector>
 
 class Font;
+class Surface;
 
 // Layout flags; left and top when no bit of a group is set.
 constexpr int32_t kLayoutCX = 0x08;
@@ -51,3 +52,11 @@ void LayoutRichText(TextMetrics& metrics, const char16_t* text, size_t length, f
 // The same in a font at its current size.
 void LayoutRichText(Font* font, const char16_t* text, size_t length, float left, float right, float top,
                     float bottom, int32_t colour, int32_t flags, std::vector<WordItem>& words);
+
+// The passes of a text's rendering, over a locked 16-bit surface. The
+// outline: every pixel within the radius of a pixel equal to text takes the
+// outline colour on black, then its edge is darkened toward black (the key)
+// by how few outline pixels surround it. The shading: each diagonal run of
+// text pixels is darkened by up to five steps toward its upper-right end.
+void TextOutlinePass(Surface* s, uint16_t text, int radius, uint32_t outlineRGB);
+void TextShadingPass(Surface* s, uint16_t text);

@@ -146,6 +146,13 @@ TEST_F(RichTextTest, FilesCannotAskForAnOutlineOrASurfaceBeyondTheBounds) {
     ASSERT_NE(tall.SurfaceNormal, nullptr);
     EXPECT_EQ(tall.SurfaceNormal->Height(), kTextSurfaceMost);
 
+    TextControl huge;  // no overflow on the way to the bound
+    huge.SetText(u"a\nb");
+    huge.TextSize = 2147483647;
+    huge.BuildSurfaces();
+    EXPECT_EQ(huge.TextSize, kTextSurfaceMost);
+    EXPECT_EQ(huge.GetHeight(), kTextSurfaceMost);
+
     TextControl rect;
     rect.SetText(u"wide");
     rect.TextSize = 16;
@@ -195,6 +202,109 @@ TEST_F(RichTextTest, ARectangleTextIsDrawnInItsColoursAndAnEmptiedTextDrawsNothi
     text->ExchangeText(empty, 1, 0);
     Steps(2);
     EXPECT_EQ(count(0xFFFFFF) + count(0xFF0000), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RichTextTest, AnOutlinedTextHidesItsShadowAndAPlainOneKeepsIt) {
+    LoadFont(0);
+    auto* ui = new Interface;
+    auto* outlined = static_cast<TextControl*>(CreateControl(CONTROL_TEXT));
+    auto* plain = static_cast<TextControl*>(CreateControl(CONTROL_TEXT));
+    Add(*ui, outlined, "_T_Outlined", 100, 100, 0);
+    Add(*ui, plain, "_T_Plain", 100, 300, 0);
+    for (TextControl* t : {outlined, plain}) {
+        t->SetText(u"Wobblemunk");
+        t->TextSize = 48;
+        t->Shadow = 3;
+        t->ShadowColor = 0x00FF00;
+        t->Effect = 0;
+    }
+    outlined->Outline = 3;
+    outlined->OutlineColor = 0x2040FF;
+    outlined->ColorNormal = 0xFFFF00;
+    plain->OutlineColor = 0xFFFFFF;  // the same as its text: no outline
+    plain->ColorNormal = 0xFFFFFF;
+    outlined->BuildSurfaces();
+    plain->BuildSurfaces();
+    // Size 48, outline 3: the pad is 48 / 8 + 3.
+    int w = 0, h = 0;
+    outlined->MeasureText(&w, &h);
+    EXPECT_EQ(outlined->GetWidth(), w + 9);
+    EXPECT_EQ(outlined->GetHeight(), 50 + 9);
+    PushProcess(new ControlMenu(ui), 0);
+    Steps(5);
+    Dump("richtext_outline");
+    auto count = [&](int top, uint32_t rgb) {
+        int n = 0;
+        for (int y = top; y < top + 80; ++y)
+            for (int x = 100; x < 500; ++x) n += Pixel(x, y) == Graphics::RGBTo16(rgb);
+        return n;
+    };
+    EXPECT_EQ(count(100, 0x00FF00), 0);
+    EXPECT_GT(count(100, 0x2040FF), 100);
+    EXPECT_GT(count(100, 0xFFFF00), 100);
+    EXPECT_GT(count(300, 0x00FF00), 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RichTextTest, TheOutlineOfOnePixelIsASmoothedSquare) {
+    Graphics::b555 = 0;
+    Graphics::BuildColorTables();
+    Surface* s = nullptr;
+    ASSERT_EQ(Graphics::CreateSurface(9, 9, &s, DDSCAPS_OFFSCREENPLAIN), 1);
+    s->ColorFill(nullptr, 0);
+    const uint16_t text = Graphics::RGBTo16(0xFFFFFF);
+    s->Row(4)[4] = text;
+    // Radius 2: every point with dx² + dy² < 4 around it, the 3 x 3 square.
+    TextOutlinePass(s, text, 2, 0xF8FC00);
+    const int rgb = Graphics::PixelToRGB[Graphics::RGBTo16(0xF8FC00)];
+    const int R = (rgb >> 16) & 0xFF, G = (rgb >> 8) & 0xFF;
+    auto shade = [&](int n) {
+        return Graphics::RGBTo16(uint32_t(R * (n - 1) / 8) << 16 | uint32_t(G * (n - 1) / 8) << 8);
+    };
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) {
+            SCOPED_TRACE(::testing::Message() << x << "," << y);
+            const int dx = std::abs(x - 4), dy = std::abs(y - 4);
+            uint16_t expect = 0;
+            if (dx == 0 && dy == 0)
+                expect = shade(9);  // the full colour
+            else if (dx + dy == 1)
+                expect = shade(6);
+            else if (dx == 1 && dy == 1)
+                expect = shade(4);
+            EXPECT_EQ(s->Row(y)[x], expect);
+        }
+    s->Release();
+}
+
+TEST_F(RichTextTest, TheShadingDarkensEachDiagonalRunTowardItsUpperRightEnd) {
+    Graphics::b555 = 0;
+    Graphics::BuildColorTables();
+    Surface* s = nullptr;
+    ASSERT_EQ(Graphics::CreateSurface(10, 10, &s, DDSCAPS_OFFSCREENPLAIN), 1);
+    s->ColorFill(nullptr, 0);
+    const uint16_t text = Graphics::RGBTo16(0xF8F8F8);
+    for (int k = 0; k < 7; ++k) s->Row(1 + k)[8 - k] = text;  // a run of seven, down to the left
+    TextShadingPass(s, text);
+    auto darkened = [](int steps) {
+        int c = Graphics::PixelToRGB[Graphics::RGBTo16(0xF8F8F8)] & 0xFF;
+        for (int i = 0; i < steps; ++i) c = c * 7 / 10;
+        return c;
+    };
+    for (int k = 0; k < 7; ++k) {
+        SCOPED_TRACE(k);
+        const int blue = Graphics::PixelToRGB[s->Row(1 + k)[8 - k]] & 0xFF;
+        // Five steps at the top end, one fewer each pixel down; the sixth on keep theirs.
+        EXPECT_EQ(blue & 0xF8, darkened(k < 5 ? 5 - k : 0) & 0xF8);
+    }
+    s->Release();
 }
 
 }  // namespace
