@@ -107,6 +107,26 @@ TEST_F(TextEntryTest, ReturnEndsTheEntryAndTheFieldReportsItsCommandWithTheText)
     EXPECT_EQ(ControlMenu::InterfaceOf(menu)->Controls[0], edit);
 }
 
+TEST_F(TextEntryTest, KeysInTheFrameOfReturnCountBeforeItEnds) {
+    StartEditing(edit);
+    Type({DIK_A}, "a");
+    Type({DIK_B}, "b");
+    // BACK has a lower code than RETURN: it is handled first. The character
+    // typed in that frame came before RETURN too.
+    nullplat::SetKey(DIK_BACK, true);
+    nullplat::SetKey(DIK_RETURN, true);
+    nullplat::PushChar('\b');
+    nullplat::PushChar('c');
+    nullplat::PushChar('\r');
+    Step();
+    nullplat::SetKey(DIK_BACK, false);
+    nullplat::SetKey(DIK_RETURN, false);
+    EXPECT_EQ(StringEditorCount, 0);
+    Step();
+    EXPECT_EQ(Shown(), u"ac");
+    EXPECT_EQ(ControlMenu::CommandOf(menu), 7);
+}
+
 TEST_F(TextEntryTest, TheLongestTextAndBack) {
     EditMaxLength = 3;
     StartEditing(edit);
