@@ -201,9 +201,11 @@ int LoadLevel(Play p, int n) {
         MusicHandle = 0;
         if (PlayListLength > 0) FXPlayMusic(PlayList[0].name, 0, 0, 0xA04);
     }
-    // Naming the sequence it already shows would not restart it.
+    // Naming the sequence it already shows would not restart it. The game
+    // clock (just restarted) also steps it on, so its first frame lasts its
+    // delay and not whatever lies between the two clocks.
     p.stage.LevelStartAnimState = AnimState{};
-    if (PlayAnims.Retort) PlayAnims.Retort->Update(&p.stage.LevelStartAnimState, "ToRetort", 0);
+    if (PlayAnims.Retort) PlayAnims.Retort->Update(&p.stage.LevelStartAnimState, "ToRetort", 1);
     p.session.LetterBonus = 0;
     p.session.PendingPrize = 0;
     for (HeroStats& h : p.session.Heroes) h.powerUps.specialShots = 0;
