@@ -167,9 +167,10 @@ uint64_t StateDigest() {
     f.Add(se.LevelNumber.Get()), f.Add(se.WarpsQueued), f.Add(se.TwoPlayers), f.Add(se.SharedLives);
     f.Add(RandomCursor), f.Add(RandomCursor2), f.Add(RandomCursor3);
     if (std::getenv("WM_REPLAY_TRACE"))
-        std::fprintf(stderr, "frame %u stage %d cursors %d %d %d anim %d %d %u\n", st.Frame, se.LevelNumber.Get(),
-                     RandomCursor, RandomCursor2, RandomCursor3, st.LevelStartAnimState.sequence,
-                     st.LevelStartAnimState.frame, st.LevelStartAnimState.frameStart);
+        std::fprintf(stderr, "frame %u stage %d cursors %d %d %d anim %d %d %u\n", st.Frame,
+                     se.LevelNumber.Get(), RandomCursor, RandomCursor2, RandomCursor3,
+                     st.LevelStartAnimState.sequence, st.LevelStartAnimState.frame,
+                     st.LevelStartAnimState.frameStart);
     return f.h;
 }
 
