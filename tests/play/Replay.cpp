@@ -223,7 +223,8 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
                         if (e.a >= 0 && e.a < 2) {
                             joys[e.a].x = e.b;
                             joys[e.a].y = e.c;
-                            for (int i = 0; i < plat::kJoyButtons; ++i) joys[e.a].buttons[i] = (e.d >> i) & 1;
+                            for (int i = 0; i < plat::kJoyButtons; ++i)
+                                joys[e.a].buttons[i] = ((e.d >> i) & 1) ? 0x80 : 0;
                             nullplat::SetJoystickCount(2);
                             nullplat::SetJoystick(e.a, joys[e.a]);
                         }
