@@ -58,6 +58,7 @@ TEST_F(ReplayTest, EveryReplayGivesItsDigestsTwice) {
 // What the castle replay does, frame by frame.
 struct Seen {
     int stage = 0, starting = 0, monsters = 0, heroes = 0, warps = 0;
+    bool leftLevelGone = false, currentIsGrids = false;
     float hero1x = 0, hero2x = 0;
     uint32_t frame = 0;
 };
@@ -79,6 +80,10 @@ TEST_F(ReplayTest, TheCastleStartRunsTheStageFlow) {
             else
                 ++s.monsters;
         }
+        // The stage load's own level never becomes current: the switch
+        // destroys the level left, and the current one is the grid's.
+        s.leftLevelGone = !TheWorld.WorldGrid[0];
+        s.currentIsGrids = TheWorld.CurrentLevel && TheWorld.IsGridLevel(TheWorld.CurrentLevel);
         s.hero1x = TheStage.Creatures[0].x;
         s.hero2x = TheStage.Creatures[1].x;
     });
@@ -100,6 +105,10 @@ TEST_F(ReplayTest, TheCastleStartRunsTheStageFlow) {
     EXPECT_EQ(seen[219].stage, 1);
     EXPECT_EQ(seen[220].stage, 2);
     EXPECT_EQ(seen[220].starting, 1);
+    EXPECT_FALSE(seen[219].leftLevelGone);
+    EXPECT_TRUE(seen[220].leftLevelGone);
+    EXPECT_TRUE(seen[220].currentIsGrids);
+    EXPECT_TRUE(seen[1].currentIsGrids);
     EXPECT_EQ(seen[250].monsters, 5);
     EXPECT_EQ(seen[300].starting, 0);
     // No monster left: 800 frames later stage 3 starts.
