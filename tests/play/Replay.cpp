@@ -100,6 +100,8 @@ bool Parse(const std::string& text, Script& script, std::string& error) {
                    ParseInt(w[3], v[1])) {
             script.players = v[0];
             script.shared = v[1];
+        } else if (c == "device" && ints(1, 2) && (v[0] == 1 || v[0] == 2) && (v[1] == 0 || v[1] == 1)) {
+            script.devices[v[0] - 1] = v[1];
         } else if (c == "key" && w.size() == 4 && ParseInt(w[1], v[0]) && ParseInt(w[2], v[1]) &&
                    (w[3] == "down" || w[3] == "up")) {
             script.events.push_back({v[0], Event::Key, v[1], w[3] == "down", 0, 0});
@@ -231,6 +233,10 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
     Settings.DetailLevel = 1;
     Settings.SoundEnable = 1;
     EffectsEnabled = 1;
+    for (int i = 0; i < 2; ++i) {
+        Settings.InputDevice[i] = script.devices[i];
+        PlayerJoystick[i] = uint8_t(i);
+    }
     Hooks = ShellHooks();
     RegisterWorldHooks();
     RegisterPlayHooks();

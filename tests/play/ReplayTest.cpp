@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -117,6 +118,25 @@ TEST_F(ReplayTest, TheCastleStartRunsTheStageFlow) {
     EXPECT_EQ(seen[320 + 800].stage, 2);
     EXPECT_EQ(seen[320 + 801].stage, 3);
     EXPECT_EQ(seen[320 + 801].starting, 1);
+}
+
+TEST_F(ReplayTest, JoysticksSteerTheHeroes) {
+    const replay::Script script = Load(kReplays / "castle_joysticks.replay");
+    float x1[201] = {}, x2[201] = {}, y1[201] = {};
+    int starting[201] = {};
+    replay::Run(script, [&](int f) {
+        x1[f] = TheStage.Creatures[0].x;
+        x2[f] = TheStage.Creatures[1].x;
+        y1[f] = TheStage.Creatures[0].y;
+        starting[f] = TheStage.LevelStarting;
+    });
+    EXPECT_EQ(starting[69], 1);
+    EXPECT_EQ(starting[70], 0);  // the fire button
+    EXPECT_GT(x1[119], x1[81] + 50);
+    EXPECT_LT(x2[139], x2[81] - 50);
+    float top = y1[120];
+    for (int f = 121; f < 160; ++f) top = std::min(top, y1[f]);
+    EXPECT_LT(top, y1[119] - 20);  // the jump button
 }
 
 }  // namespace
