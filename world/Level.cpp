@@ -256,6 +256,9 @@ int Level::Load(const World& world, const char* path) {
         if (report.magic)
             LogPrintf("Level file %s: %zu bytes, shorter than its header; the level stays empty\n", path,
                       size);
+        else
+            LogPrintf("Level file %s is no level file (no \"LVL\" at its start); the level stays empty\n",
+                      path);
     } else {
         if (!report.complete)
             LogPrintf("Level file %s is cut short, the rest is dropped: %s\n", path,

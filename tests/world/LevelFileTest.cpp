@@ -361,8 +361,10 @@ TEST_F(LevelFileTest, MissingFileGivesZeroAndWrongMagicStillReadsMessages) {
     std::string f = Fixture();
     f[0] = 'X';
     Put("Levels\\Castle\\Level_003_002.txt", "*MESSAGE\n{\n*POSX 5\n*TEXT Still here\n}\n");
+    wmtest::WriteFile("Log.txt", "");
     ASSERT_EQ(Load(f), 1);
     EXPECT_EQ(Present(), 0);
+    EXPECT_TRUE(LogMentions("Level_003_002 is no level file"));
     EXPECT_EQ(level->ambientRed, 255);
     EXPECT_EQ(level->lightMode, 1);
     ASSERT_TRUE(level->messages[0].text);
