@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -259,6 +260,9 @@ int Level::Load(const World& world, const char* path) {
         if (report.magic)
             LogPrintf("Level file %s: %zu bytes, shorter than its header; the level stays empty\n", path,
                       size);
+        else
+            LogPrintf("Level file %s is no level file (no \"LVL\" at its start); the level stays empty\n",
+                      path);
     } else {
         if (!report.complete)
             LogPrintf("Level file %s is cut short, the rest is dropped: %s\n", path,
@@ -278,18 +282,19 @@ int Level::Load(const World& world, const char* path) {
         }
 
         // A level repeats a few names hundreds of times: look each up once.
-        std::vector<std::pair<std::string, const ElementDef*>> known;
+        // Hashed: a damaged file of many distinct names must not cost the
+        // square of their number.
+        std::unordered_map<std::string, const ElementDef*> known;
         int from = 0;
         for (size_t i = 0; i < data.elements.size(); ++i) {
             const levelfile::ElementRecord& r = data.elements[i];
             const ElementDef* def = nullptr;
-            auto hit =
-                std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.first == r.name; });
+            auto hit = known.find(r.name);
             if (hit != known.end()) {
                 def = hit->second;
             } else {
                 def = ElementDefs::Get(world, ElementDefs::FindByName(world, r.name.c_str()));
-                known.emplace_back(r.name, def);
+                known.emplace(r.name, def);
             }
             PlacedElement* e = Place(def, r.x, r.y, r.name.c_str(), from);
             if (!e) continue;

@@ -62,7 +62,10 @@ int BlockOf(const char* afterName, const char* keyword, const char** begin, cons
     if (!afterName) return 0;
     const char* open = std::strchr(afterName, '{');
     if (!open) return 0;
-    const char* star = std::strchr(afterName, '*');
+    // Keywords start on a later line: a star in the keyword's own value is
+    // part of that value.
+    const char* eol = std::strpbrk(afterName, "\r\n");
+    const char* star = eol && eol < open ? std::strchr(eol, '*') : nullptr;
     if (star && star < open)
         LogPrintf("Script: *%s has no block of its own and takes the next one\n", keyword ? keyword : "");
     *begin = open;

@@ -130,6 +130,13 @@ TEST_F(ElementsTest, AKeywordWithoutABlockTakesTheNextOneAndSaysSo) {
     EXPECT_EQ(ElementDefs::FindByName(*world, "Found"), 0);
     EXPECT_EQ(ElementDefs::FindByName(*world, "Next"), 2);
     EXPECT_TRUE(LogMentions("*ELEMENT has no block of its own"));
+
+    // A star in the keyword's own value is no keyword before the block.
+    world = std::make_unique<World>();
+    wmtest::WriteFile("Log.txt", "");
+    Parse("*ELEMENT Star*Brick\n{\n*PARAM 4\n}\n");
+    EXPECT_EQ(Def("Star*Brick").PARAM, 4);
+    EXPECT_FALSE(LogMentions("has no block of its own"));
 }
 
 TEST_F(ElementsTest, LoadGroupsReadsEveryGroupFileOfTheEpisode) {

@@ -213,6 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"# x\nAMBIENT 1 2 300\n", "bad.lvs:2: ", "blue must be a whole number from 0 to 255"},
         BadSource{"ELEMENT Brick 1 2 3\n", "bad.lvs:1: ", "usage: ELEMENT name x y w h"},
         BadSource{"\nELEMENT Brick 1 2 3 4 flags=solid,glass\n", "bad.lvs:2: ", "unknown flag 'glass'"},
+        BadSource{"ELEMENT Brick 1 2 3 4 flags=\n", "bad.lvs:1: ", "flags= needs a list or 'none'"},
         BadSource{"ELEMENT Brick 1 2 3 4 control=Fly\n", "bad.lvs:1: ", "unknown control 'Fly'"},
         BadSource{"ELEMENT " + std::string(32, 'n') + " 1 2 3 4\n",
                   "bad.lvs:1: ", "element name '" + std::string(32, 'n') + "' is longer than 31 characters"},

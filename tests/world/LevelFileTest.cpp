@@ -2,6 +2,7 @@
 // byte by byte at the offsets of the layout, not with our compiler, so a
 // mistake shared by the writer and the reader still shows.
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -360,8 +361,10 @@ TEST_F(LevelFileTest, MissingFileGivesZeroAndWrongMagicStillReadsMessages) {
     std::string f = Fixture();
     f[0] = 'X';
     Put("Levels\\Castle\\Level_003_002.txt", "*MESSAGE\n{\n*POSX 5\n*TEXT Still here\n}\n");
+    wmtest::WriteFile("Log.txt", "");
     ASSERT_EQ(Load(f), 1);
     EXPECT_EQ(Present(), 0);
+    EXPECT_TRUE(LogMentions("Level_003_002 is no level file"));
     EXPECT_EQ(level->ambientRed, 255);
     EXPECT_EQ(level->lightMode, 1);
     ASSERT_TRUE(level->messages[0].text);
@@ -474,6 +477,29 @@ TEST_F(LevelFileTest, UnterminatedNamesAreCutToTheirFields) {
     ASSERT_EQ(Load(f), 1);
     EXPECT_EQ(std::strlen(level->backgroundName), 31u);
     EXPECT_STREQ(level->elements[0].name, "ladder");  // 31 E's match no element
+}
+
+// A damaged file of many thousand distinct names that no definition has:
+// the names looked up once each stay cheap, and a known name after them is
+// still placed.
+TEST_F(LevelFileTest, ManyUnknownNamesStillLoad) {
+    const int elements = 150000;
+    std::string f(88 + 84 * size_t(elements + 1) + 704, '\0');
+    PutText(f, 0, std::string("LVL\0", 4));
+    Put32(f, 20, uint32_t(elements + 1));
+    for (int i = 0; i < elements; ++i) {
+        size_t at = 88 + 84 * size_t(i);
+        char name[16];
+        std::snprintf(name, sizeof name, "N%07d", i);
+        PutText(f, at, name);
+    }
+    const size_t last = 88 + 84 * size_t(elements);
+    PutText(f, last, "Brick");
+    Put32(f, last + 32, 75);
+    Put32(f, last + 48, 3);
+    ASSERT_EQ(Load(f), 1);
+    EXPECT_EQ(Present(), 1);
+    EXPECT_EQ(level->elements[0].x, 75);
 }
 
 TEST_F(LevelFileTest, ElementsAndLightsStopAtTheirTables) {

@@ -287,6 +287,13 @@ struct Compiler {
             if (key == "flags") {
                 r.flags = 0;
                 if (Lower(value) == "none") continue;
+                // An empty list would silently make the element invisible
+                // and passable: no flags are written as "none".
+                if (value.empty()) {
+                    Error("flags= needs a list or 'none'");
+                    ok = false;
+                    continue;
+                }
                 std::stringstream parts(value);
                 std::string part;
                 while (std::getline(parts, part, ',')) {
