@@ -52,6 +52,21 @@ protected:
         UpdateProcesses();
         RenderProcesses();
     }
+    // One frame as the shell shows it: the same on a cleared back buffer,
+    // which is then presented.
+    static void PresentedFrame(uint32_t ms) {
+        nullplat::AdvanceTicks(ms);
+        Input::Poll();
+        UpdateProcesses();
+        Graphics::DrawTarget()->ColorFill(nullptr, 0);
+        RenderProcesses();
+        DXFlip(0);
+    }
+    // A pixel of the last presented frame.
+    static uint16_t Pixel(int x, int y) { return nullplat::LastFrame()[size_t(y) * 800 + size_t(x)]; }
+    static void MouseTo(int x, int y, bool left = false) {
+        nullplat::SetMouse(x - Input::MouseX, y - Input::MouseY, left, false, false);
+    }
     static void Frames(int n, uint32_t ms = 125) {
         for (int i = 0; i < n; ++i) Frame(ms);
     }

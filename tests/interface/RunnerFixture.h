@@ -76,12 +76,7 @@ protected:
         plat::Event e;
         while (plat::PollEvent(e))
             if (e.type == plat::EventType::Char) Screen::SendChar(e.ch, 0);
-        nullplat::AdvanceTicks(ms);
-        Input::Poll();
-        UpdateProcesses();
-        Graphics::DrawTarget()->ColorFill(nullptr, 0);
-        RenderProcesses();
-        DXFlip(0);
+        PresentedFrame(ms);
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) Step();
@@ -93,10 +88,6 @@ protected:
         nullplat::SetKey(dik, false);
         Step();
     }
-    static void MouseTo(int x, int y, bool left = false) {
-        nullplat::SetMouse(x - Input::MouseX, y - Input::MouseY, left, false, false);
-    }
-    static uint16_t Pixel(int x, int y) { return nullplat::LastFrame()[size_t(y) * 800 + size_t(x)]; }
 
     // The last presented frame as a 24-bit BMP in $WM_FRAME_DUMP, if set.
     static void Dump(const char* name) {
