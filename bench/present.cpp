@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/peer/SdlPeer.h"
 #include "platform/Platform.h"
 
 namespace {
 
-constexpr int kW = 800, kH = 600;
+using sdlpeer::kH;
+using sdlpeer::kW;
 
 // A frame with the look of the loading screen: smooth gradients with detail.
 std::vector<uint16_t> Frame() {
@@ -93,58 +95,24 @@ void BM_PresentSdlPeer(benchmark::State& state) {
         state.SkipWithError("no SDL");
         return;
     }
-    int w = kW, h = kH;
-    Uint32 flags = SDL_WINDOW_SHOWN;
-    if (full) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-            w = mode.w;
-            h = mode.h;
-        }
-    }
-    SDL_Window* win = SDL_CreateWindow("peer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, 0) : nullptr;
-    SDL_Texture* tex =
-        ren ? SDL_CreateTexture(ren, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH) : nullptr;
-    if (!tex) {
+    sdlpeer::Peer peer;
+    if (!peer.Open("peer", full)) {
         state.SkipWithError(SDL_GetError());
-        if (ren) SDL_DestroyRenderer(ren);
-        if (win) SDL_DestroyWindow(win);
+        peer.Close();
         return;
-    }
-    SDL_RenderSetLogicalSize(ren, kW, kH);
-    std::vector<uint32_t> table(65536);
-    for (uint32_t p = 0; p < 65536; ++p) {
-        uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-        table[p] = 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) |
-                   ((b << 3) | (b >> 2));
     }
     const auto& f = TheFrame();
     SDL_Event e;
     for (auto _ : state) {
-        void* dst = nullptr;
-        int pitch = 0;
-        SDL_LockTexture(tex, nullptr, &dst, &pitch);
-        for (int y = 0; y < kH; ++y) {
-            const uint16_t* s = f.data() + size_t(y) * kW;
-            uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + size_t(y) * size_t(pitch));
-            for (int x = 0; x < kW; ++x) d[x] = table[s[x]];
-        }
-        SDL_UnlockTexture(tex);
-        SDL_RenderClear(ren);
-        SDL_RenderCopy(ren, tex, nullptr, nullptr);
-        SDL_RenderPresent(ren);
+        peer.Present(f.data());
         while (SDL_PollEvent(&e)) {
         }
     }
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(ren, &info);
+    SDL_GetRendererInfo(peer.ren, &info);
     state.SetLabel(std::string(full ? "full screen, " : "windowed, ") + "SDL renderer " +
                    (info.name ? info.name : "?"));
-    SDL_DestroyTexture(tex);
-    SDL_DestroyRenderer(ren);
-    SDL_DestroyWindow(win);
+    peer.Close();
 }
 BENCHMARK(BM_PresentSdlPeer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

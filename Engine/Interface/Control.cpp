@@ -132,30 +132,32 @@ void Control::Draw() {
     DrawSurface(s, GetWidth(), GetHeight());
 }
 
-int Control::GetWidth() {
-    switch (State) {
+namespace {
+
+// The picture of the control's state; null in a state without one.
+const Bitmap* StateImage(const Control& c) {
+    switch (c.State) {
         case kStateNormal:
-            return int(ImageNormal.width);
+            return &c.ImageNormal;
         case kStateDisable:
-            return int(ImageDisable.width);
+            return &c.ImageDisable;
         case kStateSelect:
-            return int(ImageSelect.width);
+            return &c.ImageSelect;
         default:
-            return 0;
+            return nullptr;
     }
 }
 
+}  // namespace
+
+int Control::GetWidth() {
+    const Bitmap* b = StateImage(*this);
+    return b ? int(b->width) : 0;
+}
+
 int Control::GetHeight() {
-    switch (State) {
-        case kStateNormal:
-            return int(ImageNormal.height);
-        case kStateDisable:
-            return int(ImageDisable.height);
-        case kStateSelect:
-            return int(ImageSelect.height);
-        default:
-            return 0;
-    }
+    const Bitmap* b = StateImage(*this);
+    return b ? int(b->height) : 0;
 }
 
 void Control::RestartEffect(const char* name) {

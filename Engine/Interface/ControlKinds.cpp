@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Engine/Core/Convert.h"
@@ -116,35 +117,58 @@ void PasswordControl::BuildSurfaces() {
 
 // ---- KEY and JOY ----
 
-int KeyControl::HandleInput(int* command) {
-    WasCapturing = Capturing;
-    if (FocusedControl != this) Capturing = 0;
-    if (Capturing) {
-        const int code = Input::FirstKeyPressed();
-        if (code >= 1 && code <= 255) {
-            Capturing = WasCapturing = 0;
-            KeyCode = code;
-            SetText(KeyName(code));
-            BuildSurfaces();
-            ControlEffectStarter(this, "PickOff");
-            // The key just stored must not also move the focus.
+namespace {
+
+// KEY and JOY bind alike: a click starts the capture ("???"), the first code
+// pressed is stored and ends it, and losing the focus or a second click gives
+// it up showing the old binding. `caught` gives the code pressed now or -1,
+// `store` keeps one, `name` shows the binding.
+void ShowBinding(Control* c, const char16_t* name) { c->SetText(name); }
+void ShowBinding(Control* c, const std::u16string& name) { c->SetText(name.c_str()); }
+
+template <class Caught, class Store, class Name>
+int HandleCapture(Control* c, int32_t& capturing, int32_t& wasCapturing, int* command, Caught caught,
+                  Store store, Name name) {
+    wasCapturing = capturing;
+    if (FocusedControl != c) capturing = 0;
+    if (capturing) {
+        const int code = caught();
+        if (code >= 0) {
+            capturing = wasCapturing = 0;
+            store(code);
+            ShowBinding(c, name());
+            c->BuildSurfaces();
+            ControlEffectStarter(c, "PickOff");
+            // The code just stored must not also move the focus.
             MenuNavigationEnabled = 0;
         }
         return 1;
     }
-    if (WasCapturing) {
-        if (FocusedControl == this) FocusedControl = nullptr;
-        SetText(KeyName(KeyCode));
-        BuildSurfaces();
+    if (wasCapturing) {
+        if (FocusedControl == c) FocusedControl = nullptr;
+        ShowBinding(c, name());
+        c->BuildSurfaces();
         return 1;
     }
-    if (Control::HandleInput(command) == 0) {
-        Capturing = 1;
-        FocusedControl = this;
-        SetText(u"???");
-        BuildSurfaces();
+    if (c->Control::HandleInput(command) == 0) {
+        capturing = 1;
+        FocusedControl = c;
+        c->SetText(u"???");
+        c->BuildSurfaces();
     }
     return 1;
+}
+
+}  // namespace
+
+int KeyControl::HandleInput(int* command) {
+    return HandleCapture(
+        this, Capturing, WasCapturing, command,
+        [] {
+            const int code = Input::FirstKeyPressed();
+            return code >= 1 && code <= 255 ? code : -1;
+        },
+        [this](int code) { KeyCode = code; }, [this] { return KeyName(KeyCode); });
 }
 
 void KeyControl::ExchangeByte(uint8_t* value, int get) {
@@ -159,34 +183,14 @@ void KeyControl::ExchangeByte(uint8_t* value, int get) {
 }
 
 int JoyControl::HandleInput(int* command) {
-    WasCapturing = Capturing;
-    if (FocusedControl != this) Capturing = 0;
-    if (Capturing) {
-        const int joystick = std::clamp(JoystickNumber, 0, plat::kMaxJoysticks - 1);
-        const int button = Input::FirstJoystickButton(joystick);
-        if (button >= 0 && button <= kMaxJoyButtonIndex) {
-            Capturing = WasCapturing = 0;
-            Button = button;
-            SetText(JoyButtonName(button).c_str());
-            BuildSurfaces();
-            ControlEffectStarter(this, "PickOff");
-            MenuNavigationEnabled = 0;
-        }
-        return 1;
-    }
-    if (WasCapturing) {
-        if (FocusedControl == this) FocusedControl = nullptr;
-        SetText(JoyButtonName(Button).c_str());
-        BuildSurfaces();
-        return 1;
-    }
-    if (Control::HandleInput(command) == 0) {
-        Capturing = 1;
-        FocusedControl = this;
-        SetText(u"???");
-        BuildSurfaces();
-    }
-    return 1;
+    return HandleCapture(
+        this, Capturing, WasCapturing, command,
+        [this] {
+            const int joystick = std::clamp(JoystickNumber, 0, plat::kMaxJoysticks - 1);
+            const int button = Input::FirstJoystickButton(joystick);
+            return button >= 0 && button <= kMaxJoyButtonIndex ? button : -1;
+        },
+        [this](int button) { Button = button; }, [this] { return JoyButtonName(Button); });
 }
 
 void JoyControl::ExchangeByte(uint8_t* value, int get) {

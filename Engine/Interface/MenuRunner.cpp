@@ -38,15 +38,22 @@ void ControlMenu::DeleteInterface() {
     Ui = nullptr;
 }
 
+namespace {
+
+// The runner behind a handle, or null when it is gone (or none was given).
+ControlMenu* RunnerOf(ProcessHandle runner) {
+    return runner.Id ? dynamic_cast<ControlMenu*>(FindProcess(runner)) : nullptr;
+}
+
+}  // namespace
+
 Interface* ControlMenu::InterfaceOf(ProcessHandle runner) {
-    if (runner.Id == 0) return nullptr;
-    auto* menu = dynamic_cast<ControlMenu*>(FindProcess(runner));
+    auto* menu = RunnerOf(runner);
     return menu ? menu->Ui : nullptr;
 }
 
 void ControlMenu::Detach(ProcessHandle runner) {
-    if (runner.Id == 0) return;
-    auto* menu = dynamic_cast<ControlMenu*>(FindProcess(runner));
+    auto* menu = RunnerOf(runner);
     if (!menu) return;
     menu->Command = *menu->CommandOut;
     menu->CommandOut = &menu->Command;
@@ -54,8 +61,7 @@ void ControlMenu::Detach(ProcessHandle runner) {
 }
 
 int32_t ControlMenu::CommandOf(ProcessHandle runner) {
-    if (runner.Id == 0) return 0;
-    auto* menu = dynamic_cast<ControlMenu*>(FindProcess(runner));
+    auto* menu = RunnerOf(runner);
     return menu ? *menu->CommandOut : 0;
 }
 

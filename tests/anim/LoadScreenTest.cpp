@@ -85,6 +85,19 @@ protected:
     }
 };
 
+// The build's first font and its text table, as the game finds them.
+void UseFont() {
+    fs::create_directories("fonts");
+    fs::copy_file(fs::path(WM_GEN_DATA_DIR) / "fonts" / "font0.ttf", "fonts/font0.ttf");
+    ASSERT_EQ(Fonts[0].Load("fonts\\font0.ttf"), 1);
+}
+void UseFontAndTexts() {
+    ASSERT_NO_FATAL_FAILURE(UseFont());
+    fs::create_directories("Data/Texts/eng");
+    fs::copy_file(fs::path(WM_GEN_DATA_DIR) / "Texts/eng/str_eng.txt", "Data/Texts/eng/str_eng.txt");
+    ASSERT_EQ(Texts.Load("Data\\Texts\\eng\\str_eng.txt"), 1);
+}
+
 TEST_F(LoadScreenTest, TheBarCalibratesFromTheLastRun) {
     WriteBar();
     wmtest::WriteFile("Some/file.dat", "x");
@@ -247,12 +260,7 @@ TEST_F(LoadScreenTest, LoadingIniNumbersAtTheLimitsDrawNothingAmiss) {
     // next to one sound text; the picture is still drawn.
     animtest::WriteBmp("Pics/Loading1.jpg", 800, 600, [](int, int) { return 0x2040A0u; });
     animtest::WriteBmp("Pics/Logo.bmp", 20, 20, [](int, int) { return 0xFFFFFFu; });
-    fs::create_directories("fonts");
-    fs::copy_file(fs::path(WM_GEN_DATA_DIR) / "fonts" / "font0.ttf", "fonts/font0.ttf");
-    ASSERT_EQ(Fonts[0].Load("fonts\\font0.ttf"), 1);
-    fs::create_directories("Data/Texts/eng");
-    fs::copy_file(fs::path(WM_GEN_DATA_DIR) / "Texts/eng/str_eng.txt", "Data/Texts/eng/str_eng.txt");
-    ASSERT_EQ(Texts.Load("Data\\Texts\\eng\\str_eng.txt"), 1);
+    ASSERT_NO_FATAL_FAILURE(UseFontAndTexts());
     wmtest::WriteFile("Pics/Loading.ini",
                       "[Settings]\n"
                       "Text0 = Loading_hint, 2147483600, 300, 40, 0xFFFFFF\n"
@@ -274,9 +282,7 @@ TEST_F(LoadScreenTest, LoadingIniNumbersAtTheLimitsDrawNothingAmiss) {
 // is drawn at the largest size and the log says so.
 TEST_F(LoadScreenTest, AHugeTextSizeIsDrawnAtTheLargestSize) {
     animtest::WriteBmp("Pics/Loading1.jpg", 800, 600, [](int, int) { return 0x000000u; });
-    fs::create_directories("fonts");
-    fs::copy_file(fs::path(WM_GEN_DATA_DIR) / "fonts" / "font0.ttf", "fonts/font0.ttf");
-    ASSERT_EQ(Fonts[0].Load("fonts\\font0.ttf"), 1);
+    ASSERT_NO_FATAL_FAILURE(UseFont());
     wmtest::WriteFile("Pics/Loading.ini", "[Settings]\nText0 = W, 10, 590, 32000, 0xFFFFFF\n");
     BeginLoading(nullptr, u"");
     int top = 600, bottom = -1;
@@ -314,15 +320,6 @@ Box BoxOf(uint16_t colour, int x0, int y0, int x1, int y1) {
                 ++b.count;
             }
     return b;
-}
-
-void UseFontAndTexts() {
-    fs::create_directories("fonts");
-    fs::copy_file(fs::path(WM_GEN_DATA_DIR) / "fonts" / "font0.ttf", "fonts/font0.ttf");
-    ASSERT_EQ(Fonts[0].Load("fonts\\font0.ttf"), 1);
-    fs::create_directories("Data/Texts/eng");
-    fs::copy_file(fs::path(WM_GEN_DATA_DIR) / "Texts/eng/str_eng.txt", "Data/Texts/eng/str_eng.txt");
-    ASSERT_EQ(Texts.Load("Data\\Texts\\eng\\str_eng.txt"), 1);
 }
 
 // The title is centred with a black shadow 2 pixels right and down; each

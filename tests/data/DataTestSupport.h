@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the data-file tests: a fresh directory with its own log and an
-// empty source list, and small load/pack helpers.
+// empty source list (and, where asked, default settings), and small load/pack
+// helpers.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,26 @@
 
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Settings.h"
 #include "tests/support/TestSupport.h"
 #include "tools/packtool/PackWriter.h"
 
 namespace datatest {
 
 using DataTest = wmtest::DataDirTest;
+
+// A data test that starts and ends with the settings at their defaults.
+class SettingsDataTest : public DataTest {
+protected:
+    void SetUp() override {
+        DataDirTest::SetUp();
+        ResetSettingsToDefaults();
+    }
+    void TearDown() override {
+        ResetSettingsToDefaults();
+        DataDirTest::TearDown();
+    }
+};
 
 // The file's bytes as DataLoadFile gives them, or nothing.
 inline std::optional<std::string> LoadAsString(const char* name) {

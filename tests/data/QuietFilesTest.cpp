@@ -25,16 +25,8 @@ using wmtest::WriteFile;
 
 namespace {
 
-class QuietFiles : public datatest::DataTest {
+class QuietFiles : public datatest::SettingsDataTest {
 protected:
-    void SetUp() override {
-        DataDirTest::SetUp();
-        ResetSettingsToDefaults();
-    }
-    void TearDown() override {
-        ResetSettingsToDefaults();
-        DataDirTest::TearDown();
-    }
     static int LinesWith(const std::string& part) {
         int n = 0;
         for (const std::string& l : LogLines()) n += l.find(part) != std::string::npos;

@@ -17,16 +17,8 @@ using wmtest::WriteFile;
 
 namespace {
 
-class SettingsTest : public datatest::DataTest {
+class SettingsTest : public datatest::SettingsDataTest {
 protected:
-    void SetUp() override {
-        DataDirTest::SetUp();
-        ResetSettingsToDefaults();
-    }
-    void TearDown() override {
-        ResetSettingsToDefaults();
-        DataDirTest::TearDown();
-    }
     std::string Log() { return ReadFile("Log.txt"); }
 };
 

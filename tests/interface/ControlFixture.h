@@ -19,6 +19,7 @@
 #include "Engine/Interface/ControlMenu.h"
 #include "Engine/Interface/TextEntry.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/interface/UiArt.h"
 #include "tests/support/TestSupport.h"
 
 namespace ctltest {
@@ -55,16 +56,7 @@ inline std::vector<std::string> EffectNames() {
     return out;
 }
 
-// A solid 32-bit picture.
-inline void SolidPicture(Bitmap& b, int w, int h, uint32_t rgb) {
-    ASSERT_EQ(b.Create(uint32_t(w), uint32_t(h), 32), 1);
-    for (int i = 0; i < w * h; ++i) {
-        b.pixels[i * 4 + 0] = uint8_t(rgb);
-        b.pixels[i * 4 + 1] = uint8_t(rgb >> 8);
-        b.pixels[i * 4 + 2] = uint8_t(rgb >> 16);
-        b.pixels[i * 4 + 3] = 255;
-    }
-}
+using uitest::SolidPicture;
 
 class ControlTestBase : public wmtest::DataDirTest {
 protected:
@@ -95,15 +87,7 @@ protected:
         Input::MouseX = Input::MouseY = 0;
         for (auto& j : Input::Joysticks) j = JoystickSlot{};
     }
-    // The real font files from the build's generated data.
-    static void LoadFont(int index) {
-        namespace fs = std::filesystem;
-        const std::string name = "font" + std::to_string(index) + ".ttf";
-        fs::create_directories("fonts");
-        if (!fs::exists("fonts/" + name))
-            fs::copy_file(fs::path(WM_GEN_DATA_DIR) / "fonts" / name, "fonts/" + name);
-        ASSERT_EQ(Fonts[index].Load(("fonts\\" + name).c_str()), 1);
-    }
+    static void LoadFont(int index) { uitest::LoadFont(index); }
     // A control that has appeared: shown and taking input at its place.
     static void Appear(Control& c) {
         c.Shown = 1;

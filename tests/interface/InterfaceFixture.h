@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "Engine/Core/Clock.h"
@@ -51,6 +52,21 @@ protected:
         UpdateProcesses();
         RenderProcesses();
     }
+    // One frame as the shell shows it: the same on a cleared back buffer,
+    // which is then presented.
+    static void PresentedFrame(uint32_t ms) {
+        nullplat::AdvanceTicks(ms);
+        Input::Poll();
+        UpdateProcesses();
+        Graphics::DrawTarget()->ColorFill(nullptr, 0);
+        RenderProcesses();
+        DXFlip(0);
+    }
+    // A pixel of the last presented frame.
+    static uint16_t Pixel(int x, int y) { return nullplat::LastFrame()[size_t(y) * 800 + size_t(x)]; }
+    static void MouseTo(int x, int y, bool left = false) {
+        nullplat::SetMouse(x - Input::MouseX, y - Input::MouseY, left, false, false);
+    }
     static void Frames(int n, uint32_t ms = 125) {
         for (int i = 0; i < n; ++i) Frame(ms);
     }
@@ -58,14 +74,17 @@ protected:
         ui.Parse(text.data(), text.data() + text.size());
     }
 
-    // The menu sounds, each as the same short tone with room for 16 plays,
-    // so that every play in a test leaves a copy behind to be counted.
-    static void MenuSounds() {
+    // The menu sounds, each as the same short tone with room for `sources`
+    // plays, so that every play in a test leaves a copy behind to be counted.
+    static void MenuSounds(std::initializer_list<const char*> names = {"Slide", "Drop", "PickOn", "PickOff",
+                                                                       "Click"},
+                           int sources = 16) {
         wmtest::WriteFile("Sound/tone.ogg",
                           wmtest::ReadFile(std::string(WM_BINARY_DIR) + "/soundfixtures/mono44100.ogg"));
         std::string bank;
-        for (const char* n : {"Slide", "Drop", "PickOn", "PickOff", "Click"})
-            bank += std::string("*SOUND ") + n + "\n{\n *FILE tone.ogg\n *MAX_SOURCES 16\n}\n";
+        for (const char* n : names)
+            bank += std::string("*SOUND ") + n + "\n{\n *FILE tone.ogg\n *MAX_SOURCES " +
+                    std::to_string(sources) + "\n}\n";
         wmtest::WriteFile("Sound/Menu.ini", bank);
         ASSERT_EQ(FXInit(), 0);
     }

@@ -53,12 +53,7 @@ protected:
     // One frame as the shell runs it, on a cleared back buffer, presented.
     // Returns the command the menu read in it.
     int32_t Step(uint32_t ms = 20) {
-        nullplat::AdvanceTicks(ms);
-        Input::Poll();
-        UpdateProcesses();
-        Graphics::DrawTarget()->ColorFill(nullptr, 0);
-        RenderProcesses();
-        DXFlip(0);
+        PresentedFrame(ms);
         return command;
     }
     // The commands read in n frames.
@@ -67,11 +62,7 @@ protected:
         for (int i = 0; i < n; ++i) seen.push_back(Step());
         return seen;
     }
-    static uint16_t Pixel(int x, int y) { return nullplat::LastFrame()[size_t(y) * 800 + size_t(x)]; }
     static uint16_t Rgb(uint32_t c) { return Graphics::RGBTo16(c); }
-    static void MouseTo(int x, int y, bool left = false) {
-        nullplat::SetMouse(x - Input::MouseX, y - Input::MouseY, left, false, false);
-    }
     static int Count(const std::vector<int32_t>& v, int32_t what) {
         int n = 0;
         for (int32_t c : v) n += c == what;

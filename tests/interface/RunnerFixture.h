@@ -20,6 +20,7 @@
 #include "Engine/Interface/Tooltip.h"
 #include "platform/KeyCodes.h"
 #include "tests/interface/InterfaceFixture.h"
+#include "tests/interface/UiArt.h"
 
 namespace runtest {
 
@@ -42,14 +43,7 @@ protected:
         InterfaceFixture::TearDown();
     }
 
-    static void LoadFont(int index) {
-        namespace fs = std::filesystem;
-        const std::string name = "font" + std::to_string(index) + ".ttf";
-        fs::create_directories("fonts");
-        if (!fs::exists("fonts/" + name))
-            fs::copy_file(fs::path(WM_GEN_DATA_DIR) / "fonts" / name, "fonts/" + name);
-        ASSERT_EQ(Fonts[index].Load(("fonts\\" + name).c_str()), 1);
-    }
+    static void LoadFont(int index) { uitest::LoadFont(index); }
 
     // A button of w x h in one colour (another when selected), anchored at
     // its top-left, that appears at once.
@@ -74,15 +68,7 @@ protected:
         ui.Controls[ui.Count++] = c;
         return c;
     }
-    static void Solid(Bitmap& b, int w, int h, uint32_t rgb) {
-        ASSERT_EQ(b.Create(uint32_t(w), uint32_t(h), 32), 1);
-        for (int i = 0; i < w * h; ++i) {
-            b.pixels[i * 4 + 0] = uint8_t(rgb);
-            b.pixels[i * 4 + 1] = uint8_t(rgb >> 8);
-            b.pixels[i * 4 + 2] = uint8_t(rgb >> 16);
-            b.pixels[i * 4 + 3] = 255;
-        }
-    }
+    static void Solid(Bitmap& b, int w, int h, uint32_t rgb) { uitest::SolidPicture(b, w, h, rgb); }
 
     // One frame as the shell runs it: the waiting events (typed characters),
     // the input, the processes, a cleared back buffer drawn and presented.
@@ -90,12 +76,7 @@ protected:
         plat::Event e;
         while (plat::PollEvent(e))
             if (e.type == plat::EventType::Char) Screen::SendChar(e.ch, 0);
-        nullplat::AdvanceTicks(ms);
-        Input::Poll();
-        UpdateProcesses();
-        Graphics::DrawTarget()->ColorFill(nullptr, 0);
-        RenderProcesses();
-        DXFlip(0);
+        PresentedFrame(ms);
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) Step();
@@ -107,10 +88,6 @@ protected:
         nullplat::SetKey(dik, false);
         Step();
     }
-    static void MouseTo(int x, int y, bool left = false) {
-        nullplat::SetMouse(x - Input::MouseX, y - Input::MouseY, left, false, false);
-    }
-    static uint16_t Pixel(int x, int y) { return nullplat::LastFrame()[size_t(y) * 800 + size_t(x)]; }
 
     // The last presented frame as a 24-bit BMP in $WM_FRAME_DUMP, if set.
     static void Dump(const char* name) {

@@ -22,13 +22,7 @@ protected:
         Steps(5);
     }
     static void MenuSounds() {
-        wmtest::WriteFile("Sound/tone.ogg",
-                          wmtest::ReadFile(std::string(WM_BINARY_DIR) + "/soundfixtures/mono44100.ogg"));
-        std::string bank;
-        for (const char* n : {"Slide", "PickOn", "PickOff", "Click", "Keypressed"})
-            bank += std::string("*SOUND ") + n + "\n{\n *FILE tone.ogg\n *MAX_SOURCES 64\n}\n";
-        wmtest::WriteFile("Sound/Menu.ini", bank);
-        ASSERT_EQ(FXInit(), 0);
+        InterfaceFixture::MenuSounds({"Slide", "PickOn", "PickOff", "Click", "Keypressed"}, 64);
     }
     Control* Field(int kind) {
         Control* c = CreateControl(kind);

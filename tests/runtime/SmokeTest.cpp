@@ -4,79 +4,20 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-class SmokeTest : public wmtest::TempDirTest {
+class SmokeTest : public wmtest::ProgramRunTest {
 protected:
-    void SetUp() override {
-        wmtest::TempDirTest::SetUp();
-        fs::path run = WM_RUN_DIR;
-        if (!fs::exists(run / "wobblemunk")) GTEST_SKIP() << "no program built in " << run;
-        fs::copy_file(run / "wobblemunk", "wobblemunk");
-        if (fs::exists(run / "Wobblemunk.dat")) fs::copy_file(run / "Wobblemunk.dat", "Wobblemunk.dat");
-        if (fs::exists(run / "fonts")) fs::copy(run / "fonts", "fonts", fs::copy_options::recursive);
-        fs::create_directories("Data");
-    }
-    void TearDown() override {
-        for (pid_t p : children_) {
-            if (p > 0) {
-                kill(p, SIGKILL);
-                waitpid(p, nullptr, 0);
-            }
-        }
-        wmtest::TempDirTest::TearDown();
-    }
-
-    pid_t Start() {
-        pid_t pid = fork();
-        if (pid == 0) {
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            // The lock file lives here, away from any game on this machine.
-            setenv("XDG_RUNTIME_DIR", Dir().c_str(), 1);
-            execl("./wobblemunk", "wobblemunk", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        children_.push_back(pid);
-        return pid;
-    }
-    // The exit status, or -1 when the child did not end within the limit.
-    int Wait(pid_t pid, int seconds) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                for (auto& c : children_)
-                    if (c == pid) c = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-    bool WaitForLog(const std::string& text, int seconds) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            if (fs::exists("Log.txt") && wmtest::ReadFile("Log.txt").find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    std::vector<pid_t> children_;
+    pid_t Start() { return Launch(Dir().string()); }
 };
 
 TEST_F(SmokeTest, RunsEndsOnSigtermAndKeepsASecondCopyOut) {

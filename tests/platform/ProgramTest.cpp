@@ -4,86 +4,33 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <vector>
 
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ProgramTest : public wmtest::TempDirTest {
+class ProgramTest : public wmtest::ProgramRunTest {
 protected:
     void SetUp() override {
-        wmtest::TempDirTest::SetUp();
-        fs::path run = WM_RUN_DIR;
-        if (!fs::exists(run / "wobblemunk")) GTEST_SKIP() << "no program built in " << run;
-        fs::copy_file(run / "wobblemunk", "wobblemunk");
-        if (fs::exists(run / "Wobblemunk.dat")) fs::copy_file(run / "Wobblemunk.dat", "Wobblemunk.dat");
-        if (fs::exists(run / "fonts")) fs::copy(run / "fonts", "fonts", fs::copy_options::recursive);
-        fs::create_directories("Data");
+        wmtest::ProgramRunTest::SetUp();
+        if (IsSkipped()) return;
         fs::create_directory("rt");
         fs::permissions("rt", fs::perms::owner_all, fs::perm_options::replace);
         wmtest::WriteFile("Wobblemunk.ini", "[Settings]\nFullscreen = 0\n");
     }
-    void TearDown() override {
-        for (pid_t p : children_) {
-            if (p > 0) {
-                kill(p, SIGKILL);
-                waitpid(p, nullptr, 0);
-            }
-        }
-        wmtest::TempDirTest::TearDown();
-    }
-
     // Starts the program with its stderr in `errFile` and the lock in
-    // `runtimeDir`.
+    // `runtimeDir` (the test's own "rt" when empty).
     pid_t Start(const std::string& errFile, const std::string& runtimeDir) {
-        std::string rt = runtimeDir.empty() ? (Dir() / "rt").string() : runtimeDir;
-        pid_t pid = fork();
-        if (pid == 0) {
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("XDG_RUNTIME_DIR", rt.c_str(), 1);
-            FILE* f = std::freopen(errFile.c_str(), "w", stderr);
-            (void)f;
-            execl("./wobblemunk", "wobblemunk", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        children_.push_back(pid);
-        return pid;
+        return Launch(runtimeDir.empty() ? (Dir() / "rt").string() : runtimeDir, errFile);
     }
-    // The exit status, or -1 when the child did not end within the limit.
-    int Wait(pid_t pid, int seconds) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                for (auto& c : children_)
-                    if (c == pid) c = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-    bool WaitForLog(const std::string& text, int seconds) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            if (fs::exists("Log.txt") && Log().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    static std::string Log() { return wmtest::ReadFile("Log.txt"); }
-    std::vector<pid_t> children_;
 };
 
 TEST_F(ProgramTest, AClosedTerminalEndsTheGameWithTheWholeShutdown) {
