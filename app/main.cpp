@@ -3,9 +3,11 @@
 
 #include "Engine/Shell/App.h"
 #include "Engine/Shell/Hooks.h"
+#include "menus/PostingHooks.h"
 #include "world/WorldHooks.h"
 
 static void RegisterGameHooks() {
+    RegisterPostingHooks();
     // World, play and menus register their steps in Hooks here.
     RegisterWorldHooks();
 }
