@@ -59,6 +59,7 @@ void LevelMessage::SetText(const char* t) {
 Level::Level(int index) : gridIndex(index) {
     levelX = index % kWorldColumns;
     levelY = index / kWorldColumns;
+    for (int i = 0; i < kMaxPlacedElements; ++i) drawOrder[i] = int16_t(i);
 }
 
 Level::~Level() = default;
@@ -72,7 +73,10 @@ const Tile& Level::GetTile(int row, int column) const {
 void Level::BuildTileMap() {
     if (!pTiles) pTiles = std::make_unique<Tile[]>(kLevelTiles);
     std::fill(pTiles.get(), pTiles.get() + kLevelTiles, Tile{});
-    for (const PlacedElement& e : elements) {
+    // In drawing order: where elements overlap, the one drawn last gives
+    // the tile its emitter and hostility.
+    for (int16_t slot : drawOrder) {
+        const PlacedElement& e = elements[slot];
         if (!(e.flags & PlacedPresent)) continue;
         const bool solid = e.flags & PlacedSolid, ladder = e.flags & PlacedLadder;
         if (!solid && !ladder && !e.WATER) continue;

@@ -12,9 +12,9 @@
 #include "Engine/Graphics/Lights.h"
 #include "world/Elements.h"
 #include "world/Items.h"
+#include "world/WorldSlots.h"
 
 struct World;
-struct Creature;
 
 constexpr int kLevelColumns = 32;
 constexpr int kLevelRows = 22;
@@ -68,12 +68,12 @@ struct PlacedElement {
     Animation* pAnimation = nullptr;
     std::unique_ptr<Animation> pOwnAnimation;
     AnimState animState;
-    int32_t colour = kDefaultElementColour;  // tint, 0xRRGGBB
-    int32_t CONTROL = 0;                     // ElementControlKind
-    int32_t PARAM = 0;                       // used as unsigned
-    Creature* pBoundCreature = nullptr;      // what a springboard holds
-    int32_t sortPriority = 0;                // higher is drawn first
-    int32_t WATER = 0;                       // particle kind of its tiles
+    int32_t colour = kDefaultElementColour;   // tint, 0xRRGGBB
+    int32_t CONTROL = 0;                      // ElementControlKind
+    int32_t PARAM = 0;                        // used as unsigned
+    CreatureHandle pBoundCreature = nullptr;  // what a springboard holds
+    int32_t sortPriority = 0;                 // higher is drawn first
+    int32_t WATER = 0;                        // particle kind of its tiles
     int16_t HOSTILE = 0;
     int32_t flags = 0;  // PlacedFlags
 };
@@ -113,7 +113,7 @@ struct LevelSound {
     int32_t periodMin = 0, periodMax = 0;  // ms
     int32_t enabled = 0;
     int32_t id = 0;
-    int32_t nextTime = 0;  // game clock ms
+    int64_t nextTime = 0;  // game clock ms
 };
 
 class Level : public LightLevel {
@@ -124,6 +124,10 @@ public:
     int32_t gridIndex = 0;
     int32_t levelX = 0, levelY = 0;
     PlacedElement elements[kMaxPlacedElements];
+    // The order elements are drawn and run in: slots sorted by priority.
+    // Elements never move between slots, so a slot held elsewhere (a
+    // springboard's creature, a respawn point) keeps naming its element.
+    int16_t drawOrder[kMaxPlacedElements];
     SwitchRecord switches[kMaxSwitches];
     char backgroundName[kElementNameSize] = {};
     std::unique_ptr<Tile[]> pTiles;  // null while the level is not among the recent ones
@@ -179,6 +183,31 @@ public:
     int AmbientBlue() const override { return ambientBlue; }
     int LightMode() const override { return lightMode; }
     bool TileSolid(int row, int column) const override { return GetTile(row, column).flags & Tile::Solid; }
+    void RedrawRectangle(int& left, int& top, int& right, int& bottom) const override {
+        left = lastRedraw.left;
+        top = lastRedraw.top;
+        right = lastRedraw.right;
+        bottom = lastRedraw.bottom;
+    }
+
+    // drawOrder by sortPriority, higher first, compared unsigned (so a
+    // negative one comes first); free slots count as 0; stable.
+    void SortElements();
+    // The level picture: tile map rebuilt, background tiled, static elements
+    // blended, inside the world's redraw rectangle (the whole level unless a
+    // partial redraw is pending).
+    void DrawBackground(World& world, uint16_t* pixels, int pitch);
+    // The animated elements' current frames, keyed, onto surface.
+    void DrawAnimatedElements(World& world, Surface* surface);
+    void DrawLifts(World& world, Surface* surface);
+    // One frame: the current level's item events and element behaviours,
+    // then every level's item motion and expiry.
+    void Update(World& world);
+    // Schedules the level's ambient sounds from now (arm 1).
+    void ArmSounds(int arm);
+
+    // What the last DrawBackground redrew.
+    RECT lastRedraw{0, 0, kLevelWidth, kLevelHeight};
 
 private:
     // AddElement with the definition found already; the free slot is looked

@@ -25,17 +25,3 @@ int World::LoadEpisodeData(const char* path) {
     WorldReady = 1;
     return 1;
 }
-
-// The global sounds themselves come with the level grid; until then only
-// the file's presence is reported.
-int World::LoadGlobalSounds() {
-    char path[kEpisodeIniPathSize];
-    if (!WorldJoinName(path, sizeof path, CurrentEpisodeInfo.Path, "global_sounds.ini")) return 0;
-    FileBuffer text = DataLoadFile(path);
-    if (!text) return 0;
-    DataFreeFile(text);
-    return 1;
-}
-
-// No level grid yet: nothing to delete.
-void World::FreeLevels() {}

@@ -8,10 +8,19 @@
 #include <memory>
 
 #include "world/Constants.h"
+#include "world/ElementGraphics.h"
 #include "world/Elements.h"
 #include "world/Episode.h"
 #include "world/Items.h"
+#include "world/Level.h"
+#include "world/Lifts.h"
 #include "world/Teleports.h"
+
+constexpr int kWorldRows = 40;  // kWorldColumns (80) across
+constexpr int kWorldCells = kWorldColumns * kWorldRows;
+constexpr int kRecentLevels = 5;
+constexpr int kGlobalSounds = 8;
+constexpr int kLevelPathSize = 256;
 
 struct World {
     // The episode being played.
@@ -41,14 +50,66 @@ struct World {
 
     Teleport TeleportTable[kMaxTeleports];
 
+    // The grid of levels, cell x + 80 y; null = not loaded.
+    std::unique_ptr<Level> WorldGrid[kWorldCells];
+    // The level being played (a grid level, or the stage load's own level
+    // while it prepares graphics); null = none.
+    Level* CurrentLevel = nullptr;
+    int CurrentLevelX = 0, CurrentLevelY = 0;
+    // The levels entered last, most recent first; each has a tile map.
+    Level* RecentLevels[kRecentLevels] = {};
+    char LevelPathBuffer[kLevelPathSize] = {};
+    LevelSound GlobalSounds[kGlobalSounds];
+
+    // The level picture: drawn anew when RedrawLevel is set, only inside
+    // RedrawRectangle (always within 800 x 544) when PartialRedraw is.
+    int RedrawLevel = 0;
+    int PartialRedraw = 0;
+    RECT RedrawRectangle{0, 0, kLevelWidth, kLevelHeight};
+    ElementPictureCache ElementPictures;
+
+    Waypoint WaypointTable[kMaxWaypoints];
+    Lift LiftTable[kMaxLifts];
+    int LiftsLevelX = 0, LiftsLevelY = 0;  // the level whose lift file was read last
+
     // Loads the whole static world of an episode from its episode.ini (null:
     // EpisodeIniPath): description and constants, global sounds, element
     // groups, the levels emptied, teleports, play list. Sets WorldReady.
     int LoadEpisodeData(const char* path);
     // "<Path>\global_sounds.ini"; 1 when the file was found.
     int LoadGlobalSounds();
-    // Deletes every level of the grid.
+    // Deletes every level of the grid; no level is current.
     void FreeLevels();
+    // Element definitions cleared and every level gone (a game's start and end).
+    void Reset();
+
+    // "<Path>\Level_%03d_%03d" in LevelPathBuffer.
+    const char* LevelPath(int x, int y);
+    // The level of that cell, created and loaded (with the lifts) when the
+    // cell is empty. Null, logged, for a cell outside the 80 x 40 grid.
+    Level* GetLevel(int x, int y);
+    // Makes level (x, y) current, loaded afresh; the level being left is
+    // destroyed. 0 (logged, nothing changed) outside the grid.
+    int SwitchLevel(int x, int y);
+    void PushRecentLevel(Level* level);
+    void ForgetRecentLevel(Level* level);
+    // Once per frame: RedrawLevel cleared, then every recent level's update.
+    void UpdateRecentLevels();
+    // 1 when level is one of the grid's (not the stage load's own).
+    bool IsGridLevel(const Level* level) const;
+    // The first free global sound, when name is a loaded sample.
+    void AddGlobalSound(const char* name, int x, int y, int volume, int periodMin, int periodMax);
+    // Once per frame: plays the ambient sounds whose time has come; returns
+    // how many were played.
+    int UpdateSounds();
+    // Redraws only rect (clipped to the level) at the next prerender.
+    void RequestPartialRedraw(const RECT& rect);
+    // The level picture of the current level into an 800 x 544 16-bit buffer:
+    // the elements sorted, then the background and the static elements.
+    void PrerenderLevel(uint16_t* pixels, int pitch);
 };
+
+// The current level of the one world, as the light map reads it.
+LightLevel* WorldCurrentLightLevel();
 
 extern World TheWorld;

@@ -1,5 +1,7 @@
 #include "world/WorldHooks.h"
+#include <cstdio>
 
+#include "Engine/Graphics/Lights.h"
 #include "Engine/Shell/Hooks.h"
 #include "world/World.h"
 
@@ -7,10 +9,60 @@ namespace {
 int LoadItemDefsStep() { return ItemDefs::Load(TheWorld); }
 void ReleaseItemDefsStep() { ItemDefs::Release(TheWorld); }
 void ClearElementDefsStep() { ElementDefs::Clear(TheWorld); }
+void FreeLevelsStep() { TheWorld.FreeLevels(); }
+void ReleaseLiftsStep() { Lifts::Release(TheWorld); }
+
+void ClearCurrentLevelStep() {
+    TheWorld.CurrentLevel = nullptr;
+    TheWorld.CurrentLevelX = 0;
+    TheWorld.CurrentLevelY = 0;
+}
+}  // namespace
+
+void ActivateWorld(World& world, int active) {
+    ItemDefs::LoadOrRelease(world, active);
+    if (world.WorldReady) Lifts::LoadOrRelease(world, active);
+    for (ElementDef& d : world.ElementDefTable) {
+        if (!d.registered || !d.loaded || !d.hasAnimation || !d.pAnimation) continue;
+        if (active) {
+            // Copies of the kept paths: Load replaces them as it reads.
+            char base[sizeof d.pAnimation->baseDir], path[sizeof d.pAnimation->anmPath];
+            snprintf(base, sizeof base, "%s", d.pAnimation->baseDir);
+            snprintf(path, sizeof path, "%s", d.pAnimation->anmPath);
+            d.pAnimation->Load(base, path);
+        } else {
+            d.pAnimation->Clear();
+        }
+    }
+    if (active && world.CurrentLevel)
+        for (PlacedElement& e : world.CurrentLevel->elements) {
+            if (!(e.flags & PlacedPresent)) continue;
+            const ElementDef* def = ElementDefs::Get(world, ElementDefs::FindByName(world, e.name));
+            if (!def || !def->hasAnimation || !def->pAnimation) continue;
+            if (def->pMaskAnimation && def->pMaskAnimation->surfaceCount > 0) {
+                if (!(e.flags & PlacedRetint)) continue;
+                e.pOwnAnimation =
+                    EngineColorizeAnimation(*def->pAnimation, *def->pMaskAnimation, uint32_t(e.colour));
+                e.pAnimation = e.pOwnAnimation ? e.pOwnAnimation.get() : def->pAnimation.get();
+                e.flags &= ~PlacedRetint;
+            } else {
+                e.pAnimation = def->pAnimation.get();
+            }
+        }
+    world.RedrawLevel = 1;
+}
+
+namespace {
+void ActivateWorldStep(int active) { ActivateWorld(TheWorld, active); }
 }  // namespace
 
 void RegisterWorldHooks() {
+    Hooks.ClearCurrentLevel = ClearCurrentLevelStep;
     Hooks.LoadItemDefs = LoadItemDefsStep;
     Hooks.ReleaseItemDefs = ReleaseItemDefsStep;
     Hooks.ClearElementDefs = ClearElementDefsStep;
+    Hooks.FreeLevels = FreeLevelsStep;
+    Hooks.ReleaseLifts = ReleaseLiftsStep;
+    Hooks.ActivateWorld = ActivateWorldStep;
+    Lights::SetLevelHook(WorldCurrentLightLevel);
 }

@@ -1,5 +1,14 @@
 #pragma once
-// The world's steps in the shell's start-up and shutdown (Engine/Shell/Hooks.h).
+// The world's steps in the shell's start-up, activation and shutdown
+// (Engine/Shell/Hooks.h).
 
-// Fills the world's slots in Hooks; called by main before the shell starts.
+struct World;
+
+// Fills the world's slots in Hooks and gives the light map the current
+// level; called by main before the shell starts.
 void RegisterWorldHooks();
+
+// The application switched to (1) or away (0): item definitions, the lifts
+// of a loaded world, the element animations and the current level's tinted
+// copies; the level picture is drawn anew.
+void ActivateWorld(World& world, int active);

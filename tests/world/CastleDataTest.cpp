@@ -93,7 +93,7 @@ TEST_F(CastleDataTest, EveryElementHasItsPictureAndItsAnimationLoads) {
                     << d->name;
         }
     }
-    EXPECT_EQ(count, 15);
+    EXPECT_EQ(count, 16);  // with the lift
     const ElementDef& spring = world->ElementDefTable[ElementDefs::FindByName(*world, "Spring")];
     EXPECT_EQ(spring.CONTROL, ControlJump);
     EXPECT_EQ(spring.PARAM, 150);

@@ -149,6 +149,49 @@ Image BackWall(uint32_t seed, float light) {
     return img;
 }
 
+// A tint mask: white where the picture takes a level's tint, black where
+// it keeps its colours. Here: what is not mortar of a brick course.
+Image BrickMask(const Image& brick) {
+    Image mask(brick.Width(), brick.Height(), Hex(0));
+    for (int y = 0; y < brick.Height(); ++y)
+        for (int x = 0; x < brick.Width(); ++x) {
+            Rgba c = brick.Get(x, y);
+            Rgba m = Hex(kMortar);
+            if (c.r != m.r || c.g != m.g || c.b != m.b) mask.Set(x, y, Hex(0xFFFFFF));
+        }
+    return mask;
+}
+
+// A lift: a riveted iron platform of 80 x 25 with a painted deck (the part
+// a level's colour tints) and chains going up at both ends.
+Image Lift() {
+    Image img(80, 25, Hex(kKey));
+    FillRoundRect(img, 0, 4, 80, 20, 3, Hex(0x3A3450));
+    FillRect(img, 2, 6, 78, 12, Hex(0xC08040));
+    FillRect(img, 2, 6, 78, 7.5f, Hex(0xE8B070));
+    for (int x = 6; x < 80; x += 12) FillCircle(img, float(x), 16, 1.4f, Hex(0x8890B0));
+    for (int side : {8, 70}) {
+        for (int y = 0; y < 4; y += 2)
+            FillRect(img, float(side), float(y), float(side + 2), float(y + 1), Hex(0x8890B0));
+    }
+    FillRect(img, 20, 20, 60, 23, Hex(0x2A2440));
+    return img;
+}
+
+Image LiftMask() {
+    Image mask(80, 25, Hex(0));
+    FillRect(mask, 2, 6, 78, 12, Hex(0xFFFFFF));
+    return mask;
+}
+
+// The part of a spring that a level's colour tints: its cap.
+Image SpringMask(int squash) {
+    Image img(25, 25, Hex(0));
+    const float top = 6.f + squash;
+    FillRect(img, 0, top, 25, top + 4, Hex(0xFFFFFF));
+    return img;
+}
+
 // An arched window onto the dusk sky with the moon.
 Image Window() {
     Image img(50, 75, Hex(kKey));
@@ -307,7 +350,11 @@ Image Preview() {
 bool DrawWorldPictures(const std::string& outDir) {
     Writer w{outDir};
     w.Element("Elements/Walls/Brick.bmp", Brick(kStone, 11));
+    w.Bmp("Elements/Walls/Brickm.bmp", BrickMask(Brick(kStone, 11)));
     w.Element("Elements/Walls/BrickDark.bmp", Brick(kStoneLo, 21));
+    w.Bmp("Elements/Walls/BrickDarkm.bmp", BrickMask(Brick(kStoneLo, 21)));
+    w.Element("Elements/Lifts/Lift.bmp", Lift());
+    w.Bmp("Elements/Lifts/Liftm.bmp", LiftMask());
     w.Element("Elements/Walls/Stone.bmp", Stone());
     w.Element("Elements/Walls/Battlement.bmp", Battlement());
     w.Element("Elements/Platforms/Plank.bmp", Plank(100, 51));
@@ -319,7 +366,10 @@ bool DrawWorldPictures(const std::string& outDir) {
     w.Bmp("Elements/Water/Water.bmp", WaterTile(0));
     w.Bmp("Elements/Water/Watera.bmp", WaterAlpha());
     w.Element("Elements/Springs/Spring.bmp", Spring(0));
-    for (int i = 0; i < 3; ++i) w.Bmp("Elements/Springs/Spring" + std::to_string(i) + ".bmp", Spring(i * 5));
+    for (int i = 0; i < 3; ++i) {
+        w.Bmp("Elements/Springs/Spring" + std::to_string(i) + ".bmp", Spring(i * 5));
+        w.Bmp("Elements/Springs/Springm" + std::to_string(i) + ".bmp", SpringMask(i * 5));
+    }
     for (int dir = 0; dir < 2; ++dir) {
         const std::string name = dir ? "ConveyorRight" : "ConveyorLeft";
         w.Element("Elements/Conveyors/" + name + ".bmp", Conveyor(dir == 0, 0));
