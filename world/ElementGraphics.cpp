@@ -320,7 +320,12 @@ void Level::DrawBackground(World& world, uint16_t* pixels, int pitch) {
     BuildTileMap();
     RECT rect{0, 0, kLevelWidth, kLevelHeight};
     if (world.PartialRedraw) {
-        rect = world.RedrawRectangle;
+        // Set directly it may hold anything: never more than the level.
+        const RECT& want = world.RedrawRectangle;
+        rect.left = std::clamp(want.left, 0, kLevelWidth);
+        rect.top = std::clamp(want.top, 0, kLevelHeight);
+        rect.right = std::clamp(want.right, rect.left, kLevelWidth);
+        rect.bottom = std::clamp(want.bottom, rect.top, kLevelHeight);
         Lights::BuildStatic();
     }
     lastRedraw = rect;
@@ -406,6 +411,18 @@ void World::RequestPartialRedraw(const RECT& rect) {
     r.bottom = std::clamp(rect.bottom, 0, kLevelHeight);
     if (r.right < r.left) r.right = r.left;
     if (r.bottom < r.top) r.bottom = r.top;
+    // Two blocks breaking before the next prerender: redraw both.
+    if (RedrawLevel && PartialRedraw && RedrawRectangle.left < RedrawRectangle.right &&
+        RedrawRectangle.top < RedrawRectangle.bottom) {
+        if (r.left < r.right && r.top < r.bottom) {
+            r.left = std::min(r.left, RedrawRectangle.left);
+            r.top = std::min(r.top, RedrawRectangle.top);
+            r.right = std::max(r.right, RedrawRectangle.right);
+            r.bottom = std::max(r.bottom, RedrawRectangle.bottom);
+        } else {
+            r = RedrawRectangle;
+        }
+    }
     RedrawRectangle = r;
     RedrawLevel = 1;
     PartialRedraw = 1;

@@ -102,7 +102,8 @@ struct World {
     // Once per frame: plays the ambient sounds whose time has come; returns
     // how many were played.
     int UpdateSounds();
-    // Redraws only rect (clipped to the level) at the next prerender.
+    // Redraws only rect (clipped to the level) at the next prerender; with
+    // one pending already, the rectangle holding both.
     void RequestPartialRedraw(const RECT& rect);
     // The level picture of the current level into an 800 x 544 16-bit buffer:
     // the elements sorted, then the background and the static elements.

@@ -82,7 +82,8 @@ Level* World::GetLevel(int x, int y) {
     cell = std::make_unique<Level>(x + kWorldColumns * y);
     cell->soundsArmed = 0;
     CurrentLevel = cell.get();
-    cell->Load(*this, LevelPath(x, y));
+    if (!cell->Load(*this, LevelPath(x, y)))
+        LogPrintf("Level file %s not found: the level stays empty\n", LevelPathBuffer);
     Lifts::Load(*this, x, y);
     return cell.get();
 }

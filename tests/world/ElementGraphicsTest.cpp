@@ -377,9 +377,23 @@ TEST_F(ElementGraphicsTest, APartialRedrawIsClippedToTheLevelAndTouchesOnlyItsRe
     level.RedrawRectangle(l, t, r, b);
     EXPECT_EQ(t, 530);
     EXPECT_EQ(b, 544);
+    // A second block before the prerender: both are redrawn.
+    world->RedrawLevel = world->PartialRedraw = 0;  // the game screen's prerender done
+    world->RequestPartialRedraw(RECT{100, 100, 125, 125});
+    world->RequestPartialRedraw(RECT{300, 50, 325, 75});
+    EXPECT_EQ(world->RedrawRectangle.left, 100);
+    EXPECT_EQ(world->RedrawRectangle.top, 50);
+    EXPECT_EQ(world->RedrawRectangle.right, 325);
+    EXPECT_EQ(world->RedrawRectangle.bottom, 125);
+    world->RedrawLevel = world->PartialRedraw = 0;
     world->RequestPartialRedraw(RECT{900, -40, 950, -10});  // wholly outside: empty
     EXPECT_EQ(world->RedrawRectangle.left, world->RedrawRectangle.right);
     EXPECT_EQ(world->RedrawRectangle.top, world->RedrawRectangle.bottom);
+    // A rectangle written straight into the record is held to the level too.
+    world->RedrawRectangle = RECT{-100, 600, 5000, -7};
+    level.DrawBackground(*world, picture.data(), 800);
+    level.RedrawRectangle(l, t, r, b);
+    EXPECT_TRUE(l == 0 && t == 544 && r == 800 && b == 544) << l << " " << t << " " << r << " " << b;
 }
 
 TEST_F(ElementGraphicsTest, ColourisingAnAnimationTintsWhereTheMaskIsBright) {
