@@ -41,6 +41,10 @@ int IsGameStarted(const Session& session);
 
 // One frame of play; 1.
 int Update(Play p);
+// The pickups of the current level's items and the bonus items' pickups
+// and motion (two steps of the update).
+void PickupLevelItems(Play p);
+void UpdateBonusItems(Play p);
 // The creature physics of one slot (the update's creature step).
 void CreatureStep(Play p, Creature& c);
 // Corner-inside test of two integer boxes.

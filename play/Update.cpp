@@ -113,7 +113,10 @@ bool Touch(const Box& a, const Box& b) {
     return Game::BoxesTouch(a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom);
 }
 
-void LevelItems(Play p) {
+}  // namespace
+
+namespace Game {
+void PickupLevelItems(Play p) {
     Level* level = p.world.CurrentLevel;
     if (!level) return;
     for (int i = 0; i < 256 && i < kMaxLevelItems; ++i) {
@@ -143,7 +146,7 @@ void LevelItems(Play p) {
     }
 }
 
-void BonusItems(Play p) {
+void UpdateBonusItems(Play p) {
     Stage& stage = p.stage;
     for (BonusItem& b : stage.BonusItems) {
         if (b.item == 0) continue;
@@ -194,6 +197,10 @@ void BonusItems(Play p) {
         }
     }
 }
+
+}  // namespace Game
+
+namespace {
 
 bool IsOther(const Creature& c, const Creature& o) { return &o != &c && o.kind != KindFree; }
 
@@ -413,9 +420,9 @@ int Update(Play p) {
     if (int64_t(stage.Frame) == stage.FirstItemFrame) Bonus::SpawnFirst(p);
     if (int64_t(stage.Frame) == stage.SecondItemFrame) Bonus::SpawnSecond(p);
     UpdateSpecialBubbleSpawns(p);
-    LevelItems(p);
+    PickupLevelItems(p);
     if (stageChanged()) return 1;
-    BonusItems(p);
+    UpdateBonusItems(p);
     if (stageChanged()) return 1;
     UpdateBubbles(p);
     UpdateLostHearts(p);

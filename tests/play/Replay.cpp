@@ -167,9 +167,10 @@ uint64_t StateDigest() {
     f.Add(se.LevelNumber.Get()), f.Add(se.WarpsQueued), f.Add(se.TwoPlayers), f.Add(se.SharedLives);
     f.Add(RandomCursor), f.Add(RandomCursor2), f.Add(RandomCursor3);
     if (std::getenv("WM_REPLAY_TRACE"))
-        std::fprintf(stderr, "frame %u stage %d cursors %d %d %d anim %d %d %u\n", st.Frame, se.LevelNumber.Get(),
-                     RandomCursor, RandomCursor2, RandomCursor3, st.LevelStartAnimState.sequence,
-                     st.LevelStartAnimState.frame, st.LevelStartAnimState.frameStart);
+        std::fprintf(stderr, "frame %u stage %d cursors %d %d %d anim %d %d %u\n", st.Frame,
+                     se.LevelNumber.Get(), RandomCursor, RandomCursor2, RandomCursor3,
+                     st.LevelStartAnimState.sequence, st.LevelStartAnimState.frame,
+                     st.LevelStartAnimState.frameStart);
     return f.h;
 }
 
@@ -222,7 +223,8 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
                         if (e.a >= 0 && e.a < 2) {
                             joys[e.a].x = e.b;
                             joys[e.a].y = e.c;
-                            for (int i = 0; i < plat::kJoyButtons; ++i) joys[e.a].buttons[i] = (e.d >> i) & 1;
+                            for (int i = 0; i < plat::kJoyButtons; ++i)
+                                joys[e.a].buttons[i] = ((e.d >> i) & 1) ? 0x80 : 0;
                             nullplat::SetJoystickCount(2);
                             nullplat::SetJoystick(e.a, joys[e.a]);
                         }
