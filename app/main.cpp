@@ -3,6 +3,7 @@
 
 #include "Engine/Shell/App.h"
 #include "Engine/Shell/Hooks.h"
+#include "menus/MenuHooks.h"
 #include "play/PlayHooks.h"
 #include "world/WorldHooks.h"
 
@@ -10,6 +11,7 @@ static void RegisterGameHooks() {
     // World, play and menus register their steps in Hooks here.
     RegisterWorldHooks();
     RegisterPlayHooks();
+    RegisterMenuHooks();
 }
 
 int main(int argc, char** argv) {
