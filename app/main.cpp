@@ -3,13 +3,17 @@
 
 #include "Engine/Shell/App.h"
 #include "Engine/Shell/Hooks.h"
-#include "menus/PostingHooks.h"
+#include "menus/MenuHooks.h"
+#include "menus/ScoreHooks.h"
+#include "play/PlayHooks.h"
 #include "world/WorldHooks.h"
 
 static void RegisterGameHooks() {
-    RegisterPostingHooks();
     // World, play and menus register their steps in Hooks here.
     RegisterWorldHooks();
+    RegisterPlayHooks();
+    RegisterMenuHooks();
+    RegisterScoreHooks();
 }
 
 int main(int argc, char** argv) {

@@ -14,10 +14,15 @@ int32_t Input::MouseClicked[3];
 int32_t Input::MouseDoubleClicked[3];
 uint32_t Input::MousePressTime[3];
 uint32_t Input::DoubleClickTime[3] = {300, 300, 300};
+uint8_t Input::TypedChars[kTypedCharsSize];
+int32_t Input::TypedCount = 0;
 JoystickSlot Input::Joysticks[plat::kMaxJoysticks];
 uint32_t Input::JoystickCount = 0;
 
 namespace {
+
+uint8_t g_pendingChars[Input::kTypedCharsSize];
+int g_pendingCount = 0;
 
 // The cursor's range; the frame is always 800x600.
 constexpr int32_t kScreenWidth = 800;
@@ -97,7 +102,16 @@ int Input::Init(int /*exclusive*/) {
     return 1;
 }
 
+void Input::QueueChar(uint8_t ch) {
+    if (g_pendingCount < kTypedCharsSize) g_pendingChars[g_pendingCount++] = ch;
+}
+
 void Input::Poll() {
+    // The characters that came since the last poll belong to this frame,
+    // like the keys that went down.
+    std::memcpy(TypedChars, g_pendingChars, size_t(g_pendingCount));
+    TypedCount = g_pendingCount;
+    g_pendingCount = 0;
     if (!g_ready) return;
     uint32_t now = plat::TicksMs();
 
@@ -180,6 +194,8 @@ void Input::ClearJoystickButtons() {
 
 void Input::Reset() {
     g_ready = false;
+    TypedCount = 0;
+    g_pendingCount = 0;
     std::memset(Keys, 0, sizeof Keys);
     std::memset(PrevKeys, 0, sizeof PrevKeys);
     std::memset(KeysPressed, 0, sizeof KeysPressed);

@@ -30,6 +30,16 @@ struct Input {
     static uint32_t MousePressTime[3];
     static uint32_t DoubleClickTime[3];
 
+    // The characters typed in this frame (ISO-8859-1, control characters
+    // included), in the order they came; a key held down repeats its
+    // character only as the platform repeats it.
+    static constexpr int kTypedCharsSize = 64;
+    static uint8_t TypedChars[kTypedCharsSize];
+    static int32_t TypedCount;
+    // A character message: kept for the next Poll, which makes it this
+    // frame's. Beyond the room of one frame it is dropped.
+    static void QueueChar(uint8_t ch);
+
     static JoystickSlot Joysticks[plat::kMaxJoysticks];
     static uint32_t JoystickCount;
 

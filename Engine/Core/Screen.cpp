@@ -85,6 +85,7 @@ void Screen::ReleaseCurrent() {
 
 void Screen::SendChar(int32_t character, int32_t lParam) {
     LastChar = character;
+    if (lParam >= 0) Input::QueueChar(uint8_t(character & 0xFF));
     if (Current && lParam >= 0) {
         Current->KeyTime = int32_t(GameClock::Now());
         Current->OnChar(uint8_t(character & 0xFF));

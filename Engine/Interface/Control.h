@@ -155,8 +155,11 @@ public:
     int32_t StringSize = 0;
 
     EditControl() : Control(CONTROL_EDIT) {}
-    ~EditControl() override = default;
+    ~EditControl() override;
     int HandleInput(int* command) override;
+    // On: an empty entry starts and the control takes the focus. Off: the
+    // entry stops, the typed text becomes Text and the control lowers.
+    void SetEditing(int on);
     void ExchangeText(char16_t* text, size_t capacity, int get) override;
     void ExchangeValue(int* value, int get) override;
 
@@ -195,6 +198,10 @@ public:
     void SetItemsWide(const char16_t* value);
 };
 
+// Bounds of a text's rendering, whatever a file asks for.
+constexpr int32_t kTextOutlineMost = 32;
+constexpr int32_t kTextSurfaceMost = 2048;
+
 class TextControl : public Control {
 public:
     int32_t RenderWidth = 0;
@@ -216,6 +223,9 @@ public:
     // Renders Text in colour into a new surface sized to it (black, keyed on
     // black) and sets RenderWidth and RenderHeight.
     void RenderText(Surface** out, int32_t colour);
+
+private:
+    void RenderRect(Surface** out, int32_t colour);
 };
 
 class PictureControl : public Control {

@@ -15,6 +15,8 @@
 #include "Engine/Interface/Control.h"
 #include "Engine/Interface/ControlMenu.h"
 #include "Engine/Interface/KeyNames.h"
+#include "Engine/Interface/RichText.h"
+#include "Engine/Interface/TextEntry.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -46,12 +48,53 @@ void ButtonControl::ExchangeText(char16_t* text, size_t capacity, int get) {
 
 // ---- EDIT and PASSWORD ----
 
-// Typing itself comes with the text-entry process. The click that starts
-// an entry reports nothing (the command comes when typing ends), and an
-// edit field never closes its menu.
+// The click that starts an entry reports nothing; the command comes when
+// typing ends. An edit field never closes its menu.
 int EditControl::HandleInput(int* command) {
-    if (Control::HandleInput(command) == 0 && command) *command = 0;
+    WasEditing = Editing;
+    Editing = Editing && FindProcess(EditorHandle) && FocusedControl == this;
+    if (Editing) {
+        std::u16string shown = AnsiToWide(EditBuffer);
+        shown += u'_';
+        if (shown != Text) {
+            SetText(shown.c_str());
+            BuildSurfaces();
+        }
+    } else if (WasEditing) {
+        if (command) *command = Command;
+        SetEditing(0);
+    }
+    if (Control::HandleInput(command) == 0 && !Editing) {
+        if (command) *command = 0;
+        SetEditing(1);
+    }
     return 1;
+}
+
+void EditControl::SetEditing(int on) {
+    if (on) {
+        if (StringSize != 0) EditMaxLength = std::clamp(StringSize, 1, kEditLongest);
+        Editing = 1;
+        EditBuffer = WideToAnsi(Text);
+        KillProcess(EditorHandle);
+        EditorHandle = PushProcess(new EnterStringProcess(&EditBuffer), 0, -1);
+        FocusedControl = this;
+        return;
+    }
+    Editing = 0;
+    if (FocusedControl == this) FocusedControl = nullptr;
+    KillProcess(EditorHandle);
+    EditorHandle = {};
+    // Byte by byte: the buffer is ISO-8859-1.
+    SetText(AnsiToWide(EditBuffer).c_str());
+    BuildSurfaces();
+    ControlEffectStarter(this, "PickOff");
+}
+
+EditControl::~EditControl() {
+    // The entry writes into this control's buffer.
+    KillProcess(EditorHandle);
+    if (FocusedControl == this) FocusedControl = nullptr;
 }
 
 void EditControl::ExchangeText(char16_t* text, size_t capacity, int get) {
@@ -223,19 +266,20 @@ void ListControl::SetItemsLang(const char* key) {
 TextControl::TextControl() : Control(CONTROL_TEXT) { Active = 0; }
 
 void TextControl::BuildSurfaces() {
-    // An empty text keeps what was rendered last.
-    if (Text[0] == 0) return;
     ReleaseSurfaces();
+    // An empty text draws nothing (not the text rendered before it).
+    if (Text[0] == 0) {
+        RenderWidth = RenderHeight = 0;
+        return;
+    }
     RenderText(&SurfaceNormal, ColorNormal);
     if (Blinking) RenderText(&SurfaceSelect, ColorSelect);
 }
 
-namespace {
-
 // The outline: every pixel within the radius of a text pixel takes the
 // outline colour, on black; then its edges are darkened toward black (the
 // key) by how few outline pixels surround them.
-void OutlinePass(Surface* s, uint16_t text, int radius, uint32_t outlineRGB) {
+void TextOutlinePass(Surface* s, uint16_t text, int radius, uint32_t outlineRGB) {
     const int w = s->Width(), h = s->Height();
     const uint16_t o = Graphics::RGBTo16(outlineRGB);
     std::vector<uint16_t> copy(size_t(w) * size_t(h), 0);
@@ -270,7 +314,7 @@ void OutlinePass(Surface* s, uint16_t text, int radius, uint32_t outlineRGB) {
 
 // The shading: each diagonal run of text pixels, going down-left from its
 // upper-right end, is darkened by up to five steps toward that end.
-void ShadingPass(Surface* s, uint16_t text) {
+void TextShadingPass(Surface* s, uint16_t text) {
     const int w = s->Width(), h = s->Height();
     auto isText = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && s->Row(y)[x] == text; };
     for (int x0 = 0; x0 < w; ++x0)
@@ -289,14 +333,50 @@ void ShadingPass(Surface* s, uint16_t text) {
         }
 }
 
+namespace {
+
+// A black surface keyed on black, locked, with the font drawing into it;
+// null when it cannot be made.
+Surface* OpenTextSurface(int w, int h, ::Font* font) {
+    Surface* s = nullptr;
+    if (w <= 0 || h <= 0 || !Graphics::CreateSurface(unsigned(w), unsigned(h), &s, DDSCAPS_OFFSCREENPLAIN))
+        return nullptr;
+    s->ColorFill(nullptr, 0);
+    Graphics::SetColorKey(s, 0);
+    uint16_t* pixels = nullptr;
+    int pitch = 0;
+    if (!Graphics::LockSurface(s, &pixels, &pitch)) {
+        s->Release();
+        return nullptr;
+    }
+    font->SetClip(RECT{0, 0, w, h});
+    font->SetTarget(pixels, pitch, s->Width(), s->Height());
+    return s;
+}
+
+void CloseTextSurface(Surface* s, ::Font* font) {
+    font->SetTarget(nullptr, 0, 0, 0);
+    Graphics::UnlockSurface(s);
+}
+
 }  // namespace
 
-// Rectangle texts (TEXT_RECT) are laid out like the others for now: their
-// rich layout comes with the text drawing of the tooltips.
 void TextControl::RenderText(Surface** out, int32_t colour) {
     if (!out) return;
-    if (TextSize < 1) {
-        RenderWidth = RenderHeight = 0;
+    RenderWidth = RenderHeight = 0;
+    if (TextSize < 1) return;
+    // From a file anything may come; the outline costs its radius squared
+    // per pixel, so both it and the surface are bounded.
+    if (Outline < 0 || Outline > kTextOutlineMost) {
+        LogPrintf("TextControl '%s': OUTLINE %d kept within 0..%d\n", Name, int(Outline), kTextOutlineMost);
+        Outline = std::clamp(Outline, int32_t(0), kTextOutlineMost);
+    }
+    if (TextSize > kTextSurfaceMost) {
+        LogPrintf("TextControl '%s': TEXT_SIZE %d kept to %d\n", Name, int(TextSize), kTextSurfaceMost);
+        TextSize = kTextSurfaceMost;
+    }
+    if (TextRectOn) {
+        RenderRect(out, colour);
         return;
     }
     ::Font* font = &Fonts[std::clamp(Font, 0, kFontCount - 1)];
@@ -304,23 +384,11 @@ void TextControl::RenderText(Surface** out, int32_t colour) {
     int w = 0, h = 0;
     MeasureText(&w, &h);
     const int pad = TextSize / 8 + Outline;
-    RenderWidth = w + pad;
-    RenderHeight = h + pad;
-    Surface* s = nullptr;
-    if (RenderWidth <= 0 || RenderHeight <= 0 ||
-        !Graphics::CreateSurface(unsigned(RenderWidth), unsigned(RenderHeight), &s, DDSCAPS_OFFSCREENPLAIN))
-        return;
-    s->ColorFill(nullptr, 0);
-    Graphics::SetColorKey(s, 0);
-    uint16_t* pixels = nullptr;
-    int pitch = 0;
-    if (!Graphics::LockSurface(s, &pixels, &pitch)) {
-        s->Release();
-        return;
-    }
-    font->SetClip(RECT{0, 0, RenderWidth, RenderHeight});
+    RenderWidth = std::min(w + pad, kTextSurfaceMost);
+    RenderHeight = std::min(h + pad, kTextSurfaceMost);
+    Surface* s = OpenTextSurface(RenderWidth, RenderHeight, font);
+    if (!s) return;
     font->SetAntialias(AntialiasMode, uint32_t(AntialiasColor));
-    font->SetTarget(pixels, pitch, s->Width(), s->Height());
     const int x = Outline;
     const int y = TextSize * 3 / 4 + Outline;
     const uint16_t t = Graphics::RGBTo16(uint32_t(colour));
@@ -329,12 +397,12 @@ void TextControl::RenderText(Surface** out, int32_t colour) {
     if (outlined) {
         font->SetAntialias(0, 0);
         ::Font::PrintW(font, x, y, uint32_t(colour), u"%s", Text);
-        OutlinePass(s, t, Outline, uint32_t(OutlineColor));
+        TextOutlinePass(s, t, Outline, uint32_t(OutlineColor));
     }
     if (Effect != 0 && OutlineColor != colour) {
         font->SetAntialias(2, 0);
         ::Font::PrintW(font, x, y, uint32_t(colour), u"%s", Text);
-        ShadingPass(s, t);
+        TextShadingPass(s, t);
     } else {
         if (outlined)
             font->SetAntialias(2, 0);
@@ -342,8 +410,32 @@ void TextControl::RenderText(Surface** out, int32_t colour) {
             font->SetAntialias(AntialiasMode, uint32_t(AntialiasColor));
         ::Font::PrintW(font, x, y, uint32_t(colour), u"%s", Text);
     }
-    font->SetTarget(nullptr, 0, 0, 0);
-    Graphics::UnlockSurface(s);
+    CloseTextSurface(s, font);
+    *out = s;
+}
+
+// The rectangle gives the size only; the words are laid out in it, centred
+// unless their tags say otherwise, in font 1 without outline or shading.
+void TextControl::RenderRect(Surface** out, int32_t colour) {
+    ::Font* font = &Fonts[1];
+    font->SetSize(TextSize);
+    const int64_t w = int64_t(TextRect.right) - TextRect.left + TextSize / 8;
+    const int64_t h = int64_t(TextRect.bottom) - TextRect.top + TextSize / 8;
+    RenderWidth = int32_t(std::clamp<int64_t>(w, 0, kTextSurfaceMost));
+    RenderHeight = int32_t(std::clamp<int64_t>(h, 0, kTextSurfaceMost));
+    Surface* s = OpenTextSurface(RenderWidth, RenderHeight, font);
+    if (!s) return;
+    font->SetAntialias(AntialiasMode, uint32_t(AntialiasColor));
+    std::vector<WordItem> words;
+    LayoutRichText(font, Text, std::char_traits<char16_t>::length(Text), 0.0f, float(RenderWidth), 0.0f,
+                   float(RenderHeight), colour, kLayoutCX | kLayoutCY, words);
+    for (const WordItem& word : words) {
+        const int x = int(word.X), y = TextSize * 3 / 4 + int(word.Y);
+        if (Shadow)
+            ::Font::Print(font, x + Shadow, y + Shadow, uint32_t(ShadowColor), "%s", word.Word.c_str());
+        ::Font::Print(font, x, y, uint32_t(word.Color), "%s", word.Word.c_str());
+    }
+    CloseTextSurface(s, font);
     *out = s;
 }
 

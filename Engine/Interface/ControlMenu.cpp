@@ -7,23 +7,47 @@
 Control* FocusedControl = nullptr;
 int32_t MenuNavigationEnabled = 1;
 int32_t MenuInputEdgeState[6] = {};
+MenuGameSlots MenuGame;
 
-// The players' own controls join these with the menu runner.
+namespace {
+
+// Both players read, player 2 first; edge[0] and edge[1] keep their last
+// results. 1 when either came on since the previous call.
+int PlayersCameOn(int (*read)(int), int32_t* edge) {
+    int on = 0;
+    for (int k = 0; k < 2; ++k) {
+        const int player = 1 - k;
+        const int32_t now = read && read(player) ? 1 : 0;
+        if (now && !edge[k]) on = 1;
+        edge[k] = now;
+    }
+    return on;
+}
+
+bool LeftShiftHeld() { return Input::Keys[DIK_LSHIFT] & 0x80; }
+
+}  // namespace
+
 int MenuInputNext() {
     if (StringEditorCount) return 0;
-    const bool shift = Input::Keys[DIK_LSHIFT] & 0x80;
-    return Input::KeysPressed[DIK_RIGHT] || Input::KeysPressed[DIK_DOWN] ||
-           (Input::KeysPressed[DIK_TAB] && !shift);
+    const int keys = Input::KeysPressed[DIK_RIGHT] || Input::KeysPressed[DIK_DOWN] ||
+                     (Input::KeysPressed[DIK_TAB] && !LeftShiftHeld());
+    const int players = PlayersCameOn(MenuGame.RightHeld, &MenuInputEdgeState[0]);
+    return keys || players;
 }
 
 int MenuInputPrev() {
     if (StringEditorCount) return 0;
-    const bool shift = Input::Keys[DIK_LSHIFT] & 0x80;
-    return Input::KeysPressed[DIK_LEFT] || Input::KeysPressed[DIK_UP] ||
-           (Input::KeysPressed[DIK_TAB] && shift);
+    const int keys = Input::KeysPressed[DIK_LEFT] || Input::KeysPressed[DIK_UP] ||
+                     (Input::KeysPressed[DIK_TAB] && LeftShiftHeld());
+    const int players = PlayersCameOn(MenuGame.LeftHeld, &MenuInputEdgeState[2]);
+    return keys || players;
 }
 
 int MenuInputSelect() {
     if (StringEditorCount) return 0;
-    return Input::KeysPressed[DIK_SPACE] || Input::KeysPressed[DIK_RETURN] || Input::MouseClicked[0];
+    const int keys =
+        Input::KeysPressed[DIK_SPACE] || Input::KeysPressed[DIK_RETURN] || Input::MouseClicked[0];
+    const int players = PlayersCameOn(MenuGame.FirePressed, &MenuInputEdgeState[4]);
+    return keys || players;
 }

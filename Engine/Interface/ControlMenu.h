@@ -1,5 +1,6 @@
 #pragma once
-// The menu runner's shared navigation state and its three inputs.
+// The menu runner's shared navigation state, its three inputs, and the
+// slots through which it reaches a game in progress.
 
 #include <cstdint>
 
@@ -15,8 +16,20 @@ extern int32_t MenuNavigationEnabled;
 // previous for players 2 and 1, select for players 2 and 1.
 extern int32_t MenuInputEdgeState[6];
 
-// Each is 0 while a text entry runs.
+// The game and its players' controls belong to play, which fills these at
+// start-up. Players are 0 (the first) and 1. An empty slot reads as "not
+// held" and pauses nothing.
+struct MenuGameSlots {
+    void (*SetPaused)(int paused) = nullptr;
+    int (*RightHeld)(int player) = nullptr;
+    int (*LeftHeld)(int player) = nullptr;
+    int (*FirePressed)(int player) = nullptr;
+};
+extern MenuGameSlots MenuGame;
+
+// Each is 0 while a text entry runs. A player's input counts on the call
+// where it comes on, not while it stays on.
 int MenuInputNext();
 int MenuInputPrev();
-// SPACE, RETURN or a mouse click this frame.
+// SPACE, RETURN, a mouse click or a player's fire.
 int MenuInputSelect();

@@ -5,22 +5,22 @@
 #include "Engine/Interface/InterfaceEffects.h"
 #include "Engine/Interface/Tooltip.h"
 
-ControlMenu::ControlMenu(Interface* ui, int32_t* command) : Ui(ui), CommandOut(command) {
+ControlMenu::ControlMenu(Interface* ui, int32_t* command) : Ui(ui), CommandOut(command ? command : &Command) {
     SetName("ControlMenu");
-    if (CommandOut) *CommandOut = 0;
+    *CommandOut = 0;
     if (Ui) {
         for (int i = 0; i < Ui->Count && i < kMaxInterfaceControls; ++i)
             if (Control* c = Ui->Controls[i]) RenderHandles[i] = PushProcess(new RenderInterface(c), 0, -1);
     }
     SequenceHandle = PushProcess(new AppearMenu(Ui), 0, -1);
+    if (MenuGame.SetPaused) MenuGame.SetPaused(1);
 }
 
 ControlMenu::~ControlMenu() {
     if (SequenceHandle.Id) KillProcess(SequenceHandle);
     if (AnimateHandle.Id) KillProcess(AnimateHandle);
     KillRenderers();
-    delete Ui;  // its controls, and whatever still moves them, go with it
-    Ui = nullptr;
+    DeleteInterface();  // its controls, and whatever still moves them, go with it
 }
 
 void ControlMenu::KillRenderers() {
@@ -30,10 +30,33 @@ void ControlMenu::KillRenderers() {
     }
 }
 
+void ControlMenu::DeleteInterface() {
+    if (!Ui) return;
+    for (int i = 0; i < Ui->Count && i < kMaxInterfaceControls; ++i)
+        if (FocusedControl && Ui->Controls[i] == FocusedControl) FocusedControl = nullptr;
+    delete Ui;
+    Ui = nullptr;
+}
+
 Interface* ControlMenu::InterfaceOf(ProcessHandle runner) {
     if (runner.Id == 0) return nullptr;
     auto* menu = dynamic_cast<ControlMenu*>(FindProcess(runner));
     return menu ? menu->Ui : nullptr;
+}
+
+void ControlMenu::Detach(ProcessHandle runner) {
+    if (runner.Id == 0) return;
+    auto* menu = dynamic_cast<ControlMenu*>(FindProcess(runner));
+    if (!menu) return;
+    menu->Command = *menu->CommandOut;
+    menu->CommandOut = &menu->Command;
+    menu->Close();
+}
+
+int32_t ControlMenu::CommandOf(ProcessHandle runner) {
+    if (runner.Id == 0) return 0;
+    auto* menu = dynamic_cast<ControlMenu*>(FindProcess(runner));
+    return menu ? *menu->CommandOut : 0;
 }
 
 void ControlMenu::Close() {
@@ -45,6 +68,42 @@ void ControlMenu::Close() {
     ShowTooltip(nullptr);
     SequenceHandle = PushProcess(new DisappearMenu(Ui), 0, -1);
     MenuState = 2;
+}
+
+Control* ControlMenu::FindFocusable(int direction) {
+    if (!Ui) return nullptr;
+    const int count = Ui->Count < kMaxInterfaceControls ? Ui->Count : kMaxInterfaceControls;
+    if (count <= 0) return nullptr;
+    int start = 0;
+    for (int i = 0; i < count; ++i)
+        if (Ui->Controls[i] && Ui->Controls[i]->IsMouseOver()) {
+            start = i;
+            break;
+        }
+    const int step = direction ? 1 : count - 1;
+    for (int n = 1, i = start; n <= count; ++n) {
+        i = (i + step) % count;
+        Control* c = Ui->Controls[i];
+        if (c && c->Focusable && c->Active && c->Shown) return c;
+    }
+    return nullptr;
+}
+
+void ControlMenu::Navigate() {
+    // Both are read every frame, so the players' edges stay current.
+    const int prev = MenuInputPrev();
+    const int next = MenuInputNext();
+    if (prev) {
+        FocusedControl = FindFocusable(0);
+        if (FocusedControl) {
+            FocusedControl->MoveMouseOnto();
+            FocusedControl->TipClosesOnPickOff = 0;
+        }
+    }
+    if (next) {
+        FocusedControl = FindFocusable(1);
+        if (FocusedControl) FocusedControl->MoveMouseOnto();
+    }
 }
 
 int ControlMenu::Update() {
@@ -59,18 +118,17 @@ int ControlMenu::Update() {
                 return 1;
             }
             AnimateHandle = PushProcess(new AnimateMenu(Ui), 0, -1);
-            int32_t scratch = 0;
-            int32_t* command = CommandOut ? CommandOut : &scratch;
-            *command = 0;
+            *CommandOut = 0;
             MenuNavigationEnabled = 1;
             for (int i = 0; Ui && i < Ui->Count && i < kMaxInterfaceControls; ++i) {
                 Control* c = Ui->Controls[i];
                 if (!c) continue;
-                if (c->HandleInput(command) == 0 && c->Terminate) {
+                if (c->HandleInput(CommandOut) == 0 && c->Terminate) {
                     Close();
                     break;
                 }
             }
+            if (MenuNavigationEnabled) Navigate();
             return 1;
         }
         default:
@@ -79,8 +137,7 @@ int ControlMenu::Update() {
             if (AnimateHandle.Id) KillProcess(AnimateHandle);
             AnimateHandle = {};
             KillRenderers();
-            delete Ui;
-            Ui = nullptr;
+            DeleteInterface();
             return 0;
     }
 }

@@ -1,10 +1,36 @@
 #pragma once
-// Typing into edit and password controls.
+// Typing into edit and password controls: firing one starts an entry
+// process that collects the typed characters into the control's buffer
+// until RETURN.
 
 #include <cstdint>
+#include <string>
+
+#include "Engine/Core/Process.h"
 
 // Text entry processes alive; while non-zero the menu inputs and the
 // controls' hotkeys are off.
 extern int32_t StringEditorCount;
 // The longest text an entry lets the user type.
 extern int32_t EditMaxLength;
+// What any entry holds at most (its display adds the cursor within 64).
+constexpr int32_t kEditLongest = 62;
+
+// Each frame: the keys that went down play "Menu.Keypressed"; BACK deletes
+// the last character; then the frame's typed characters are appended, as
+// long as there is room, control characters left out (no line break or
+// escape ever reaches a name, an address or a password); RETURN or the
+// keypad's ENTER ends the entry. The text always starts empty.
+class EnterStringProcess : public Process {
+public:
+    int32_t FirstFrame = 1;
+    std::string* Destination;
+
+    explicit EnterStringProcess(std::string* destination);
+    ~EnterStringProcess() override;
+    int Update() override;
+};
+
+// 1 for a character that may be typed into a text: ISO-8859-1 without the
+// control characters of either half.
+int EditableChar(uint8_t ch);

@@ -399,7 +399,7 @@ TEST_F(ControlKindsTest, ABlinkingTextShowsItsSelectColourFor501msOfASecond) {
     EXPECT_EQ(shows(200), 'N');
 }
 
-TEST_F(ControlKindsTest, ATextIsSizedToItsLinesAndKeepsItsLastRenderingWhenEmptied) {
+TEST_F(ControlKindsTest, ATextIsSizedToItsLinesAndDrawsNothingWhenEmptied) {
     LoadFont(0);
     TextControl text;
     text.TextSize = 16;
@@ -418,10 +418,12 @@ TEST_F(ControlKindsTest, ATextIsSizedToItsLinesAndKeepsItsLastRenderingWhenEmpti
     // Outline 4 and TextSize 16: the measured text plus 6 pixels each way.
     EXPECT_EQ(text.GetWidth(), w + 6);
     EXPECT_EQ(text.GetHeight(), 18 + 6);
-    Surface* kept = text.SurfaceNormal;
+    ASSERT_NE(text.SurfaceNormal, nullptr);
+    // Emptied, it shows nothing: not the text rendered before.
     char16_t empty[1] = {0};
     text.ExchangeText(empty, 1, 0);
-    EXPECT_EQ(text.SurfaceNormal, kept);
+    EXPECT_EQ(text.SurfaceNormal, nullptr);
+    EXPECT_EQ(text.GetWidth(), 0);
     int v = 0;
     text.SetText(u" -42 points");
     text.ExchangeValue(&v, 1);

@@ -12,7 +12,7 @@
 #include "Engine/Core/StringTable.h"
 #include "Engine/Shell/Hooks.h"
 #include "PostingServer.h"
-#include "menus/PostingHooks.h"
+#include "menus/ScoreHooks.h"
 #include "menus/ScorePost.h"
 #include "platform/Digest.h"
 #include "platform/Http.h"
@@ -242,7 +242,7 @@ TEST_F(PostingTest, CancelWhileTheServerIsSilentEndsWithoutAWord) {
 TEST_F(PostingTest, TheShutdownCancelsAndJoinsAWaitingWorker) {
     LoopbackServer server(LoopbackServer::Mode::Silent);
     const ShellHooks saved = Hooks;
-    RegisterPostingHooks();
+    RegisterScoreHooks();
     ASSERT_NE(Hooks.StopWorkers, nullptr);
     auto job = Start(server.Base());
     ASSERT_TRUE(server.WaitForRequests(1));

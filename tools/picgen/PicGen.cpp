@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "CreaturePics.h"
 #include "MenuArt.h"
+#include "MenuScreens.h"
 #include "PicWriter.h"
 #include "TitleText.h"
 #include "WorldPics.h"
@@ -541,8 +543,10 @@ int main(int argc, char** argv) {
     Eyes();
     Progress();
     if (!WriteMenuArt(gOut)) gOk = false;
+    if (!WriteMenuScreens(gOut)) gOk = false;
     Fonts();
     if (!DrawWorldPictures(gOut)) gOk = false;
+    if (!DrawCreaturePictures(gOut)) gOk = false;
     if (!samples.empty()) Samples(samples);
     if (!corpus.empty()) {
         std::error_code ec;
