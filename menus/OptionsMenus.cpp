@@ -119,6 +119,7 @@ const char* const kKeyboardShown[2][9] = {{"_T_Keyboard1", "_T_MoveLeft1", "_T_M
 const char* const kJoyChoiceShown[2][2] = {{"_T_Joy1", "_L_Joy1"}, {"_T_Joy2", "_L_Joy2"}};
 const char* const kKeyboardBox[2] = {"_C_Device1Keyboard", "_C_Device2Keyboard"};
 const char* const kJoystickBox[2] = {"_C_Device1Joystick", "_C_Device2Joystick"};
+const char* const kJoystickBoxLabel[2] = {"_T_Device1Joystick", "_T_Device2Joystick"};
 const char* const kJoyList[2] = {"_L_Joy1", "_L_Joy2"};
 
 }  // namespace
@@ -136,6 +137,7 @@ RedefineMenu::RedefineMenu() : Menu("RedefineMenu") {
         Exchange(0);
         Refresh();
         for (const char* name : kJoystickBox) Show(name, 0);
+        for (const char* name : kJoystickBoxLabel) Show(name, 0);
     }
     Run();
     for (int p = 0; p < 2; ++p) {

@@ -85,6 +85,7 @@ TEST_F(TextEntryTest, AnEntryStartsEmptyAndAppendsExactlyTheTypedCharacters) {
     Type({DIK_ESCAPE}, "\x1B");
     Type({DIK_Z}, std::string("\r\n\x7F\x85", 4));
     EXPECT_EQ(Shown(), u"aBcd\u00E9_");
+    Dump("textentry_typing");
     EXPECT_EQ(edit->EditBuffer, "aBcd\xE9");
 }
 

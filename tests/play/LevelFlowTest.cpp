@@ -70,6 +70,11 @@ TEST_F(FlowTest, AWarpStartsTheNextStageAtOnceAndSkipsOnePerStart) {
     EXPECT_EQ(stages[4], 5);
     // 6 at once, then 7 and 8 at frame 30 of their start sequences.
     EXPECT_EQ(Changes(stages), (std::vector<std::pair<int, int>>{{5, 6}, {34, 7}, {64, 8}}));
+    // The castle has no such stages: each still switches and finds its
+    // vents, with the defaults of a missing level data file.
+    EXPECT_TRUE(LogHasLine("File not found!"));
+    EXPECT_TRUE(LogHasLine("Level switched to (7,0)"));
+    EXPECT_TRUE(LogHasLine("Stage 8 starts with what its level data gave"));
 }
 
 TEST_F(FlowTest, AWarpLandingOnStageHundredStopsThere) {
