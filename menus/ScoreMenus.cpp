@@ -12,6 +12,7 @@
 #include "Engine/Shell/App.h"
 #include "menus/GameRecordBytes.h"
 #include "menus/MenuFactory.h"
+#include "menus/MenuProcesses.h"
 #include "menus/SaveGame.h"
 #include "menus/ScoreHooks.h"
 #include "menus/ScorePost.h"
@@ -46,6 +47,12 @@ std::string NarrowText(Control* c) {
     return WideToAnsi(std::u16string_view(wide));
 }
 
+// Opened after a game or straight from a test, a menu still needs the
+// backdrop the main menu keeps.
+void EnsureBackground() {
+    if (!FindProcess(BackgroundHandle)) StartBackground();
+}
+
 template <class T>
 Process* Make(const MenuArgs&) {
     return new T;
@@ -58,6 +65,7 @@ Process* MakeHiscores(const MenuArgs& args) { return new Hiscores(args.score, ar
 // ---- SaveMenu ----
 
 SaveMenu::SaveMenu() : Menu("SaveMenu") {
+    EnsureBackground();
     Load("Menu\\Save.ini");
     for (int slot = 0; slot < kSaveSlots; ++slot) {
         char desc[kSaveDescriptionBytes];
@@ -85,6 +93,7 @@ MenuAfter SaveMenu::OnCommand(int command) {
 // ---- LoadMenu ----
 
 LoadMenu::LoadMenu() : Menu("LoadMenu") {
+    EnsureBackground();
     Load("Menu\\Load.ini");
     for (int slot = 0; slot < kSaveSlots; ++slot) {
         const std::string name = ControlName("_B_Load%d", slot);
@@ -122,6 +131,7 @@ MenuAfter LoadMenu::OnCommand(int command) {
 // ---- Hiscores ----
 
 Hiscores::Hiscores(int score, int player) : Menu("Hiscores"), newScore(score) {
+    EnsureBackground();
     Load("Menu\\Hiscores.ini");
     LoadHiscoreTable(records);
     records[kHiscoreRows] = HiscoreRecord{};
@@ -207,6 +217,7 @@ MenuAfter Hiscores::OnCommand(int command) {
 // ---- PostScores ----
 
 PostScores::PostScores() : Menu("PostScores") {
+    EnsureBackground();
     Load("Menu\\PostScores.ini");
     Exchange(0);
     Run();
@@ -241,6 +252,7 @@ MenuAfter PostScores::OnCommand(int command) {
 // ---- PostingProcess ----
 
 PostingProcess::PostingProcess() : Menu("PostingProcess") {
+    EnsureBackground();
     Load("Menu\\Posting.ini");
     for (int i = 0; i < kLines; ++i) Show(ControlName("_T_Line%d", i).c_str(), 0);
     Show("_B_Again", 0);

@@ -204,7 +204,9 @@ void PostScoreToServer(PostingJob& job) {
         LogPrintf("Score post failed: %s\n", message.c_str());
         std::lock_guard<std::mutex> g(job.lock);
         if (job.cancelled.load()) return;
-        job.lines.push_back(Line(Cut(message, kReplyBytes)));
+        std::u16string line = Line(Cut(message, kReplyBytes));
+        if (!line.empty() && line[0] >= u'a' && line[0] <= u'z') line[0] = char16_t(line[0] - 32);
+        job.lines.push_back(std::move(line));
         job.lines.push_back(Text("PostingMenu_Text_Check"));
         job.connectionError = true;
     };

@@ -18,6 +18,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Screen.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Graphics/Font.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Interface/Control.h"
@@ -90,6 +91,7 @@ protected:
         plat::WindowDesc desc;
         plat::OpenWindow(desc);
         AppActivate(1);
+        for (int i = 0; i < 3; ++i) Fonts[i].Load(("fonts\\font" + std::to_string(i) + ".ttf").c_str());
         ASSERT_EQ(EngineInit(0), 1);
     }
     void TearDown() override {
