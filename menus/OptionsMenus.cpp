@@ -285,7 +285,9 @@ void ParentalMenu::Exchange(int get) {
 }
 
 void ParentalMenu::ShowEdits() {
-    for (const char* name : {"_E_Password", "_E_Confirm", "_E_Hour", "_E_Min"})
+    // The fields' labels go with them.
+    for (const char* name : {"_E_Password", "_E_Confirm", "_E_Hour", "_E_Min", "_T_Password", "_T_Confirm",
+                             "_T_Time", "_T_Hours", "_T_Minutes"})
         Show(name, Settings.ParentOption);
 }
 

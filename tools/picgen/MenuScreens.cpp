@@ -137,7 +137,7 @@ bool WriteMenuScreens(const std::string& outDir) {
     check(WriteJpeg(dir + "Back.jpg", Background(), 90), dir + "Back.jpg");
     check(WriteBmp24(dir + "Mouse.bmp", Pointer(false)), dir + "Mouse.bmp");
     check(WriteBmp24(dir + "MouseClick.bmp", Pointer(true)), dir + "MouseClick.bmp");
-    check(WriteBmp24(dir + "Controls/Panel.bmp", TextPanel(700, 390)), dir + "Controls/Panel.bmp");
+    check(WriteBmp24(dir + "Controls/Panel.bmp", TextPanel(700, 375)), dir + "Controls/Panel.bmp");
     return ok;
 }
 
