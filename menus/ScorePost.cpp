@@ -68,9 +68,11 @@ std::mutex& WorkersLock() {
     static std::mutex m;
     return m;
 }
+// Never destroyed: a worker left running at exit must not end the program
+// from a destructor; the shutdown joins them all before that.
 std::vector<Worker>& Workers() {
-    static std::vector<Worker> w;
-    return w;
+    static auto* w = new std::vector<Worker>;
+    return *w;
 }
 
 // Waits ms unless the job is cancelled first.
