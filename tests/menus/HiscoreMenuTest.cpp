@@ -357,4 +357,23 @@ TEST_F(ScoreMenuTest, EscapeWhileTheServerIsSilentFreesTheButtonsAtOnce) {
               std::vector<std::string>{server.Base() + "/games/Wobblemunk/hiscore.php"});
 }
 
+TEST_F(ScoreMenuTest, TheEighthLineStartsTheListAgain) {
+    OpenMenu(MenuKind::Posting);
+    WaitFor("PostingProcess");
+    ASSERT_TRUE(ComesShown("PostingProcess", "_B_Again", [this] { Frame(); }));
+    auto* posting = dynamic_cast<PostingProcess*>(Named("PostingProcess"));
+    ASSERT_NE(posting, nullptr);
+    ASSERT_EQ(posting->lineCount, 2);
+    for (int i = 3; i <= 7; ++i) posting->AddLine(u"line " + std::u16string(1, char16_t('0' + i)));
+    EXPECT_EQ(posting->lineCount, 7);
+    EXPECT_TRUE(ComesShown("PostingProcess", "_T_Line6", [this] { Frame(); }));
+    posting->AddLine(u"line 8");
+    EXPECT_EQ(posting->lineCount, 1);
+    EXPECT_EQ(TextOf(ControlOf("PostingProcess", "_T_Line0")), "line 8");
+    Frames(60);
+    for (int i = 1; i < 7; ++i)
+        EXPECT_FALSE(ControlOf("PostingProcess", ("_T_Line" + std::to_string(i)).c_str())->Shown) << i;
+    EXPECT_TRUE(ControlOf("PostingProcess", "_T_Line0")->Shown);
+}
+
 }  // namespace
