@@ -110,6 +110,8 @@ TEST_F(PostingTest, RepliesGiveTheirLines) {
          false},
         // Control characters never reach the screen or the log.
         {200, "O\x1bK\x07", {"CONNECT", "SENDING", "RETURNED:OK", "OKLINE"}, false},
+        // A reply is text, never a format.
+        {200, "%s%n%x", {"CONNECT", "SENDING", "RETURNED:%s%n%x", "ERROR"}, false},
         {500, "OK", {"CONNECT", "SENDING", "HTTP status 500", "ERROR"}, true},
         {404, "", {"CONNECT", "SENDING", "HTTP status 404", "ERROR"}, true},
         {302, "OK", {"CONNECT", "SENDING", "HTTP status 302", "ERROR"}, true},
