@@ -3,6 +3,8 @@
 
 #include "Engine/Shell/App.h"
 #include "Engine/Shell/Hooks.h"
+#include "menus/MenuHooks.h"
+#include "menus/ScoreHooks.h"
 #include "play/PlayHooks.h"
 #include "world/WorldHooks.h"
 
@@ -10,6 +12,8 @@ static void RegisterGameHooks() {
     // World, play and menus register their steps in Hooks here.
     RegisterWorldHooks();
     RegisterPlayHooks();
+    RegisterMenuHooks();
+    RegisterScoreHooks();
 }
 
 int main(int argc, char** argv) {

@@ -171,6 +171,7 @@ std::string Render() {
     PutText(out, "Password", s.Password);
     PutInt(out, "TTPmin", s.TTPmin);
     PutInt(out, "TTPhour", s.TTPhour);
+    PutText(out, "Score server", s.ScoreServer);
     out += "\n[User]\n";
     PutText(out, "name", s.UserName);
     PutText(out, "email", s.UserEmail);
@@ -277,12 +278,14 @@ int LoadSettings() {
         s.TTPmin = ini.GetInt("Settings", "TTPmin", 0);
         s.TTPhour = ini.GetInt("Settings", "TTPhour", 0);
         ini.GetString("Settings", "Password", "", s.Password, int(sizeof s.Password));
+        ini.GetString("Settings", "Score server", "", s.ScoreServer, int(sizeof s.ScoreServer));
 
         ini.GetString("User", "name", "", s.UserName, int(sizeof s.UserName));
         ini.GetString("User", "email", "", s.UserEmail, int(sizeof s.UserEmail));
         ini.GetString("User", "age", "", s.UserAge, int(sizeof s.UserAge));
         ini.GetString("User", "country", "", s.UserCountry, int(sizeof s.UserCountry));
-        for (char* f : {s.Password, s.UserName, s.UserEmail, s.UserAge, s.UserCountry}) CleanField(f);
+        for (char* f : {s.Password, s.ScoreServer, s.UserName, s.UserEmail, s.UserAge, s.UserCountry})
+            CleanField(f);
 
         s.InputDevice[0] = ini.GetInt("Keys", "input0", 0);
         s.InputDevice[1] = ini.GetInt("Keys", "input1", 0);

@@ -25,6 +25,8 @@ struct SettingsRecord {
     char UserEmail[32] = {};
     char UserAge[32] = {};
     char UserCountry[32] = {};
+    // The score server, "http(s)://host[:port]"; empty: no posting.
+    char ScoreServer[128] = {};
     int Dnd = 1;                  // written, never read: always 1
     int InputDevice[2] = {0, 0};  // per player: 0 keyboard, 1 joystick
 };

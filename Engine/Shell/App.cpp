@@ -206,6 +206,7 @@ void AppActivate(int active) {
 }
 
 void AppShutdown() {
+    if (Hooks.StopWorkers) Hooks.StopWorkers();
     SaveSettings();
     Input::Release();
     Screen::ReleaseCurrent();

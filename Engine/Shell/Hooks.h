@@ -31,6 +31,10 @@ struct ShellHooks {
     // reloads its graphics (it checks itself whether one runs).
     void (*ActivateGame)(int active) = nullptr;
 
+    // The very start of the shutdown, while the log and the texts stand:
+    // the score post's worker is cancelled and joined.
+    void (*StopWorkers)() = nullptr;
+
     // Shutdown, after the current screen is released: the game session ends
     // whether or not one runs.
     void (*EndGame)() = nullptr;

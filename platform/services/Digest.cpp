@@ -15,6 +15,14 @@ bool Sha256(const void* data, size_t len, uint8_t out[kSha256Bytes]) {
     return outLen == kSha256Bytes;
 }
 
+bool Md5(const void* data, size_t len, uint8_t out[kMd5Bytes]) {
+    if (!out || (!data && len)) return false;
+    unsigned int outLen = 0;
+    static const unsigned char kNothing = 0;
+    if (EVP_Digest(len ? data : &kNothing, len, out, &outLen, EVP_md5(), nullptr) != 1) return false;
+    return outLen == kMd5Bytes;
+}
+
 bool RandomBytes(void* out, size_t len) {
     if (!out) return len == 0;
     auto* p = static_cast<unsigned char*>(out);

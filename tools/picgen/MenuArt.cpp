@@ -161,6 +161,11 @@ bool WriteMenuArt(const std::string& outDir) {
     put("Button.bmp", Panel(240, 44, Look::Normal));
     put("ButtonSelect.bmp", Panel(240, 44, Look::Select));
     put("ButtonDisable.bmp", Panel(240, 44, Look::Disable));
+    // The main menu's buttons: narrow enough for its in-game places near
+    // the screen's sides.
+    put("MainButton.bmp", Panel(200, 44, Look::Normal));
+    put("MainButtonSelect.bmp", Panel(200, 44, Look::Select));
+    put("MainButtonDisable.bmp", Panel(200, 44, Look::Disable));
     put("Field.bmp", Panel(160, 34, Look::Normal));
     put("FieldSelect.bmp", Panel(160, 34, Look::Select));
     put("FieldDisable.bmp", Panel(160, 34, Look::Disable));

@@ -17,6 +17,7 @@
 
 #include "CreaturePics.h"
 #include "MenuArt.h"
+#include "MenuScreens.h"
 #include "PicWriter.h"
 #include "TitleText.h"
 #include "WorldPics.h"
@@ -542,6 +543,7 @@ int main(int argc, char** argv) {
     Eyes();
     Progress();
     if (!WriteMenuArt(gOut)) gOk = false;
+    if (!WriteMenuScreens(gOut)) gOk = false;
     Fonts();
     if (!DrawWorldPictures(gOut)) gOk = false;
     if (!DrawCreaturePictures(gOut)) gOk = false;

@@ -1,0 +1,102 @@
+#include "menus/SaveGame.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/SafeFile.h"
+#include "menus/UserFile.h"
+
+namespace {
+
+bool ValidSlot(int slot) { return slot >= 0 && slot < kSaveSlots; }
+
+// The counts of each hero's block (nextLife, score, lives, hearts and the
+// four timers) and the play counters' two 32-bit counts.
+constexpr int kHeroCounts[] = {0, 4, 8, 12, 28, 32, 36, 40};
+constexpr int kCounterCounts[] = {112, 116};
+
+}  // namespace
+
+int32_t RecordInt(const uint8_t* r, int offset) {
+    return int32_t(uint32_t(r[offset]) | uint32_t(r[offset + 1]) << 8 | uint32_t(r[offset + 2]) << 16 |
+                   uint32_t(r[offset + 3]) << 24);
+}
+
+std::string SaveGameName(int slot) {
+    char name[32];
+    std::snprintf(name, sizeof name, "game%d.sav", slot);
+    return name;
+}
+
+int WriteSaveGame(int slot, const char* description, const uint8_t record[kGameRecordBytes]) {
+    if (!ValidSlot(slot) || !record) return 0;
+    uint8_t bytes[kSaveGameBytes] = {};
+    if (description) std::memcpy(bytes, description, strnlen(description, kSaveDescriptionBytes - 1));
+    std::memcpy(bytes + kSaveDescriptionBytes, record, kGameRecordBytes);
+    const std::string name = SaveGameName(slot);
+    std::string error;
+    if (!WriteFileWhole(name, bytes, sizeof bytes, true, &error)) {
+        LogPrintf("Game not saved to '%s': %s\n", name.c_str(), error.c_str());
+        return 0;
+    }
+    LogPrintf("Game saved to '%s'\n", name.c_str());
+    return 1;
+}
+
+int ReadSaveGameDescription(int slot, char out[kSaveDescriptionBytes]) {
+    std::memset(out, 0, kSaveDescriptionBytes);
+    if (!ValidSlot(slot)) return 0;
+    std::string bytes;
+    if (!ReadUserFile(SaveGameName(slot).c_str(), kSaveDescriptionBytes, &bytes)) return 0;
+    std::memcpy(out, bytes.data(), strnlen(bytes.data(), bytes.size() < 31 ? bytes.size() : 31));
+    return 1;
+}
+
+bool ValidGameRecord(const uint8_t record[kGameRecordBytes], const RecordLimits& limits, std::string* why) {
+    char text[128];
+    auto fail = [&](const char* what, int value) {
+        std::snprintf(text, sizeof text, "%s %d", what, value);
+        if (why) *why = text;
+        return false;
+    };
+    const int stage = RecordInt(record, kRecordStage);
+    if (!((stage >= 1 && stage < limits.lastStage) || (stage >= 111 && stage <= 115)))
+        return fail("stage", stage);
+    const int episode = RecordInt(record, kRecordEpisode);
+    if (episode < 0 || episode >= limits.episodeCount) return fail("episode", episode);
+    const int two = RecordInt(record, kRecordTwoPlayers);
+    if (two != 0 && two != 1) return fail("two-player flag", two);
+    const int shared = RecordInt(record, kRecordSharedLives);
+    if (shared != 0 && shared != 1) return fail("shared-lives flag", shared);
+    for (int hero = 0; hero < (two ? 2 : 1); ++hero)
+        for (int off : kHeroCounts) {
+            const int v = RecordInt(record, hero * 52 + off);
+            if (v < 0) return fail("negative count at offset", hero * 52 + off);
+        }
+    for (int off : kCounterCounts)
+        if (RecordInt(record, off) < 0) return fail("negative count at offset", off);
+    return true;
+}
+
+int ReadSaveGame(int slot, const RecordLimits& limits, uint8_t record[kGameRecordBytes]) {
+    if (!ValidSlot(slot)) return 0;
+    const std::string name = SaveGameName(slot);
+    std::string bytes;
+    if (!ReadUserFile(name.c_str(), kSaveGameBytes, &bytes)) {
+        LogPrintf("Save game '%s' cannot be read\n", name.c_str());
+        return 0;
+    }
+    if (bytes.size() < size_t(kSaveGameBytes)) {
+        LogPrintf("Save game '%s' is short (%zu bytes)\n", name.c_str(), bytes.size());
+        return 0;
+    }
+    const auto* rec = reinterpret_cast<const uint8_t*>(bytes.data()) + kSaveDescriptionBytes;
+    std::string why;
+    if (!ValidGameRecord(rec, limits, &why)) {
+        LogPrintf("Save game '%s' is damaged (%s); not loaded\n", name.c_str(), why.c_str());
+        return 0;
+    }
+    std::memcpy(record, rec, kGameRecordBytes);
+    return 1;
+}

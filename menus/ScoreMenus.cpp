@@ -1,0 +1,339 @@
+#include "menus/ScoreMenus.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Engine/Core/Convert.h"
+#include "Engine/Core/Input.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Interface/Control.h"
+#include "Engine/Interface/Interface.h"
+#include "Engine/Shell/App.h"
+#include "menus/GameRecordBytes.h"
+#include "menus/MenuFactory.h"
+#include "menus/MenuProcesses.h"
+#include "menus/SaveGame.h"
+#include "menus/ScoreHooks.h"
+#include "menus/ScorePost.h"
+#include "platform/Browser.h"
+#include "platform/KeyCodes.h"
+#include "play/Game.h"
+#include "play/Session.h"
+
+namespace {
+
+std::string ControlName(const char* format, int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, format, n);
+    return name;
+}
+
+void SetActive(Interface* ui, const char* name, int on) {
+    if (ui) ui->SetActive(name, on);
+}
+
+void SetNarrowText(Control* c, const char* text) {
+    if (!c) return;
+    char16_t wide[kControlTextSize];
+    AnsiToWide(wide, kControlTextSize, text);
+    c->ExchangeText(wide, kControlTextSize, 0);
+}
+
+std::string NarrowText(Control* c) {
+    if (!c) return {};
+    char16_t wide[kControlTextSize] = {};
+    c->ExchangeText(wide, kControlTextSize, 1);
+    return WideToAnsi(std::u16string_view(wide));
+}
+
+// Opened after a game or straight from a test, a menu still needs the
+// backdrop the main menu keeps.
+void EnsureBackground() {
+    if (!FindProcess(BackgroundHandle)) StartBackground();
+}
+
+template <class T>
+Process* Make(const MenuArgs&) {
+    return new T;
+}
+
+Process* MakeHiscores(const MenuArgs& args) { return new Hiscores(args.score, args.player); }
+
+}  // namespace
+
+// ---- SaveMenu ----
+
+SaveMenu::SaveMenu() : Menu("SaveMenu") {
+    EnsureBackground();
+    Load("Menu\\Save.ini");
+    for (int slot = 0; slot < kSaveSlots; ++slot) {
+        char desc[kSaveDescriptionBytes];
+        if (ReadSaveGameDescription(slot, desc))
+            SetNarrowText(Find(ControlName("_E_Save%d", slot).c_str()), desc);
+    }
+    Show("_T_Saved", 0);
+    Run();
+}
+
+MenuAfter SaveMenu::OnCommand(int command) {
+    if (command >= kFirstSlot && command <= kLastSlot) {
+        const int slot = command - 1;
+        const std::string desc = NarrowText(Find(ControlName("_E_Save%d", slot).c_str()));
+        uint8_t record[kGameRecordBytes];
+        CaptureGameRecord(TheSession, record);
+        // Only a save that stands on disk is reported as saved.
+        Show("_T_Saved", WriteSaveGame(slot, desc.c_str(), record));
+        return MenuAfter::Stay;
+    }
+    OpenMenu(MenuKind::MainMenu);
+    return MenuAfter::End;
+}
+
+// ---- LoadMenu ----
+
+LoadMenu::LoadMenu() : Menu("LoadMenu") {
+    EnsureBackground();
+    Load("Menu\\Load.ini");
+    for (int slot = 0; slot < kSaveSlots; ++slot) {
+        const std::string name = ControlName("_B_Load%d", slot);
+        char desc[kSaveDescriptionBytes];
+        if (ReadSaveGameDescription(slot, desc))
+            SetNarrowText(Find(name.c_str()), desc);
+        else
+            SetActive(Ui(), name.c_str(), 0);
+    }
+    Run();
+}
+
+MenuAfter LoadMenu::OnCommand(int command) {
+    if (command >= kFirstSlot && command <= kLastSlot) {
+        uint8_t record[kGameRecordBytes];
+        // Read and checked before anything is killed: a bad file changes nothing.
+        if (!ReadSaveGame(command - 1, CurrentRecordLimits(), record)) return MenuAfter::Stay;
+        KillAllProcesses();
+        Play p = ThePlay();
+        if (!Game::IsGameStarted(TheSession) && !Game::LoadEpisode(p, TheSession.CurrentEpisode, 0)) {
+            LogPrintf("Save game not loaded: the episode could not be read\n");
+            OpenMenu(MenuKind::MainMenu);
+            return MenuAfter::End;
+        }
+        Game::NewGame(p, RecordInt(record, kRecordStage), RecordInt(record, kRecordTwoPlayers),
+                      RecordInt(record, kRecordSharedLives));
+        RestoreGameRecord(TheSession, record);
+        Game::SetPaused(TheSession, 0);
+        return MenuAfter::End;
+    }
+    OpenMenu(MenuKind::MainMenu);
+    return MenuAfter::End;
+}
+
+// ---- Hiscores ----
+
+Hiscores::Hiscores(int score, int player) : Menu("Hiscores"), newScore(score) {
+    EnsureBackground();
+    Load("Menu\\Hiscores.ini");
+    LoadHiscoreTable(records);
+    records[kHiscoreRows] = HiscoreRecord{};
+    newRow = InsertHiscore(records, newScore);
+
+    Control* templates[3] = {Find("0n"), Find("0"), Find("0s")};
+    Control* second = Find("1n");
+    const int step = (second && templates[0]) ? second->Y - templates[0]->Y : 0;
+    for (int i = 0; i < kHiscoreRows; ++i) {
+        Control* row[3] = {Find(ControlName("%dn", i).c_str()), Find(ControlName("%d", i).c_str()),
+                           Find(ControlName("%ds", i).c_str())};
+        SetNarrowText(row[1], records[i].name);
+        if (row[2]) {
+            int value = records[i].score;
+            row[2]->ExchangeValue(&value, 0);
+        }
+        for (int col = 0; col < 3; ++col) {
+            if (!row[col]) continue;
+            row[col]->ColorNormal = int32_t(uint32_t(255 - 25 * i) << 16 | 0xFFFF);
+            if (templates[col]) {
+                row[col]->X = templates[col]->X;
+                row[col]->Y = templates[col]->Y + i * step;
+                row[col]->TextSize = templates[col]->TextSize;
+            }
+            row[col]->BuildSurfaces();
+        }
+    }
+
+    editControl = dynamic_cast<EditControl*>(Find("_E_Edit"));
+    if (newRow < 0 || !editControl) {
+        Show("_E_Edit", 0);
+        Show("_B_Post", 0);
+        Show("_A_Hero1", 0);
+        Show("_A_Hero2", 0);
+        if (newRow >= 0) LogPrintf("Hiscores: the menu file lacks '_E_Edit'; the new score is not named\n");
+        Run();
+        return;
+    }
+    nameControl = Find(ControlName("%d", newRow).c_str());
+    if (nameControl) {
+        editControl->X = nameControl->X;
+        editControl->Y = nameControl->Y;
+    }
+    const char* mark = player == 1 ? "_A_Hero1" : "_A_Hero2";
+    Show(player == 1 ? "_A_Hero2" : "_A_Hero1", 0);
+    if (Control* hero = Find(mark)) hero->Y = nameControl ? nameControl->Y : hero->Y;
+    Show("_B_Main", 0);
+    Show("_B_Post", 0);
+    Run();
+    if (nameControl) Ui()->ShowControl(nameControl, 0);
+    Show("_E_Edit", 1);
+    editControl->SetEditing(1);
+}
+
+MenuAfter Hiscores::OnCommand(int command) {
+    switch (command) {
+        case kNameEntered: {
+            if (!editControl || newRow < 0) return MenuAfter::Stay;
+            editControl->SetEditing(0);
+            const std::string name = NarrowText(editControl);
+            SetNarrowText(nameControl, name.c_str());
+            SetHiscoreName(records[newRow], name.c_str());
+            if (nameControl) {
+                nameControl->BuildSurfaces();
+                Ui()->ShowControl(nameControl, 1);
+            }
+            Show("_E_Edit", 0);
+            SaveHiscoreTable(records);
+            Show("_B_Main", 1);
+            Show("_B_Post", 1);
+            return MenuAfter::Stay;
+        }
+        case kPost:
+            PostScore = newScore;
+            OpenMenu(MenuKind::PostScores);
+            return MenuAfter::End;
+        default:
+            OpenMenu(MenuKind::MainMenu);
+            return MenuAfter::End;
+    }
+}
+
+// ---- PostScores ----
+
+PostScores::PostScores() : Menu("PostScores") {
+    EnsureBackground();
+    Load("Menu\\PostScores.ini");
+    Exchange(0);
+    Run();
+}
+
+void PostScores::Exchange(int get) {
+    struct Field {
+        const char* control;
+        char* value;
+        size_t size;
+    };
+    const Field fields[] = {{"_E_Name", Settings.UserName, sizeof Settings.UserName},
+                            {"_E_Age", Settings.UserAge, sizeof Settings.UserAge},
+                            {"_E_EMail", Settings.UserEmail, sizeof Settings.UserEmail},
+                            {"_E_Country", Settings.UserCountry, sizeof Settings.UserCountry},
+                            {"_E_Comment", PostComment, sizeof PostComment}};
+    for (const Field& f : fields)
+        if (Control* c = Find(f.control)) c->ExchangeTextNarrow(f.value, f.size, get);
+    // Never read back: a typed score would be posted as the player's.
+    if (Control* c = Find("_E_Score"); c && !get) {
+        int value = PostScore;
+        c->ExchangeValue(&value, 0);
+    }
+}
+
+MenuAfter PostScores::OnCommand(int command) {
+    Exchange(1);
+    OpenMenu(command == kSend ? MenuKind::Posting : MenuKind::MainMenu);
+    return MenuAfter::End;
+}
+
+// ---- PostingProcess ----
+
+PostingProcess::PostingProcess() : Menu("PostingProcess") {
+    EnsureBackground();
+    Load("Menu\\Posting.ini");
+    for (int i = 0; i < kLines; ++i) Show(ControlName("_T_Line%d", i).c_str(), 0);
+    Show("_B_Again", 0);
+    SetActive(Ui(), "_B_Visit", 0);
+    SetActive(Ui(), "_B_Main", 0);
+    Run();
+}
+
+PostingProcess::~PostingProcess() {
+    // Killed with everything else while the worker still runs: it ends
+    // without a word.
+    if (job && !done) job->Cancel();
+}
+
+void PostingProcess::AddLine(const std::u16string& text) {
+    if (lineCount >= kLines) {
+        for (int i = 1; i < kLines; ++i) Show(ControlName("_T_Line%d", i).c_str(), 0);
+        lineCount = 0;
+    }
+    Control* c = Find(ControlName("_T_Line%d", lineCount).c_str());
+    if (!c) return;
+    std::u16string cut = text.substr(0, kControlTextSize - 1);
+    c->SetText(cut.c_str());
+    c->BuildSurfaces();
+    if (Interface* ui = Ui()) ui->ShowControl(c, 1);
+    ++lineCount;
+}
+
+MenuStep PostingProcess::Step() {
+    if (firstRun) {
+        firstRun = 0;
+        job = StartPostingThread();
+    }
+    std::vector<std::u16string> lines;
+    bool finished = false, error = false;
+    if (job && !done) job->Drain(&lines, &finished, &error);
+    for (const std::u16string& l : lines) AddLine(l);
+    const bool escape = Input::KeysPressed[DIK_ESCAPE] != 0;
+    if (!done && (finished || escape)) {
+        done = 1;
+        if (escape && !finished && job) job->Cancel();
+        if (finished && error) {
+            Show("_B_Again", 1);
+            SetActive(Ui(), "_B_Again", 1);
+        }
+        // Visiting needs a server to visit.
+        std::string base;
+        SetActive(Ui(), "_B_Visit", ParseScoreServer(Settings.ScoreServer, &base, nullptr) ? 1 : 0);
+        SetActive(Ui(), "_B_Main", 1);
+    }
+    return MenuStep::ReadCommand;
+}
+
+MenuAfter PostingProcess::OnCommand(int command) {
+    switch (command) {
+        case kAgain:
+            OpenMenu(MenuKind::Posting);
+            break;
+        case kVisit: {
+            std::string base, why;
+            if (!ParseScoreServer(Settings.ScoreServer, &base, &why)) {
+                LogPrintf("High-score page not opened: %s\n", why.c_str());
+                return MenuAfter::Stay;
+            }
+            const std::string url = base + kHiscorePagePath;
+            if (!plat::OpenInBrowser(url.c_str()))
+                LogPrintf("High-score page '%s' could not be opened\n", url.c_str());
+            RequestQuit();
+            break;
+        }
+        default:
+            OpenMenu(MenuKind::MainMenu);
+            break;
+    }
+    return MenuAfter::End;
+}
+
+void RegisterScoreMenus() {
+    RegisterMenu(MenuKind::SaveMenu, Make<SaveMenu>);
+    RegisterMenu(MenuKind::LoadMenu, Make<LoadMenu>);
+    RegisterMenu(MenuKind::Hiscores, MakeHiscores);
+    RegisterMenu(MenuKind::PostScores, Make<PostScores>);
+    RegisterMenu(MenuKind::Posting, Make<PostingProcess>);
+}

@@ -1,0 +1,158 @@
+#include "platform/Http.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace plat {
+
+namespace {
+
+std::once_flag g_once;
+bool g_ready = false;
+
+struct Transfer {
+    const HttpRequest* request;
+    HttpReply* reply;
+    bool full = false;  // maxReply bytes are in: the rest is not wanted
+};
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    const size_t room = t->request->maxReply - t->reply->body.size();
+    t->reply->body.append(data, n < room ? n : room);
+    if (t->reply->body.size() >= t->request->maxReply) {
+        t->full = true;
+        return 0;  // ends the transfer: the rest is never read
+    }
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    return t->request->cancel && t->request->cancel->load() ? 1 : 0;
+}
+
+int OnConnected(void* user, char*, char*, int, int) {
+    auto* t = static_cast<Transfer*>(user);
+    if (t->request->onConnected) t->request->onConnected();
+    return CURL_PREREQFUNC_OK;
+}
+
+bool HasHeader(const std::vector<std::string>& headers, const char* name) {
+    const size_t n = std::strlen(name);
+    for (const std::string& h : headers)
+        if (h.size() > n && strncasecmp(h.c_str(), name, n) == 0 && h[n] == ':') return true;
+    return false;
+}
+
+bool SafeLine(const std::string& s) {
+    for (char c : s)
+        if (c == '\r' || c == '\n' || c == 0) return false;
+    return true;
+}
+
+}  // namespace
+
+bool HttpGlobalInit() {
+    std::call_once(g_once, [] { g_ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    return g_ready;
+}
+
+HttpReply HttpPerform(const HttpRequest& request) {
+    HttpReply reply;
+    if (!g_ready) {
+        reply.error = "the HTTP library is not started";
+        return reply;
+    }
+    if (strncasecmp(request.url.c_str(), "http://", 7) != 0 &&
+        strncasecmp(request.url.c_str(), "https://", 8) != 0) {
+        reply.error = "only http and https addresses are posted to";
+        return reply;
+    }
+    if (!SafeLine(request.url) || !SafeLine(request.agent) || !SafeLine(request.referer) ||
+        !SafeLine(request.verb)) {
+        reply.error = "a line break in the request";
+        return reply;
+    }
+    for (const std::string& h : request.headers)
+        if (!SafeLine(h)) {
+            reply.error = "a line break in a header";
+            return reply;
+        }
+
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        reply.error = "no HTTP handle";
+        return reply;
+    }
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    Transfer t{&request, &reply};
+    curl_slist* headers = nullptr;
+    bool headersOk = true;
+    for (const std::string& h : request.headers) {
+        curl_slist* next = curl_slist_append(headers, h.c_str());
+        if (!next)
+            headersOk = false;
+        else
+            headers = next;
+    }
+    // No "Expect: 100-continue" wait before the body.
+    if (curl_slist* next = curl_slist_append(headers, "Expect:"))
+        headers = next;
+    else
+        headersOk = false;
+
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The loopback never goes through a proxy.
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    if (!HasHeader(request.headers, "User-Agent") && !request.agent.empty())
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, request.agent.c_str());
+    if (!request.referer.empty()) curl_easy_setopt(curl, CURLOPT_REFERER, request.referer.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    if (!request.body.empty()) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    }
+    // After POSTFIELDS, which would make the verb POST.
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.verb.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnConnected);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &t);
+
+    CURLcode rc = headersOk ? curl_easy_perform(curl) : CURLE_OUT_OF_MEMORY;
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    reply.status = status;
+    if (rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && t.full)) {
+        reply.done = true;
+    } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
+        reply.cancelled = true;
+        reply.error = "cancelled";
+    } else {
+        reply.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+    }
+    curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
+    return reply;
+}
+
+}  // namespace plat

@@ -1,0 +1,379 @@
+// The save, load, high-score and posting menus run through the whole
+// engine over the scripted backend with the game's own menu files: naming a
+// new high score, saving and loading a slot, and the posting screen's
+// buttons after a failure and after Escape.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Clock.h"
+#include "Engine/Core/DataFile.h"
+#include "Engine/Core/Input.h"
+#include "Engine/Core/Process.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/Screen.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Graphics/Font.h"
+#include "Engine/Graphics/Graphics.h"
+#include "Engine/Graphics/Particles.h"
+#include "Engine/Interface/Control.h"
+#include "Engine/Interface/ControlMenu.h"
+#include "Engine/Interface/Interface.h"
+#include "Engine/Interface/MenuRunner.h"
+#include "Engine/Shell/App.h"
+#include "Engine/Shell/Hooks.h"
+#include "Engine/Sound/FXSystem.h"
+#include "PostingServer.h"
+#include "menus/GameRecordBytes.h"
+#include "menus/HiscoreTable.h"
+#include "menus/Menu.h"
+#include "menus/MenuFactory.h"
+#include "menus/MenuHooks.h"
+#include "menus/MenuProcesses.h"
+#include "menus/SaveGame.h"
+#include "menus/ScoreHooks.h"
+#include "menus/ScoreMenus.h"
+#include "menus/ScorePost.h"
+#include "platform/KeyCodes.h"
+#include "platform/null/NullBrowser.h"
+#include "platform/null/NullPlatform.h"
+#include "play/Controls.h"
+#include "play/Game.h"
+#include "play/GameScreen.h"
+#include "play/MenuSlots.h"
+#include "play/PlayHooks.h"
+#include "play/Session.h"
+#include "play/Stage.h"
+#include "tests/support/TestSupport.h"
+#include "world/Level.h"
+#include "world/WorldHooks.h"
+
+namespace {
+
+class ScoreMenuTest : public wmtest::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        nullplat::Reset(0);
+        GameClock::Start();
+        FrameTimerReset();
+        ResetSettingsToDefaults();
+        Settings.Fullscreen = 0;
+        Settings.Limit60Fps = 0;
+        Settings.SoundEnable = 1;
+        Hooks = ShellHooks();
+        PlayMenus = PlayMenuSlots();
+        ClearMenuRegistry();
+        RegisterWorldHooks();
+        RegisterPlayHooks();
+        RegisterMenuHooks();
+        RegisterScoreHooks();
+        ProcessManagerReset();
+        Input::Reset();
+        Controls::ResetPauseEdges();
+        SecretIndex = 0;
+        GemNameCounter = 0;
+        TheSession = Session{};
+        TheStage = Stage{};
+        BackgroundHandle = CursorHandle = {};
+        QuitRequested = 0;
+        ClearParticles();
+        RandomSeed(7);
+        DataSources.Clear();
+        const std::filesystem::path pack = std::filesystem::path(WM_RUN_DIR) / "Wobblemunk.dat";
+        DataAddSource(pack.c_str(), "Data\\", 1);
+        plat::Init();
+        plat::WindowDesc desc;
+        plat::OpenWindow(desc);
+        AppActivate(1);
+        for (int i = 0; i < 3; ++i) Fonts[i].Load(("fonts\\font" + std::to_string(i) + ".ttf").c_str());
+        ASSERT_EQ(EngineInit(0), 1);
+    }
+    void TearDown() override {
+        PostingWorkers::CancelAndJoinAll();
+        Screen::ReleaseCurrent();
+        Game::EndGame(ThePlay(), 0);
+        EngineRelease();
+        KillAllProcesses();
+        FXRelease();
+        Graphics::Release();
+        plat::Shutdown();
+        DataSources.Clear();
+        Hooks = ShellHooks();
+        PlayMenus = PlayMenuSlots();
+        ClearMenuRegistry();
+        QuitRequested = 0;
+        TempDirTest::TearDown();
+    }
+
+    // One frame of the shell. A menu on the stack list reads its command in
+    // the frame after its runner wrote it, so every command written is kept.
+    void Frame() {
+        nullplat::AdvanceTicks(16);
+        FrameStep();
+        for (int i = 0; i < StackProcessCount; ++i)
+            if (auto* menu = dynamic_cast<Menu*>(StackProcesses[i]); menu && menu->CommandSlot())
+                commands.push_back(std::string(menu->Name) + " " + std::to_string(menu->CommandSlot()));
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    void PressKey(int dik) {
+        nullplat::SetKey(dik, true);
+        Frame();
+        nullplat::SetKey(dik, false);
+        Frames(2);
+    }
+
+    static Process* Named(const char* name) {
+        for (int i = 0; i < StackProcessCount; ++i)
+            if (!std::strcmp(StackProcesses[i]->Name, name)) return StackProcesses[i];
+        for (int i = 0; i < ActiveProcessCount; ++i)
+            if (!std::strcmp(ActiveProcesses[i]->Name, name)) return ActiveProcesses[i];
+        return nullptr;
+    }
+    static int CountNamed(const char* name) {
+        int n = 0;
+        for (int i = 0; i < StackProcessCount; ++i) n += !std::strcmp(StackProcesses[i]->Name, name);
+        for (int i = 0; i < ActiveProcessCount; ++i) n += !std::strcmp(ActiveProcesses[i]->Name, name);
+        return n;
+    }
+    // The menus standing on either list, bottom first.
+    static std::vector<std::string> Menus() {
+        std::vector<std::string> names;
+        for (int i = 0; i < StackProcessCount; ++i)
+            if (dynamic_cast<Menu*>(StackProcesses[i])) names.push_back(StackProcesses[i]->Name);
+        for (int i = 0; i < ActiveProcessCount; ++i)
+            if (dynamic_cast<Menu*>(ActiveProcesses[i])) names.push_back(ActiveProcesses[i]->Name);
+        return names;
+    }
+    // Waits until the named menu runs and its controls take input.
+    void WaitFor(const char* name) {
+        for (int i = 0; i < 200; ++i) {
+            auto* menu = dynamic_cast<Menu*>(Named(name));
+            auto* runner = menu ? dynamic_cast<ControlMenu*>(FindProcess(menu->RunnerHandle())) : nullptr;
+            if (runner && runner->MenuState == 1) return;
+            Frame();
+        }
+        ADD_FAILURE() << name << " never came";
+    }
+    // Moves the mouse onto the control of the named menu and clicks it.
+    void Click(const char* menuName, const char* control) {
+        WaitFor(menuName);
+        auto* menu = dynamic_cast<Menu*>(Named(menuName));
+        ASSERT_NE(menu, nullptr) << menuName;
+        Interface* ui = ControlMenu::InterfaceOf(menu->RunnerHandle());
+        ASSERT_NE(ui, nullptr);
+        Control* c = ui->FindControl(control);
+        ASSERT_NE(c, nullptr) << control;
+        ASSERT_TRUE(c->Shown) << control;
+        nullplat::SetMouse(c->X - Input::MouseX, c->Y - Input::MouseY, false, false, false);
+        Frames(3);
+        nullplat::SetMouse(0, 0, true, false, false);
+        Frame();
+        nullplat::SetMouse(0, 0, false, false, false);
+        Frames(30);
+    }
+
+    std::vector<std::string> commands;
+};
+
+Control* ControlOf(const char* menuName, const char* control) {
+    for (int i = 0; i < StackProcessCount; ++i)
+        if (auto* m = dynamic_cast<Menu*>(StackProcesses[i]); m && !std::strcmp(m->Name, menuName)) {
+            Interface* ui = ControlMenu::InterfaceOf(m->RunnerHandle());
+            return ui ? ui->FindControl(control) : nullptr;
+        }
+    return nullptr;
+}
+
+// Whether the control comes on screen within a few seconds of frames.
+bool ComesShown(const char* menuName, const char* control, std::function<void()> frame) {
+    for (int i = 0; i < 300; ++i) {
+        Control* c = ControlOf(menuName, control);
+        if (c && c->Shown) return true;
+        frame();
+    }
+    return false;
+}
+
+std::string TextOf(Control* c) {
+    std::string s;
+    for (const char16_t* p = c ? c->Text : u""; *p; ++p) s.push_back(char(*p));
+    return s;
+}
+
+TEST_F(ScoreMenuTest, ANewHighScoreIsNamedAndSaved) {
+    OpenMenu(MenuKind::Hiscores, {1500, 1});
+    WaitFor("Hiscores");
+    auto* edit = dynamic_cast<EditControl*>(ControlOf("Hiscores", "_E_Edit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->Editing, 1);
+    EXPECT_EQ(edit->Y, ControlOf("Hiscores", "3")->Y);
+    EXPECT_FALSE(ControlOf("Hiscores", "_B_Main")->Shown);
+    EXPECT_FALSE(ControlOf("Hiscores", "_B_Post")->Shown);
+    // Rows: white to red 30; each a row step below the last.
+    EXPECT_EQ(ControlOf("Hiscores", "0")->ColorNormal, 0xFFFFFF);
+    EXPECT_EQ(ControlOf("Hiscores", "9s")->ColorNormal, 0x1EFFFF);
+    const int step = ControlOf("Hiscores", "1n")->Y - ControlOf("Hiscores", "0n")->Y;
+    EXPECT_EQ(ControlOf("Hiscores", "9")->Y, ControlOf("Hiscores", "0")->Y + 9 * step);
+    EXPECT_EQ(TextOf(ControlOf("Hiscores", "4s")), "1400");
+    EXPECT_FALSE(std::filesystem::exists("wm.hsc"));
+
+    for (char ch : std::string("Ann")) Input::QueueChar(uint8_t(ch));
+    Frame();
+    nullplat::SetKey(DIK_RETURN, true);
+    Frame();
+    nullplat::SetKey(DIK_RETURN, false);
+    Frames(30);
+
+    EXPECT_EQ(TextOf(ControlOf("Hiscores", "3")), "Ann");
+    EXPECT_TRUE(ComesShown("Hiscores", "_B_Main", [this] { Frame(); }));
+    EXPECT_TRUE(ComesShown("Hiscores", "_B_Post", [this] { Frame(); }));
+    HiscoreRecord back[kHiscoreRows + 1];
+    ASSERT_EQ(LoadHiscoreTable(back), 1);
+    EXPECT_STREQ(back[3].name, "Ann");
+    EXPECT_EQ(back[3].score, 1500);
+    const std::string bytes = wmtest::ReadFile("wm.hsc");
+    ASSERT_EQ(bytes.size(), 720u);
+    EXPECT_EQ(bytes[72 * 3 + 68], 1);
+    EXPECT_EQ(bytes[72 * 4 + 68], 0);
+
+    // On to the form: the score shown is the table's and cannot be edited.
+    Click("Hiscores", "_B_Post");
+    WaitFor("PostScores");
+    EXPECT_EQ(PostScore, 1500);
+    Control* score = ControlOf("PostScores", "_E_Score");
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(TextOf(score), "1500");
+    EXPECT_EQ(score->Active, 0);
+}
+
+TEST_F(ScoreMenuTest, TheTableShownWithoutAScoreWritesNothing) {
+    OpenMenu(MenuKind::Hiscores, {0, 1});
+    WaitFor("Hiscores");
+    EXPECT_FALSE(ControlOf("Hiscores", "_E_Edit")->Shown);
+    EXPECT_TRUE(ControlOf("Hiscores", "_B_Main")->Shown);
+    Click("Hiscores", "_B_Main");
+    WaitFor("MainMenu");
+    EXPECT_FALSE(std::filesystem::exists("wm.hsc"));
+}
+
+TEST_F(ScoreMenuTest, LoadingASlotRestartsItsStageWithNoMenuLeft) {
+    // A short slot and a good one; the empty slots cannot be pressed.
+    std::vector<uint8_t> rec(kGameRecordBytes, 0);
+    TheSession.CurrentEpisode = 0;
+    TheSession.LevelNumber.Set(2);
+    TheSession.Heroes[0].score = 777;
+    TheSession.Heroes[0].lives = 3;
+    CaptureGameRecord(TheSession, rec.data());
+    TheSession = Session{};
+    ASSERT_EQ(WriteSaveGame(1, "second stage", rec.data()), 1);
+    wmtest::WriteFile("game0.sav", std::string(491, '\0'));
+
+    OpenMenu(MenuKind::LoadMenu);
+    WaitFor("LoadMenu");
+    EXPECT_EQ(TextOf(ControlOf("LoadMenu", "_B_Load1")), "second stage");
+    EXPECT_EQ(ControlOf("LoadMenu", "_B_Load2")->Active, 0);
+    EXPECT_EQ(ControlOf("LoadMenu", "_B_Load0")->Active, 1);
+
+    Click("LoadMenu", "_B_Load0");
+    EXPECT_EQ(Menus(), std::vector<std::string>{"LoadMenu"});  // a short file kills nothing
+    EXPECT_EQ(TheSession.GameStarted, 0);
+
+    Click("LoadMenu", "_B_Load1");
+    Frames(5);
+    EXPECT_TRUE(Menus().empty());
+    EXPECT_EQ(TheSession.GameStarted, 1);
+    EXPECT_EQ(TheSession.GameRunning, 1);
+    EXPECT_EQ(TheSession.LevelNumber.Get(), 2);
+    EXPECT_EQ(TheSession.Heroes[0].score, 777);
+}
+
+TEST_F(ScoreMenuTest, ASaveThatFailsShowsNoSavedLine) {
+    std::filesystem::create_directory("game0.sav");
+    wmtest::WriteFile("game0.sav/inside", "x");
+    OpenMenu(MenuKind::SaveMenu);
+    WaitFor("SaveMenu");
+    EXPECT_FALSE(ControlOf("SaveMenu", "_T_Saved")->Shown);
+    Click("SaveMenu", "_E_Save0");
+    nullplat::SetKey(DIK_RETURN, true);
+    Frame();
+    nullplat::SetKey(DIK_RETURN, false);
+    Frames(30);
+    EXPECT_FALSE(ControlOf("SaveMenu", "_T_Saved")->Shown);
+
+    Click("SaveMenu", "_E_Save1");
+    for (char ch : std::string("mine")) Input::QueueChar(uint8_t(ch));
+    Frame();
+    nullplat::SetKey(DIK_RETURN, true);
+    Frame();
+    nullplat::SetKey(DIK_RETURN, false);
+    Frames(30);
+    EXPECT_TRUE(ComesShown("SaveMenu", "_T_Saved", [this] { Frame(); }));
+    char desc[kSaveDescriptionBytes];
+    ASSERT_EQ(ReadSaveGameDescription(1, desc), 1);
+    EXPECT_STREQ(desc, "mine");
+}
+
+TEST_F(ScoreMenuTest, PostingWithoutAServerOffersToTryAgain) {
+    OpenMenu(MenuKind::Posting);
+    WaitFor("PostingProcess");
+    EXPECT_TRUE(ComesShown("PostingProcess", "_B_Again", [this] { Frame(); }));
+    EXPECT_EQ(ControlOf("PostingProcess", "_B_Again")->Active, 1);
+    EXPECT_EQ(ControlOf("PostingProcess", "_B_Main")->Active, 1);
+    EXPECT_EQ(ControlOf("PostingProcess", "_B_Visit")->Active, 0);  // nowhere to visit
+    EXPECT_TRUE(ComesShown("PostingProcess", "_T_Line1", [this] { Frame(); }));
+    EXPECT_EQ(TextOf(ControlOf("PostingProcess", "_T_Line1")),
+              "Please check the internet connection and the score server setting.");
+}
+
+TEST_F(ScoreMenuTest, EscapeWhileTheServerIsSilentFreesTheButtonsAtOnce) {
+    wmtest::LoopbackServer server(wmtest::LoopbackServer::Mode::Silent);
+    std::snprintf(Settings.ScoreServer, sizeof Settings.ScoreServer, "%s", server.Base().c_str());
+    OpenMenu(MenuKind::Posting);
+    WaitFor("PostingProcess");
+    ASSERT_TRUE(server.WaitForRequests(1));
+    Frames(3);
+    EXPECT_EQ(ControlOf("PostingProcess", "_B_Main")->Active, 0);
+    nullplat::SetKey(DIK_ESCAPE, true);
+    Frame();
+    nullplat::SetKey(DIK_ESCAPE, false);
+    EXPECT_EQ(ControlOf("PostingProcess", "_B_Main")->Active, 1);
+    EXPECT_EQ(ControlOf("PostingProcess", "_B_Visit")->Active, 1);
+    EXPECT_FALSE(ControlOf("PostingProcess", "_B_Again")->Shown);
+    Frames(20);
+    EXPECT_FALSE(ControlOf("PostingProcess", "_T_Line2")->Shown);
+
+    nullplat::ClearOpenedPages();
+    Click("PostingProcess", "_B_Visit");
+    EXPECT_EQ(QuitRequested, 1);
+    EXPECT_EQ(nullplat::OpenedPages(),
+              std::vector<std::string>{server.Base() + "/games/Wobblemunk/hiscore.php"});
+}
+
+TEST_F(ScoreMenuTest, TheEighthLineStartsTheListAgain) {
+    OpenMenu(MenuKind::Posting);
+    WaitFor("PostingProcess");
+    ASSERT_TRUE(ComesShown("PostingProcess", "_B_Again", [this] { Frame(); }));
+    auto* posting = dynamic_cast<PostingProcess*>(Named("PostingProcess"));
+    ASSERT_NE(posting, nullptr);
+    ASSERT_EQ(posting->lineCount, 2);
+    for (int i = 3; i <= 7; ++i) posting->AddLine(u"line " + std::u16string(1, char16_t('0' + i)));
+    EXPECT_EQ(posting->lineCount, 7);
+    EXPECT_TRUE(ComesShown("PostingProcess", "_T_Line6", [this] { Frame(); }));
+    posting->AddLine(u"line 8");
+    EXPECT_EQ(posting->lineCount, 1);
+    EXPECT_EQ(TextOf(ControlOf("PostingProcess", "_T_Line0")), "line 8");
+    Frames(60);
+    for (int i = 1; i < 7; ++i)
+        EXPECT_FALSE(ControlOf("PostingProcess", ("_T_Line" + std::to_string(i)).c_str())->Shown) << i;
+    EXPECT_TRUE(ControlOf("PostingProcess", "_T_Line0")->Shown);
+}
+
+}  // namespace

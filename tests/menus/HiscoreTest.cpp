@@ -1,0 +1,116 @@
+// The high-score table: the default table, where a score enters, the file
+// round trip with the new-entry flag, damaged files and a failed write.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "menus/HiscoreTable.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class HiscoreTest : public wmtest::DataDirTest {};
+
+std::string Record(const std::string& name, int32_t score, int32_t flag) {
+    char r[72] = {};
+    std::memcpy(r, name.data(), name.size() < 64 ? name.size() : 64);
+    for (int i = 0; i < 4; ++i) {
+        r[64 + i] = char(uint32_t(score) >> (8 * i));
+        r[68 + i] = char(uint32_t(flag) >> (8 * i));
+    }
+    return std::string(r, sizeof r);
+}
+
+TEST_F(HiscoreTest, DefaultTableAndWhereScoresEnter) {
+    struct Case {
+        int score;
+        int row;
+    };
+    const Case cases[] = {{201, 9}, {2000, 1}, {2001, 0}, {200, -1}, {0, -1}, {1001, 5}, {1000, 6}};
+    for (const Case& c : cases) {
+        HiscoreRecord r[kHiscoreRows + 1];
+        EXPECT_EQ(LoadHiscoreTable(r), 0);
+        EXPECT_STREQ(r[3].name, "...");
+        EXPECT_EQ(r[3].score, 1400);
+        EXPECT_EQ(InsertHiscore(r, c.score), c.row) << c.score;
+        if (c.row >= 0) {
+            EXPECT_EQ(r[c.row].score, c.score);
+            EXPECT_EQ(r[c.row].newEntry, 1);
+            EXPECT_EQ(r[kHiscoreRows].score, 200);  // the lowest drops out
+        }
+    }
+}
+
+TEST_F(HiscoreTest, EqualScoresStayAboveTheNewEntry) {
+    std::string file;
+    for (int i = 0; i < 10; ++i) file += Record(std::string(1, char('0' + i)), i < 4 ? 500 : 100, 1);
+    wmtest::WriteFile("wm.hsc", file);
+    HiscoreRecord r[kHiscoreRows + 1];
+    ASSERT_EQ(LoadHiscoreTable(r), 1);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(r[i].newEntry, 0);  // flags from the file are ignored
+    EXPECT_EQ(InsertHiscore(r, 500), 4);
+    EXPECT_STREQ(r[3].name, "3");
+    EXPECT_EQ(InsertHiscore(r, 100), -1);
+}
+
+TEST_F(HiscoreTest, AStoredNegativeScoreLetsZeroIn) {
+    std::string file;
+    for (int i = 0; i < 9; ++i) file += Record("a", 100, 0);
+    file += Record("low", -7, 0);
+    wmtest::WriteFile("wm.hsc", file);
+    HiscoreRecord r[kHiscoreRows + 1];
+    LoadHiscoreTable(r);
+    EXPECT_EQ(InsertHiscore(r, 0), 9);
+}
+
+TEST_F(HiscoreTest, RoundTripMarksOnlyTheNewEntry) {
+    HiscoreRecord r[kHiscoreRows + 1];
+    LoadHiscoreTable(r);
+    const int row = InsertHiscore(r, 1500);
+    ASSERT_EQ(row, 3);
+    SetHiscoreName(r[row], std::string(80, 'N').c_str());
+    ASSERT_EQ(SaveHiscoreTable(r), 1);
+    const std::string bytes = wmtest::ReadFile("wm.hsc");
+    ASSERT_EQ(bytes.size(), 720u);
+    EXPECT_EQ(bytes.substr(72 * 3, 72), Record(std::string(63, 'N'), 1500, 1));
+    EXPECT_EQ(bytes.substr(72 * 4, 72), Record("...", 1400, 0));
+    EXPECT_EQ(bytes.substr(0, 72), Record("...", 2000, 0));
+
+    HiscoreRecord back[kHiscoreRows + 1];
+    ASSERT_EQ(LoadHiscoreTable(back), 1);
+    EXPECT_EQ(std::string(back[3].name), std::string(63, 'N'));
+    EXPECT_EQ(back[3].newEntry, 0);
+    EXPECT_EQ(back[9].score, 400);
+}
+
+TEST_F(HiscoreTest, DamagedFilesAreCutNotTrusted) {
+    // An unterminated name, then a file that ends inside record 2.
+    std::string file = Record(std::string(64, 'Z'), 900, 0) + Record("second", 800, 0) + std::string(30, 'q');
+    wmtest::WriteFile("wm.hsc", file);
+    HiscoreRecord r[kHiscoreRows + 1];
+    ASSERT_EQ(LoadHiscoreTable(r), 1);
+    EXPECT_EQ(std::string(r[0].name), std::string(63, 'Z'));
+    EXPECT_EQ(r[0].score, 900);
+    EXPECT_STREQ(r[1].name, "second");
+    EXPECT_STREQ(r[2].name, "");
+    EXPECT_EQ(r[2].score, 0);
+    EXPECT_EQ(r[9].score, 0);
+}
+
+TEST_F(HiscoreTest, AFailedWriteKeepsWhatStands) {
+    // A directory under the table's name cannot be replaced.
+    std::filesystem::create_directory("wm.hsc");
+    wmtest::WriteFile("wm.hsc/keep", "x");
+    HiscoreRecord r[kHiscoreRows + 1];
+    LoadHiscoreTable(r);
+    EXPECT_EQ(SaveHiscoreTable(r), 0);
+    EXPECT_EQ(wmtest::ReadFile("wm.hsc/keep"), "x");
+    bool logged = false;
+    for (const std::string& l : LogLines())
+        logged = logged || l.rfind("High scores not saved to 'wm.hsc'", 0) == 0;
+    EXPECT_TRUE(logged);
+}
+
+}  // namespace

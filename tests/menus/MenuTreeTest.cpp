@@ -1,0 +1,258 @@
+// The menu tree walked as a player walks it, through the whole engine over
+// the scripted backend with the game's own menu files and episode from the
+// pack: the main menu, a new game, play, pause, the options over the game,
+// back to the main menu, ending the game and leaving the program. The test
+// reads which menus run and which commands their runners report.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Clock.h"
+#include "Engine/Core/DataFile.h"
+#include "Engine/Core/Input.h"
+#include "Engine/Core/Process.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/Screen.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Graphics/Graphics.h"
+#include "Engine/Graphics/Particles.h"
+#include "Engine/Interface/Control.h"
+#include "Engine/Interface/MenuRunner.h"
+#include "Engine/Shell/App.h"
+#include "Engine/Shell/Hooks.h"
+#include "Engine/Sound/FXSystem.h"
+#include "menus/Menu.h"
+#include "menus/MenuFactory.h"
+#include "menus/MenuHooks.h"
+#include "menus/MenuProcesses.h"
+#include "platform/KeyCodes.h"
+#include "platform/null/NullPlatform.h"
+#include "play/Controls.h"
+#include "play/Game.h"
+#include "play/GameScreen.h"
+#include "play/MenuSlots.h"
+#include "play/PlayHooks.h"
+#include "play/Session.h"
+#include "play/Stage.h"
+#include "tests/support/TestSupport.h"
+#include "world/Level.h"
+#include "world/WorldHooks.h"
+
+namespace {
+
+class MenuTreeTest : public wmtest::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        nullplat::Reset(0);
+        GameClock::Start();
+        FrameTimerReset();
+        ResetSettingsToDefaults();
+        Settings.Fullscreen = 0;
+        Settings.Limit60Fps = 0;
+        Settings.SoundEnable = 1;
+        Hooks = ShellHooks();
+        PlayMenus = PlayMenuSlots();
+        ClearMenuRegistry();
+        RegisterWorldHooks();
+        RegisterPlayHooks();
+        RegisterMenuHooks();
+        ProcessManagerReset();
+        Input::Reset();
+        Controls::ResetPauseEdges();
+        SecretIndex = 0;
+        GemNameCounter = 0;
+        TheSession = Session{};
+        TheStage = Stage{};
+        BackgroundHandle = CursorHandle = {};
+        QuitRequested = 0;
+        ClearParticles();
+        RandomSeed(7);
+        DataSources.Clear();
+        const std::filesystem::path pack = std::filesystem::path(WM_RUN_DIR) / "Wobblemunk.dat";
+        DataAddSource(pack.c_str(), "Data\\", 1);
+        plat::Init();
+        plat::WindowDesc desc;
+        plat::OpenWindow(desc);
+        AppActivate(1);
+        ASSERT_EQ(EngineInit(0), 1);
+    }
+    void TearDown() override {
+        Screen::ReleaseCurrent();
+        Game::EndGame(ThePlay(), 0);
+        EngineRelease();
+        KillAllProcesses();
+        FXRelease();
+        Graphics::Release();
+        plat::Shutdown();
+        DataSources.Clear();
+        Hooks = ShellHooks();
+        PlayMenus = PlayMenuSlots();
+        ClearMenuRegistry();
+        QuitRequested = 0;
+        TempDirTest::TearDown();
+    }
+
+    // One frame of the shell. A menu on the stack list reads its command in
+    // the frame after its runner wrote it, so every command written is kept.
+    void Frame() {
+        nullplat::AdvanceTicks(16);
+        FrameStep();
+        for (int i = 0; i < StackProcessCount; ++i)
+            if (auto* menu = dynamic_cast<Menu*>(StackProcesses[i]); menu && menu->CommandSlot())
+                commands.push_back(std::string(menu->Name) + " " + std::to_string(menu->CommandSlot()));
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    void PressKey(int dik) {
+        nullplat::SetKey(dik, true);
+        Frame();
+        nullplat::SetKey(dik, false);
+        Frames(2);
+    }
+
+    static Process* Named(const char* name) {
+        for (int i = 0; i < StackProcessCount; ++i)
+            if (!std::strcmp(StackProcesses[i]->Name, name)) return StackProcesses[i];
+        for (int i = 0; i < ActiveProcessCount; ++i)
+            if (!std::strcmp(ActiveProcesses[i]->Name, name)) return ActiveProcesses[i];
+        return nullptr;
+    }
+    static int CountNamed(const char* name) {
+        int n = 0;
+        for (int i = 0; i < StackProcessCount; ++i) n += !std::strcmp(StackProcesses[i]->Name, name);
+        for (int i = 0; i < ActiveProcessCount; ++i) n += !std::strcmp(ActiveProcesses[i]->Name, name);
+        return n;
+    }
+    // The menus standing on either list, bottom first.
+    static std::vector<std::string> Menus() {
+        std::vector<std::string> names;
+        for (int i = 0; i < StackProcessCount; ++i)
+            if (dynamic_cast<Menu*>(StackProcesses[i])) names.push_back(StackProcesses[i]->Name);
+        for (int i = 0; i < ActiveProcessCount; ++i)
+            if (dynamic_cast<Menu*>(ActiveProcesses[i])) names.push_back(ActiveProcesses[i]->Name);
+        return names;
+    }
+    // Waits until the named menu runs and its controls take input.
+    void WaitFor(const char* name) {
+        for (int i = 0; i < 200; ++i) {
+            auto* menu = dynamic_cast<Menu*>(Named(name));
+            auto* runner = menu ? dynamic_cast<ControlMenu*>(FindProcess(menu->RunnerHandle())) : nullptr;
+            if (runner && runner->MenuState == 1) return;
+            Frame();
+        }
+        ADD_FAILURE() << name << " never came";
+    }
+    // Moves the mouse onto the control of the named menu and clicks it.
+    void Click(const char* menuName, const char* control) {
+        WaitFor(menuName);
+        auto* menu = dynamic_cast<Menu*>(Named(menuName));
+        ASSERT_NE(menu, nullptr) << menuName;
+        Interface* ui = ControlMenu::InterfaceOf(menu->RunnerHandle());
+        ASSERT_NE(ui, nullptr);
+        Control* c = ui->FindControl(control);
+        ASSERT_NE(c, nullptr) << control;
+        ASSERT_TRUE(c->Shown) << control;
+        nullplat::SetMouse(c->X - Input::MouseX, c->Y - Input::MouseY, false, false, false);
+        Frames(3);
+        nullplat::SetMouse(0, 0, true, false, false);
+        Frame();
+        nullplat::SetMouse(0, 0, false, false, false);
+        Frames(30);
+    }
+
+    std::vector<std::string> commands;
+};
+
+TEST_F(MenuTreeTest, FromTheMainMenuIntoAGameThroughPauseAndOptionsAndOut) {
+    // The shell's first activity: the main menu on the active list, the
+    // cursor, and the background the menu starts.
+    ASSERT_NE(Hooks.StartMainMenu, nullptr);
+    Hooks.StartMainMenu();
+    Frames(2);
+    EXPECT_EQ(Menus(), std::vector<std::string>{"MainMenu"});
+    EXPECT_EQ(CountNamed("RenderCursor"), 1);
+    EXPECT_EQ(CountNamed("RenderBackground"), 1);
+
+    Click("MainMenu", "_B_NewGame");
+    WaitFor("NewGame");
+    EXPECT_EQ(Menus(), std::vector<std::string>{"NewGame"});
+    EXPECT_EQ(CountNamed("RenderBackground"), 1);
+
+    // One player: everything of the menus goes, the game runs on its screen.
+    Click("NewGame", "_B_OnePlayer");
+    Frames(5);
+    EXPECT_TRUE(Menus().empty());
+    EXPECT_EQ(TheSession.GameStarted, 1);
+    EXPECT_EQ(TheSession.TwoPlayers, 0);
+    EXPECT_EQ(TheSession.SharedLivesMode, 0);
+    EXPECT_EQ(Screen::Current, &TheGameScreen());
+    EXPECT_EQ(CountNamed("RenderBackground"), 0);
+
+    // Pause: the game stops; its own controls cannot end it, the pause key can.
+    PressKey(DIK_P);
+    EXPECT_EQ(Menus(), std::vector<std::string>{"PauseMenu"});
+    EXPECT_EQ(TheSession.GameRunning, 0);
+    EXPECT_EQ(CountNamed("RenderCursor"), 1);
+    Frames(60);
+    EXPECT_EQ(Menus(), std::vector<std::string>{"PauseMenu"});
+    PressKey(DIK_P);
+    EXPECT_TRUE(Menus().empty());
+    EXPECT_EQ(TheSession.GameRunning, 1);
+
+    // F10 opens the options over the game, with a background behind them.
+    PressKey(DIK_F10);
+    WaitFor("Options");
+    EXPECT_EQ(Menus(), std::vector<std::string>{"Options"});
+    EXPECT_EQ(TheSession.GameRunning, 0);
+    EXPECT_EQ(CountNamed("RenderBackground"), 1);
+
+    // Back leads to the main menu of a game: save and return instead of new
+    // game, high scores and help, at their own places.
+    Click("Options", "_B_Back");
+    WaitFor("MainMenu");
+    EXPECT_EQ(Menus(), std::vector<std::string>{"MainMenu"});
+    EXPECT_EQ(CountNamed("RenderBackground"), 1);
+    {
+        auto* menu = dynamic_cast<Menu*>(Named("MainMenu"));
+        Interface* ui = ControlMenu::InterfaceOf(menu->RunnerHandle());
+        ASSERT_NE(ui, nullptr);
+        EXPECT_TRUE(ui->FindControl("_B_Save")->Shown);
+        EXPECT_TRUE(ui->FindControl("_B_Return")->Shown);
+        EXPECT_FALSE(ui->FindControl("_B_NewGame")->Shown);
+        EXPECT_FALSE(ui->FindControl("_B_Help")->Shown);
+        EXPECT_FALSE(ui->FindControl("_B_Hiscore")->Shown);
+        EXPECT_EQ(ui->FindControl("_B_Exit")->X, 400);
+        EXPECT_EQ(ui->FindControl("_B_Exit")->Y, 350);
+        EXPECT_EQ(ui->FindControl("_B_Save")->X, 100);
+    }
+
+    // Exit in a game asks whether to end it; yes ends it and, with no score
+    // table to show, goes back to the main menu out of a game.
+    Click("MainMenu", "_B_Exit");
+    WaitFor("ToMainMenu");
+    Click("ToMainMenu", "_B_Yes");
+    WaitFor("MainMenu");
+    EXPECT_EQ(TheSession.GameStarted, 0);
+    EXPECT_NE(Screen::Current, &TheGameScreen());
+    EXPECT_EQ(CountNamed("RenderBackground"), 1);
+
+    // Out of a game exit asks to leave the program; yes asks the shell to quit.
+    Click("MainMenu", "_B_Exit");
+    WaitFor("Exit");
+    EXPECT_EQ(QuitRequested, 0);
+    Click("Exit", "_B_Yes");
+    EXPECT_EQ(QuitRequested, 1);
+
+    // Each command once, in the order of the walk (the first main menu stands
+    // on the active list and reads its new game in the frame it fired).
+    EXPECT_EQ(commands, (std::vector<std::string>{"NewGame 1", "Options 6", "MainMenu 6", "ToMainMenu 1",
+                                                  "MainMenu 6", "Exit 1"}));
+}
+
+}  // namespace
