@@ -254,7 +254,9 @@ void StageEndRule(Play p) {
     Session& session = p.session;
     const int current = session.LevelNumber.Get();
     if (session.SecretWarp) {
-        session.ReturnLevel = current;
+        // From a secret stage the way back stays the one from the stage
+        // first left: a secret stage's number would lead back into itself.
+        if (!IsSecretLevel(current)) session.ReturnLevel = current;
         StashScores(session);
         StartStage(p, NextSecretLevel());
     } else if (IsSecretLevel(current)) {

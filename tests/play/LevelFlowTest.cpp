@@ -126,6 +126,26 @@ TEST_F(FlowTest, ASecretWarpGoesToTheNextSecretStageAndBackWithTheScores) {
     EXPECT_EQ(TheSession.ScoresStashed, 0);
 }
 
+TEST_F(FlowTest, ASecretWarpOnASecretStageStillLeadsBackToTheStageFirstLeft) {
+    SecretIndex = 1;
+    // Fire every 20 frames starts each stage; a secret stage (no monsters)
+    // is cleared in its first frame of play and its deadline brought near.
+    std::string script = "stage 111\nplayers 1 shared 0\nframes 600\n";
+    for (int f = 70; f < 600; f += 20)
+        script += "key " + std::to_string(f) + " 0x39 down\nkey " + std::to_string(f + 2) + " 0x39 up\n";
+    const auto stages = Stages(script, [](int f) {
+        if (f == 2) TheSession.ReturnLevel = 7;
+        if (TheStage.LevelStarting) return;
+        if (TheSession.LevelNumber.Get() == 111) TheSession.SecretWarp = 1;
+        if (TheStage.LevelEndFrame > TheStage.Frame + 5) TheStage.LevelEndFrame = TheStage.Frame + 5;
+    });
+    const auto changes = Changes(stages);
+    ASSERT_GE(changes.size(), 2u);
+    EXPECT_EQ(changes[0].second, 112);  // the next secret stage
+    EXPECT_EQ(changes[1].second, 8);    // then back: ReturnLevel + 1
+    SecretIndex = 0;
+}
+
 TEST_F(FlowTest, TheLastStageOpensTheWinMenuAndLoadsNothing) {
     const auto stages = Stages(
         "stage 1\nplayers 2 shared 1\nframes 900\nkey 70 0x39 down\nkey 72 0x39 up\nclear 80\n", [](int f) {
