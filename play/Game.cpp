@@ -99,7 +99,9 @@ void NewGame(Play p, int startLevel, int twoPlayers, int sharedLives) {
     for (uint32_t& g : stage.CreatureGenerations) ++g;
     p.stage = stage;
 
-    const int lives = int(p.world.Constants.lives_at_start);
+    // A count the pool can hold doubled; none below zero.
+    const float start = p.world.Constants.lives_at_start;
+    const int lives = start >= 1e9f ? 1000000000 : start >= 0 ? int(start) : 0;
     if (sharedLives) {
         p.session.SharedLives = 2 * lives;
     } else {

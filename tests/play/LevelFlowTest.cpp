@@ -1,6 +1,7 @@
 // The flow of a game: new games, the stage start sequence, warps, secret
 // stages and back, the stage end, the win, the game's end.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,24 @@ TEST_F(FlowTest, NewGamesSetLivesAndTheJoinMessageAndForgetTheLastGame) {
     int joins = 0;
     for (const std::string& a : g_asked) joins += a.rfind("P2_join", 0) == 0;
     EXPECT_EQ(joins, 1);  // the two-player game shows none
+}
+
+TEST_F(FlowTest, LivesAtStartOutsideWhatACountHoldsGiveASoundPool) {
+    int pool[3] = {-1, -1, -1}, own = -1;
+    Stages("stage 1\nplayers 2 shared 1\nframes 3\n", [&](int f) {
+        if (f != 2) return;
+        const float starts[] = {1e20f, -5.0f, std::nanf("")};
+        for (int i = 0; i < 3; ++i) {
+            TheWorld.Constants.lives_at_start = starts[i];
+            Game::NewGame(ThePlay(), 1, 1, i == 1 ? 0 : 1);
+            pool[i] = i == 1 ? TheSession.Heroes[0].lives : TheSession.SharedLives;
+            if (i == 1) own = TheSession.Heroes[1].lives;
+        }
+    });
+    EXPECT_EQ(pool[0], 2000000000);  // the most, doubled
+    EXPECT_EQ(pool[1], 0);           // none below zero
+    EXPECT_EQ(own, 0);
+    EXPECT_EQ(pool[2], 0);
 }
 
 TEST(SecretStages, TheSixthSecretStageIsTheFirstAgain) {
