@@ -147,6 +147,27 @@ TEST_F(FlowTest, ASecretWarpOnASecretStageStillLeadsBackToTheStageFirstLeft) {
     SecretIndex = 0;
 }
 
+TEST_F(FlowTest, TheUpdateThatStartsAnotherStageEndsThere) {
+    SecretIndex = 0;
+    int changedAt = -1, items = -1;
+    Stages("stage 1\nplayers 2 shared 1\nframes 120\nkey 70 0x39 down\nkey 72 0x39 up\nclear 80\n",
+           [&](int f) {
+               if (changedAt < 0 && TheSession.LevelNumber.Get() == 111) {
+                   // The rest of the update that loaded the secret stage would have
+                   // run its item rain in the new stage's frame 0.
+                   changedAt = f;
+                   items = 0;
+                   for (const BonusItem& b : TheStage.BonusItems) items += b.item != 0;
+               }
+               if (f < 75 || TheStage.LevelStarting) return;
+               TheSession.SecretWarp = 1;
+               if (TheStage.LevelEndFrame > TheStage.Frame + 5) TheStage.LevelEndFrame = TheStage.Frame + 5;
+           });
+    ASSERT_GT(changedAt, 0);
+    EXPECT_EQ(items, 0);
+    SecretIndex = 0;
+}
+
 TEST_F(FlowTest, TheLastStageOpensTheWinMenuAndLoadsNothing) {
     const auto stages = Stages(
         "stage 1\nplayers 2 shared 1\nframes 900\nkey 70 0x39 down\nkey 72 0x39 up\nclear 80\n", [](int f) {
@@ -259,6 +280,21 @@ TEST_F(PlayTest, EndingTheGameTakesItsMessagesOffTheScreenAndGivesScoresBack) {
     EXPECT_EQ(session->Heroes[1].score, 40);
     KillAllProcesses();
     Game::EndGame(P(), 0);  // again, with no game: nothing happens
+}
+
+TEST_F(PlayTest, RespawnPointsStopAtElevenInTheLevelsOrder) {
+    for (int i = 0; i < 14; ++i) {
+        PlacedElement& e = level->elements[i * 3];
+        e.flags |= PlacedPresent;
+        e.CONTROL = ControlRespawnMonster;
+    }
+    level->elements[1].CONTROL = ControlRespawnMonster;  // not present: no point
+    stage->LevelStarting = 1;
+    SetStageFrame(*stage, 30);
+    Game::LevelStartSequence(P());
+    ASSERT_EQ(stage->RespawnPointCount, kMaxRespawnPoints);
+    for (int i = 0; i < kMaxRespawnPoints; ++i)
+        EXPECT_EQ(stage->RespawnPoints[i], &level->elements[i * 3]) << i;
 }
 
 TEST_F(PlayTest, AnEpisodeTheListDoesNotHoldStartsNothing) {
