@@ -78,6 +78,23 @@ TEST_F(FlowTest, AWarpStartsTheNextStageAtOnceAndSkipsOnePerStart) {
     EXPECT_TRUE(LogHasLine("Stage 8 starts with what its level data gave"));
 }
 
+TEST_F(FlowTest, EachStageStartsItsStartAnimationFromTheFirstFrame) {
+    AnimState atEnd, afterWarp;
+    int readyAfterWarp = -1;
+    Stages("stage 1\nplayers 2 shared 1\nframes 91\nkey 70 0x39 down\nkey 72 0x39 up\nwarp 91 1\n",
+           [&](int f) {
+               if (f == 90) atEnd = TheStage.LevelStartAnimState;
+               if (f == 91) {
+                   afterWarp = TheStage.LevelStartAnimState;
+                   readyAfterWarp = TheStage.LevelStartReady;
+               }
+           });
+    ASSERT_GT(atEnd.frame, 1);  // the first stage's ran to its end
+    EXPECT_EQ(afterWarp.sequence, atEnd.sequence);
+    EXPECT_LE(afterWarp.frame, 1);
+    EXPECT_EQ(readyAfterWarp, 0);
+}
+
 TEST_F(FlowTest, AWarpLandingOnStageHundredStopsThere) {
     const auto stages = Stages("stage 98\nplayers 2 shared 1\nframes 120\nwarp 5 5\n");
     EXPECT_EQ(Changes(stages), (std::vector<std::pair<int, int>>{{5, 99}, {34, 100}}));
