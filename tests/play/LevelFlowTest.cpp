@@ -320,6 +320,14 @@ TEST_F(PlayTest, AnEpisodeTheListDoesNotHoldStartsNothing) {
     EXPECT_TRUE(LogHasLine("Load game episode 3 refused: the list holds 0"));
 }
 
+TEST_F(PlayTest, AnEpisodeWhoseWorldCannotBeReadStartsNothing) {
+    wmtest::WriteFile("Levels/Levels.txt", "*EPISODE Gone\n{\n*PATH Gone\n}\n");
+    EXPECT_EQ(Game::LoadEpisode(P(), 0, 1), 0);
+    EXPECT_EQ(session->GameStarted, 0);
+    EXPECT_EQ(world->WorldReady, 0);
+    EXPECT_TRUE(LogHasLine("Load game episode Gone failed: its world could not be read"));
+}
+
 TEST_F(PlayTest, NothingFollowsStageTwoHundredFiftyFive) {
     session->LevelNumber.Set(255);
     const int captures = GameSnapshot::CaptureCount();
