@@ -72,11 +72,16 @@ int IsFree(const World& world, const ActorBody& body, int probe, int centred) {
 
 int GroundBelow(const World& world, const Creature& c, int dx, int dy) {
     const CreatureParams& p = world.Constants.creatures[c.kind < kCreatureKinds ? c.kind : 0];
-    const int colA = int((float(p.left + dx) + c.x) * 0.04f);
-    const int colB = int((float(p.right + dx) + c.x) * 0.04f);
+    // In floats: the kind's span comes from const.ini and may be any int.
+    const int colA = int((float(p.left) + float(dx) + c.x) * 0.04f);
+    const int colB = int((float(p.right) + float(dx) + c.x) * 0.04f);
     const int row = int((float(dy) + c.y) * 0.04f);
     if (row <= 0) return 0;
-    for (int col = std::min(colA, colB); col <= std::max(colA, colB); ++col)
+    // Columns outside the grid are never solid: only the grid's are tested,
+    // however wide the span.
+    const int first = std::max(std::min(colA, colB), 0);
+    const int last = std::min(std::max(colA, colB), kLevelColumns - 1);
+    for (int col = first; col <= last; ++col)
         if (TileSolidAt(world, row, col)) return 1;
     return 0;
 }

@@ -99,7 +99,9 @@ void NewGame(Play p, int startLevel, int twoPlayers, int sharedLives) {
     for (uint32_t& g : stage.CreatureGenerations) ++g;
     p.stage = stage;
 
-    const int lives = int(p.world.Constants.lives_at_start);
+    // A count the pool can hold doubled; none below zero.
+    const float start = p.world.Constants.lives_at_start;
+    const int lives = start >= 1e9f ? 1000000000 : start >= 0 ? int(start) : 0;
     if (sharedLives) {
         p.session.SharedLives = 2 * lives;
     } else {
@@ -254,7 +256,9 @@ void StageEndRule(Play p) {
     Session& session = p.session;
     const int current = session.LevelNumber.Get();
     if (session.SecretWarp) {
-        session.ReturnLevel = current;
+        // From a secret stage the way back stays the one from the stage
+        // first left: a secret stage's number would lead back into itself.
+        if (!IsSecretLevel(current)) session.ReturnLevel = current;
         StashScores(session);
         StartStage(p, NextSecretLevel());
     } else if (IsSecretLevel(current)) {

@@ -2,7 +2,9 @@
 // stage's tuning and its monsters), its graphics under the loading screen,
 // the switch to it and its vents.
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,7 +111,10 @@ int ReadLevelData(World& world, Stage& stage, IniFile& ini) {
     ini.GetString(nullptr, "music", "continue", value, sizeof value);
     if (!EqualNoCase(value, "continue")) FXPlayMusic(value, 0, 0, 0xA04);
 
-    stage.BubbledFrames = ini.GetInt(nullptr, "bubbled time", 30) * 90;
+    // Seconds of 90 frames; a value too large for a frame count holds it
+    // the longest a frame count can.
+    const int64_t bubbled = int64_t(ini.GetInt(nullptr, "bubbled time", 30)) * 90;
+    stage.BubbledFrames = int(std::clamp<int64_t>(bubbled, INT32_MIN, INT32_MAX));
     stage.HurryTime = ini.GetInt(nullptr, "hurry time", 1800);
     if (ini.FindValue(nullptr, "special place")) {
         ini.GetString(nullptr, "special place", "", value, sizeof value);

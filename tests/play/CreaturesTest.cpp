@@ -1,5 +1,6 @@
 // Tiles and pixels, the tile tests, spawning, counting and hurting.
 
+#include <cstdint>
 #include <cstring>
 
 #include "play/Creatures.h"
@@ -64,6 +65,18 @@ TEST_F(PlayTest, GroundBelowSpansTheFeetAcrossAColumnEdge) {
     c.y = 10;  // row 0 is never ground
     Solid(0, 4);
     EXPECT_EQ(Creatures::GroundBelow(*world, c, 0, 0), 0);
+}
+
+TEST_F(PlayTest, GroundBelowTakesAnySpanConstIniGives) {
+    Solid(20, 31);
+    Creature& c = Put(2, KindTapki, 400, 499);
+    CreatureParams& k = world->Constants.creatures[KindTapki];
+    k.left = INT32_MIN;
+    k.right = INT32_MAX;
+    EXPECT_EQ(Creatures::GroundBelow(*world, c, -1, 1), 1);  // the whole row, and no sum past an int
+    EXPECT_EQ(Creatures::GroundBelow(*world, c, 1, 0), 0);
+    k.left = k.right = INT32_MIN;  // both ends far off the left of the grid
+    EXPECT_EQ(Creatures::GroundBelow(*world, c, -1, 1), 0);
 }
 
 TEST_F(PlayTest, SpawnFillsMonsterSlotsAndRefusesWhenFull) {

@@ -1,6 +1,7 @@
 // The flow of a game: new games, the stage start sequence, warps, secret
 // stages and back, the stage end, the win, the game's end.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,23 @@ TEST_F(FlowTest, AWarpStartsTheNextStageAtOnceAndSkipsOnePerStart) {
     EXPECT_TRUE(LogHasLine("Stage 8 starts with what its level data gave"));
 }
 
+TEST_F(FlowTest, EachStageStartsItsStartAnimationFromTheFirstFrame) {
+    AnimState atEnd, afterWarp;
+    int readyAfterWarp = -1;
+    Stages("stage 1\nplayers 2 shared 1\nframes 91\nkey 70 0x39 down\nkey 72 0x39 up\nwarp 91 1\n",
+           [&](int f) {
+               if (f == 90) atEnd = TheStage.LevelStartAnimState;
+               if (f == 91) {
+                   afterWarp = TheStage.LevelStartAnimState;
+                   readyAfterWarp = TheStage.LevelStartReady;
+               }
+           });
+    ASSERT_GT(atEnd.frame, 1);  // the first stage's ran to its end
+    EXPECT_EQ(afterWarp.sequence, atEnd.sequence);
+    EXPECT_LE(afterWarp.frame, 1);
+    EXPECT_EQ(readyAfterWarp, 0);
+}
+
 TEST_F(FlowTest, AWarpLandingOnStageHundredStopsThere) {
     const auto stages = Stages("stage 98\nplayers 2 shared 1\nframes 120\nwarp 5 5\n");
     EXPECT_EQ(Changes(stages), (std::vector<std::pair<int, int>>{{5, 99}, {34, 100}}));
@@ -124,6 +142,47 @@ TEST_F(FlowTest, ASecretWarpGoesToTheNextSecretStageAndBackWithTheScores) {
     EXPECT_EQ(after[0], before[0] + 700);  // given back on top of what the secret stage won
     EXPECT_EQ(after[1], before[1] + 300);
     EXPECT_EQ(TheSession.ScoresStashed, 0);
+}
+
+TEST_F(FlowTest, ASecretWarpOnASecretStageStillLeadsBackToTheStageFirstLeft) {
+    SecretIndex = 1;
+    // Fire every 20 frames starts each stage; a secret stage (no monsters)
+    // is cleared in its first frame of play and its deadline brought near.
+    std::string script = "stage 111\nplayers 1 shared 0\nframes 600\n";
+    for (int f = 70; f < 600; f += 20)
+        script += "key " + std::to_string(f) + " 0x39 down\nkey " + std::to_string(f + 2) + " 0x39 up\n";
+    const auto stages = Stages(script, [](int f) {
+        if (f == 2) TheSession.ReturnLevel = 7;
+        if (TheStage.LevelStarting) return;
+        if (TheSession.LevelNumber.Get() == 111) TheSession.SecretWarp = 1;
+        if (TheStage.LevelEndFrame > TheStage.Frame + 5) TheStage.LevelEndFrame = TheStage.Frame + 5;
+    });
+    const auto changes = Changes(stages);
+    ASSERT_GE(changes.size(), 2u);
+    EXPECT_EQ(changes[0].second, 112);  // the next secret stage
+    EXPECT_EQ(changes[1].second, 8);    // then back: ReturnLevel + 1
+    SecretIndex = 0;
+}
+
+TEST_F(FlowTest, TheUpdateThatStartsAnotherStageEndsThere) {
+    SecretIndex = 0;
+    int changedAt = -1, items = -1;
+    Stages("stage 1\nplayers 2 shared 1\nframes 120\nkey 70 0x39 down\nkey 72 0x39 up\nclear 80\n",
+           [&](int f) {
+               if (changedAt < 0 && TheSession.LevelNumber.Get() == 111) {
+                   // The rest of the update that loaded the secret stage would have
+                   // run its item rain in the new stage's frame 0.
+                   changedAt = f;
+                   items = 0;
+                   for (const BonusItem& b : TheStage.BonusItems) items += b.item != 0;
+               }
+               if (f < 75 || TheStage.LevelStarting) return;
+               TheSession.SecretWarp = 1;
+               if (TheStage.LevelEndFrame > TheStage.Frame + 5) TheStage.LevelEndFrame = TheStage.Frame + 5;
+           });
+    ASSERT_GT(changedAt, 0);
+    EXPECT_EQ(items, 0);
+    SecretIndex = 0;
 }
 
 TEST_F(FlowTest, TheLastStageOpensTheWinMenuAndLoadsNothing) {
@@ -178,6 +237,24 @@ TEST_F(FlowTest, NewGamesSetLivesAndTheJoinMessageAndForgetTheLastGame) {
     EXPECT_EQ(joins, 1);  // the two-player game shows none
 }
 
+TEST_F(FlowTest, LivesAtStartOutsideWhatACountHoldsGiveASoundPool) {
+    int pool[3] = {-1, -1, -1}, own = -1;
+    Stages("stage 1\nplayers 2 shared 1\nframes 3\n", [&](int f) {
+        if (f != 2) return;
+        const float starts[] = {1e20f, -5.0f, std::nanf("")};
+        for (int i = 0; i < 3; ++i) {
+            TheWorld.Constants.lives_at_start = starts[i];
+            Game::NewGame(ThePlay(), 1, 1, i == 1 ? 0 : 1);
+            pool[i] = i == 1 ? TheSession.Heroes[0].lives : TheSession.SharedLives;
+            if (i == 1) own = TheSession.Heroes[1].lives;
+        }
+    });
+    EXPECT_EQ(pool[0], 2000000000);  // the most, doubled
+    EXPECT_EQ(pool[1], 0);           // none below zero
+    EXPECT_EQ(own, 0);
+    EXPECT_EQ(pool[2], 0);
+}
+
 TEST(SecretStages, TheSixthSecretStageIsTheFirstAgain) {
     SecretIndex = 0;
     const int expected[] = {111, 112, 113, 114, 115, 111, 112};
@@ -222,10 +299,33 @@ TEST_F(PlayTest, EndingTheGameTakesItsMessagesOffTheScreenAndGivesScoresBack) {
     Game::EndGame(P(), 0);  // again, with no game: nothing happens
 }
 
+TEST_F(PlayTest, RespawnPointsStopAtElevenInTheLevelsOrder) {
+    for (int i = 0; i < 14; ++i) {
+        PlacedElement& e = level->elements[i * 3];
+        e.flags |= PlacedPresent;
+        e.CONTROL = ControlRespawnMonster;
+    }
+    level->elements[1].CONTROL = ControlRespawnMonster;  // not present: no point
+    stage->LevelStarting = 1;
+    SetStageFrame(*stage, 30);
+    Game::LevelStartSequence(P());
+    ASSERT_EQ(stage->RespawnPointCount, kMaxRespawnPoints);
+    for (int i = 0; i < kMaxRespawnPoints; ++i)
+        EXPECT_EQ(stage->RespawnPoints[i], &level->elements[i * 3]) << i;
+}
+
 TEST_F(PlayTest, AnEpisodeTheListDoesNotHoldStartsNothing) {
     EXPECT_EQ(Game::LoadEpisode(P(), 3, 1), 0);
     EXPECT_EQ(session->GameStarted, 0);
     EXPECT_TRUE(LogHasLine("Load game episode 3 refused: the list holds 0"));
+}
+
+TEST_F(PlayTest, AnEpisodeWhoseWorldCannotBeReadStartsNothing) {
+    wmtest::WriteFile("Levels/Levels.txt", "*EPISODE Gone\n{\n*PATH Gone\n}\n");
+    EXPECT_EQ(Game::LoadEpisode(P(), 0, 1), 0);
+    EXPECT_EQ(session->GameStarted, 0);
+    EXPECT_EQ(world->WorldReady, 0);
+    EXPECT_TRUE(LogHasLine("Load game episode Gone failed: its world could not be read"));
 }
 
 TEST_F(PlayTest, NothingFollowsStageTwoHundredFiftyFive) {

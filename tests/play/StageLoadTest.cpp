@@ -1,5 +1,6 @@
 // The level data file's "Level Data" section, stage cells and vents.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -43,6 +44,11 @@ TEST_F(LevelDataTest, KeysAndTheirDefaults) {
     EXPECT_GE(stage->FirstIceFrame, 0);
     EXPECT_LT(stage->FirstIceFrame, 300);
     EXPECT_EQ(stage->WaterBubbleFreq, 0);
+
+    // Seconds past what a frame count holds stay the longest time, not a
+    // count that wrapped below zero.
+    ASSERT_EQ(Read("bubbled time=30000000\n"), 1);
+    EXPECT_EQ(stage->BubbledFrames, INT32_MAX);
 
     ASSERT_EQ(Read("\n"), 1);
     EXPECT_EQ(stage->BubbledFrames, 2700);
