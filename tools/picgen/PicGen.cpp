@@ -18,6 +18,7 @@
 #include "CreaturePics.h"
 #include "MenuArt.h"
 #include "PicWriter.h"
+#include "HudPics.h"
 #include "TitleText.h"
 #include "WorldPics.h"
 
@@ -545,6 +546,7 @@ int main(int argc, char** argv) {
     Fonts();
     if (!DrawWorldPictures(gOut)) gOk = false;
     if (!DrawCreaturePictures(gOut)) gOk = false;
+    if (!DrawHudPictures(gOut, gFonts)) gOk = false;
     if (!samples.empty()) Samples(samples);
     if (!corpus.empty()) {
         std::error_code ec;
