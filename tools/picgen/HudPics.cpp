@@ -238,6 +238,24 @@ Image Digits(const std::string& font, bool* ok) {
     return img;
 }
 
+// The tips' panel: a rounded night panel with the violet rim, on the key.
+Image TipPanel() {
+    Image img(560, 70, Hex(kKey));
+    Image mask(560, 70, Hex(0x000000));
+    FillRoundRect(mask, 0, 0, 560, 70, 14, Hex(0xFFFFFF));
+    FillRoundRect(img, 0, 0, 560, 70, 14, Hex(kPanelRim));
+    FillRoundRect(img, 3, 3, 557, 67, 12, Hex(kPanel));
+    FillRect(img, 16, 6, 544, 7, Hex(0x8878E0));
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 560; ++x)
+            if (mask.Get(x, y).r < 128)
+                img.Set(x, y, Hex(kKey));
+            else if (Same(img.Get(x, y), Hex(kKey)))
+                img.Set(x, y, Hex(kPanelRim));
+    Bubble(img, 34, 35, 20, Hex(kBubble, 230));
+    return img;
+}
+
 std::string FramesText() {
     std::string s;
     int n = 1;
@@ -257,6 +275,7 @@ bool DrawHudPictures(const std::string& outDir, const std::string& fontsDir) {
     const std::string bold = fontsDir + "/DejaVuSans-Bold.ttf";
     w.Check(WriteBmp24(outDir + "/panel/panel.bmp", Panel()), "panel/panel.bmp");
     w.Text("Panel/panel.frm", FramesText());
+    w.Check(WriteBmp24(outDir + "/Pics/TipPanel.bmp", TipPanel()), "Pics/TipPanel.bmp");
 
     bool digitsOk = true;
     const Image digits = Digits(bold, &digitsOk);
