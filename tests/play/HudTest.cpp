@@ -2,7 +2,11 @@
 // nine-digit bound, the attack icon's blinking, hearts and the mirrored half
 // of hero 2, the faces' speaking.
 
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Random.h"
@@ -165,6 +169,47 @@ TEST_F(HudTest, APainedHeroFaceHurtsForItsTimer) {
     Hud::Draw(P(), target);
     EXPECT_EQ(TheHud.faces[0].state, 1);
     EXPECT_EQ(TheHud.faces[0].timer, 300);
+}
+
+// Every power-up and letter on: each of their anchors, in both halves,
+// shows something the empty panel does not.
+TEST_F(HudTest, EveryIconStandsAtItsAnchorInBothHalves) {
+    session->TwoPlayers = 1;
+    session->Heroes[0].lives = session->Heroes[1].lives = 1;
+    Hud::Draw(P(), target);
+    const char* const anchors[] = {"boots",    "book_0",   "book_1",   "book_2",   "ring_0",
+                                   "ring_1",   "ring_2",   "flower",   "letter_0", "letter_1",
+                                   "letter_2", "letter_3", "letter_4", "letter_5"};
+    const int at[][2] = {{214, 28}, {244, 28}, {268, 28}, {292, 28}, {244, 66}, {268, 66}, {292, 66},
+                         {214, 66}, {326, 28}, {350, 28}, {374, 28}, {326, 66}, {350, 66}, {374, 66}};
+    std::vector<uint64_t> empty;
+    for (const auto& a : at) {
+        empty.push_back(Area(a[0] - 6, 507 + a[1] - 6, 12, 12));
+        empty.push_back(Area(800 - a[0] - 6, 507 + a[1] - 6, 12, 12));
+    }
+    for (HeroStats& h : session->Heroes) {
+        PowerUps& u = h.powerUps;
+        u.fastRun = u.longShot = u.fastShot = u.rapidFire = u.ringShot = u.ringJump = u.ringRun = 1;
+        u.fireAttack = 1;
+        h.fireTimer = 5000;
+        for (uint8_t& l : h.letters) l = 1;
+    }
+    target->ColorFill(nullptr, 0);
+    Hud::Draw(P(), target);
+    if (const char* dir = std::getenv("WM_HUD_SHOT")) {
+        std::string b;
+        for (int y = 507; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const int c = Graphics::PixelToRGB[target->Row(y)[x]];
+                b += char(c >> 16), b += char(c >> 8), b += char(c);
+            }
+        wmtest::WriteFile(std::string(dir) + "/hud.rgb", b);
+    }
+    for (size_t i = 0; i < std::size(at); ++i) {
+        SCOPED_TRACE(anchors[i]);
+        EXPECT_NE(Area(at[i][0] - 6, 507 + at[i][1] - 6, 12, 12), empty[2 * i]);
+        EXPECT_NE(Area(800 - at[i][0] - 6, 507 + at[i][1] - 6, 12, 12), empty[2 * i + 1]);
+    }
 }
 
 }  // namespace
