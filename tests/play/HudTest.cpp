@@ -10,7 +10,9 @@
 
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Graphics/Font.h"
 #include "Engine/Graphics/Graphics.h"
+#include "Engine/Graphics/LevelFrame.h"
 #include "Engine/Graphics/Surface.h"
 #include "play/Hud.h"
 #include "tests/play/PlayFixture.h"
@@ -169,6 +171,27 @@ TEST_F(HudTest, APainedHeroFaceHurtsForItsTimer) {
     Hud::Draw(P(), target);
     EXPECT_EQ(TheHud.faces[0].state, 1);
     EXPECT_EQ(TheHud.faces[0].timer, 300);
+}
+
+// On a secret stage the word "Bonus" stands for the number, white in odd
+// half-seconds and red in even ones.
+TEST_F(HudTest, ASecretStageBlinksTheWordBonus) {
+    fs::create_directories("fonts");
+    fs::copy_file(fs::path(WM_GEN_DATA_DIR) / "fonts" / "font0.ttf", "fonts/font0.ttf");
+    ASSERT_EQ(Fonts[0].Load("fonts\\font0.ttf"), 1);
+    session->LevelNumber.Set(111);
+    auto reds = [&](int frame) {
+        LevelFrame = frame;
+        target->ColorFill(nullptr, 0);
+        Hud::Draw(P(), target);
+        return RedPixels(400, 507 + 50 + 5, 25);
+    };
+    EXPECT_GT(reds(60), 10);
+    EXPECT_EQ(reds(30), 0);
+    session->LevelNumber.Set(4);
+    EXPECT_EQ(reds(60), 0);
+    Fonts[0].Free();
+    LevelFrame = 0;
 }
 
 // Every power-up and letter on: each of their anchors, in both halves,
