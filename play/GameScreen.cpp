@@ -6,6 +6,7 @@
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Surface.h"
 #include "play/Game.h"
+#include "play/Hud.h"
 #include "play/ScorePopups.h"
 #include "play/Session.h"
 #include "play/Stage.h"
@@ -46,6 +47,7 @@ void GameScreen::Draw(Surface* target) {
         Blit::DrawAnimFrame(PlayAnims.Retort.get(), &stage.LevelStartAnimState, 400, 300, 0, 4, 0, 0);
     ScorePopups::Update(stage);
     ScorePopups::Draw(stage, target);
+    Hud::Draw(ThePlay(), target);
 }
 
 namespace Game {

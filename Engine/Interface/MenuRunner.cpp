@@ -5,7 +5,12 @@
 #include "Engine/Interface/InterfaceEffects.h"
 #include "Engine/Interface/Tooltip.h"
 
-ControlMenu::ControlMenu(Interface* ui, int32_t* command) : Ui(ui), CommandOut(command ? command : &Command) {
+ControlMenu::ControlMenu(Interface* ui, int32_t* command) : ControlMenu(ui, command, KeepPlaying{}) {
+    if (MenuGame.SetPaused) MenuGame.SetPaused(1);
+}
+
+ControlMenu::ControlMenu(Interface* ui, int32_t* command, KeepPlaying)
+    : Ui(ui), CommandOut(command ? command : &Command) {
     SetName("ControlMenu");
     *CommandOut = 0;
     if (Ui) {
@@ -13,7 +18,6 @@ ControlMenu::ControlMenu(Interface* ui, int32_t* command) : Ui(ui), CommandOut(c
             if (Control* c = Ui->Controls[i]) RenderHandles[i] = PushProcess(new RenderInterface(c), 0, -1);
     }
     SequenceHandle = PushProcess(new AppearMenu(Ui), 0, -1);
-    if (MenuGame.SetPaused) MenuGame.SetPaused(1);
 }
 
 ControlMenu::~ControlMenu() {

@@ -37,6 +37,9 @@ public:
     // the first one).
     // Pauses a running game.
     ControlMenu(Interface* ui, int32_t* command = nullptr);
+    // The same without pausing: for panels shown over a game that goes on.
+    struct KeepPlaying {};
+    ControlMenu(Interface* ui, int32_t* command, KeepPlaying);
     ~ControlMenu() override;
 
     int Update() override;

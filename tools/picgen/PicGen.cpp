@@ -19,6 +19,7 @@
 #include "MenuArt.h"
 #include "MenuScreens.h"
 #include "PicWriter.h"
+#include "HudPics.h"
 #include "TitleText.h"
 #include "WorldPics.h"
 
@@ -547,6 +548,7 @@ int main(int argc, char** argv) {
     Fonts();
     if (!DrawWorldPictures(gOut)) gOk = false;
     if (!DrawCreaturePictures(gOut)) gOk = false;
+    if (!DrawHudPictures(gOut, gFonts)) gOk = false;
     if (!samples.empty()) Samples(samples);
     if (!corpus.empty()) {
         std::error_code ec;

@@ -1,0 +1,238 @@
+// The HUD panel over the game's generated pictures: the digit fonts and their
+// nine-digit bound, the attack icon's blinking, hearts and the mirrored half
+// of hero 2, the faces' speaking.
+
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/DataFile.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Graphics/Font.h"
+#include "Engine/Graphics/Graphics.h"
+#include "Engine/Graphics/LevelFrame.h"
+#include "Engine/Graphics/Surface.h"
+#include "play/Hud.h"
+#include "tests/play/PlayFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HudTest : public playtest::PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
+        const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
+        ASSERT_TRUE(fs::exists(pack)) << "build the data first";
+        ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+        Hud::Load();
+        RandomSeed(3);
+        target = Graphics::DrawTarget();
+        target->ColorFill(nullptr, 0);
+        session->LevelNumber.Set(4);
+    }
+    void TearDown() override {
+        Hud::Release();
+        Graphics::Release();
+        PlayTest::TearDown();
+    }
+    // Pixels in the box around (x, y) whose red clearly beats green and blue.
+    int RedPixels(int x, int y, int r) {
+        int n = 0;
+        for (int yy = y - r; yy <= y + r; ++yy)
+            for (int xx = x - r; xx <= x + r; ++xx) {
+                const int c = Graphics::PixelToRGB[target->Row(yy)[xx]];
+                const int red = (c >> 16) & 255, green = (c >> 8) & 255, blue = c & 255;
+                if (red > 150 && green < 90 && blue < 110) ++n;
+            }
+        return n;
+    }
+    uint64_t Area(int x, int y, int w, int h) {
+        uint64_t sum = 1469598103934665603ull;
+        for (int yy = y; yy < y + h; ++yy)
+            for (int xx = x; xx < x + w; ++xx) sum = (sum ^ target->Row(yy)[xx]) * 1099511628211ull;
+        return sum;
+    }
+    Surface* target = nullptr;
+};
+
+TEST_F(HudTest, NumbersTakeOneGlyphPerDigitAndAGap) {
+    int gw = 0, gh = 0;
+    Hud::MeasureNumber(0, "digits1", &gw, &gh);
+    ASSERT_GT(gw, 1);
+    ASSERT_GT(gh, 0);
+    struct Case {
+        int value, glyphs;
+    };
+    for (Case c : {Case{0, 1}, Case{7, 1}, Case{10, 2}, Case{1050, 4}, Case{999999999, 9},
+                   Case{1000000000, 9}, Case{2147483647, 9}}) {
+        int w = 0, h = 0;
+        Hud::MeasureNumber(c.value, "digitsRed", &w, &h);
+        EXPECT_EQ(w, c.glyphs * gw) << c.value;
+        EXPECT_EQ(h, gh) << c.value;
+    }
+    int w = 5, h = 5;
+    Hud::MeasureNumber(-1, "digits1", &w, &h);
+    EXPECT_EQ(w, 0);
+    Hud::MeasureNumber(12, "nofont", &w, &h);
+    EXPECT_EQ(w, 0);
+}
+
+TEST_F(HudTest, ValuesPastNineDigitsAreDrawnAsTheLargestNineDigitOne) {
+    Hud::DrawNumber(target, 10, 10, 999999999, "digits1");
+    const uint64_t nines = Area(0, 0, 200, 40);
+    target->ColorFill(nullptr, 0);
+    Hud::DrawNumber(target, 10, 10, 2000000000, "digits1");
+    EXPECT_EQ(Area(0, 0, 200, 40), nines);
+    target->ColorFill(nullptr, 0);
+    const uint64_t empty = Area(0, 0, 200, 40);
+    Hud::DrawNumber(target, 10, 10, -5, "digits1");
+    EXPECT_EQ(Area(0, 0, 200, 40), empty);
+    Hud::DrawNumber(target, 10, 10, 0, "digits1");
+    EXPECT_NE(Area(0, 0, 200, 40), empty);
+}
+
+// Above 600 frames an attack shows; below, only in the upper half of each
+// second (timer mod 60 above 30).
+TEST_F(HudTest, AttackIconBlinksInItsLastTenSecondsFireFirst) {
+    struct Case {
+        int fire, fireTimer, ice, iceTimer, lightning, lightningTimer;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {1, 601, 0, 0, 0, 0, "flower3"},     {1, 600, 0, 0, 0, 0, nullptr},
+        {1, 631, 0, 0, 0, 0, "flower3"},     {1, 630, 0, 0, 0, 0, "flower3"},
+        {1, 30, 0, 0, 0, 0, nullptr},        {1, 31, 0, 0, 0, 0, "flower3"},
+        {1, 5000, 1, 5000, 0, 0, "flower3"}, {0, 5000, 1, 5000, 0, 0, "flower1"},
+        {1, 600, 1, 700, 0, 0, "flower1"},   {0, 0, 0, 0, 1, 900, "flower2"},
+        {1, 600, 1, 570, 1, 601, "flower2"}, {0, 900, 0, 900, 0, 900, nullptr},
+    };
+    for (const Case& c : cases) {
+        HeroStats h;
+        h.powerUps.fireAttack = uint8_t(c.fire);
+        h.fireTimer = c.fireTimer;
+        h.powerUps.iceAttack = uint8_t(c.ice);
+        h.iceTimer = c.iceTimer;
+        h.powerUps.lightningAttack = uint8_t(c.lightning);
+        h.lightningTimer = c.lightningTimer;
+        const char* icon = Hud::AttackIcon(h);
+        SCOPED_TRACE(c.fireTimer);
+        if (c.icon)
+            EXPECT_STREQ(icon, c.icon);
+        else
+            EXPECT_EQ(icon, nullptr);
+    }
+}
+
+TEST_F(HudTest, HeartsForSpareLives) {
+    const int hearts[] = {0, 0, 1, 2, 3, 3, 3};
+    for (int lives = 0; lives <= 6; ++lives) EXPECT_EQ(Hud::HeartsShown(lives), hearts[lives]) << lives;
+    EXPECT_EQ(Hud::MirrorX(100), 700);
+}
+
+// The heart anchors of the generated panel: "heart0" at x 98, row 24.
+TEST_F(HudTest, HeroTwoHeartsStandAtTheMirroredAnchors) {
+    session->TwoPlayers = 1;
+    session->Heroes[0].lives = 4;
+    session->Heroes[1].lives = 1;
+    Hud::Draw(P(), target);
+    EXPECT_GT(RedPixels(98, 507 + 24, 8), 20);
+    EXPECT_EQ(RedPixels(800 - 98, 507 + 24, 8), 0);
+
+    session->Heroes[0].lives = 1;
+    session->Heroes[1].lives = 4;
+    target->ColorFill(nullptr, 0);
+    Hud::Draw(P(), target);
+    EXPECT_EQ(RedPixels(98, 507 + 24, 8), 0);
+    EXPECT_GT(RedPixels(800 - 98, 507 + 24, 8), 20);
+    EXPECT_GT(RedPixels(800 - 146, 507 + 24, 8), 20);  // "heart2" at L = 4
+}
+
+TEST_F(HudTest, OnlyATwoPlayerGameLetsAFaceSpeak) {
+    TheHud.HeroSpeaks = 1;
+    session->TwoPlayers = 0;
+    for (int i = 0; i < 5; ++i) Hud::Draw(P(), target);
+    EXPECT_EQ(TheHud.HeroSpeaks, 1);
+    EXPECT_NE(TheHud.faces[0].state, 2);
+
+    session->TwoPlayers = 1;
+    Hud::Draw(P(), target);
+    EXPECT_EQ(TheHud.HeroSpeaks, 0);
+    EXPECT_TRUE(TheHud.faces[0].state == 2 || TheHud.faces[1].state == 2);
+    EXPECT_EQ(TheHud.faces[0].state == 2 ? TheHud.faces[0].timer : TheHud.faces[1].timer, 300);
+}
+
+TEST_F(HudTest, APainedHeroFaceHurtsForItsTimer) {
+    Put(0, KindHero1, 100, 100).action = ACT_PAIN;
+    Hud::Draw(P(), target);
+    EXPECT_EQ(TheHud.faces[0].state, 1);
+    EXPECT_EQ(TheHud.faces[0].timer, 300);
+}
+
+// On a secret stage the word "Bonus" stands for the number, white in odd
+// half-seconds and red in even ones.
+TEST_F(HudTest, ASecretStageBlinksTheWordBonus) {
+    fs::create_directories("fonts");
+    fs::copy_file(fs::path(WM_GEN_DATA_DIR) / "fonts" / "font0.ttf", "fonts/font0.ttf");
+    ASSERT_EQ(Fonts[0].Load("fonts\\font0.ttf"), 1);
+    session->LevelNumber.Set(111);
+    auto reds = [&](int frame) {
+        LevelFrame = frame;
+        target->ColorFill(nullptr, 0);
+        Hud::Draw(P(), target);
+        return RedPixels(400, 507 + 50 + 5, 25);
+    };
+    EXPECT_GT(reds(60), 10);
+    EXPECT_EQ(reds(30), 0);
+    session->LevelNumber.Set(4);
+    EXPECT_EQ(reds(60), 0);
+    Fonts[0].Free();
+    LevelFrame = 0;
+}
+
+// Every power-up and letter on: each of their anchors, in both halves,
+// shows something the empty panel does not.
+TEST_F(HudTest, EveryIconStandsAtItsAnchorInBothHalves) {
+    session->TwoPlayers = 1;
+    session->Heroes[0].lives = session->Heroes[1].lives = 1;
+    Hud::Draw(P(), target);
+    const char* const anchors[] = {"boots",    "book_0",   "book_1",   "book_2",   "ring_0",
+                                   "ring_1",   "ring_2",   "flower",   "letter_0", "letter_1",
+                                   "letter_2", "letter_3", "letter_4", "letter_5"};
+    const int at[][2] = {{214, 28}, {244, 28}, {268, 28}, {292, 28}, {244, 66}, {268, 66}, {292, 66},
+                         {214, 66}, {326, 28}, {350, 28}, {374, 28}, {326, 66}, {350, 66}, {374, 66}};
+    std::vector<uint64_t> empty;
+    for (const auto& a : at) {
+        empty.push_back(Area(a[0] - 6, 507 + a[1] - 6, 12, 12));
+        empty.push_back(Area(800 - a[0] - 6, 507 + a[1] - 6, 12, 12));
+    }
+    for (HeroStats& h : session->Heroes) {
+        PowerUps& u = h.powerUps;
+        u.fastRun = u.longShot = u.fastShot = u.rapidFire = u.ringShot = u.ringJump = u.ringRun = 1;
+        u.fireAttack = 1;
+        h.fireTimer = 5000;
+        for (uint8_t& l : h.letters) l = 1;
+    }
+    target->ColorFill(nullptr, 0);
+    Hud::Draw(P(), target);
+    if (const char* dir = std::getenv("WM_HUD_SHOT")) {
+        std::string b;
+        for (int y = 507; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const int c = Graphics::PixelToRGB[target->Row(y)[x]];
+                b += char(c >> 16), b += char(c >> 8), b += char(c);
+            }
+        wmtest::WriteFile(std::string(dir) + "/hud.rgb", b);
+    }
+    for (size_t i = 0; i < std::size(at); ++i) {
+        SCOPED_TRACE(anchors[i]);
+        EXPECT_NE(Area(at[i][0] - 6, 507 + at[i][1] - 6, 12, 12), empty[2 * i]);
+        EXPECT_NE(Area(800 - at[i][0] - 6, 507 + at[i][1] - 6, 12, 12), empty[2 * i + 1]);
+    }
+}
+
+}  // namespace
