@@ -10,7 +10,6 @@
 #include "Engine/Interface/Control.h"
 #include "Engine/Interface/Interface.h"
 #include "Engine/Shell/App.h"
-#include "menus/GameRecordBytes.h"
 #include "menus/MenuFactory.h"
 #include "menus/MenuProcesses.h"
 #include "menus/SaveGame.h"
@@ -20,6 +19,9 @@
 #include "platform/KeyCodes.h"
 #include "play/Game.h"
 #include "play/Session.h"
+#include "play/Snapshot.h"
+#include "world/Episode.h"
+#include "world/World.h"
 
 namespace {
 
@@ -80,10 +82,9 @@ MenuAfter SaveMenu::OnCommand(int command) {
     if (command >= kFirstSlot && command <= kLastSlot) {
         const int slot = command - 1;
         const std::string desc = NarrowText(Find(ControlName("_E_Save%d", slot).c_str()));
-        uint8_t record[kGameRecordBytes];
-        CaptureGameRecord(TheSession, record);
+        // The record is the snapshot of the stage's start: a save restarts it.
         // Only a save that stands on disk is reported as saved.
-        Show("_T_Saved", WriteSaveGame(slot, desc.c_str(), record));
+        Show("_T_Saved", WriteSaveGame(slot, desc.c_str(), GameRecord.bytes));
         return MenuAfter::Stay;
     }
     OpenMenu(MenuKind::MainMenu);
@@ -108,19 +109,22 @@ LoadMenu::LoadMenu() : Menu("LoadMenu") {
 
 MenuAfter LoadMenu::OnCommand(int command) {
     if (command >= kFirstSlot && command <= kLastSlot) {
-        uint8_t record[kGameRecordBytes];
+        GameRecordBytes record;
         // Read and checked before anything is killed: a bad file changes nothing.
-        if (!ReadSaveGame(command - 1, CurrentRecordLimits(), record)) return MenuAfter::Stay;
-        KillAllProcesses();
+        if (!ReadSaveGame(command - 1, CurrentRecordLimits(), record.bytes)) return MenuAfter::Stay;
         Play p = ThePlay();
+        // Outside a game no list may have been read yet; reading it ends nothing.
+        if (p.world.EpisodeCount == 0) Episodes::LoadList(p.world);
+        if (!GameSnapshot::IsValidRecord(p.world, record)) return MenuAfter::Stay;
+        KillAllProcesses();
         if (!Game::IsGameStarted(TheSession) && !Game::LoadEpisode(p, TheSession.CurrentEpisode, 0)) {
             LogPrintf("Save game not loaded: the episode could not be read\n");
             OpenMenu(MenuKind::MainMenu);
             return MenuAfter::End;
         }
-        Game::NewGame(p, RecordInt(record, kRecordStage), RecordInt(record, kRecordTwoPlayers),
-                      RecordInt(record, kRecordSharedLives));
-        RestoreGameRecord(TheSession, record);
+        Game::NewGame(p, GameSnapshot::RecordStage(record), GameSnapshot::RecordTwoPlayers(record),
+                      GameSnapshot::RecordSharedLives(record));
+        GameSnapshot::Restore(p, record);
         Game::SetPaused(TheSession, 0);
         return MenuAfter::End;
     }

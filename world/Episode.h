@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Engine/Graphics/Bitmap.h"
+#include "Engine/Shell/App.h"  // kEpisodeIniPathSize: the shell names the default episode file
 
 struct World;
 
@@ -14,7 +15,6 @@ constexpr int kMaxEpisodes = 32;
 constexpr int kEpisodeBlockNameSize = 32;  // 31 characters and a zero
 constexpr int kEpisodePathSize = 36;       // at most 31 characters used
 constexpr int kEpisodePathChars = 31;
-constexpr int kEpisodeIniPathSize = 256;
 
 struct EpisodeInfo {
     char Name[kEpisodeNameSize] = {};

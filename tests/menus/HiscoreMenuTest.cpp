@@ -29,7 +29,6 @@
 #include "Engine/Shell/Hooks.h"
 #include "Engine/Sound/FXSystem.h"
 #include "PostingServer.h"
-#include "menus/GameRecordBytes.h"
 #include "menus/HiscoreTable.h"
 #include "menus/Menu.h"
 #include "menus/MenuFactory.h"
@@ -48,6 +47,7 @@
 #include "play/MenuSlots.h"
 #include "play/PlayHooks.h"
 #include "play/Session.h"
+#include "play/Snapshot.h"
 #include "play/Stage.h"
 #include "tests/support/TestSupport.h"
 #include "world/Level.h"
@@ -266,14 +266,14 @@ TEST_F(ScoreMenuTest, TheTableShownWithoutAScoreWritesNothing) {
 
 TEST_F(ScoreMenuTest, LoadingASlotRestartsItsStageWithNoMenuLeft) {
     // A short slot and a good one; the empty slots cannot be pressed.
-    std::vector<uint8_t> rec(kGameRecordBytes, 0);
+    GameRecordBytes rec;
     TheSession.CurrentEpisode = 0;
     TheSession.LevelNumber.Set(2);
     TheSession.Heroes[0].score = 777;
     TheSession.Heroes[0].lives = 3;
-    CaptureGameRecord(TheSession, rec.data());
+    GameSnapshot::Capture(ThePlay(), &rec);
     TheSession = Session{};
-    ASSERT_EQ(WriteSaveGame(1, "second stage", rec.data()), 1);
+    ASSERT_EQ(WriteSaveGame(1, "second stage", rec.bytes), 1);
     wmtest::WriteFile("game0.sav", std::string(491, '\0'));
 
     OpenMenu(MenuKind::LoadMenu);
@@ -293,6 +293,28 @@ TEST_F(ScoreMenuTest, LoadingASlotRestartsItsStageWithNoMenuLeft) {
     EXPECT_EQ(TheSession.GameRunning, 1);
     EXPECT_EQ(TheSession.LevelNumber.Get(), 2);
     EXPECT_EQ(TheSession.Heroes[0].score, 777);
+}
+
+// The file layer lets a secret stage through; the snapshot's own check
+// refuses it (snapshots are taken at normal stage starts only), and
+// nothing has been ended by then.
+TEST_F(ScoreMenuTest, ALoadTheSnapshotRefusesEndsNothing) {
+    GameRecordBytes rec;
+    TheSession.CurrentEpisode = 0;
+    TheSession.LevelNumber.Set(2);
+    TheSession.Heroes[0].lives = 3;
+    GameSnapshot::Capture(ThePlay(), &rec);
+    const int secret = 112;
+    std::memcpy(rec.bytes + kRecordStage, &secret, sizeof secret);
+    TheSession = Session{};
+    ASSERT_EQ(WriteSaveGame(0, "secret", rec.bytes), 1);
+
+    OpenMenu(MenuKind::LoadMenu);
+    WaitFor("LoadMenu");
+    Click("LoadMenu", "_B_Load0");
+    Frames(5);
+    EXPECT_EQ(Menus(), std::vector<std::string>{"LoadMenu"});
+    EXPECT_EQ(TheSession.GameStarted, 0);
 }
 
 TEST_F(ScoreMenuTest, ASaveThatFailsShowsNoSavedLine) {
