@@ -3,11 +3,13 @@
 
 #include "Engine/Shell/App.h"
 #include "Engine/Shell/Hooks.h"
+#include "play/PlayHooks.h"
 #include "world/WorldHooks.h"
 
 static void RegisterGameHooks() {
     // World, play and menus register their steps in Hooks here.
     RegisterWorldHooks();
+    RegisterPlayHooks();
 }
 
 int main(int argc, char** argv) {

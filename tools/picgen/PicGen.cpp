@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "CreaturePics.h"
 #include "MenuArt.h"
 #include "PicWriter.h"
 #include "TitleText.h"
@@ -543,6 +544,7 @@ int main(int argc, char** argv) {
     if (!WriteMenuArt(gOut)) gOk = false;
     Fonts();
     if (!DrawWorldPictures(gOut)) gOk = false;
+    if (!DrawCreaturePictures(gOut)) gOk = false;
     if (!samples.empty()) Samples(samples);
     if (!corpus.empty()) {
         std::error_code ec;

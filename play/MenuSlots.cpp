@@ -1,0 +1,38 @@
+#include "play/MenuSlots.h"
+
+#include "play/Messages.h"
+
+PlayMenuSlots PlayMenus;
+
+namespace Menus {
+ProcessHandle Open(MenuId id) { return PlayMenus.Open ? PlayMenus.Open(id) : ProcessHandle{}; }
+int IsOpen(MenuId id) { return PlayMenus.IsOpen ? PlayMenus.IsOpen(id) : 0; }
+void Close(MenuId id) {
+    if (PlayMenus.Close) PlayMenus.Close(id);
+}
+ProcessHandle ShowMessage(const MessageSpec& spec) {
+    return PlayMenus.ShowMessage ? PlayMenus.ShowMessage(spec) : ProcessHandle{};
+}
+}  // namespace Menus
+
+namespace Messages {
+
+ProcessHandle Show(MessageKind kind, ProcessHandle previous) {
+    static const MessageSpec kSpecs[] = {
+        {"Press_any_key", 32, 400, 300, "SlideTY", "SlideYB"},
+        {"Hurry_up", 32, 400, 300, "SlideTY", "SlideYB"},
+        {"P2_join", 18, 520, 585, "SlideRX", "SlideXL"},
+        {"P2_join", 18, 280, 585, "SlideLX", "SlideXR"},
+    };
+    Kill(previous);
+    return Menus::ShowMessage(kSpecs[int(kind)]);
+}
+
+void Kill(ProcessHandle& handle) {
+    if (handle.Id != 0) KillProcess(handle);
+    handle = ProcessHandle{};
+}
+
+int Running(const ProcessHandle& handle) { return handle.Id != 0 && FindProcess(handle) != nullptr; }
+
+}  // namespace Messages

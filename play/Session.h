@@ -1,0 +1,67 @@
+#pragma once
+// The game in progress: the episode played, the players, their lives and
+// scores, the stage number and the flow between stages. One instance,
+// TheSession; a new game starts by assigning a fresh record (keeping the
+// episode it runs in).
+
+#include <cstdint>
+#include <memory>
+
+#include "Engine/Core/Process.h"
+#include "Engine/Graphics/Animation.h"
+#include "play/Actors.h"
+
+constexpr int kEpisodeDirSize = 256;
+constexpr int kSecretLevels = 5;
+extern const int SecretLevels[kSecretLevels];  // 111..115
+
+// The stage number is never held in plain form.
+constexpr uint32_t kStageMask = 0x5A3C96E1u;
+struct MaskedStage {
+    uint32_t value = kStageMask;  // stage 0
+    int Get() const { return int(value ^ kStageMask); }
+    void Set(int n) { value = uint32_t(n) ^ kStageMask; }
+};
+
+struct Session {
+    // The game in progress.
+    int GameStarted = 0;
+    int CurrentEpisode = 0;
+    char EpisodeDir[kEpisodeDirSize] = {};
+
+    // This game.
+    int GameRunning = 0;
+    int TwoPlayers = 0;
+    int SharedLivesMode = 0;
+    int SharedLives = 0, SharedHearts = 0;
+    MaskedStage LevelNumber;
+    int WarpsQueued = 0;
+    uint8_t HeroPresent[2] = {1, 1};
+    int SecretWarp = 0;
+    int ReturnLevel = 0;
+    int StashedScores[2] = {};
+    int ScoresStashed = 0;  // 1 while StashedScores wait to be given back
+    int StageLoads = 0;     // counts stage loads, so a rule sees the stage change under it
+    int LetterBonus = 0;
+    int PendingPrize = 0;
+    uint32_t SnapshotReserved = 0;
+    HeroStats Heroes[2];
+    PlayCounters Counters;
+
+    ProcessHandle PressKeyHandle;
+    ProcessHandle GameMessageHandle;
+};
+
+extern Session TheSession;
+
+// Which secret stage comes next; counts on for the whole program run.
+extern int SecretIndex;
+
+// The pictures of a game in progress: the creatures of the stage, their
+// bullets, and the bubbles (also the level-start animation).
+struct PlayAnimations {
+    std::unique_ptr<Animation> Creatures[12];
+    std::unique_ptr<Animation> Bullets[11];
+    std::unique_ptr<Animation> Retort;
+};
+extern PlayAnimations PlayAnims;

@@ -1,0 +1,66 @@
+// Floating scores: speeds by slot, a full table, lost points, the edges.
+
+#include "Engine/Core/Random.h"
+#include "play/ScorePopups.h"
+#include "tests/play/PlayFixture.h"
+
+namespace {
+
+using playtest::PlayTest;
+
+TEST_F(PlayTest, PopupsStartUpwardByTheirSlotAndDriftByTheTable) {
+    RandomSeed(7);
+    ScorePopups::Add(*stage, 400, 300, 500);
+    ScorePopups::Add(*stage, 400, 300, 1000);
+    EXPECT_EQ(stage->ScorePopups[0].dy, -3);
+    EXPECT_EQ(stage->ScorePopups[1].dy, -2);
+    RandomSeed(7);
+    EXPECT_EQ(stage->ScorePopups[0].dx, RandomDraw(RandomCursor) % 6 - 3);
+    EXPECT_EQ(stage->ScorePopups[1].dx, RandomDraw(RandomCursor) % 6 - 3);
+    for (const ScorePopup& p : stage->ScorePopups) {
+        if (p.value) {
+            EXPECT_TRUE(p.dx >= -3 && p.dx <= 2);
+        }
+    }
+}
+
+TEST_F(PlayTest, TheThirtyThirdPopupIsNotShown) {
+    for (int i = 0; i < kMaxScorePopups; ++i) ScorePopups::Add(*stage, 100, 100, 10 + i);
+    const int cursor = RandomCursor;
+    ScorePopups::Add(*stage, 100, 100, 99);
+    EXPECT_EQ(RandomCursor, cursor);
+    for (const ScorePopup& p : stage->ScorePopups) EXPECT_NE(p.value, 99);
+}
+
+TEST_F(PlayTest, LostPointsRiseFasterAndSlowDownEveryElevenUpdates) {
+    ScorePopups::Add(*stage, 400, 300, -500);
+    ScorePopup& p = stage->ScorePopups[0];
+    EXPECT_EQ(p.dy, 6);
+    ScorePopups::Update(*stage);
+    EXPECT_EQ(p.y, 294);  // up
+    for (int i = 0; i < 10; ++i) ScorePopups::Update(*stage);
+    EXPECT_EQ(p.dy, 7);  // the 11th update changes it
+    EXPECT_EQ(p.tick, 0);
+
+    ScorePopups::Add(*stage, 400, 300, 500);
+    ScorePopup& q = stage->ScorePopups[1];
+    int y = q.y;
+    ScorePopups::Update(*stage);
+    EXPECT_EQ(q.y, y - 2);  // slot 1
+}
+
+TEST_F(PlayTest, APopupLeavingAnyEdgeIsFreed) {
+    struct Case {
+        int x, y, dx, dy;
+    } cases[] = {{1, 300, -2, 0}, {799, 300, 2, 0}, {400, 1, 0, -3}, {400, 599, 0, 2}};
+    for (const Case& c : cases) {
+        ScorePopups::Clear(*stage);
+        ScorePopups::Add(*stage, c.x, c.y, 100);
+        stage->ScorePopups[0].dx = c.dx;
+        stage->ScorePopups[0].dy = c.dy;
+        ScorePopups::Update(*stage);
+        EXPECT_EQ(stage->ScorePopups[0].value, 0) << c.x << "," << c.y;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// The creatures' and bubbles' pictures and their animation scripts:
+// "Animation\Creatures\<kind>\Animation.anm" for the heroes and the demo's
+// monsters, "Animation\Retorts\Animation.anm" for the bubbles and the
+// level-start animation.
+
+#include <string>
+
+namespace pic {
+// False when a file could not be written.
+bool DrawCreaturePictures(const std::string& outDir);
+}  // namespace pic
