@@ -101,6 +101,8 @@ bool Parse(const std::string& text, Script& script, std::string& error) {
                    ParseInt(w[3], v[1])) {
             script.players = v[0];
             script.shared = v[1];
+        } else if (c == "device" && ints(1, 2) && (v[0] == 1 || v[0] == 2) && (v[1] == 0 || v[1] == 1)) {
+            script.devices[v[0] - 1] = v[1];
         } else if (c == "key" && w.size() == 4 && ParseInt(w[1], v[0]) && ParseInt(w[2], v[1]) &&
                    (w[3] == "down" || w[3] == "up")) {
             script.events.push_back({v[0], Event::Key, v[1], w[3] == "down", 0, 0});
@@ -172,8 +174,54 @@ uint64_t StateDigest() {
                      se.LevelNumber.Get(), RandomCursor, RandomCursor2, RandomCursor3,
                      st.LevelStartAnimState.sequence, st.LevelStartAnimState.frame,
                      st.LevelStartAnimState.frameStart);
+    if (std::getenv("WM_REPLAY_TRACE"))
+        for (int i = 0; i < kMaxCreatures; ++i)
+            if (st.Creatures[i].kind)
+                std::fprintf(stderr, "  slot %d kind %d at %.1f,%.1f action %d\n", i, st.Creatures[i].kind,
+                             double(st.Creatures[i].x), double(st.Creatures[i].y), st.Creatures[i].action);
     return f.h;
 }
+
+namespace {
+
+// The frame presented last as a 24-bit BMP (WM_REPLAY_SHOTS names the folder).
+void WriteShot(int frame) {
+    const char* dir = std::getenv("WM_REPLAY_SHOTS");
+    if (!dir) return;
+    const std::vector<uint16_t>& px = nullplat::LastFrame();
+    const int w = nullplat::LastFrameWidth(), h = nullplat::LastFrameHeight();
+    if (w <= 0 || h <= 0 || px.size() < size_t(w) * size_t(h)) return;
+    const int row = (w * 3 + 3) & ~3;
+    std::string b(54 + size_t(row) * size_t(h), '\0');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, uint32_t(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, uint32_t(w));
+    put32(22, uint32_t(h));
+    b[26] = 1;
+    b[28] = 24;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t rgb = uint32_t(Graphics::PixelToRGB[px[size_t(y) * size_t(w) + size_t(x)]]);
+            const size_t at = 54 + size_t(h - 1 - y) * size_t(row) + size_t(x) * 3;
+            b[at] = char(rgb & 0xFF);
+            b[at + 1] = char((rgb >> 8) & 0xFF);
+            b[at + 2] = char((rgb >> 16) & 0xFF);
+        }
+    char name[64];
+    std::snprintf(name, sizeof name, "/frame%05d.bmp", frame);
+    FILE* f = std::fopen((std::string(dir) + name).c_str(), "wb");
+    if (!f) return;
+    std::fwrite(b.data(), 1, b.size(), f);
+    std::fclose(f);
+}
+
+}  // namespace
 
 std::vector<std::string> Run(const Script& script, const std::function<void(int)>& observe) {
     // Everything the game keeps for a program run starts as at program start.
@@ -186,6 +234,10 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
     Settings.DetailLevel = 1;
     Settings.SoundEnable = 1;
     EffectsEnabled = 1;
+    for (int i = 0; i < 2; ++i) {
+        Settings.InputDevice[i] = script.devices[i];
+        PlayerJoystick[i] = uint8_t(i);
+    }
     Hooks = ShellHooks();
     RegisterWorldHooks();
     RegisterPlayHooks();
@@ -245,7 +297,10 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
             FrameStep();
             if (observe) observe(frame);
             for (size_t i = 0; i < script.expects.size(); ++i)
-                if (script.expects[i].frame == frame) digests[i] = Hex(StateDigest());
+                if (script.expects[i].frame == frame) {
+                    digests[i] = Hex(StateDigest());
+                    WriteShot(frame);
+                }
         }
     }
     Screen::ReleaseCurrent();

@@ -9,6 +9,8 @@
 //   seed N                    the random table's seed
 //   stage N                   the stage the new game starts at (default 1)
 //   players N shared S        one or two players, shared lives 0/1
+//   device P D                player P (1, 2) plays with the keyboard (0) or
+//                             a joystick (1), joystick P - 1
 //   frames N                  how many frames to run
 //   key F CODE down|up        a key (game key code, decimal or 0x..) at frame F
 //   joy F INDEX X Y BUTTONS   joystick INDEX: raw axes and a button mask
@@ -42,6 +44,7 @@ struct Script {
     int players = 2;
     int shared = 1;
     int frames = 0;
+    int devices[2] = {0, 0};
     std::vector<Event> events;
     std::vector<Expect> expects;
     std::vector<std::string> lines;  // the file as read, for recording

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -58,6 +59,7 @@ TEST_F(ReplayTest, EveryReplayGivesItsDigestsTwice) {
 // What the castle replay does, frame by frame.
 struct Seen {
     int stage = 0, starting = 0, monsters = 0, heroes = 0, warps = 0;
+    bool leftLevelGone = false, currentIsGrids = false;
     float hero1x = 0, hero2x = 0;
     uint32_t frame = 0;
 };
@@ -79,6 +81,10 @@ TEST_F(ReplayTest, TheCastleStartRunsTheStageFlow) {
             else
                 ++s.monsters;
         }
+        // The stage load's own level never becomes current: the switch
+        // destroys the level left, and the current one is the grid's.
+        s.leftLevelGone = !TheWorld.WorldGrid[0];
+        s.currentIsGrids = TheWorld.CurrentLevel && TheWorld.IsGridLevel(TheWorld.CurrentLevel);
         s.hero1x = TheStage.Creatures[0].x;
         s.hero2x = TheStage.Creatures[1].x;
     });
@@ -100,6 +106,10 @@ TEST_F(ReplayTest, TheCastleStartRunsTheStageFlow) {
     EXPECT_EQ(seen[219].stage, 1);
     EXPECT_EQ(seen[220].stage, 2);
     EXPECT_EQ(seen[220].starting, 1);
+    EXPECT_FALSE(seen[219].leftLevelGone);
+    EXPECT_TRUE(seen[220].leftLevelGone);
+    EXPECT_TRUE(seen[220].currentIsGrids);
+    EXPECT_TRUE(seen[1].currentIsGrids);
     EXPECT_EQ(seen[250].monsters, 5);
     EXPECT_EQ(seen[300].starting, 0);
     // No monster left: 800 frames later stage 3 starts.
@@ -108,6 +118,25 @@ TEST_F(ReplayTest, TheCastleStartRunsTheStageFlow) {
     EXPECT_EQ(seen[320 + 800].stage, 2);
     EXPECT_EQ(seen[320 + 801].stage, 3);
     EXPECT_EQ(seen[320 + 801].starting, 1);
+}
+
+TEST_F(ReplayTest, JoysticksSteerTheHeroes) {
+    const replay::Script script = Load(kReplays / "castle_joysticks.replay");
+    float x1[201] = {}, x2[201] = {}, y1[201] = {};
+    int starting[201] = {};
+    replay::Run(script, [&](int f) {
+        x1[f] = TheStage.Creatures[0].x;
+        x2[f] = TheStage.Creatures[1].x;
+        y1[f] = TheStage.Creatures[0].y;
+        starting[f] = TheStage.LevelStarting;
+    });
+    EXPECT_EQ(starting[69], 1);
+    EXPECT_EQ(starting[70], 0);  // the fire button
+    EXPECT_GT(x1[119], x1[81] + 50);
+    EXPECT_LT(x2[139], x2[81] - 50);
+    float top = y1[120];
+    for (int f = 121; f < 160; ++f) top = std::min(top, y1[f]);
+    EXPECT_LT(top, y1[119] - 20);  // the jump button
 }
 
 }  // namespace

@@ -82,9 +82,9 @@ TEST_P(LevelCastleTest, EveryRecordIsPlacedAndEveryCreatureStandsOnGround) {
             if (!strcasecmp(CreatureKindNames[k], name.c_str())) kind = k;
         ASSERT_NE(kind, 0) << key << " names no creature kind";
         if (kind <= 2) heroes[kind] = true;
-        // The creature's x is its centre, y its feet: the pixel under the
-        // feet is in a solid tile and the feet themselves in a free one (feet
-        // on a tile's top row count as inside it, and fall through).
+        // The creature's x is its centre, y its feet, the last pixel above
+        // the ground: the tile one pixel lower is solid, the feet's own tile
+        // is free (feet inside a solid tile fall through it).
         const int cx = std::stoi(x), feet = std::stoi(y);
         EXPECT_TRUE(level.TileSolid((feet + 1) / kTileSize, cx / kTileSize)) << key << " stands on nothing";
         EXPECT_FALSE(level.TileSolid(feet / kTileSize, cx / kTileSize)) << key << " starts inside a wall";
