@@ -1,5 +1,6 @@
-// A replay of traps, deaths and respawns, checked against what the player
-// sees: two monsters held in bubbles, a hero in pain and back again.
+// A replay of traps, pops, a death and a respawn, checked against what the
+// player sees: monsters held in bubbles, popped for points, a hero in pain
+// and back again.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 class ActorReplayTest : public wmtest::DataDirTest {};
 
-TEST_F(ActorReplayTest, TwoTrapsTwoDeathsAndTwoRespawns) {
+TEST_F(ActorReplayTest, ThreeTrapsTwoPopsADeathAndARespawn) {
     ASSERT_TRUE(fs::exists(fs::path(WM_RUN_DIR) / "Wobblemunk.dat")) << "build the data first";
     replay::Script s;
     std::string error;
@@ -38,11 +39,14 @@ TEST_F(ActorReplayTest, TwoTrapsTwoDeathsAndTwoRespawns) {
         }
         wasInPain = inPain;
     });
-    EXPECT_EQ(mostHeld, 2);
-    EXPECT_EQ(TheSession.Counters.deaths1, 2);
-    EXPECT_EQ(TheSession.Counters.respawns1, 2);
-    EXPECT_EQ(backFromPain, 2);
-    EXPECT_GT(painFrames, 2 * 120);
+    EXPECT_EQ(mostHeld, 3);
+    EXPECT_EQ(TheSession.Counters.monsterPops, 2);
+    // Frames apart: each pop starts the combo again.
+    EXPECT_EQ(TheSession.Heroes[0].score, 1000 + 1000);
+    EXPECT_EQ(TheSession.Counters.deaths1, 1);
+    EXPECT_EQ(TheSession.Counters.respawns1, 1);
+    EXPECT_EQ(backFromPain, 1);
+    EXPECT_GT(painFrames, 120);
 }
 
 }  // namespace
