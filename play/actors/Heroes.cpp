@@ -24,7 +24,11 @@ void HeroThink(Play, Creature&, int) {}
 
 bool IsHero(const Creature& c) { return c.kind == KindHero1 || c.kind == KindHero2; }
 
-void OpenGameOver() { Menus::Open(MenuId::GameOver); }
+// Pushed once: a hero without lives stays in its pain until the menu ends
+// the game.
+void OpenGameOver() {
+    if (!Menus::IsOpen(MenuId::GameOver)) Menus::Open(MenuId::GameOver);
+}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Settings.h"
+#include "play/MenuSlots.h"
 #include "play/actors/ActorRules.h"
 #include "tests/play/PlayFixture.h"
 
@@ -159,6 +160,31 @@ TEST_F(HeroesTest, BothHeroesOnOneLostHeartBothGainALife) {
     EXPECT_EQ(session->Heroes[0].lives, 2);
     EXPECT_EQ(session->Heroes[1].lives, 2);
     EXPECT_EQ(stage->LostHearts[0].used, 0);
+}
+
+}  // namespace
+
+namespace {
+
+int gameOverOpened = 0;
+
+TEST_F(HeroesTest, TheLastLifeGoneOpensTheGameOverMenuOnce) {
+    const PlayMenuSlots saved = PlayMenus;
+    gameOverOpened = 0;
+    PlayMenus.Open = [](MenuId id) {
+        if (id == MenuId::GameOver) ++gameOverOpened;
+        return ProcessHandle{};
+    };
+    PlayMenus.IsOpen = [](MenuId id) { return id == MenuId::GameOver && gameOverOpened > 0 ? 1 : 0; };
+    session->Heroes[0].nextLife = 30000;
+    Game::SpawnHero(P(), 1);
+    session->Heroes[0].lives = 0;
+    HeroLives::SetHearts(*session, 1, 0);
+    Hero1().action = ACT_PAIN;
+    Hero1().timer = 0;
+    for (int frame = 0; frame < 5; ++frame) Game::UpdateHero(P(), Hero1(), 1);
+    EXPECT_EQ(gameOverOpened, 1);
+    PlayMenus = saved;
 }
 
 }  // namespace
