@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
+#include "Engine/Core/DataFile.h"
+#include "Engine/Graphics/Blit.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Graphics/Surface.h"
@@ -115,6 +118,27 @@ TEST_F(GameScreenTest, TheBossBarIsEmptyAtZeroAndAbsentWithoutABoss) {
     Game::DrawBossHealth(P(), bar, target);
     EXPECT_EQ(bar.built, 1);
     bar.Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameScreenTest, LoadingTheSharedPicturesAgainReusesTheSpriteSlots) {
+    namespace fs = std::filesystem;
+    const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
+    if (!fs::exists(pack)) GTEST_SKIP() << "no pack built";
+    ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+    Game::LoadAnimations();
+    EXPECT_NE(PlayAnims.FireSprite, 0);
+    EXPECT_NE(PlayAnims.WaterStreamSprite, 0);
+    const int next = NextSpriteSlot;
+    Game::LoadAnimations();  // as on re-activation: the old sheets go first
+    EXPECT_EQ(NextSpriteSlot, next);
+    EXPECT_EQ(PlayAnims.FireSprite, 1);
+    Game::ReleaseAnimations();
+    EXPECT_EQ(NextSpriteSlot, 1);
+    DataSources.Clear();
 }
 
 }  // namespace
