@@ -2,7 +2,9 @@
 // level's wind, the escape of a held monster, popping with the combo score
 // and the chain pops between floating bubbles.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "Engine/Graphics/Lights.h"
 #include "Engine/Sound/Sound.h"
@@ -281,7 +283,8 @@ void PopBubble(Play p, Bubble& b, int hero, int alone) {
         }
     }
     b.hero = uint8_t(hero);
-    stats.score += value;
+    // A long combo must not wrap the score round to a negative one.
+    stats.score = int32_t(std::min<int64_t>(int64_t(stats.score) + value, INT32_MAX));
     if (value != 0) ScorePopups::Add(stage, int(b.x), int(b.y), value);
 }
 
