@@ -1,6 +1,8 @@
 #include "play/GameScreen.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Log.h"
@@ -96,7 +98,9 @@ void GameScreen::Prerender(Play p) {
     if (background) background->BltFast(0, 0, levelPicture, nullptr, DDBLTFAST_NOCOLORKEY);
     ++prerenders;
     const int64_t took = GameClock::Now() - t0;
-    LogPrintf("\nPrerender FPS %f\n\n", took > 0 ? 1000.0 / double(took) : 1000.0);
+    // A prerender within one clock tick logs an infinite rate.
+    LogPrintf("\nPrerender FPS %f\n\n",
+              took > 0 ? 1000.0 / double(took) : std::numeric_limits<double>::infinity());
 }
 
 void GameScreen::Draw(Play p, Surface* target) {
@@ -132,6 +136,13 @@ void LoadAnimations() {
     PlayAnims.WaterStreamSprite = Blit::LoadSprite("WaterStream");
     if (!PlayAnims.Retort) PlayAnims.Retort = std::make_unique<Animation>();
     PlayAnims.Retort->Load("Animation\\Retorts\\", "Animation\\Retorts\\Animation.anm");
+    // Every item's picture by number; a number without a file stays empty.
+    for (int i = 0; i < kItemAnimations; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "Animation\\Items\\Item_%03d.ANM", i);
+        auto anim = std::make_unique<Animation>();
+        TheWorld.ItemAnimations[i] = anim->Load("Animation\\Items\\", path) ? std::move(anim) : nullptr;
+    }
 }
 
 void ReleaseAnimations() {
@@ -140,6 +151,7 @@ void ReleaseAnimations() {
     for (auto& a : PlayAnims.Creatures) a.reset();
     for (auto& a : PlayAnims.Bullets) a.reset();
     PlayAnims.Retort.reset();
+    for (auto& a : TheWorld.ItemAnimations) a.reset();
 }
 
 void DrawBossHealth(Play p, ProgressBar& bar, Surface* target) {

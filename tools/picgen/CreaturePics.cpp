@@ -307,6 +307,39 @@ bool DrawCreaturePictures(const std::string& outDir) {
     }
     w.Text("Animation/Retorts/Animation.anm", s);
 
+    // The items monsters leave: the combo prizes (1 to 3 are the world's
+    // fruit), the smashed and the burnt monster's, and the lost heart.
+    struct Prize {
+        int number;
+        uint32_t colour;
+        bool heart;
+    };
+    const Prize prizes[] = {{4, 0xFFB040, false},  {5, 0x60E0FF, false},  {6, 0xFF60C0, false},
+                            {7, 0xFFFFFF, false},  {67, 0xC0FF60, false}, {49, 0xA0E8FF, false},
+                            {53, 0xFF7030, false}, {80, 0xFF3050, true}};
+    for (const Prize& pz : prizes) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Item_%03d", pz.number);
+        for (int c = 0; c < 2; ++c) {
+            Image img(32, 32, Hex(kKey));
+            if (pz.heart) {
+                FillCircle(img, 11, 12, 7, Hex(pz.colour));
+                FillCircle(img, 21, 12, 7, Hex(pz.colour));
+                FillPolygon(img, {{4.5f, 14}, {27.5f, 14}, {16, 28}}, Hex(pz.colour));
+            } else {
+                FillPolygon(img, {{16, 3}, {29, 16}, {16, 29}, {3, 16}}, Hex(pz.colour));
+                FillPolygon(img, {{16, 8}, {24, 16}, {16, 24}, {8, 16}},
+                            Mix(Hex(pz.colour), Hex(0xFFFFFF), 0.45f));
+            }
+            if (c) FillEllipse(img, 11, 10, 3, 2, Hex(0xFFFFFF));  // the shine
+            w.Bmp(std::string("Animation/Items/") + name + "_" + std::to_string(c) + ".bmp", img);
+        }
+        w.Text(std::string("Animation/Items/") + name + ".ANM",
+               std::string("*PARAMS\n{\n*BITMAP_SIZE 32, 32\n}\n*SURFACE Main\n{\n*SIZE 2, 1\n*FILES ") +
+                   name + "_0, " + name +
+                   "_1\n}\n*ANIMATION Rotation\n{\n*DELAY 250\n*FRAME Main, 0\n*FRAME Main, 1\n}\n");
+    }
+
     // The hazards' sprites, keyed on black, with their frame lists.
     auto sprite = [&](const char* name, uint32_t hot, uint32_t cold, int frames, int fw, int fh) {
         Image sheet(fw * frames, fh, Hex(0));
