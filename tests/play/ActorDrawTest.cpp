@@ -129,3 +129,68 @@ TEST_F(ActorDrawTest, AHeldMonsterShowsTheHurryVariantInTheLastQuarter) {
 }
 
 }  // namespace
+
+namespace {
+
+// Heroes blink while invulnerable and show half through while shielded.
+class ActorBlinkTest : public playtest::PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
+        target = Graphics::DrawTarget();
+        auto a = std::make_unique<Animation>();
+        AnimSurface& s = a->surfaces[0];
+        Graphics::CreateSurface(8, 8, &s.surface, DDSCAPS_OFFSCREENPLAIN);
+        s.surface->ColorFill(nullptr, 0xFFFF);
+        s.surface->SetColorKey(0xF81F);
+        s.columns = s.rows = 1;
+        s.cellWidth = s.cellHeight = 8;
+        a->surfaceCount = 1;
+        std::strcpy(a->sequences[1].name, "Stay");
+        a->sequences[1].frameCount = 1;
+        a->sequences[1].frames[0].delay = 1000;
+        a->sequenceCount = 2;
+        PlayAnims.Creatures[KindHero1] = std::move(a);
+        Game::SpawnHero(P(), 1);
+        Creature& h = stage->Creatures[0];
+        h.x = 400;
+        h.y = 300;
+        h.onGround = 1;
+    }
+    void TearDown() override {
+        PlayAnims.Creatures[KindHero1].reset();
+        Graphics::Release();
+        PlayTest::TearDown();
+    }
+    uint16_t DrawnAt(uint32_t frame) {
+        target->ColorFill(nullptr, 0);
+        stage->Frame = frame;
+        Game::DrawCreatures(P(), target);
+        return target->Row(296)[400];
+    }
+    Surface* target = nullptr;
+};
+
+TEST_F(ActorBlinkTest, InvulnerableHeroesSkipTwoFramesInEight) {
+    stage->Creatures[0].invulnerable = 100;
+    int drawn = 0;
+    for (uint32_t f = 0; f < 8; ++f) drawn += DrawnAt(f) != 0;
+    EXPECT_EQ(drawn, 6);
+    stage->Creatures[0].invulnerable = 0;
+    EXPECT_NE(DrawnAt(0), 0);
+}
+
+TEST_F(ActorBlinkTest, AShieldAbove200DrawsTheHeroHalfThrough) {
+    EXPECT_EQ(DrawnAt(2), 0xFFFF);
+    session->Heroes[0].shield = 300;
+    const uint16_t half = DrawnAt(2);
+    EXPECT_NE(half, 0xFFFF);
+    EXPECT_NE(half, 0);
+    session->Heroes[0].shield = 16;  // 16 / 8 even: drawn whole
+    EXPECT_EQ(DrawnAt(2), 0xFFFF);
+    session->Heroes[0].shield = 8;  // odd: half through
+    EXPECT_EQ(DrawnAt(2), half);
+}
+
+}  // namespace
