@@ -39,6 +39,8 @@ MenuKind KindOf(MenuId id) {
             return MenuKind::Options;
         case MenuId::WinMenu:
             return MenuKind::WinMenu;
+        case MenuId::GameOver:
+            return MenuKind::GameOverMenu;
         default:
             return MenuKind::MainMenu;
     }

@@ -1,50 +1,128 @@
 #include "play/GameScreen.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
 
+#include "Engine/Core/Clock.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Graphics/Bitmap.h"
 #include "Engine/Graphics/Blit.h"
+#include "Engine/Graphics/D3DEffects.h"
 #include "Engine/Graphics/Graphics.h"
+#include "Engine/Graphics/Lights.h"
+#include "Engine/Graphics/Particles.h"
 #include "Engine/Graphics/Surface.h"
 #include "play/Game.h"
 #include "play/Hud.h"
 #include "play/ScorePopups.h"
 #include "play/Session.h"
 #include "play/Stage.h"
+#include "play/actors/ActorRules.h"
 #include "world/World.h"
+
+namespace {
+
+const uint32_t kStarTints[8] = {0xFF4040, 0x40FF40, 0x4040FF, 0xFF40FF,
+                                0x40FFFF, 0xFFFF40, 0xFFFFFF, 0x00FFFF};
+
+void KeyMagenta(Surface* s) {
+    if (s) Graphics::SetColorKey(s, Graphics::RGBTo16(0xFF00FF));
+}
+
+}  // namespace
 
 GameScreen& TheGameScreen() {
     static GameScreen screen;
     return screen;
 }
 
-int GameScreen::Update() {
-    Game::Update(ThePlay());
-    Draw(Graphics::DrawTarget());
+GameScreen::~GameScreen() { Release(); }
+
+void GameScreen::InitSurface() {
+    Release();
+    Graphics::CreateSurface(kLevelWidth, kLevelHeight, &background, DDSCAPS_OFFSCREENPLAIN);
+    Graphics::LoadSurface("explode.pcx", &explode, 0);
+    KeyMagenta(explode);
+    Graphics::LoadSurface("Particles.pcx", &particles, 0);
+    KeyMagenta(particles);
+    Bitmap pic, alpha, mask;
+    if (pic.Load("Stars.bmp", 1) && alpha.Load("Starsa.bmp", 1) && mask.Load("Starsm.bmp", 1)) {
+        pic.SetAlphaFrom(alpha);
+        for (int i = 0; i < 8; ++i) {
+            Bitmap tinted(pic);
+            tinted.Colorize(mask, kStarTints[i]);
+            tinted.To16WithKey(0xFF00FF, 0x80);
+            Graphics::SurfaceFromBitmap(&tinted, &stars[i], 0);
+            KeyMagenta(stars[i]);
+        }
+    }
+    Graphics::CreateSurface(kLevelWidth, kLevelHeight, &levelPicture,
+                            DDSCAPS_SYSTEMMEMORY | DDSCAPS_OFFSCREENPLAIN);
+}
+
+void GameScreen::Release() {
+    SafeRelease(background);
+    SafeRelease(levelPicture);
+    SafeRelease(explode);
+    SafeRelease(particles);
+    for (Surface*& s : stars) SafeRelease(s);
+    bossBar.Release();
+}
+
+int GameScreen::OnDisplay(Screen*, int) {
+    TheWorld.RedrawLevel = 1;
     return 1;
 }
 
-void GameScreen::Draw(Surface* target) {
-    World& world = TheWorld;
-    Stage& stage = TheStage;
-    if (!target || !world.CurrentLevel) return;
-    if (picture_.empty() || world.RedrawLevel) {
-        picture_.assign(size_t(kLevelWidth) * kLevelHeight, 0);
-        world.PrerenderLevel(picture_.data(), kLevelWidth);
+int GameScreen::Update() {
+    Play p = ThePlay();
+    Game::Update(p);
+    Draw(p, Graphics::DrawTarget());
+    if (p.world.RedrawLevel || FrameCount < 2) Prerender(p);
+    return 1;
+}
+
+void GameScreen::Prerender(Play p) {
+    if (!levelPicture || !p.world.CurrentLevel) return;
+    const int64_t t0 = GameClock::Now();
+    uint16_t* pixels = nullptr;
+    int pitch = 0;
+    if (Graphics::LockSurface(levelPicture, &pixels, &pitch) && pixels) {
+        p.world.PrerenderLevel(pixels, pitch);
+        Lights::ApplySoftware(pixels, pitch);
+        Graphics::UnlockSurface(levelPicture);
     }
-    const int rows = std::min(kLevelHeight, target->Height());
-    const int columns = std::min(kLevelWidth, target->Width());
-    for (int r = 0; r < rows; ++r) std::copy_n(&picture_[size_t(r) * kLevelWidth], columns, target->Row(r));
-    world.CurrentLevel->DrawAnimatedElements(world, target);
-    world.CurrentLevel->DrawLifts(world, target);
-    for (Creature& c : stage.Creatures) {
-        if (c.kind == KindFree || c.kind >= kCreatureKinds) continue;
-        Animation* anim = PlayAnims.Creatures[c.kind].get();
-        if (!anim) continue;
-        anim->Update(&c.anim, "Walk", 1);
-        Blit::DrawAnimFrame(anim, &c.anim, int(c.x), int(c.y), (c.facing & kFacingRight) ? 1 : 0, 7, 1, 0);
+    p.world.RedrawLevel = 0;
+    p.world.PartialRedraw = 0;
+    if (background) background->BltFast(0, 0, levelPicture, nullptr, DDBLTFAST_NOCOLORKEY);
+    ++prerenders;
+    const int64_t took = GameClock::Now() - t0;
+    // A prerender within one clock tick logs an infinite rate.
+    LogPrintf("\nPrerender FPS %f\n\n",
+              took > 0 ? 1000.0 / double(took) : std::numeric_limits<double>::infinity());
+}
+
+void GameScreen::Draw(Play p, Surface* target) {
+    if (!target) return;
+    World& world = p.world;
+    Stage& stage = p.stage;
+    if (background) target->BltFast(0, 0, background, nullptr, DDBLTFAST_NOCOLORKEY);
+    DrawD3DEffects();
+    if (world.CurrentLevel) {
+        world.CurrentLevel->DrawAnimatedElements(world, target);
+        world.CurrentLevel->DrawLifts(world, target);
     }
-    if (stage.LevelStarting && PlayAnims.Retort)
-        Blit::DrawAnimFrame(PlayAnims.Retort.get(), &stage.LevelStartAnimState, 400, 300, 0, 4, 0, 0);
+    Game::DrawBossHealth(p, bossBar, target);
+    Game::DrawHazards(p, target);
+    Game::DrawBonusItems(p);
+    Game::DrawCreatures(p, target);
+    Game::UpdateDrawBullets(p, target);
+    Game::DrawBubbles(p, target);
+    Game::DrawLostHearts(p);
+    Lights::DrawD3D();
+    Game::DrawParticles(target, particles, explode, stars);
     ScorePopups::Update(stage);
     ScorePopups::Draw(stage, target);
     Hud::Draw(ThePlay(), target);
@@ -53,14 +131,122 @@ void GameScreen::Draw(Surface* target) {
 namespace Game {
 
 void LoadAnimations() {
+    // The slots are released before they are cleared, so nothing leaks.
+    Blit::ReleaseSprites();
+    PlayAnims.FireSprite = Blit::LoadSprite("Fire");
+    PlayAnims.IceSprite = Blit::LoadSprite("Ice");
+    PlayAnims.WaterStreamSprite = Blit::LoadSprite("WaterStream");
     if (!PlayAnims.Retort) PlayAnims.Retort = std::make_unique<Animation>();
     PlayAnims.Retort->Load("Animation\\Retorts\\", "Animation\\Retorts\\Animation.anm");
+    // Every item's picture by number; a number without a file stays empty.
+    for (int i = 0; i < kItemAnimations; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "Animation\\Items\\Item_%03d.ANM", i);
+        auto anim = std::make_unique<Animation>();
+        TheWorld.ItemAnimations[i] = anim->Load("Animation\\Items\\", path) ? std::move(anim) : nullptr;
+    }
 }
 
 void ReleaseAnimations() {
+    Blit::ReleaseSprites();
+    PlayAnims.FireSprite = PlayAnims.IceSprite = PlayAnims.WaterStreamSprite = 0;
     for (auto& a : PlayAnims.Creatures) a.reset();
     for (auto& a : PlayAnims.Bullets) a.reset();
     PlayAnims.Retort.reset();
+    for (auto& a : TheWorld.ItemAnimations) a.reset();
+}
+
+void DrawBossHealth(Play p, ProgressBar& bar, Surface* target) {
+    for (int i = kFirstMonsterSlot; i < kMaxCreatures; ++i) {
+        const Creature& c = p.stage.Creatures[i];
+        if (c.kind != KindBoss || c.hitPoints < 0) continue;
+        if (!bar.built) bar.Build();
+        const int hit = p.world.Constants.creatures[KindBoss].hit;
+        // A ratio of floats: integer division would leave the bar empty.
+        const float fraction = hit > 0 ? float(c.hitPoints) / float(hit) : 0.0f;
+        bar.DrawEmpty(144, 40, target);
+        bar.DrawFilled(144, 40, fraction, target);
+        return;
+    }
+}
+
+void DrawParticles(Surface* target, Surface* particles, Surface* explode, Surface* const stars[8]) {
+    if (!target) return;
+    for (const Particle& q : Particles) {
+        if (q.type == 0 || q.frame == 0) continue;
+        const int f = q.frame;
+        Surface* sheet = nullptr;
+        RECT r{};
+        if (q.type >= 1 && q.type <= 6) {
+            sheet = particles;
+            r = RECT{5 * f - 5, 5 * q.type - 5, 5 * f, 5 * q.type};
+        } else if (q.type == 7) {
+            sheet = particles;
+            r = RECT{6 * f - 6, 94, 6 * f, 100};
+        } else if (q.type == 8) {
+            sheet = particles;
+            r = RECT{6 * f - 6, 89, 6 * f, 95};
+        } else if (q.type == 9) {
+            sheet = particles;
+            r = RECT{6 * f - 6, 83, 6 * f, 89};
+        } else if (q.type == 100) {
+            sheet = stars[q.variant & 7];
+            r = RECT{12 * f - 12, 0, 12 * f, 12};
+        } else if (q.type == 253) {
+            sheet = explode;
+            r = RECT{(f + 24) * 16, 32, (f + 24) * 16 + 16, 48};
+        } else if (q.type == 254) {
+            sheet = explode;
+            r = RECT{(f + 12) * 32, 0, (f + 12) * 32 + 32, 32};
+        } else if (q.type == 255) {
+            sheet = explode;
+            r = RECT{64 * f, 0, 64 * f + 64, 64};
+        }
+        if (!sheet) continue;
+        int x = int(q.x), y = int(q.y);
+        if (!Graphics::ClipBlit(&x, &y, &r)) continue;
+        target->BltFast(x, y, sheet, &r, DDBLTFAST_SRCCOLORKEY);
+    }
+}
+
+void DrawLostHearts(Play p) {
+    Animation* heart = p.world.ItemAnimations[80].get();
+    for (LostHeart& h : p.stage.LostHearts) {
+        if (!h.used || !heart) continue;
+        heart->Update(&h.anim, "Rotation", 1);
+        Blit::DrawAnimFrame(heart, &h.anim, int(h.x), int(h.y), 0, 4, 1, 0);
+    }
+}
+
+void DrawBonusItems(Play p) {
+    Stage& stage = p.stage;
+    const int frame = int(stage.Frame);
+    for (int i = 0; i < kMaxBonusItems; ++i) {
+        BonusItem& b = stage.BonusItems[i];
+        if (b.item == 0) continue;
+        Animation* anim = b.item < kItemAnimations ? p.world.ItemAnimations[b.item].get() : nullptr;
+        // Each slot bobs with its own period of 2e frames.
+        const int e = (i % 16) + 50, q = frame / e, r = frame % e;
+        const int v = (q & 1) ? r : e - r;
+        const int x = b.x, y = b.y - v / 5;
+        if (anim) {
+            anim->Update(&b.anim, "Rotation", 1);
+            Blit::DrawAnimFrame(anim, &b.anim, x, y, 0, 7, 1, 0);
+        }
+        if (b.effect != 0) {
+            const int k = RandomDraw(RandomCursor) % 3;
+            if (Particle* s = AddParticle(x, y - 40, 4 + k, 0)) {
+                s->vx = float(PortableRand() % 3 - 1);
+                s->vy = float(PortableRand() % 3 - 1);
+                s->x += float(RandomDraw(RandomCursor) % 10) + 20 * s->vx - 5;
+                s->y += float(RandomDraw(RandomCursor) % 10) + 20 * s->vy - 5;
+            }
+        } else if (frame % 8 == 0) {
+            const int sx = x - 24 + RandomDraw(RandomCursor) % 48;
+            const int sy = y - 48 + RandomDraw(RandomCursor) % 48;
+            AddSparkle(sx, sy);
+        }
+    }
 }
 
 }  // namespace Game

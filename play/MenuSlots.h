@@ -11,6 +11,7 @@ enum class MenuId {
     Help,
     Options,
     WinMenu,
+    GameOver,
     Cursor,      // the menu mouse cursor
     Background,  // the menu background behind help and options
 };

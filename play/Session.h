@@ -44,6 +44,7 @@ struct Session {
     int StageLoads = 0;     // counts stage loads, so a rule sees the stage change under it
     int LetterBonus = 0;
     int PendingPrize = 0;
+    int LetterCycle = 0;  // the letter whose chance the next combo pop raises
     uint32_t SnapshotReserved = 0;
     HeroStats Heroes[2];
     PlayCounters Counters;
@@ -63,5 +64,7 @@ struct PlayAnimations {
     std::unique_ptr<Animation> Creatures[12];
     std::unique_ptr<Animation> Bullets[11];
     std::unique_ptr<Animation> Retort;
+    // The hazards' sprite slots; 0 when not loaded.
+    int FireSprite = 0, IceSprite = 0, WaterStreamSprite = 0;
 };
 extern PlayAnimations PlayAnims;

@@ -8,6 +8,7 @@ const CreatureKindRules& KindRules(int kind) {
     if (!filled) {
         FillHeroRules(table);
         FillMonsterRules(table);
+        FillDrawRules(table);
         filled = true;
     }
     static const CreatureKindRules none;

@@ -1,14 +1,20 @@
 #pragma once
 // Behaviour by creature kind: one table of functions indexed by kind, each
-// family filling its own entries from its own file.
+// family filling its own entries from its own file. The rules of heroes,
+// bubbles and monsters and the drawing that fires their animation events.
 
 #include "play/Actors.h"
 #include "play/Play.h"
+
+class Animation;
+class Surface;
 
 struct CreatureKindRules {
     // The kind's decision step, after the physics of the frame; supported
     // is 1 when the creature stands on something.
     void (*Think)(Play p, Creature& c, int supported) = nullptr;
+    // The animation of the walking state and its events (drawing pass).
+    void (*DrawWalk)(Play p, Creature& c, Animation& anim) = nullptr;
 };
 
 // Index = CreatureKind; filled on first use.
@@ -17,25 +23,69 @@ const CreatureKindRules& KindRules(int kind);
 // The families' entries.
 void FillHeroRules(CreatureKindRules* table);
 void FillMonsterRules(CreatureKindRules* table);
+void FillDrawRules(CreatureKindRules* table);
+
+// The chain-pop tables, by popChain; a longer chain keeps the last entry.
+constexpr int kPopChainEntries = 8;
+extern const int PopKinds[kPopChainEntries];
+extern const int PopScores[kPopChainEntries];
+// The particle kind the boss's burst shows (red).
+constexpr int kBossBurstKind = 4;
+
+namespace HeroLives {
+// The lives and hearts in use: the shared pool in shared mode, else the
+// hero's own (hero 1 or 2).
+int Get(const Session& s, int hero);
+void Add(Session& s, int hero, int n);
+int Hearts(const Session& s, int hero);
+void SetHearts(Session& s, int hero, int n);
+}  // namespace HeroLives
 
 namespace Game {
 // Puts hero 1 or 2 into its slot at its start place.
 void SpawnHero(Play p, int hero);
-// One frame of a hero's own rules (controls, jumping).
-void UpdateHero(Play p, Creature& c, int supported);
+// One frame of a hero's own rules; canJump when on the ground or a lift.
+void UpdateHero(Play p, Creature& c, int canJump);
+// A hero (only a hero) loses a life and goes into pain.
+void HeroDie(Play p, Creature& c);
+// The pain is over (timer 0): play on, respawn, leave or game over.
+void HeroPainEnd(Play p, Creature& c);
+void AddLostHeart(Stage& stage, float x, float y);
+// The lost hearts rise, and heroes touching them win a life back.
 void UpdateLostHearts(Play p);
 // The decision step of any creature, through its kind's rules.
 void CreatureThink(Play p, Creature& c, int supported);
 
+// Monster helpers the families share.
+void WalkStep(Play p, Creature& c);
+// Hero 1 (then hero 2 in a two-player game) by direction: 0 left, 1 right
+// (both within 40 pixels of height), 64 higher up, 128 lower down.
+Creature* FindHero(Play p, const Creature& c, int direction);
+int PlatformAbove(Play p, const Creature& c);
+
+// The hero's bubble shot from (x, y).
+void ShootBubble(Play p, Creature& hero, float x, float y);
 void UpdateBubbles(Play p);
-// A bubble popped by a creature of that kind.
-void PopBubble(Play p, Bubble& bubble, int byKind, int alone);
+// A bubble popped by hero 1 or 2 (0: no score, no effect).
+void PopBubble(Play p, Bubble& bubble, int hero, int alone);
+// A closing bubble's "ToRetort" has ended: its monster is inside, or breaks it.
+void FinishCapture(Play p, Bubble& bubble);
 
 void UpdateSpecialBubbleSpawns(Play p);
 void UpdateWaterFlood(Play p);
 void UpdateFireHazards(Play p);
 void UpdateIceHazards(Play p);
 void BonusFireworks(Play p);
+// Up to count particles of kind flying out from (x, y), slower by divisor.
+void ParticleBurst(int x, int y, int count, int kind, float divisor);
 
 void UpdateBullets(Play p);
+// A bullet of kind from the shooter; direction -1 takes the shooter's.
+void FireBullet(Play p, ActorBody& shooter, int kind, int direction);
+
+// The drawing pass (it also fires the rules tied to animation events).
+void DrawCreatures(Play p, Surface* target);
+void DrawBubbles(Play p, Surface* target);
+void DrawHazards(Play p, Surface* target);
+void UpdateDrawBullets(Play p, Surface* target);
 }  // namespace Game

@@ -1,7 +1,10 @@
-// Bullets: the play update's call, empty until the bullets' rules come.
+// Bullets: the play update's and the drawing's calls, empty until the
+// bullets' rules come.
 
 #include "play/actors/ActorRules.h"
 
 namespace Game {
 void UpdateBullets(Play) {}
+void UpdateDrawBullets(Play, Surface*) {}
+void FireBullet(Play, ActorBody&, int, int) {}
 }  // namespace Game

@@ -1,7 +1,16 @@
-// The heroes: spawning at their start places and their controls. The
-// hero's fire, pain, death and power-ups come with the heroes' own rules.
+// The heroes: their start places, the per-frame update (extra lives,
+// power-up timers, walking, jumping, firing, monster contact), death, the
+// end of the pain and the lost hearts that can win a life back.
 
+#include <cmath>
+
+#include "Engine/Core/Random.h"
+#include "Engine/Graphics/Lights.h"
+#include "Engine/Graphics/Particles.h"
+#include "Engine/Sound/Sound.h"
 #include "play/Controls.h"
+#include "play/Creatures.h"
+#include "play/MenuSlots.h"
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/actors/ActorRules.h"
@@ -9,8 +18,16 @@
 
 namespace {
 
-void HeroThink(Play, Creature& c, int) {
-    if (c.invulnerable > 0) --c.invulnerable;
+// The hero's own decision step is its update (called by the play update);
+// only the blinking of its invulnerability is counted there.
+void HeroThink(Play, Creature&, int) {}
+
+bool IsHero(const Creature& c) { return c.kind == KindHero1 || c.kind == KindHero2; }
+
+// Pushed once: a hero without lives stays in its pain until the menu ends
+// the game.
+void OpenGameOver() {
+    if (!Menus::IsOpen(MenuId::GameOver)) Menus::Open(MenuId::GameOver);
 }
 
 }  // namespace
@@ -20,13 +37,34 @@ void FillHeroRules(CreatureKindRules* table) {
     table[KindHero2].Think = HeroThink;
 }
 
+namespace HeroLives {
+
+int Get(const Session& s, int hero) { return s.SharedLivesMode ? s.SharedLives : s.Heroes[hero - 1].lives; }
+void Add(Session& s, int hero, int n) {
+    if (s.SharedLivesMode)
+        s.SharedLives += n;
+    else
+        s.Heroes[hero - 1].lives += n;
+}
+int Hearts(const Session& s, int hero) {
+    return s.SharedLivesMode ? s.SharedHearts : s.Heroes[hero - 1].hearts;
+}
+void SetHearts(Session& s, int hero, int n) {
+    if (s.SharedLivesMode)
+        s.SharedHearts = n;
+    else
+        s.Heroes[hero - 1].hearts = n;
+}
+
+}  // namespace HeroLives
+
 namespace Game {
 
 void SpawnHero(Play p, int hero) {
     if (hero != 1 && hero != 2) return;
-    // The stage's "hero1"/"hero2" entry gives the start place.
-    float x = hero == 1 ? 100.0f : 700.0f, y = 525.0f;
+    float x = hero == 1 ? 100.0f : 700.0f, y = 300.0f;
     uint8_t facing = hero == 1 ? kFacingRight : 0;
+    // The stage's "hero1"/"hero2" entry gives the start place.
     for (int i = 0; i < p.stage.MonsterCount && i < kMaxMonsterEntries; ++i) {
         const MonsterEntry& e = p.stage.MonsterList[i];
         if (e.kind != hero) continue;
@@ -48,29 +86,201 @@ void SpawnHero(Play p, int hero) {
     c.hitPoints = params.hit;
     c.facing = facing;
     c.action = ACT_WALK;
+    c.counter = 1;
+    HeroLives::SetHearts(p.session, hero, int(p.world.Constants.hearts_at_start));
 }
 
-void UpdateHero(Play p, Creature& c, int supported) {
-    const int player = c.kind;
-    const CreatureParams& params = p.world.Constants.creatures[c.kind];
-    const float speed = params.speedx > 0 ? params.speedx : 2.0f;
-    if (Controls::LeftHeld(player)) {
-        c.vx = -speed;
-        c.facing &= uint8_t(~kFacingRight);
-    } else if (Controls::RightHeld(player)) {
-        c.vx = speed;
-        c.facing |= kFacingRight;
-    } else {
-        c.vx *= p.world.Constants.hero_deacc;
+void HeroDie(Play p, Creature& c) {
+    if (!IsHero(c) || c.invulnerable != 0 || c.action == ACT_PAIN) return;
+    const int hero = c.kind;
+    Session& s = p.session;
+    s.Counters.deathStage = uint16_t(s.LevelNumber.Get());
+    AddLostHeart(p.stage, c.x, c.y);
+    HeroLives::Add(s, hero, -1);
+    HeroLives::SetHearts(s, hero, 0);
+    c.action = ACT_PAIN;
+    c.timer = 120;
+    c.counter = 0;
+    c.cooldown = 0;
+    if (hero == 1)
+        ++s.Counters.deaths1;
+    else
+        ++s.Counters.deaths2;
+    s.Heroes[hero - 1].powerUps = PowerUps{};
+}
+
+// The end of the pain: play on, respawn, leave, or the game is over.
+void HeroPainEnd(Play p, Creature& c) {
+    Session& s = p.session;
+    const int hero = c.kind;
+    HeroStats& stats = s.Heroes[hero - 1];
+    c.invulnerable = 255;
+    if (HeroLives::Hearts(s, hero) > 0) {
+        c.action = ACT_WALK;
+        return;
     }
-    c.x += c.vx;
-    if (supported && Controls::UpHeld(player) && c.action == ACT_WALK) {
-        c.vy = -(params.speedy > 0 ? params.speedy : 1.0f);
-        c.action = ACT_JUMP;
-        ++p.session.Counters.jumps;
+    const bool lifeLeft = s.SharedLivesMode ? s.SharedLives > 1 : stats.lives != 0;
+    if (lifeLeft) {
+        HeroLives::SetHearts(s, hero, int(p.world.Constants.hearts_at_start));
+        stats.shield = 0;
+        if (hero == 1)
+            ++s.Counters.respawns1;
+        else
+            ++s.Counters.respawns2;
+        return;
+    }
+    if (!s.TwoPlayers) {
+        OpenGameOver();
+        return;
+    }
+    FreeCreature(p.stage, c);
+    if (p.stage.Creatures[0].kind == KindFree && p.stage.Creatures[1].kind == KindFree) OpenGameOver();
+}
+
+void UpdateHero(Play p, Creature& c, int canJump) {
+    if (!IsHero(c)) return;
+    const int hero = c.kind;
+    Session& s = p.session;
+    HeroStats& stats = s.Heroes[hero - 1];
+    const EngineConstants& k = p.world.Constants;
+    const CreatureParams& params = k.creatures[hero];
+    PowerUps& pu = stats.powerUps;
+
+    stats.hudLives = HeroLives::Get(s, hero);
+    stats.hudScore = stats.score;
+
+    auto countDown = [](uint8_t& on, int32_t& timer) {
+        if (!on) return;
+        if (--timer <= 0) {
+            timer = 0;
+            on = 0;
+        }
+    };
+    countDown(pu.fireAttack, stats.fireTimer);
+    countDown(pu.iceAttack, stats.iceTimer);
+    countDown(pu.lightningAttack, stats.lightningTimer);
+    if (stats.shield) --stats.shield;
+
+    // One extra life a frame at most, however far the score jumped.
+    if (stats.score >= stats.nextLife) {
+        FXPlaySound("Effects.AddLife", 100, 50);
+        HeroLives::Add(s, hero, 1);
+        stats.nextLife = stats.nextLife < 100000 ? 100000 : stats.nextLife + 100000;
+    }
+
+    if (c.action == ACT_PAIN) {
+        if (c.timer == 0) HeroPainEnd(p, c);
+        return;
+    }
+    if (c.invulnerable) --c.invulnerable;
+
+    if (c.action != ACT_IN_DROP) {
+        const bool left = Controls::LeftHeld(hero), right = Controls::RightHeld(hero);
+        const float acc = c.slippery ? k.hero_accslide : k.hero_acc;
+        if (left && !right) {
+            c.facing &= uint8_t(~kFacingRight);
+            c.vx -= acc;
+            if (c.vx < -params.speedx) c.vx = -params.speedx;
+        } else if (right && !left) {
+            c.facing |= kFacingRight;
+            c.vx += acc;
+            if (c.vx > params.speedx) c.vx = params.speedx;
+        }
+        for (int dir = 0; dir < 2; ++dir) {
+            if (dir == 0 ? !(c.vx < 0) : !(c.vx > 0)) continue;
+            if (!Creatures::IsFree(p.world, c, dir, 0)) continue;
+            float d = (c.onGround ? k.xvx_coef_gr : k.xvx_coef_fl) * c.vx;
+            if (pu.fastRun) d *= k.fast_run_coef;
+            s.Counters.walked = int32_t(float(s.Counters.walked) + std::fabs(d));
+            c.x += d;
+            if (pu.ringRun) stats.score += 10;
+        }
+        if (c.slippery && std::fabs(c.vx) > 0.2f)
+            if (Particle* q = AddParticle(int(c.x) + RandomRange(-5, 5), int(c.y), 9, 0)) {
+                q->vx = (c.facing & kFacingRight) ? float(-2 - RandomBelow(3)) : float(2 + RandomBelow(3));
+                q->vy = -std::fabs(q->vx);
+            }
+        c.vx *= c.slippery ? k.hero_deaccslide : k.hero_deacc;
+        c.slippery = 0;
+
+        if (Controls::UpHeld(hero)) {
+            if (c.action == ACT_WALK && canJump) {
+                c.action = ACT_JUMP;
+                c.vy = -params.speedy;
+                ++s.Counters.jumps;
+                if (pu.ringJump) stats.score += 500;
+            }
+        } else {
+            if (c.action == ACT_JUMP) c.vy = 0;
+            c.action = ACT_WALK;
+        }
+
+        if (Controls::FirePressed(hero) && c.cooldown == 0) {
+            c.cooldown = int(params.fire);
+            if (pu.rapidFire) c.cooldown = int(float(c.cooldown) * 0.75f);
+            c.shotDone = 0;
+        }
+    }
+
+    if (c.invulnerable != 0 || stats.shield != 0 || c.inWater) return;
+    const int hx = int(c.x), hy = int(c.y - c.h / 2);
+    for (int i = kFirstMonsterSlot; i < kMaxCreatures; ++i) {
+        Creature& m = p.stage.Creatures[i];
+        if (m.kind == KindFree || m.inWater || m.invulnerable) continue;
+        if (m.action == ACT_FREEZE || m.action == ACT_SMASH || m.action == ACT_BURN || m.action == ACT_RETORT)
+            continue;
+        if (m.kind == KindVedro && m.action == ACT_BLOCK) continue;
+        if (std::fabs(float(hx) - m.x) < (m.w + c.w) / 2 &&
+            std::fabs(float(hy) - (m.y - m.h / 2)) < (m.h + c.h) / 2) {
+            HeroDie(p, c);
+            return;
+        }
     }
 }
 
-void UpdateLostHearts(Play) {}
+void AddLostHeart(Stage& stage, float x, float y) {
+    for (LostHeart& h : stage.LostHearts) {
+        if (h.used) continue;
+        h = LostHeart{};
+        h.used = 1;
+        h.x = x;
+        h.y = y - 25;
+        h.vy = -0.1f;
+        return;
+    }
+}
+
+void UpdateLostHearts(Play p) {
+    Stage& stage = p.stage;
+    const int frame = int(stage.Frame);
+    for (LostHeart& h : stage.LostHearts) {
+        if (!h.used) continue;
+        const int f = frame % 80, q = frame / 80;
+        h.sway = float(((q & 1) ? f : 80 - f) - 40) * 0.1f;
+        h.vy -= 0.005f;
+        h.x += h.sway;
+        h.y += h.vy;
+        if (h.y < 0) h.used = 0;
+        Lights::AddTemporary(int(h.x), int(h.y), 150, 0xFF4040, 1);
+        const int r = RandomDraw(RandomCursor);
+        RandomDraw(RandomCursor);
+        AddSparkle(int(h.x) - 16 + r % 32, int(h.y) - 16 + r % 32);
+    }
+    // A hero (not in pain) touching a heart wins a life back.
+    const float size = p.world.Constants.heart_pickup_size;
+    // Both heroes are tested on the same heart: touching it together gives
+    // each a life.
+    for (LostHeart& h : stage.LostHearts) {
+        if (!h.used) continue;
+        for (int hero = 1; hero <= 2; ++hero) {
+            Creature& c = stage.Creatures[hero - 1];
+            if (c.kind == KindFree || c.action == ACT_PAIN) continue;
+            if (std::fabs(c.x - h.x) < size && std::fabs(c.y - h.y) < size) {
+                HeroLives::Add(p.session, hero, 1);
+                h.used = 0;
+            }
+        }
+    }
+}
 
 }  // namespace Game

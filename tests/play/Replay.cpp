@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Engine/Core/Clock.h"
+#include "Engine/Graphics/D3DEffects.h"
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Process.h"
@@ -248,6 +249,8 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
     TheSession = Session{};
     TheStage = Stage{};
     ClearParticles();
+    FlameLastStep = 0;  // the flames step on the game clock, which starts again
+    PortableSrand(script.seed);
     RandomSeed(script.seed);
     DataSources.Clear();
     const std::filesystem::path pack = std::filesystem::path(WM_RUN_DIR) / "Wobblemunk.dat";

@@ -1,0 +1,204 @@
+// Bubbles: the pop combo and its tables, chains, captures, and a capture
+// whose monster is gone before the bubble closes.
+
+#include "play/Bonus.h"
+#include "play/Creatures.h"
+#include "play/actors/ActorRules.h"
+#include "tests/play/PlayFixture.h"
+
+namespace {
+
+class BubblesTest : public playtest::PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        SolidRow(21);
+        BulletParams& b = world->Constants.bullets[7];
+        b.w = b.h = 24;
+        b.dist = 20;
+        b.dy = 0.5f;
+        stage->BubbledFrames = 1000;
+    }
+    Bubble& Held(int i, int kind, float x, float y) {
+        Bubble& b = stage->Bubbles[i];
+        b = Bubble{};
+        b.active = 1;
+        b.kind = uint8_t(kind);
+        b.action = ACT_BUBBLE_FLY_UP;
+        b.x = x;
+        b.y = y;
+        b.timer = 100000;
+        return b;
+    }
+    void AtFrame(uint32_t f) { stage->Frame = f; }
+    int Score(int hero) const { return session->Heroes[hero - 1].score; }
+    const BonusItem& Item(int i) const { return stage->BonusItems[i]; }
+};
+
+TEST_F(BubblesTest, PopsInOneFrameAndTheNextDoubleAndAGapStartsAgain) {
+    AtFrame(500);
+    Game::PopBubble(P(), Held(0, KindTapki, 100, 100), 1, 0);
+    Game::PopBubble(P(), Held(1, KindTapki, 300, 100), 1, 0);
+    EXPECT_EQ(Score(1), 1000 + 2000);
+    EXPECT_EQ(Item(0).item, 1);
+    EXPECT_EQ(Item(0).score, 500);
+    EXPECT_EQ(Item(1).item, 2);
+    EXPECT_EQ(Item(1).score, 1000);
+    AtFrame(501);
+    Game::PopBubble(P(), Held(2, KindVedro, 500, 100), 1, 0);
+    EXPECT_EQ(Score(1), 3000 + 4000);
+    EXPECT_EQ(Item(2).item, 3);
+    EXPECT_EQ(Item(2).score, 2000);
+    AtFrame(503);
+    Game::PopBubble(P(), Held(3, KindVedro, 600, 100), 1, 0);
+    EXPECT_EQ(Score(1), 7000 + 1000);
+    EXPECT_EQ(session->Counters.monsterPops, 4);
+    // The monster left the bubble: it is empty now.
+    EXPECT_EQ(stage->Bubbles[0].kind, 0);
+}
+
+TEST_F(BubblesTest, ALongChainKeepsTheLastTableEntryAndTheValueStaysPositive) {
+    AtFrame(10);
+    for (int i = 0; i < 30; ++i) {
+        Game::PopBubble(P(), Held(0, KindTapki, 100, 100), 1, 0);
+        stage->BonusItems[0] = BonusItem{};  // keep a record free
+    }
+    Game::PopBubble(P(), Held(0, KindTapki, 100, 100), 1, 0);
+    EXPECT_EQ(Item(0).item, PopKinds[7]);
+    EXPECT_EQ(Item(0).score, PopScores[7]);
+    EXPECT_GT(session->Heroes[0].popValue, 0);
+    EXPECT_GT(Score(1), 0);
+}
+
+TEST_F(BubblesTest, EachComboPopRaisesTheNextLetterInTurn) {
+    AtFrame(10);
+    for (int i = 0; i < 4; ++i) Game::PopBubble(P(), Held(i, KindTapki, 100, 100), 1, 0);
+    const uint8_t expected[6] = {1, 1, 1, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(session->Counters.letterChance[i], expected[i]) << i;
+}
+
+TEST_F(BubblesTest, HeroZeroPopsWithoutScoreOrItem) {
+    AtFrame(10);
+    Bubble& b = Held(0, KindTapki, 100, 100);
+    Game::PopBubble(P(), b, 0, 0);
+    EXPECT_EQ(b.action, ACT_BUBBLE_POP);
+    EXPECT_EQ(Score(1) + Score(2), 0);
+    EXPECT_EQ(Item(0).item, 0);
+}
+
+TEST_F(BubblesTest, APopChainsThroughNeighboursButSelfPopsDoNot) {
+    AtFrame(10);
+    // Five floating empties in a row 20 pixels apart, the first popping.
+    for (int i = 0; i < 5; ++i) Held(i, 0, 100 + 20.0f * float(i), 200).timer = 1000;
+    // One popping by itself next to a far one: no chain from it.
+    Held(5, 0, 600, 200).action = ACT_BUBBLE_POP_ALONE;
+    Held(6, 0, 610, 200).timer = 1000;
+    Game::PopBubble(P(), stage->Bubbles[0], 1, 0);
+    Game::UpdateBubbles(P());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(stage->Bubbles[i].action, ACT_BUBBLE_POP) << i;
+    EXPECT_EQ(stage->Bubbles[6].action, ACT_BUBBLE_FLY_UP);
+    EXPECT_EQ(Score(1), 50);  // 10 a bubble
+}
+
+TEST_F(BubblesTest, ThreeHitPointsNeedThreeCaptures) {
+    world->Constants.creatures[KindTapki].hit = 3;
+    world->Constants.creatures[KindTapki].immortal = 50;
+    Creature* m = Creatures::Spawn(*world, *stage, KindTapki, 400, 524);
+    ASSERT_NE(m, nullptr);
+    for (int capture = 1; capture <= 3; ++capture) {
+        m->invulnerable = 0;
+        Bubble& b = stage->Bubbles[0];
+        b = Bubble{};
+        b.active = 1;
+        b.action = ACT_BUBBLE_STRIKE;
+        b.x = 400;
+        b.y = 504;
+        b.w = b.h = 24;
+        Game::UpdateBubbles(P());
+        ASSERT_EQ(b.action, ACT_BUBBLE_TORETORT) << capture;
+        Game::FinishCapture(P(), b);
+        if (capture < 3) {
+            EXPECT_EQ(b.active, 0);
+            EXPECT_EQ(m->action, ACT_WALK);
+            EXPECT_EQ(m->invulnerable, 50);
+        } else {
+            EXPECT_EQ(b.action, ACT_BUBBLE_FLY_UP);
+            EXPECT_EQ(b.kind, KindTapki);
+            EXPECT_EQ(m->kind, KindFree);
+        }
+    }
+}
+
+TEST_F(BubblesTest, AShotSmashesAFrozenMonsterAndVanishes) {
+    Creature* m = Creatures::Spawn(*world, *stage, KindVedro, 400, 524);
+    ASSERT_NE(m, nullptr);
+    m->action = ACT_FREEZE;
+    Bubble& b = stage->Bubbles[0];
+    b.active = 1;
+    b.action = ACT_BUBBLE_STRIKE;
+    b.x = 400;
+    b.y = 504;
+    b.w = b.h = 24;
+    Game::UpdateBubbles(P());
+    EXPECT_EQ(b.active, 0);
+    EXPECT_EQ(m->action, ACT_SMASH);
+    EXPECT_EQ(session->Counters.smashed, 1);
+}
+
+TEST_F(BubblesTest, AMonsterGoneBeforeTheBubbleClosesLeavesItEmpty) {
+    struct Case {
+        const char* what;
+        bool respawn;  // another monster takes the slot
+    } cases[] = {{"freed", false}, {"slot reused", true}};
+    for (const Case& k : cases) {
+        *stage = Stage{};
+        Creature* m = Creatures::Spawn(*world, *stage, KindTapki, 400, 524);
+        ASSERT_NE(m, nullptr);
+        Bubble& b = stage->Bubbles[0];
+        b.active = 1;
+        b.action = ACT_BUBBLE_STRIKE;
+        b.x = 400;
+        b.y = 504;
+        b.w = b.h = 24;
+        Game::UpdateBubbles(P());
+        ASSERT_EQ(b.action, ACT_BUBBLE_TORETORT) << k.what;
+        FreeCreature(*stage, *m);  // burnt, drowned or shot meanwhile
+        Creature* other = k.respawn ? Creatures::Spawn(*world, *stage, KindVedro, 100, 524) : nullptr;
+        if (k.respawn) {
+            ASSERT_EQ(other, m) << "the same slot";
+            other->hitPoints = 0;
+            other->action = ACT_RETORT;
+        }
+        Game::FinishCapture(P(), b);
+        EXPECT_EQ(b.active, 1) << k.what;
+        EXPECT_EQ(b.kind, 0) << k.what;
+        EXPECT_EQ(b.action, ACT_BUBBLE_FLY_UP) << k.what;
+        if (other) {
+            EXPECT_EQ(other->kind, KindVedro) << k.what;
+        }
+    }
+}
+
+TEST_F(BubblesTest, AHeldMonsterEscapesAngryWhenItsTimeIsUp) {
+    AtFrame(200);
+    Bubble& b = Held(0, KindTapki, 300, 300);
+    b.timer = 199;
+    Game::UpdateBubbles(P());
+    EXPECT_EQ(b.active, 0);
+    const Creature& m = stage->Creatures[kFirstMonsterSlot];
+    EXPECT_EQ(m.kind, KindTapki);
+    EXPECT_EQ(m.angry, 1);
+    EXPECT_EQ(m.hitPoints, 1);
+}
+
+TEST_F(BubblesTest, AnEmptyBubblePopsByItselfAfterItsTime) {
+    Bubble& b = Held(0, 0, 300, 300);
+    b.timer = 2;
+    Game::UpdateBubbles(P());
+    EXPECT_EQ(b.action, ACT_BUBBLE_FLY_UP);
+    Game::UpdateBubbles(P());
+    EXPECT_EQ(b.action, ACT_BUBBLE_POP_ALONE);
+    EXPECT_EQ(Score(1), 0);
+}
+
+}  // namespace

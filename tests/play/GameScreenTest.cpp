@@ -1,0 +1,144 @@
+// The game screen's drawing steps: particles from their sheets by type,
+// the bonus items' bobbing, the boss bar.
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "Engine/Core/DataFile.h"
+#include "Engine/Graphics/Blit.h"
+#include "Engine/Graphics/Graphics.h"
+#include "Engine/Graphics/Particles.h"
+#include "Engine/Graphics/Surface.h"
+#include "play/GameScreen.h"
+#include "tests/play/PlayFixture.h"
+
+namespace {
+
+class GameScreenTest : public playtest::PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
+        target = Graphics::DrawTarget();
+        ASSERT_NE(target, nullptr);
+        target->ColorFill(nullptr, 0);
+        ClearParticles();
+    }
+    void TearDown() override {
+        for (Surface*& s : sheets) SafeRelease(s);
+        ClearParticles();
+        Graphics::Release();
+        PlayTest::TearDown();
+    }
+    // A sheet filled with one colour per sheet.
+    Surface* Sheet(int i, int w, int h, uint16_t colour) {
+        Graphics::CreateSurface(unsigned(w), unsigned(h), &sheets[i], DDSCAPS_OFFSCREENPLAIN);
+        sheets[i]->ColorFill(nullptr, colour);
+        sheets[i]->SetColorKey(0xF81F);
+        return sheets[i];
+    }
+    uint16_t At(int x, int y) const { return target->Row(y)[x]; }
+    Surface* target = nullptr;
+    Surface* sheets[10] = {};
+};
+
+TEST_F(GameScreenTest, ParticlesComeFromTheirSheetsAndVariantSevenIsTheCyanStar) {
+    Surface* particles = Sheet(0, 64, 100, 0x1111);
+    Surface* explode = Sheet(1, 1024, 64, 0x2222);
+    Surface* stars[8];
+    for (int i = 0; i < 8; ++i) stars[i] = Sheet(2 + i, 96, 12, uint16_t(0x3000 + i));
+    struct Case {
+        int type, frame, variant, x, y;
+        uint16_t expect;  // at (x + 1, y + 1); 0 = nothing drawn
+    } cases[] = {
+        {1, 1, 0, 10, 10, 0x1111},    {9, 2, 0, 40, 10, 0x1111},  {100, 1, 7, 70, 10, 0x3007},
+        {255, 1, 0, 100, 10, 0x2222}, {0, 1, 0, 200, 10, 0},      {3, 0, 0, 230, 10, 0},
+        {42, 1, 0, 260, 10, 0},       {1, 1, 0, -2, 300, 0x1111},
+    };
+    for (const Case& k : cases) {
+        Particle* q = AddParticle(k.x, k.y, k.type, k.frame);
+        ASSERT_NE(q, nullptr);
+        q->type = int16_t(k.type);  // a type-0 particle, as left by a rule
+        q->frame = int16_t(k.frame);
+        q->variant = uint8_t(k.variant);
+    }
+    Game::DrawParticles(target, particles, explode, stars);
+    for (const Case& k : cases) EXPECT_EQ(At(k.x + 1 < 0 ? 0 : k.x + 1, k.y + 1), k.expect) << k.type;
+}
+
+TEST_F(GameScreenTest, BonusItemsBobWithPeriodsOfTwiceFiftyPlusTheirSlot) {
+    // A one-cell item picture of 2 x 2 pixels, found on the target by colour.
+    auto anim = std::make_unique<Animation>();
+    AnimSurface& cell = anim->surfaces[0];
+    Graphics::CreateSurface(2, 2, &cell.surface, DDSCAPS_OFFSCREENPLAIN);
+    cell.surface->ColorFill(nullptr, 0x07E0);
+    cell.surface->SetColorKey(0xF81F);
+    cell.columns = cell.rows = 1;
+    cell.cellWidth = cell.cellHeight = 2;
+    anim->surfaceCount = 1;
+    anim->sequences[1].frameCount = 1;
+    std::strcpy(anim->sequences[1].name, "Rotation");
+    anim->sequenceCount = 2;
+    world->ItemAnimations[5] = std::move(anim);
+    auto drawnRow = [&](int slot, uint32_t frame) {
+        *stage = Stage{};
+        stage->BonusItems[slot].item = 5;
+        stage->BonusItems[slot].x = 300;
+        stage->BonusItems[slot].y = 300;
+        stage->Frame = frame;
+        target->ColorFill(nullptr, 0);
+        Game::DrawBonusItems(P());
+        for (int y = 0; y < 600; ++y)
+            if (At(300, y) == 0x07E0) return y;
+        return -1;
+    };
+    for (int slot : {0, 15}) {
+        const uint32_t period = uint32_t(2 * (slot + 50));
+        int lowest = 1000, highest = -1;
+        for (uint32_t f = 1; f <= period; ++f) {
+            const int row = drawnRow(slot, f);
+            ASSERT_GE(row, 0) << slot << " " << f;
+            EXPECT_EQ(row, drawnRow(slot, f + period)) << slot << " " << f;
+            lowest = std::min(lowest, row);
+            highest = std::max(highest, row);
+        }
+        // It rises and sinks by its period's tenth.
+        EXPECT_EQ(highest - lowest, (slot + 50) / 5) << slot;
+    }
+    world->ItemAnimations[5].reset();
+}
+
+TEST_F(GameScreenTest, TheBossBarIsEmptyAtZeroAndAbsentWithoutABoss) {
+    ProgressBar bar;
+    world->Constants.creatures[KindBoss].hit = 0;  // would divide by zero
+    Game::DrawBossHealth(P(), bar, target);
+    EXPECT_EQ(bar.built, 0) << "no boss: no bar";
+    Put(5, KindBoss, 400, 300).hitPoints = 0;
+    Game::DrawBossHealth(P(), bar, target);
+    EXPECT_EQ(bar.built, 1);
+    bar.Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameScreenTest, LoadingTheSharedPicturesAgainReusesTheSpriteSlots) {
+    namespace fs = std::filesystem;
+    const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
+    if (!fs::exists(pack)) GTEST_SKIP() << "no pack built";
+    ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+    Game::LoadAnimations();
+    EXPECT_NE(PlayAnims.FireSprite, 0);
+    EXPECT_NE(PlayAnims.WaterStreamSprite, 0);
+    const int next = NextSpriteSlot;
+    Game::LoadAnimations();  // as on re-activation: the old sheets go first
+    EXPECT_EQ(NextSpriteSlot, next);
+    EXPECT_EQ(PlayAnims.FireSprite, 1);
+    Game::ReleaseAnimations();
+    EXPECT_EQ(NextSpriteSlot, 1);
+    DataSources.Clear();
+}
+
+}  // namespace
