@@ -7,13 +7,13 @@
 #include <sstream>
 
 #include "Engine/Core/Clock.h"
-#include "Engine/Graphics/D3DEffects.h"
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Process.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Screen.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Graphics/D3DEffects.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Shell/Hooks.h"
@@ -24,6 +24,7 @@
 #include "play/PlayHooks.h"
 #include "play/Session.h"
 #include "play/Stage.h"
+#include "tests/support/TestSupport.h"
 #include "world/Level.h"
 #include "world/World.h"
 #include "world/WorldHooks.h"
@@ -191,34 +192,11 @@ void WriteShot(int frame) {
     const std::vector<uint16_t>& px = nullplat::LastFrame();
     const int w = nullplat::LastFrameWidth(), h = nullplat::LastFrameHeight();
     if (w <= 0 || h <= 0 || px.size() < size_t(w) * size_t(h)) return;
-    const int row = (w * 3 + 3) & ~3;
-    std::string b(54 + size_t(row) * size_t(h), '\0');
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, uint32_t(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, uint32_t(w));
-    put32(22, uint32_t(h));
-    b[26] = 1;
-    b[28] = 24;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t rgb = uint32_t(Graphics::PixelToRGB[px[size_t(y) * size_t(w) + size_t(x)]]);
-            const size_t at = 54 + size_t(h - 1 - y) * size_t(row) + size_t(x) * 3;
-            b[at] = char(rgb & 0xFF);
-            b[at + 1] = char((rgb >> 8) & 0xFF);
-            b[at + 2] = char((rgb >> 16) & 0xFF);
-        }
     char name[64];
     std::snprintf(name, sizeof name, "/frame%05d.bmp", frame);
-    FILE* f = std::fopen((std::string(dir) + name).c_str(), "wb");
-    if (!f) return;
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
+    wmtest::WriteBmp24(std::string(dir) + name, w, h, [&](int x, int y) {
+        return uint32_t(Graphics::PixelToRGB[px[size_t(y) * size_t(w) + size_t(x)]]);
+    });
 }
 
 }  // namespace

@@ -76,4 +76,31 @@ std::vector<std::string> ReadLines(const fs::path& p) {
     return lines;
 }
 
+void WriteBmp24(const fs::path& p, int w, int h, const std::function<uint32_t(int, int)>& rgb) {
+    if (w <= 0 || h <= 0) return;
+    const int row = (w * 3 + 3) & ~3;
+    std::string b(54 + size_t(row) * size_t(h), '\0');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, uint32_t(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, uint32_t(w));
+    put32(22, uint32_t(h));
+    b[26] = 1;
+    b[28] = 24;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = rgb(x, y);
+            const size_t at = 54 + size_t(h - 1 - y) * size_t(row) + size_t(x) * 3;
+            b[at] = char(c & 0xFF);
+            b[at + 1] = char((c >> 8) & 0xFF);
+            b[at + 2] = char((c >> 16) & 0xFF);
+        }
+    WriteFile(p, b);
+}
+
 }  // namespace wmtest

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ protected:
 };
 
 void WriteFile(const std::filesystem::path& p, const std::string& bytes);
+// A 24-bit BMP of w x h pixels, each 0xRRGGBB from rgb(x, y), to look at.
+void WriteBmp24(const std::filesystem::path& p, int w, int h, const std::function<uint32_t(int, int)>& rgb);
 std::string ReadFile(const std::filesystem::path& p);
 std::vector<std::string> ReadLines(const std::filesystem::path& p);
 

@@ -26,29 +26,8 @@ uint16_t Pack(uint32_t r, uint32_t g, uint32_t b) {
 
 // A 24-bit BMP of a 16-bit frame.
 void WriteBmp(const fs::path& path, const Surface& frame) {
-    const int w = frame.Width(), h = frame.Height(), row = (w * 3 + 3) & ~3;
-    std::string b(54 + size_t(row) * size_t(h), '\0');
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, uint32_t(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, uint32_t(w));
-    put32(22, uint32_t(h));
-    b[26] = 1;
-    b[28] = 24;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t rgb = uint32_t(Graphics::PixelToRGB[frame.Row(y)[x]]);
-            const size_t at = 54 + size_t(h - 1 - y) * size_t(row) + size_t(x) * 3;
-            b[at] = char(rgb & 0xFF);
-            b[at + 1] = char((rgb >> 8) & 0xFF);
-            b[at + 2] = char((rgb >> 16) & 0xFF);
-        }
-    wmtest::WriteFile(path, b);
+    wmtest::WriteBmp24(path, frame.Width(), frame.Height(),
+                       [&](int x, int y) { return uint32_t(Graphics::PixelToRGB[frame.Row(y)[x]]); });
 }
 
 class StageRenderTest : public worldtest::WorldDefsTest {
