@@ -94,13 +94,13 @@ void CloseSlot(MenuId id) {
 }
 
 // An in-game message: a blinking text of the text table.
-ProcessHandle ShowMessageSlot(const MessageSpec& spec) {
+ProcessHandle ShowMessageSlot(const MessageSpec& message) {
     auto* text = new TextControl;
-    text->SetName(spec.key);
-    text->SetText(Texts.GetText(spec.key));
-    text->TextSize = spec.textSize;
-    text->X = spec.x;
-    text->Y = spec.y;
+    text->SetName(message.key);
+    text->SetText(Texts.GetText(message.key));
+    text->TextSize = message.textSize;
+    text->X = message.x;
+    text->Y = message.y;
     text->Align = 4;
     text->Font = 0;
     text->Blinking = 1;
@@ -109,9 +109,9 @@ ProcessHandle ShowMessageSlot(const MessageSpec& spec) {
     text->ColorNormal = 0xFFFFFF;
     text->ColorSelect = 0xFFE46A;
     std::snprintf(text->AppearEffect, sizeof text->AppearEffect, "%s",
-                  spec.appearEffect ? spec.appearEffect : "None");
+                  message.appearEffect ? message.appearEffect : "None");
     std::snprintf(text->DisappearEffect, sizeof text->DisappearEffect, "%s",
-                  spec.disappearEffect ? spec.disappearEffect : "None");
+                  message.disappearEffect ? message.disappearEffect : "None");
     text->BuildSurfaces();
     return PushProcess(new MessageProcess(text), 0, -1);
 }

@@ -10,8 +10,8 @@ int IsOpen(MenuId id) { return PlayMenus.IsOpen ? PlayMenus.IsOpen(id) : 0; }
 void Close(MenuId id) {
     if (PlayMenus.Close) PlayMenus.Close(id);
 }
-ProcessHandle ShowMessage(const MessageSpec& spec) {
-    return PlayMenus.ShowMessage ? PlayMenus.ShowMessage(spec) : ProcessHandle{};
+ProcessHandle ShowMessage(const MessageSpec& message) {
+    return PlayMenus.ShowMessage ? PlayMenus.ShowMessage(message) : ProcessHandle{};
 }
 }  // namespace Menus
 
