@@ -33,7 +33,7 @@ struct PlayMenuSlots {
     int (*IsOpen)(MenuId id) = nullptr;
     void (*Close)(MenuId id) = nullptr;
     // Pushes a message process on the active list; returns its handle.
-    ProcessHandle (*ShowMessage)(const MessageSpec& spec) = nullptr;
+    ProcessHandle (*ShowMessage)(const MessageSpec& message) = nullptr;
 };
 extern PlayMenuSlots PlayMenus;
 
@@ -42,5 +42,5 @@ namespace Menus {
 ProcessHandle Open(MenuId id);
 int IsOpen(MenuId id);
 void Close(MenuId id);
-ProcessHandle ShowMessage(const MessageSpec& spec);
+ProcessHandle ShowMessage(const MessageSpec& message);
 }  // namespace Menus

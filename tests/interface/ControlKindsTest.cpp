@@ -516,8 +516,8 @@ TEST_F(ControlKindsTest, AnAnimationControlLoadsItsScriptFromTheExchangedText) {
                       "*ANIMATION Idle\n{\n*DELAY 100\n*FRAME Body, 0\n}\n");
     auto anim = std::make_unique<AnimationControl>();
     EXPECT_EQ(anim->Active, 0);
-    char spec[64] = "Anim\\hero.anm, Anim\\, Idle";
-    anim->ExchangeTextNarrow(spec, sizeof spec, 0);
+    char value[64] = "Anim\\hero.anm, Anim\\, Idle";
+    anim->ExchangeTextNarrow(value, sizeof value, 0);
     EXPECT_STREQ(anim->ActionName, "Idle");
     anim->Align = 0;
     anim->AnimX = 10;
