@@ -37,6 +37,7 @@
 #include "play/PlayHooks.h"
 #include "play/Session.h"
 #include "play/Stage.h"
+#include "tests/play/PlayReset.h"
 #include "tests/support/TestSupport.h"
 #include "world/Level.h"
 #include "world/WorldHooks.h"
@@ -67,13 +68,7 @@ protected:
         RegisterPlayHooks();
         RegisterMenuHooks();
         RegisterMoreHooks();
-        ProcessManagerReset();
-        Input::Reset();
-        Controls::ResetPauseEdges();
-        SecretIndex = 0;
-        GemNameCounter = 0;
-        TheSession = Session{};
-        TheStage = Stage{};
+        playtest::ResetPlayState();
         BackgroundHandle = CursorHandle = {};
         QuitRequested = 0;
         ClearParticles();

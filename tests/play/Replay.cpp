@@ -24,6 +24,7 @@
 #include "play/PlayHooks.h"
 #include "play/Session.h"
 #include "play/Stage.h"
+#include "tests/play/PlayReset.h"
 #include "tests/support/TestSupport.h"
 #include "world/Level.h"
 #include "world/World.h"
@@ -219,13 +220,7 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
     Hooks = ShellHooks();
     RegisterWorldHooks();
     RegisterPlayHooks();
-    ProcessManagerReset();
-    Input::Reset();
-    Controls::ResetPauseEdges();
-    SecretIndex = 0;
-    GemNameCounter = 0;
-    TheSession = Session{};
-    TheStage = Stage{};
+    playtest::ResetPlayState();
     ClearParticles();
     FlameLastStep = 0;  // the flames step on the game clock, which starts again
     PortableSrand(script.seed);
