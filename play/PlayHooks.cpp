@@ -26,9 +26,9 @@ void StartGameDirectlyStep() {
 void ActivateGameStep(int active) {
     Play p = ThePlay();
     if (!p.session.GameStarted || !active) return;
-    Game::LoadAnimations();
     for (auto& a : PlayAnims.Creatures) a.reset();
     for (auto& a : PlayAnims.Bullets) a.reset();
+    Game::LoadAnimations();
     Creatures::LoadAnimations(p.world, p.stage);
 }
 

@@ -7,7 +7,9 @@
 
 #include "Engine/Core/DataFile.h"
 #include "Engine/Graphics/Blit.h"
+#include "Engine/Graphics/D3D.h"
 #include "Engine/Graphics/Graphics.h"
+#include "Engine/Graphics/LevelFrame.h"
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Graphics/Surface.h"
 #include "play/GameScreen.h"
@@ -107,6 +109,82 @@ TEST_F(GameScreenTest, BonusItemsBobWithPeriodsOfTwiceFiftyPlusTheirSlot) {
         EXPECT_EQ(highest - lowest, (slot + 50) / 5) << slot;
     }
     world->ItemAnimations[5].reset();
+}
+
+// A one-cell animation of 2 x 2 pixels in colour, its one sequence "Rotation".
+std::unique_ptr<Animation> TwoPixelPicture(uint16_t colour) {
+    auto anim = std::make_unique<Animation>();
+    AnimSurface& cell = anim->surfaces[0];
+    Graphics::CreateSurface(2, 2, &cell.surface, DDSCAPS_OFFSCREENPLAIN);
+    cell.surface->ColorFill(nullptr, colour);
+    cell.surface->SetColorKey(0xF81F);
+    cell.columns = cell.rows = 1;
+    cell.cellWidth = cell.cellHeight = 2;
+    anim->surfaceCount = 1;
+    anim->sequences[1].frameCount = 1;
+    std::strcpy(anim->sequences[1].name, "Rotation");
+    anim->sequenceCount = 2;
+    return anim;
+}
+
+TEST_F(GameScreenTest, PlacedItemsAreDrawnCentredAndRaisedByTheirBobbing) {
+    world->ItemAnimations[5] = TwoPixelPicture(0x07E0);
+    world->ItemDefCount = 2;
+    ItemDef& def = world->ItemDefTable[1];
+    def.kind = 1;
+    def.NUMBER = 5;
+    struct Case {
+        int fly, frame, visible;
+        int top;  // the first row drawn at x 300; -1 none
+    } cases[] = {
+        {0, 0, 1, 299},   // centred on (300, 300)
+        {2, 0, 1, 289},   // period 20: 20 / 2 pixels up at the start
+        {2, 20, 1, 299},  // down again after one period
+        {2, 25, 1, 297},  // rising: 5 / 2 pixels up
+        {0, 0, 0, -1},    // hidden
+    };
+    for (const Case& k : cases) {
+        def.FLY = k.fly;
+        ItemInstance& it = level->items[0];
+        it = ItemInstance{};
+        it.kind = 1;
+        it.visible = k.visible;
+        it.x = 300.7f;
+        it.y = 300.2f;
+        it.StepAnimation(*world);
+        LevelFrame = k.frame;
+        target->ColorFill(nullptr, 0);
+        level->DrawItems(*world, target);
+        int top = -1;
+        for (int y = 0; y < 600 && top < 0; ++y)
+            if (At(300, y) == 0x07E0) top = y;
+        EXPECT_EQ(top, k.top) << k.fly << " " << k.frame;
+        if (top >= 0) {
+            EXPECT_EQ(At(299, top + 1), 0x07E0) << "two pixels wide, from x 299";
+        }
+    }
+    LevelFrame = 0;
+    world->ItemAnimations[5].reset();
+}
+
+TEST_F(GameScreenTest, TheLevelPictureIsBuiltInTheFirstTwoFramesAndWhenAsked) {
+    GameScreen screen;
+    screen.InitSurface();
+    TheWorld.CurrentLevel = level.get();
+    struct Case {
+        int frameCount, redraw, built;
+    } cases[] = {{0, 0, 1}, {1, 0, 1}, {2, 0, 0}, {7, 0, 0}, {7, 1, 1}};
+    for (const Case& k : cases) {
+        screen.FrameCount = k.frameCount;
+        TheWorld.RedrawLevel = k.redraw;
+        const int before = screen.prerenders;
+        screen.Update();
+        EXPECT_EQ(screen.prerenders - before, k.built) << k.frameCount << " " << k.redraw;
+        EXPECT_EQ(TheWorld.RedrawLevel, 0);
+    }
+    EXPECT_FALSE(Graphics::pD3DDevice->InScene()) << "the frame's scene is closed";
+    TheWorld.CurrentLevel = nullptr;
+    screen.Release();
 }
 
 TEST_F(GameScreenTest, TheBossBarIsEmptyAtZeroAndAbsentWithoutABoss) {
