@@ -170,6 +170,7 @@ void LoadAnimations() {
         auto anim = std::make_unique<Animation>();
         TheWorld.ItemAnimations[i] = anim->Load("Animation\\Items\\", path) ? std::move(anim) : nullptr;
     }
+    ItemDefs::Load(TheWorld);
 }
 
 void ReleaseAnimations() {
@@ -259,8 +260,9 @@ void DrawBonusItems(Play p) {
             Blit::DrawAnimFrame(anim, &b.anim, x, y, 0, 7, 1, 0);
         }
         if (b.effect != 0) {
+            // The spark rises from the item's own place, not the bobbed one.
             const int k = RandomDraw(RandomCursor) % 3;
-            if (Particle* s = AddParticle(x, y - 40, 4 + k, 0)) {
+            if (Particle* s = AddParticle(x, b.y - 40, 4 + k, 0)) {
                 s->vx = float(PortableRand() % 3 - 1);
                 s->vy = float(PortableRand() % 3 - 1);
                 s->x += float(RandomDraw(RandomCursor) % 10) + 20 * s->vx - 5;

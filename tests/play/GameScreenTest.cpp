@@ -187,6 +187,31 @@ TEST_F(GameScreenTest, TheLevelPictureIsBuiltInTheFirstTwoFramesAndWhenAsked) {
     screen.Release();
 }
 
+// The spark of an item with an effect starts 40 pixels above the item's
+// own place, whatever its bobbing: at frame 100 slot 0 is drawn 10 higher.
+TEST_F(GameScreenTest, AnEffectItemsSparkRisesFromItsOwnPlace) {
+    for (uint32_t frame : {100u, 125u, 150u}) {
+        ClearParticles();
+        *stage = Stage{};
+        BonusItem& b = stage->BonusItems[0];
+        b.item = 5;
+        b.effect = 1;
+        b.x = 300;
+        b.y = 300;
+        stage->Frame = frame;
+        Game::DrawBonusItems(P());
+        const Particle* spark = nullptr;
+        for (const Particle& q : Particles)
+            if (q.type >= 4 && q.type <= 6) spark = &q;
+        ASSERT_NE(spark, nullptr) << frame;
+        // What is left of the spread once the speed's share is taken off.
+        const float restX = spark->x - 20 * spark->vx + 5 - 300;
+        const float restY = spark->y - 20 * spark->vy + 5 - (300 - 40);
+        EXPECT_TRUE(restX >= 0 && restX <= 9) << frame << " " << restX;
+        EXPECT_TRUE(restY >= 0 && restY <= 9) << frame << " " << restY;
+    }
+}
+
 TEST_F(GameScreenTest, TheBossBarIsEmptyAtZeroAndAbsentWithoutABoss) {
     ProgressBar bar;
     world->Constants.creatures[KindBoss].hit = 0;  // would divide by zero
