@@ -12,6 +12,7 @@
 #include "Engine/Graphics/LevelFrame.h"
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Graphics/Surface.h"
+#include "play/Creatures.h"
 #include "play/GameScreen.h"
 #include "tests/play/PlayFixture.h"
 
@@ -241,6 +242,26 @@ TEST_F(GameScreenTest, LoadingTheSharedPicturesAgainReusesTheSpriteSlots) {
     EXPECT_EQ(PlayAnims.FireSprite, 1);
     Game::ReleaseAnimations();
     EXPECT_EQ(NextSpriteSlot, 1);
+    DataSources.Clear();
+}
+
+// The heroes and their own fire, ice and lightning come with the game and
+// stay when a stage loads only its monsters' pictures.
+TEST_F(GameScreenTest, TheHeroesAndTheirAttacksStayAcrossStageLoads) {
+    namespace fs = std::filesystem;
+    const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
+    if (!fs::exists(pack)) GTEST_SKIP() << "no pack built";
+    ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+    Game::LoadAnimations();
+    auto empty = std::make_unique<Stage>();  // no monsters listed
+    Creatures::LoadAnimations(*world, *empty);
+    for (int kind : {KindHero1, KindHero2}) {
+        ASSERT_TRUE(PlayAnims.Creatures[kind]) << kind;
+        EXPECT_GT(PlayAnims.Creatures[kind]->surfaceCount, 0) << kind;
+    }
+    for (int kind : {8, 9, 10}) EXPECT_TRUE(PlayAnims.Bullets[kind]) << kind;
+    Game::ReleaseAnimations();
+    for (int kind : {8, 9, 10}) EXPECT_FALSE(PlayAnims.Bullets[kind]) << kind;
     DataSources.Clear();
 }
 
