@@ -12,8 +12,11 @@
 #include "Engine/Graphics/LevelFrame.h"
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Graphics/Surface.h"
+#include "Engine/Shell/Hooks.h"
 #include "play/Creatures.h"
 #include "play/GameScreen.h"
+#include "play/PlayHooks.h"
+#include "play/Session.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -262,6 +265,39 @@ TEST_F(GameScreenTest, TheHeroesAndTheirAttacksStayAcrossStageLoads) {
     for (int kind : {8, 9, 10}) EXPECT_TRUE(PlayAnims.Bullets[kind]) << kind;
     Game::ReleaseAnimations();
     for (int kind : {8, 9, 10}) EXPECT_FALSE(PlayAnims.Bullets[kind]) << kind;
+    DataSources.Clear();
+}
+
+// Switched away, a game in progress lets its pictures go; switched back, it
+// reads them again and draws the level picture before the next frame.
+TEST_F(GameScreenTest, SwitchingAwayAndBackReloadsThePicturesAndRedrawsTheLevel) {
+    namespace fs = std::filesystem;
+    const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
+    if (!fs::exists(pack)) GTEST_SKIP() << "no pack built";
+    ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+    const ShellHooks saved = Hooks;
+    RegisterPlayHooks();
+    GameScreen& screen = TheGameScreen();
+    screen.InitSurface();
+    TheWorld.CurrentLevel = level.get();
+    TheSession.GameStarted = 1;
+    Game::LoadAnimations();
+
+    Hooks.ActivateGame(0);
+    EXPECT_FALSE(PlayAnims.Retort);
+    EXPECT_FALSE(PlayAnims.Creatures[KindHero1]);
+    const int before = screen.prerenders;
+    Hooks.ActivateGame(1);
+    EXPECT_TRUE(PlayAnims.Retort);
+    EXPECT_TRUE(PlayAnims.Creatures[KindHero1]);
+    EXPECT_TRUE(PlayAnims.Bullets[8]);
+    EXPECT_EQ(screen.prerenders, before + 1);
+
+    TheSession.GameStarted = 0;
+    Game::ReleaseAnimations();
+    screen.Release();
+    TheWorld.CurrentLevel = nullptr;
+    Hooks = saved;
     DataSources.Clear();
 }
 
