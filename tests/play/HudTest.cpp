@@ -45,6 +45,7 @@ protected:
         int n = 0;
         for (int yy = y - r; yy <= y + r; ++yy)
             for (int xx = x - r; xx <= x + r; ++xx) {
+                if (yy < 0 || yy >= target->Height() || xx < 0 || xx >= target->Width()) continue;
                 const int c = Graphics::PixelToRGB[target->Row(yy)[xx]];
                 const int red = (c >> 16) & 255, green = (c >> 8) & 255, blue = c & 255;
                 if (red > 150 && green < 90 && blue < 110) ++n;
@@ -184,7 +185,7 @@ TEST_F(HudTest, ASecretStageBlinksTheWordBonus) {
         LevelFrame = frame;
         target->ColorFill(nullptr, 0);
         Hud::Draw(P(), target);
-        return RedPixels(400, 507 + 65 + 5, 25);
+        return RedPixels(400, 507 + 65 + 12, 12);  // the word from 5 rows under the anchor
     };
     EXPECT_GT(reds(60), 10);
     EXPECT_EQ(reds(30), 0);
