@@ -202,19 +202,22 @@ void WriteShot(int frame) {
     });
 }
 
-// Copies the test stage's files into ./Data (loose files come before the
-// pack); answers what it copied, to be removed again after the run.
+// Copies the test stage's files where the data layer looks before the
+// pack: the .ini files are asked for as "Data\...", the compiled levels
+// without the prefix. Answers what it copied, to be removed after the run.
 std::vector<std::filesystem::path> LayOverlay(const std::string& name) {
     namespace fs = std::filesystem;
     std::vector<fs::path> copied;
     if (name.empty()) return copied;
-    const fs::path roots[] = {fs::path(WM_SOURCE_DIR) / "tests/play/stages" / name,
-                              fs::path(WM_BINARY_DIR) / "teststages" / name};
-    for (const fs::path& root : roots) {
+    struct Root {
+        fs::path from, to;
+    } const roots[] = {{fs::path(WM_SOURCE_DIR) / "tests/play/stages" / name, "Data"},
+                       {fs::path(WM_BINARY_DIR) / "teststages" / name, "."}};
+    for (const Root& root : roots) {
         std::error_code ec;
-        for (const auto& e : fs::recursive_directory_iterator(root, ec)) {
+        for (const auto& e : fs::recursive_directory_iterator(root.from, ec)) {
             if (!e.is_regular_file() || e.path().extension() == ".lvs") continue;
-            const fs::path to = fs::path("Data") / fs::relative(e.path(), root);
+            const fs::path to = root.to / fs::relative(e.path(), root.from);
             fs::create_directories(to.parent_path());
             fs::copy_file(e.path(), to, fs::copy_options::overwrite_existing);
             copied.push_back(to);

@@ -38,6 +38,24 @@ struct Out {
 // The poses every creature sheet holds, one cell each, in this order.
 enum Pose { Walk0, Walk1, AttackPose, JumpPose, PainPose, FrozenPose, BurnPose, BonusPose, kPoses };
 
+// A creature is drawn on a clear canvas and keyed afterwards, so that its
+// smoothed edges do not blend into the magenta key as a pink rim.
+Image Blank(int size) { return Image(size, size, Rgba{0, 0, 0, 0}); }
+
+Image Keyed(const Image& src) {
+    Image img(src.Width(), src.Height(), Hex(kKey));
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) {
+            Rgba c = src.Get(x, y);
+            if (c.a < 128) continue;
+            c.a = 255;
+            img.Set(x, y, c);
+        }
+    return img;
+}
+
+bool IsKey(Rgba c) { return c.r == 0xFF && c.g == 0 && c.b == 0xFF; }
+
 // Eyes looking the way the creature faces (left in the drawn cell).
 void Eyes(Image& img, float cx, float cy, float spread, bool shut = false) {
     for (float s : {-spread, spread}) {
@@ -52,7 +70,7 @@ void Eyes(Image& img, float cx, float cy, float spread, bool shut = false) {
 
 // A round hero in its colour.
 Image Hero(uint32_t body, uint32_t belly, int pose) {
-    Image img(kCell, kCell, Hex(kKey));
+    Image img = Blank(kCell);
     const int step = pose == Walk1 ? 1 : 0;
     const float bob = step ? 1.0f : pose == JumpPose ? 3.0f : 0.0f;
     if (pose != JumpPose) {
@@ -76,7 +94,7 @@ Image Hero(uint32_t body, uint32_t belly, int pose) {
 
 // "tapki": a slipper that hops along.
 Image Tapki(int pose) {
-    Image img(kCell, kCell, Hex(kKey));
+    Image img = Blank(kCell);
     const float lift = pose == Walk1 || pose == JumpPose ? 3.0f : 0.0f;
     FillRoundRect(img, 6, 30 - lift, 42, 46 - lift, 7, Hex(0xC04A6A));
     FillRoundRect(img, 8, 22 - lift, 26, 40 - lift, 6, Hex(0xE0708E));
@@ -88,7 +106,7 @@ Image Tapki(int pose) {
 
 // "vedro": a bucket on legs; its block pose hides under the bucket.
 Image Vedro(int pose) {
-    Image img(kCell, kCell, Hex(kKey));
+    Image img = Blank(kCell);
     const int step = pose == Walk1 ? 1 : 0;
     if (pose == BonusPose) {
         FillPolygon(img, {{9, 16}, {39, 16}, {35, 47}, {13, 47}}, Hex(0x7C8CA8));
@@ -106,7 +124,7 @@ Image Vedro(int pose) {
 
 // "metla": a broom that sweeps at heroes.
 Image Metla(int pose) {
-    Image img(kCell, kCell, Hex(kKey));
+    Image img = Blank(kCell);
     const float tilt = pose == Walk1 ? 2.0f : pose == AttackPose ? -6.0f : 0.0f;
     Line(img, 28 - tilt, 4, 24, 30, 3.5f, Hex(0x8A5A2A));
     FillPolygon(img, {{14 + tilt, 30}, {34 + tilt, 30}, {40 + tilt, 47}, {8 + tilt, 47}}, Hex(0xD8B048));
@@ -118,7 +136,7 @@ Image Metla(int pose) {
 
 // "kran": a flying tap with a red handle; it drips from its spout.
 Image Kran(int pose) {
-    Image img(kCell, kCell, Hex(kKey));
+    Image img = Blank(kCell);
     const float bob = pose == Walk1 ? 2.0f : pose == JumpPose ? -2.0f : 0.0f;
     // Little wings keep it up.
     const float flap = pose == Walk1 ? 6.0f : 0.0f;
@@ -145,7 +163,7 @@ Image Kran(int pose) {
 
 // "ventilator": a desk fan that hops on its foot and blows.
 Image Ventilator(int pose) {
-    Image img(kCell, kCell, Hex(kKey));
+    Image img = Blank(kCell);
     const bool hop = pose == JumpPose;
     const float up = hop ? 4.0f : 0.0f;
     // Foot and neck.
@@ -186,7 +204,7 @@ Image Ventilator(int pose) {
 
 // "utug": a steam iron sliding on its sole, its point ahead.
 Image Utug(int pose) {
-    Image img(kCell, kCell, Hex(kKey));
+    Image img = Blank(kCell);
     const float lift = pose == JumpPose ? 3.0f : 0.0f;
     const float tip = pose == Walk1 ? 1.0f : 0.0f;
     // The hot sole plate.
@@ -212,7 +230,7 @@ Image Utug(int pose) {
 
 // "psos": a canister vacuum cleaner on wheels, its nozzle ahead.
 Image Psos(int pose) {
-    Image img(kCell, kCell, Hex(kKey));
+    Image img = Blank(kCell);
     const float lift = pose == JumpPose ? 3.0f : 0.0f;
     const float roll = pose == Walk1 ? 1.5f : 0.0f;
     // The hose and the nozzle on the floor ahead.
@@ -238,7 +256,7 @@ Image Psos(int pose) {
 
 // "ufo": a saucer with a pilot under its glass dome.
 Image Ufo(int pose) {
-    Image img(kCell, kCell, Hex(kKey));
+    Image img = Blank(kCell);
     const float bob = pose == Walk1 ? 1.5f : 0.0f;
     // The dome and the pilot.
     FillEllipse(img, 24, 24 + bob, 11, 11, Hex(0xA8F0FF));
@@ -260,7 +278,7 @@ Image Ufo(int pose) {
 // "boss": a big crowned kettle that lays eggs; twice the others' size.
 constexpr int kBossCell = 96;
 Image Boss(int pose) {
-    Image img(kBossCell, kBossCell, Hex(kKey));
+    Image img = Blank(kBossCell);
     const float bob = pose == Walk1 ? 3.0f : pose == JumpPose ? -3.0f : 0.0f;
     const bool angry = pose == AttackPose || pose == PainPose;
     // Spout and handle.
@@ -313,8 +331,10 @@ Image Tinted(const Image& src, uint32_t tint, float amount, bool rim) {
     for (int y = 0; y < img.Height(); ++y)
         for (int x = 0; x < img.Width(); ++x) {
             const Rgba c = img.Get(x, y);
-            if (c.r == 0xFF && c.g == 0 && c.b == 0xFF) continue;
-            img.Set(x, y, Mix(c, Hex(tint), amount));
+            if (c.a == 0) continue;
+            Rgba t = Mix(c, Hex(tint), amount);
+            t.a = c.a;
+            img.Set(x, y, t);
         }
     if (rim) {
         const float u = float(img.Width()) / float(kCell);
@@ -327,9 +347,9 @@ Image Tinted(const Image& src, uint32_t tint, float amount, bool rim) {
 }
 
 Image PoseOf(Image (*draw)(int), int pose) {
-    if (pose == FrozenPose) return Tinted(draw(Walk0), 0x80D0FF, 0.55f, true);
-    if (pose == BurnPose) return Tinted(draw(PainPose), 0x301008, 0.6f, false);
-    return draw(pose);
+    if (pose == FrozenPose) return Keyed(Tinted(draw(Walk0), 0x80D0FF, 0.55f, true));
+    if (pose == BurnPose) return Keyed(Tinted(draw(PainPose), 0x301008, 0.6f, false));
+    return Keyed(draw(pose));
 }
 
 // Every sequence and event the creature rules wait on. Heroes: "Stay",
@@ -406,7 +426,7 @@ Image HeldCell(const Image& monster, uint32_t tint) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const Rgba c = monster.Get(x * scale2 / 2, y * scale2 / 2);
-            if (c.r == 0xFF && c.g == 0 && c.b == 0xFF) continue;
+            if (IsKey(c)) continue;
             img.Set(x + 8, y + 8, Mix(c, Hex(tint), 0.25f));
         }
     Ring(img, 24, 24, 19, 2, Mix(Hex(tint), Hex(0xFFFFFF), 0.6f));
@@ -482,7 +502,7 @@ bool DrawCreaturePictures(const std::string& outDir) {
     const Kind* monsters = kinds + 2;
     const int monsterCount = int(sizeof kinds / sizeof kinds[0]) - 2;
     for (int m = 0; m < monsterCount; ++m) {
-        const Image body = monsters[m].draw(Walk0);
+        const Image body = PoseOf(monsters[m].draw, Walk0);
         add(std::string("Held_") + monsters[m].name, HeldCell(body, 0x3FA8C8));
         add(std::string("Held_") + monsters[m].name + "2", HeldCell(body, 0xE04860));
     }
