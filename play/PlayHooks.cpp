@@ -2,6 +2,7 @@
 
 #include "Engine/Shell/Hooks.h"
 #include "play/Creatures.h"
+#include "play/ElementRules.h"
 #include "play/Game.h"
 #include "play/GameScreen.h"
 #include "play/ScorePopups.h"
@@ -45,4 +46,5 @@ void RegisterPlayHooks() {
     Hooks.EndGame = EndGameStep;
     WorldPlay.AddScorePopup = AddScorePopupSlot;
     WorldPlay.ClearScorePopups = ClearScorePopupsSlot;
+    RegisterElementRules();
 }
