@@ -13,6 +13,9 @@
 // bubbles, hearts), the particles, the flames and coronas, the light map,
 // the HUD with the score pop-ups. "frame" is the game screen's own drawing
 // call after the update; the passes are the same calls timed one by one.
+// Each is given in wall time and, as "_cpu", in this thread's processor
+// time: on a shared machine the difference is time given to others, and
+// "preempted_frames" counts the frames that lost more than 0.5 ms to it.
 //
 // The floor beside it, in the same run: one memcpy of an 800 x 600 16-bit
 // frame, and the peer, SDL copying that frame (SDL_BlitSurface, 565 to 565).
@@ -379,11 +382,14 @@ void BM_StressFrame(benchmark::State& state) {
         return;
     }
     GameScreen& screen = TheGameScreen();
-    std::vector<double> frame, frameCpu, passes[kPasses], lights, actors;
+    std::vector<double> frame, frameCpu, passes[kPasses], passesCpu[kPasses], lights, actors;
+    int preempted = 0;
     for (auto _ : state) {
         frame.clear();
         frameCpu.clear();
         for (auto& v : passes) v.clear();
+        for (auto& v : passesCpu) v.clear();
+        preempted = 0;
         lights.clear();
         actors.clear();
         // The game screen's own calls, whole.
@@ -398,6 +404,7 @@ void BM_StressFrame(benchmark::State& state) {
             if (p.world.RedrawLevel) screen.Prerender(p);
             frame.push_back(Ms(Clock::now() - t0));
             frameCpu.push_back(ThreadMs() - c0);
+            if (frame.back() - frameCpu.back() > 0.5) ++preempted;
             // What was on the stage this frame.
             int n = 0;
             for (const Creature& c : p.stage.Creatures) n += c.kind != KindFree;
@@ -416,10 +423,14 @@ void BM_StressFrame(benchmark::State& state) {
             World& world = p.world;
             Surface* target = Graphics::DrawTarget();
             auto t = Clock::now();
+            double c = ThreadMs();
             auto lap = [&](Pass pass) {
                 const auto now = Clock::now();
+                const double cpu = ThreadMs();
                 passes[pass].push_back(Ms(now - t));
+                passesCpu[pass].push_back(cpu - c);
                 t = now;
+                c = cpu;
             };
             Game::Update(p);
             lap(Update);
@@ -454,7 +465,11 @@ void BM_StressFrame(benchmark::State& state) {
     Report(state, "frame", frame);
     Report(state, "frame_cpu", frameCpu);
     state.counters["actors"] = Of(actors).mean;
-    for (int i = 0; i < kPasses; ++i) Report(state, kPassNames[i], passes[i]);
+    state.counters["preempted_frames"] = preempted;
+    for (int i = 0; i < kPasses; ++i) {
+        Report(state, kPassNames[i], passes[i]);
+        Report(state, (std::string(kPassNames[i]) + "_cpu").c_str(), passesCpu[i]);
+    }
     state.counters["temp_lights"] = Of(lights).mean;
     int live = 0;
     for (const Particle& q : Particles) live += q.type != 0;
