@@ -383,13 +383,13 @@ void BM_StressFrame(benchmark::State& state) {
     }
     GameScreen& screen = TheGameScreen();
     std::vector<double> frame, frameCpu, passes[kPasses], passesCpu[kPasses], lights, actors;
-    int preempted = 0;
+    int preempted = 0, playing = 0;
     for (auto _ : state) {
         frame.clear();
         frameCpu.clear();
         for (auto& v : passes) v.clear();
         for (auto& v : passesCpu) v.clear();
-        preempted = 0;
+        preempted = playing = 0;
         lights.clear();
         actors.clear();
         // The game screen's own calls, whole.
@@ -411,6 +411,7 @@ void BM_StressFrame(benchmark::State& state) {
             for (const Bubble& b : p.stage.Bubbles) n += b.active != 0;
             for (const BonusItem& b : p.stage.BonusItems) n += b.item != 0;
             actors.push_back(n);
+            playing += p.session.GameRunning && !p.stage.LevelStarting;
             // A frame where blinking heroes show.
             if (detail == 1 && f >= kFrames - 8 && p.stage.Frame % 8 == 4)
                 WriteShot(std::getenv("WM_STRESS_SHOT"), Graphics::DrawTarget());
@@ -466,6 +467,7 @@ void BM_StressFrame(benchmark::State& state) {
     Report(state, "frame_cpu", frameCpu);
     state.counters["actors"] = Of(actors).mean;
     state.counters["preempted_frames"] = preempted;
+    state.counters["playing_frames"] = playing;  // all of them, or the figures are of no game
     for (int i = 0; i < kPasses; ++i) {
         Report(state, kPassNames[i], passes[i]);
         Report(state, (std::string(kPassNames[i]) + "_cpu").c_str(), passesCpu[i]);
