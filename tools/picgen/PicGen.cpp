@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "CreaturePics.h"
-#include "HudPics.h"
 #include "ItemPics.h"
 #include "MenuArt.h"
 #include "MenuScreens.h"
 #include "PicWriter.h"
+#include "HudPics.h"
 #include "TitleText.h"
 #include "WorldPics.h"
 
