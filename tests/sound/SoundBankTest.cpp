@@ -349,7 +349,7 @@ TEST_F(SoundBankTest, BanksAndMusicFromTheBuiltPack) {
     std::string log = Log();
     EXPECT_EQ(log.find("Sound Error"), std::string::npos);
     EXPECT_EQ(log.find("Can't load"), std::string::npos);
-    EXPECT_EQ(Count(log, "Sound has been loaded"), 59u);  // every sound the sound tool makes
+    EXPECT_EQ(Count(log, "Sound has been loaded"), 61u);  // every sound the sound tool makes
     for (const char* n : {"Menu", "Bonus", "GameOver", "Level1", "Level2", "Level3"})
         EXPECT_GE(FXFindMusic(n), 0) << n;
     FXLoadPlayList("Levels\\Castle\\music_list.ini");
