@@ -41,7 +41,7 @@ void Body(Image& img, uint32_t tint) {
     Ring(img, kMid, kMid, kRadius - 1, 2, Mix(Hex(tint), Hex(0xFFFFFF), 0.55f));
 }
 void Shine(Image& img) {
-    FillEllipse(img, kMid - 8, kMid - 9, 5, 3, Hex(0xFFFFFF, 230));
+    FillEllipse(img, kMid - 10, kMid - 11, 3.5f, 2.2f, Hex(0xFFFFFF, 230));
     FillCircle(img, kMid + 9, kMid + 8, 1.6f, Hex(0xFFFFFF, 160));
 }
 
@@ -205,10 +205,16 @@ Image IceFrame(int f, int h) {
     const float tops[5] = {0.55f, 0.9f, 0.65f, 1.0f, 0.6f};
     for (int i = 0; i < 5; ++i) {
         const float cx = 2.5f + float(i) * 5;
-        const float tall = float(h - 3) * tops[i] * 0.8f;
+        const float tall = float(h - 3) * tops[i];
         const float base = float(h);
-        FillPolygon(img, {{cx - 3.2f, base}, {cx, base - tall}, {cx + 3.2f, base}}, Hex(0x78C8F0));
-        FillPolygon(img, {{cx - 1.2f, base}, {cx - 0.3f, base - tall * 0.85f}, {cx + 1.2f, base}},
+        FillPolygon(img,
+                    {{cx - 4.5f, base},
+                     {cx - 1.5f, base - tall * 0.8f},
+                     {cx, base - tall},
+                     {cx + 1.5f, base - tall * 0.8f},
+                     {cx + 4.5f, base}},
+                    Hex(0x5AAEE0));
+        FillPolygon(img, {{cx - 2.2f, base}, {cx - 0.4f, base - tall * 0.85f}, {cx + 1.2f, base}},
                     Hex(0xD8F4FF));
     }
     FillRect(img, 0, float(h - 4), float(kTile), float(h), Hex(0xA8E0FF));
@@ -226,7 +232,7 @@ Image WaterFrame(int f) {
     const Rgba deep = Hex(0x1E64D8), light = Hex(0x5FB4FF), foam = Hex(0xDDF4FF);
     if (f == 0) {
         std::vector<Pt> top;
-        for (int x = 0; x <= kTile; x += 1) top.push_back({float(x), 12 + 1.5f * std::sin(float(x) * 0.5f)});
+        for (int x = 0; x <= kTile; x += 1) top.push_back({float(x), 9 + 1.5f * std::sin(float(x) * 0.5f)});
         std::vector<Pt> body = top;
         body.push_back({float(kTile), float(kTile)});
         body.push_back({0, float(kTile)});
@@ -255,14 +261,17 @@ Image WaterFrame(int f) {
     return img;
 }
 
+// The game draws frame f of a list of n entries from entry (f + 1) mod n,
+// so the list starts with the last frame.
 bool WriteSheet(const std::string& outDir, const char* name, const std::vector<Image>& frames) {
-    const int fw = frames[0].Width(), fh = frames[0].Height();
-    Image sheet(fw * int(frames.size()), fh, Hex(0));
+    const int fw = frames[0].Width(), fh = frames[0].Height(), n = int(frames.size());
+    Image sheet(fw * n, fh, Hex(0));
     std::string frm;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        sheet.Paste(Keyed(frames[i], Hex(0)), int(i) * fw, 0);
-        frm += "[Sprite " + std::to_string(i + 1) + "]\nname=" + name + std::to_string(i) +
-               "\nrectsx=" + std::to_string(int(i) * fw) + ", 0, " + std::to_string(fw) + ", " +
+    for (int i = 0; i < n; ++i) {
+        sheet.Paste(Keyed(frames[size_t(i)], Hex(0)), i * fw, 0);
+        const int f = (i + n - 1) % n;
+        frm += "[Sprite " + std::to_string(i + 1) + "]\nname=" + name + std::to_string(f) +
+               "\nrectsx=" + std::to_string(f * fw) + ", 0, " + std::to_string(fw) + ", " +
                std::to_string(fh) + "\n";
     }
     const std::string base = outDir + "/Sprites/" + name;
@@ -308,7 +317,7 @@ Image LetterBubbleCell(int letter) {
 bool DrawHazardSprites(const std::string& outDir) {
     std::vector<Image> fire, ice, water;
     for (int f = 0; f < 4; ++f) fire.push_back(FireFrame(f, 32));
-    for (int f = 0; f < 4; ++f) ice.push_back(IceFrame(f, 20));
+    for (int f = 0; f < 4; ++f) ice.push_back(IceFrame(f, 22));
     for (int f = 0; f < 3; ++f) water.push_back(WaterFrame(f));
     bool ok = WriteSheet(outDir, "Fire", fire);
     ok = WriteSheet(outDir, "Ice", ice) && ok;
