@@ -5,6 +5,7 @@
 #include <set>
 
 #include "Engine/Core/Input.h"
+#include "Engine/Graphics/Particles.h"
 #include "platform/KeyCodes.h"
 #include "play/Bonus.h"
 #include "play/Creatures.h"
@@ -113,7 +114,7 @@ TEST_F(SpecialBubblesTest, TimedBubblesComeAtTheirFrequencyOnlyWhileMonstersRema
     EXPECT_EQ(Specials(1), 3);
 }
 
-TEST_F(SpecialBubblesTest, ASpecialBubbleStartsAtItsVentOrItsPlaceAndPopsByItselfAfterThePlayTime) {
+TEST_F(SpecialBubblesTest, ASpecialBubbleStartsAtItsVentOrItsPlaceWithThePlayTimeToRun) {
     struct Case {
         int ventRow, wind, places, kind;
         float y;
@@ -147,6 +148,40 @@ TEST_F(SpecialBubblesTest, ASpecialBubbleStartsAtItsVentOrItsPlaceAndPopsByItsel
         EXPECT_EQ(b.action, ACT_BUBBLE_FLY_UP);
         EXPECT_EQ(b.timer, 4321);
     }
+}
+
+TEST_F(SpecialBubblesTest, AnUnpoppedSpecialBubblePopsByItselfAfterThePlayTimeAtItsBirthInFrames) {
+    stage->PlayNow = 30;  // milliseconds of the stage, counted down as frames
+    Bubbles::SpawnSpecial(P(), 3, 0);
+    const Bubble& b = stage->Bubbles[0];
+    for (int frame = 1; frame < 30; ++frame) {
+        Game::UpdateBubbles(P());
+        ASSERT_EQ(b.action, ACT_BUBBLE_FLY_UP) << "frame " << frame;
+    }
+    Game::UpdateBubbles(P());
+    EXPECT_EQ(b.action, ACT_BUBBLE_POP_ALONE);
+    EXPECT_EQ(AliveCells(stage->FireHazards), 0) << "a bubble popping by itself releases nothing";
+}
+
+TEST_F(SpecialBubblesTest, TheLettersBonusSetsOffABurstEverySixteenthFrame) {
+    auto live = [] {
+        int n = 0;
+        for (const Particle& q : Particles) n += q.type != 0;
+        return n;
+    };
+    struct Case {
+        int bonus;
+        uint32_t frame;
+        int particles;
+    } cases[] = {{0, 32, 0}, {1, 32, 400}, {1, 33, 0}, {1, 48, 400}};
+    for (const Case& c : cases) {
+        ClearParticles();
+        session->LetterBonus = c.bonus;
+        stage->Frame = c.frame;
+        Game::BonusFireworks(P());
+        EXPECT_EQ(live(), c.particles) << "bonus " << c.bonus << " frame " << c.frame;
+    }
+    ClearParticles();
 }
 
 TEST_F(SpecialBubblesTest, ALetterAtFullChanceComesAtOnceAndTheNextWaitsOutTheGap) {
