@@ -354,8 +354,11 @@ void UpdateWaterFlood(Play p) {
             leaving = true;
         }
         const int headX = w.cells[0][0] * kTileSize + 12, headY = w.cells[0][1] * kTileSize + 24;
+        // Trail positions still at (0, 0) have not been reached yet: they
+        // are neither drawn nor wet.
         for (int i = 0; i < kWaterStreamCells; ++i)
-            WashCell(p, w.cells[i][0], w.cells[i][1], headX, headY, leaving);
+            if (i == 0 || w.cells[i][0] != 0 || w.cells[i][1] != 0)
+                WashCell(p, w.cells[i][0], w.cells[i][1], headX, headY, leaving);
     }
     if (any) Sound("Effects.Water");
 }

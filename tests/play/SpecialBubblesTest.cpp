@@ -290,6 +290,17 @@ TEST_F(SpecialBubblesTest, StreamsCarryMonstersToTheHeadAndDrownThemLowDown) {
     }
 }
 
+TEST_F(SpecialBubblesTest, AFreshStreamLeavesTheTopLeftCornerDry) {
+    // Its trail is not laid yet; a monster up in the corner stays put.
+    Creature& m = Put(6, KindUfo, 12, 24);
+    Stream(15, 10, 1);
+    stage->Frame = 2;
+    Game::UpdateWaterFlood(P());
+    EXPECT_EQ(m.x, 12);
+    EXPECT_EQ(m.y, 24);
+    EXPECT_EQ(m.inWater, 0);
+}
+
 TEST_F(SpecialBubblesTest, AHeroIsInTheWaterButOnlyCarriedWhileOnItsFeet) {
     struct Case {
         uint8_t action;
