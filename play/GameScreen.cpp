@@ -138,6 +138,15 @@ void LoadAnimations() {
     PlayAnims.WaterStreamSprite = Blit::LoadSprite("WaterStream");
     if (!PlayAnims.Retort) PlayAnims.Retort = std::make_unique<Animation>();
     PlayAnims.Retort->Load("Animation\\Retorts\\", "Animation\\Retorts\\Animation.anm");
+    // The heroes' fire, ice and lightning; the monsters' bullets come per stage.
+    const char* const heroBullets[3] = {"Animation\\Bullets\\Bullet_Fire.anm",
+                                        "Animation\\Bullets\\Bullet_Ice.anm",
+                                        "Animation\\Bullets\\Bullet_Lightning.anm"};
+    for (int i = 0; i < 3; ++i) {
+        auto& slot = PlayAnims.Bullets[8 + i];
+        if (!slot) slot = std::make_unique<Animation>();
+        slot->Load("Animation\\Bullets\\", heroBullets[i]);
+    }
     // Every item's picture by number; a number without a file stays empty.
     for (int i = 0; i < kItemAnimations; ++i) {
         char path[64];

@@ -77,6 +77,8 @@ struct Stage {
 
     PlacedElement* RespawnPoints[kMaxRespawnPoints] = {};
     int RespawnPointCount = 0;
+    // The respawn point a boss's egg has reached; its element acts next.
+    PlacedElement* ArmedRespawnElement = nullptr;
 };
 
 extern Stage TheStage;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Engine/Core/DataFile.h"
 #include "Engine/Sound/Mixer.h"
 #include "SoundFixture.h"
 
@@ -349,7 +350,17 @@ TEST_F(SoundBankTest, BanksAndMusicFromTheBuiltPack) {
     std::string log = Log();
     EXPECT_EQ(log.find("Sound Error"), std::string::npos);
     EXPECT_EQ(log.find("Can't load"), std::string::npos);
-    EXPECT_EQ(Count(log, "Sound has been loaded"), 59u);  // every sound the sound tool makes
+    // Every sound the sound tool makes: every entry of the four banks.
+    size_t entries = 0;
+    for (const char* bank :
+         {"Sound\\Creatures.ini", "Sound\\Effects.ini", "Sound\\Menu.ini", "Sound\\Bullets.ini"}) {
+        FileBuffer text = DataLoadFile(bank);
+        ASSERT_NE(text, nullptr) << bank;
+        entries += Count(std::string(text, size_t(DataGetFileSize())), "*SOUND ");
+        DataFreeFile(text);
+    }
+    EXPECT_NE(log.find("Sound has been loaded 'Bullets.bullet_fire_creature'"), std::string::npos);
+    EXPECT_EQ(Count(log, "Sound has been loaded"), entries);
     for (const char* n : {"Menu", "Bonus", "GameOver", "Level1", "Level2", "Level3"})
         EXPECT_GE(FXFindMusic(n), 0) << n;
     FXLoadPlayList("Levels\\Castle\\music_list.ini");

@@ -13,3 +13,5 @@ struct SoundDef {
 };
 
 const std::vector<SoundDef>& AllSounds();
+// The bullets' bank, every kind's four sounds.
+const std::vector<SoundDef>& BulletSounds();
