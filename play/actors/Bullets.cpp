@@ -232,8 +232,8 @@ Bullet* FireWeapon(Play p, Creature& shooter, int kind) {
         if (RespawnCentre(p.stage, b->target, tx, ty)) {
             const float dx = tx - b->x, dy = ty - b->y;
             const float length = std::sqrt(dx * dx + dy * dy);
-            b->vx = length > 0 ? kEggSpeed * dx / length : 0;
-            b->vy = length > 0 ? kEggSpeed * dy / length : 0;
+            b->vx = length > 0 ? kEggSpeed * (dx / length) : 0;
+            b->vy = length > 0 ? kEggSpeed * (dy / length) : 0;
         }
     } else if (shooter.kind == KindKran) {
         b->vy = p.world.Constants.bullets[kind].dy;
