@@ -102,6 +102,38 @@ TEST_F(BulletsTest, ANinthReleaseInOneFrameGetsNothing) {
     for (const Bullet& b : stage->Bullets) EXPECT_EQ(b.kind, BulletFire);
 }
 
+TEST_F(BulletsTest, AHerosAttackFiresItsPowerUpsBullet) {
+    const char heroScript[] =
+        "*ANIMATION Attack\n{\n*DELAY 0\n*FRAME Main, 0\n*EVENT Fire\n*FRAME Main, 0\n*EVENT EndAttack\n}\n";
+    PlayAnims.Creatures[KindHero1] = std::make_unique<Animation>();
+    PlayAnims.Creatures[KindHero1]->LoadText("", "stub.anm", heroScript, std::strlen(heroScript));
+    world->Constants.creatures[KindHero1].bul_ofsx = -12;
+    struct Case {
+        int fire, ice, lightning, kind;
+    } cases[] = {{1, 0, 0, BulletFire}, {0, 1, 0, BulletIce}, {0, 0, 1, BulletLightning},
+                 {1, 1, 1, BulletFire}, {0, 1, 1, BulletIce}, {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        *stage = Stage{};
+        PowerUps& pu = session->Heroes[0].powerUps;
+        pu = PowerUps{};
+        pu.fireAttack = uint8_t(c.fire);
+        pu.iceAttack = uint8_t(c.ice);
+        pu.lightningAttack = uint8_t(c.lightning);
+        Creature& h = Put(0, KindHero1, 300, 524);
+        h.facing = kFacingRight;
+        h.cooldown = 20;
+        Game::DrawCreatures(P(), nullptr);
+        EXPECT_EQ(stage->Bullets[0].used, c.kind ? 1 : 0) << c.kind;
+        EXPECT_EQ(stage->Bullets[1].used, 0);
+        if (c.kind) {
+            EXPECT_EQ(stage->Bullets[0].kind, c.kind);
+            EXPECT_FLOAT_EQ(stage->Bullets[0].x, 312);
+            EXPECT_GT(stage->Bullets[0].vx, 0);
+        }
+    }
+    PlayAnims.Creatures[KindHero1].reset();
+}
+
 TEST_F(BulletsTest, ABulletOutsideThePlayAreaIsFreedInTheFrameItIsMade) {
     struct Case {
         float x, y;
