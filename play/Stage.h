@@ -77,7 +77,7 @@ struct Stage {
 
     PlacedElement* RespawnPoints[kMaxRespawnPoints] = {};
     int RespawnPointCount = 0;
-    // The respawn point a boss's egg has reached; its element acts next.
+    // The respawn point a boss egg reached; its next behaviour step spawns.
     PlacedElement* ArmedRespawnElement = nullptr;
 };
 

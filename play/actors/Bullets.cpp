@@ -17,6 +17,7 @@
 #include "Engine/Sound/Sound.h"
 #include "play/Bonus.h"
 #include "play/Creatures.h"
+#include "play/ElementRules.h"
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/actors/ActorRules.h"
@@ -314,7 +315,7 @@ void UpdateDrawBullets(Play p, Surface*) {
                 if (Is(event, "End")) {
                     if (b.kind == BulletBoss && b.target >= 0 && b.target < stage.RespawnPointCount &&
                         b.target < kMaxRespawnPoints)
-                        stage.ArmedRespawnElement = stage.RespawnPoints[b.target];
+                        ElementControl::ArmRespawnElement(stage, stage.RespawnPoints[b.target]);
                     Free(b);
                     continue;
                 }

@@ -1,6 +1,6 @@
 // A replay of a monster's shots, checked against what the player sees: the
-// metla's dust flies into the hero, the hero dies of it, comes back and is
-// hit again.
+// metla's dust flies into the hero, the hero dies of it, a puff passes
+// through the hero in pain, the hero comes back and is hit again.
 
 #include <gtest/gtest.h>
 
@@ -47,8 +47,8 @@ TEST_F(BulletReplayTest, TheMetlasDustKillsTheHeroTwice) {
         }
         mostUsed = std::max(mostUsed, used);
     });
-    EXPECT_GE(shots, 2);
     EXPECT_EQ(strikes, 2);
+    EXPECT_GT(shots, strikes);  // a hero in pain is not hit again
     EXPECT_EQ(mostUsed, 1);
     EXPECT_EQ(TheSession.Counters.deaths1, 2);
 }

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include "Engine/Core/DataFile.h"
 #include "Engine/Sound/Mixer.h"
 #include "SoundFixture.h"
 
@@ -350,15 +349,17 @@ TEST_F(SoundBankTest, BanksAndMusicFromTheBuiltPack) {
     std::string log = Log();
     EXPECT_EQ(log.find("Sound Error"), std::string::npos);
     EXPECT_EQ(log.find("Can't load"), std::string::npos);
-    // Every sound the sound tool makes: every entry of the four banks.
+    // Every sound the sound tool puts in the four banks.
     size_t entries = 0;
-    for (const char* bank :
-         {"Sound\\Creatures.ini", "Sound\\Effects.ini", "Sound\\Menu.ini", "Sound\\Bullets.ini"}) {
-        FileBuffer text = DataLoadFile(bank);
-        ASSERT_NE(text, nullptr) << bank;
-        entries += Count(std::string(text, size_t(DataGetFileSize())), "*SOUND ");
-        DataFreeFile(text);
+    for (const char* bank : {"Sound\\Creatures.ini", "Sound\\Effects.ini", "Sound\\Menu.ini",
+                             "Sound\\Bullets.ini"}) {
+        const std::string name = std::string("Data\\") + bank;
+        FileBuffer b = DataLoadFile(name.c_str());
+        ASSERT_TRUE(b) << bank;
+        entries += Count(std::string(b, size_t(DataGetFileSize())), "*SOUND ");
+        DataFreeFile(b);
     }
+    EXPECT_GT(entries, 59u);
     EXPECT_NE(log.find("Sound has been loaded 'Bullets.bullet_fire_creature'"), std::string::npos);
     EXPECT_EQ(Count(log, "Sound has been loaded"), entries);
     for (const char* n : {"Menu", "Bonus", "GameOver", "Level1", "Level2", "Level3"})

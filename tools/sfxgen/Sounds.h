@@ -13,5 +13,7 @@ struct SoundDef {
 };
 
 const std::vector<SoundDef>& AllSounds();
-// The bullets' bank, every kind's four sounds.
+// Each monster kind's walk, jump, landing and attack.
+const std::vector<SoundDef>& MonsterSounds();
+// The bullets' bank: every name the bullet rules build from a kind.
 const std::vector<SoundDef>& BulletSounds();

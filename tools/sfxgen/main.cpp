@@ -103,11 +103,10 @@ int main(int argc, char** argv) {
     fs::create_directories(soundDir);
     std::map<std::string, std::vector<const SoundDef*>> groups;
     for (const char* g : {"Creatures", "Effects", "Menu", "Bullets"}) groups[g];
-    std::vector<const SoundDef*> all;
-    for (const auto* list : {&AllSounds(), &BulletSounds()})
-        for (const SoundDef& d : *list) all.push_back(&d);
-    for (const SoundDef* def : all) {
-        const SoundDef& d = *def;
+    std::vector<SoundDef> all = AllSounds();
+    all.insert(all.end(), MonsterSounds().begin(), MonsterSounds().end());
+    all.insert(all.end(), BulletSounds().begin(), BulletSounds().end());
+    for (const SoundDef& d : all) {
         synth::Buffer pcm = d.make(d.rate);
         std::string ogg = Encode({pcm}, d.rate);
         std::string file = std::string(d.group) + "_" + d.name + ".ogg";
