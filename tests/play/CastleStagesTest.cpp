@@ -38,9 +38,10 @@ std::vector<int> CastleStages() {
 }
 
 constexpr int kPlayStarts = 70;  // the fire key that ends the start sequence
-constexpr int kLookAt = 420;     // monsters have moved for a while
+constexpr int kLookAt = 500;     // monsters have moved for a while; the first tip shows
 constexpr int kPanelTop = 507;   // the HUD panel's first screen row
 constexpr int kTeleportHall = 18;
+constexpr int kTipShows = 200;  // the first monster's tip is on screen
 
 void WriteShot(const fs::path& file) {
     const std::vector<uint16_t>& px = nullplat::LastFrame();
@@ -126,6 +127,11 @@ TEST_F(CastleStagesTest, EveryStageLoadsAndItsCreaturesStandInTheOpen) {
                     TheWorld.CurrentLevelY == gate.levelY)
                     look.gateOpened = 1;
                 if (gate.closed && look.gateOpened) look.gateClosedAgain = 1;
+            }
+            if (shots && f == kTipShows) {
+                char name[32];
+                std::snprintf(name, sizeof name, "stage%03d_tip.bmp", n);
+                WriteShot(fs::path(shots) / name);
             }
             if (f != kLookAt) return;
             // Heroes stand where they started: above the HUD panel.
