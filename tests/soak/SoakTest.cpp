@@ -34,6 +34,14 @@
 
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the sanitizer the freed blocks held back to catch a use after free
+// count as resident until 256 MB of them are held: a small hold-back fills
+// within the first minute, so what grows after it is the game's. The
+// environment's ASAN_OPTIONS still win flag by flag.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=4"; }
+#endif
+
 namespace {
 
 constexpr int kFrameMs = 16;

@@ -263,6 +263,9 @@ struct Need {
 const char* const kPictureExts[] = {".bmp", ".pcx", ".tga", ".jpg"};
 const char* const kKinds[] = {"hero1", "hero2", "vedro", "tapki", "kran", "ventilator",
                               "utug",  "psos",  "metla", "ufo",   "boss"};
+const char* const kBullets[] = {"bullet_kran",  "bullet_ventilator", "bullet_utug", "bullet_psos",
+                                "bullet_metla", "bullet_boss",       "bullet_hero", "bullet_fire",
+                                "bullet_ice",   "bullet_lightning"};
 const char* const kBanks[] = {"Creatures", "Effects", "Menu", "Bullets"};
 
 struct Checker {
@@ -578,6 +581,26 @@ struct Checker {
         // Every level of the grid, even past the stages, is loaded when switched to.
         for (const std::string& f : d.Under(dir, ".ini"))
             if (f.find("\\level_") != std::string::npos) LevelData(f);
+
+        // The bullets of the kinds that play: the heroes and the stages' monsters.
+        if (const std::string* c = d.Text(dir + "const.ini")) {
+            std::set<std::string> playing(monsterKinds);
+            playing.insert("hero1");
+            playing.insert("hero2");
+            for (const auto& [section, keys] : ReadIni(*c))
+                for (const auto& [k, v] : keys) {
+                    const size_t dot = k.find(".weapon");
+                    if (dot == std::string::npos || dot + 7 != k.size() ||
+                        !playing.count(Lower(k.substr(0, dot))))
+                        continue;
+                    if (std::find(std::begin(kBullets), std::end(kBullets), Lower(v)) == std::end(kBullets)) {
+                        if (!v.empty())
+                            d.Problem(dir + "const.ini", "weapon \"" + v + "\" is no bullet kind");
+                        continue;
+                    }
+                    Animation(dir + "const.ini", "Animation\\Bullets\\" + v + ".anm", "Animation\\Bullets\\");
+                }
+        }
     }
 
     // The literal after each call of one of the names, up to its quote.
@@ -618,6 +641,12 @@ struct Checker {
     }
 
     void CodeNames(const fs::path& src) {
+        std::set<std::string> optional;
+        std::ifstream opt(src / "tools/datacheck/OptionalFiles.txt");
+        for (std::string line; std::getline(opt, line);) {
+            line = Trim(line);
+            if (!line.empty() && line[0] != '#') optional.insert(Norm(line));
+        }
         std::error_code ec;
         for (const char* top : {"Engine", "world", "play", "menus"}) {
             for (auto it = fs::recursive_directory_iterator(src / top, ec);
@@ -630,9 +659,20 @@ struct Checker {
                     for (const std::string& k : CallLiterals(body, call)) TextKey(where, k);
                 for (const std::string& s : CallLiterals(body, "FXPlaySound")) Sound(where, s);
                 // Names the code asks for, by pattern: they count as used.
-                for (const std::string& lit : Literals(body))
-                    if (lit.find("\\\\") != std::string::npos || lit.find('.') != std::string::npos)
-                        MarkPattern(lit);
+                for (const std::string& lit : Literals(body)) {
+                    if (lit.find("\\\\") == std::string::npos && lit.find('.') == std::string::npos) continue;
+                    MarkPattern(lit);
+                    // A whole name spelt out ("Menu\\Main.ini") must be there.
+                    std::string name;
+                    for (size_t i = 0; i < lit.size(); ++i)
+                        name += lit[i] == '\\' && i + 1 < lit.size() ? lit[++i] : lit[i];
+                    const size_t dot = name.rfind('.');
+                    if (lit.find('%') != std::string::npos || name.find('\\') == std::string::npos ||
+                        dot == std::string::npos || name.size() - dot < 3 || name.size() - dot > 5 ||
+                        name.find('\\', dot) != std::string::npos || optional.count(Norm(name)))
+                        continue;
+                    d.Need(where, name, "file");
+                }
             }
         }
         std::ifstream list(src / "tools/datacheck/CodeTexts.txt");
