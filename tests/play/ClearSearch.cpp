@@ -38,7 +38,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kSeed = 1234;
+// Tried in turn: another seed gives the stage's monsters other ways.
+constexpr uint32_t kSeeds[] = {1234, 4711, 90125};
 constexpr int kStartKey = 70;      // fire at this frame starts play
 constexpr int kFirstMove = 90;     // the first decision
 constexpr int kMoveFrames = 24;    // a move is held this long
@@ -100,6 +101,7 @@ double Score(int stage, int lives0, int hearts0) {
         const Creature& c = st.Creatures[i];
         if (!c.kind) continue;
         ++free;
+        s -= 2e5 * std::max(0, c.hitPoints - 1);  // a boss is worn down hit by hit
         nearFree = std::min(nearFree, double(std::fabs(c.x - hero.x) + 2 * std::fabs(c.y - hero.y)));
     }
     for (const Bubble& b : st.Bubbles) {
@@ -223,17 +225,19 @@ struct Search {
     }
 };
 
-std::string ReplayText(int stage, const std::vector<KeyEvent>& keys, int frames, int clearFrame) {
+std::string ReplayText(uint32_t seed, int stage, const std::vector<KeyEvent>& keys, int frames,
+                       int clearFrame) {
     std::ostringstream out;
     out << "# Clears stage " << stage << " of the castle from its start, one player: input found by\n"
         << "# the clear search (tests/play/ClearSearch.cpp; see tests/play/README.md to\n"
         << "# make it again). The stage is cleared at frame " << clearFrame << " and left at " << frames
         << ".\n"
-        << "seed " << kSeed << "\nstage " << stage << "\nplayers 1 shared 0\nframes " << frames << "\n\n"
-        << "key " << kStartKey << " 0x39 down   # fire: play starts\nkey " << kStartKey + 2 << " 0x39 up\n";
+        << "seed " << seed << "\nstage " << stage << "\nplayers 1 shared 0\nframes " << frames << "\n\n"
+        << std::hex << std::uppercase << "key " << std::dec << kStartKey << " 0x" << std::hex
+        << int(KeyBindings[0][kBindFire]) << std::dec << " down   # fire: play starts\nkey " << kStartKey + 2
+        << " 0x" << std::hex << int(KeyBindings[0][kBindFire]) << std::dec << std::nouppercase << " up\n";
     // Only the changes: a key set to what it already is says nothing.
     std::vector<int> state(256, 0);
-    state[0x39] = 0;
     for (const KeyEvent& k : keys) {
         if (state[size_t(k.code)] == int(k.down)) continue;
         state[size_t(k.code)] = k.down;
@@ -259,27 +263,33 @@ TEST_F(ClearSearch, WritesAClearingReplayPerStage) {
     ASSERT_FALSE(stages.empty());
     for (int stage : stages) {
         const auto start = std::chrono::steady_clock::now();
-        replay::Script script;
-        script.seed = kSeed;
-        script.stage = stage;
-        script.players = 1;
-        script.shared = 0;
-        script.frames = kMaxFrames + 1;
-        script.events.push_back({kStartKey, replay::Event::Key, 0x39, 1, 0, 0});
-        script.events.push_back({kStartKey + 2, replay::Event::Key, 0x39, 0, 0, 0});
         Search search;
-        search.stage = stage;
-        replay::Run(script, [&](int f) { search.Observe(f); });
+        uint32_t seed = 0;
+        for (uint32_t s : kSeeds) {
+            replay::Script script;
+            script.seed = seed = s;
+            script.stage = stage;
+            script.players = 1;
+            script.shared = 0;
+            script.frames = kMaxFrames + 1;
+            script.events.push_back({kStartKey, replay::Event::Key, KeyBindings[0][kBindFire], 1, 0, 0});
+            script.events.push_back({kStartKey + 2, replay::Event::Key, KeyBindings[0][kBindFire], 0, 0, 0});
+            search = Search();
+            search.stage = stage;
+            replay::Run(script, [&](int f) { search.Observe(f); });
+            if (!search.failed && search.clearFrame) break;
+            std::printf("stage %d: seed %u found nothing\n", stage, s);
+        }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (search.failed || !search.clearFrame) {
-            ADD_FAILURE() << "stage " << stage << ": no clearing input found in " << kMaxFrames << " frames ("
-                          << seconds << " s)";
+            ADD_FAILURE() << "stage " << stage << ": no clearing input found in " << kMaxFrames
+                          << " frames by " << std::size(kSeeds) << " seeds (" << seconds << " s)";
             continue;
         }
         // Played again from a fresh start, as the harness will.
         const int frames = search.endFrame + 30;
-        const std::string text = ReplayText(stage, search.chosen, frames, search.clearFrame);
+        const std::string text = ReplayText(seed, stage, search.chosen, frames, search.clearFrame);
         replay::Script check;
         std::string error;
         ASSERT_TRUE(replay::Parse(text, check, error)) << error;
