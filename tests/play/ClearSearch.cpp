@@ -230,7 +230,7 @@ std::string ReplayText(uint32_t seed, int stage, const std::vector<KeyEvent>& ke
     std::ostringstream out;
     out << "# Clears stage " << stage << " of the castle from its start, one player: input found by\n"
         << "# the clear search (tests/play/ClearSearch.cpp; see tests/play/README.md to\n"
-        << "# make it again). The stage is cleared at frame " << clearFrame << " and left at " << frames
+        << "# make it again). The stage is cleared at frame " << clearFrame << " and over by frame " << frames
         << ".\n"
         << "seed " << seed << "\nstage " << stage << "\nplayers 1 shared 0\nframes " << frames << "\n\n"
         << std::hex << std::uppercase << "key " << std::dec << kStartKey << " 0x" << std::hex

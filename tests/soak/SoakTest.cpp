@@ -60,13 +60,51 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// A log line naming a missing or damaged file or a failure.
+// A log line naming a missing or damaged file or a failure: the phrases the
+// game's log lines use for those.
 bool BadLogLine(const std::string& line) {
-    static const char* const kWords[] = {"missing", "damaged", "absent", "not found", "cannot",   "can't",
-                                         "failed",  "failure", "error",  "refused",   "not read", "no such"};
+    static const char* const kPhrases[] = {
+        "missing",   "damaged",    "absent",       "not found",     "cannot",      "can't",
+        "couldn't",  "could not",  "failed",       "failure",       "error",       "refused",
+        "not read",  "no such",    "not loaded",   "not available", "not saved",   "not shown",
+        "is no ",    "cut short",  "shorter than", "unknown",       "don't match", "different",
+        "dropped",   "ignored",    "skipped",      "out of range",  "not within",  "outside",
+        "is full",   "list full",  "table full",   "stack full",    "no usable",   "nothing registered",
+        "lies past", "without a",  "is short",     "is gone",       "left out",    "what its level data gave",
+        "no data\\", "not opened", "stopped",      "no tips"};
     const std::string l = Lower(line);
-    return std::any_of(std::begin(kWords), std::end(kWords),
+    return std::any_of(std::begin(kPhrases), std::end(kPhrases),
                        [&](const char* w) { return l.find(w) != std::string::npos; });
+}
+
+// The log lines of a failure or of bad data the game writes, and lines of
+// a sound run, each as the filter must take it.
+TEST(SoakLog, TellsFailuresFromTheRunsOwnLines) {
+    const struct {
+        const char* line;
+        bool bad;
+    } kCases[] = {
+        {"damaged pack entry Data\\Menu\\Main.ini in Wobblemunk.dat", true},
+        {"Bitmap::Load( Elements\\Back\\Back000.bmp ) is absent", true},
+        {"Not found any graphics:Brick", true},
+        {"Load game episode Castle failed: its world could not be read", true},
+        {"Level file Levels\\Castle\\Level_001_000 is cut short, the rest is dropped: elements", true},
+        {"Unknown monster 3 = 'dragon'", true},
+        {"Menu GameOver is not available", true},
+        {"image and mask-channel sizes don't match! Spring", true},
+        {"Stage 4 starts with what its level data gave", true},
+        {"Tips: no Data\\Texts\\Tips.ini, no tips", true},
+        {"Monster 19 left out: a stage holds 18", true},
+        {"DX Error DDERR_SURFACELOST at Graphics.cpp->, 120", true},
+        {"Sound has been loaded 'Effects.Pop'", false},
+        {"Fullscreen = 0", false},
+        {"Warning! Trying to create surface wider than screen resolution(1104,48)!", false},
+        {"Level switched to (1,0)", false},
+        {"Screen switched to GameScreen", false},
+        {"FXStopMusic handle = 01", false},
+        {"Element Crumble registered", false},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(BadLogLine(c.line), c.bad) << c.line;
 }
 
 // The keys' own generator (the step of the portable one), so the game's
