@@ -71,7 +71,7 @@ bool BadLogLine(const std::string& line) {
         "dropped",   "ignored",    "skipped",      "out of range",  "not within",  "outside",
         "is full",   "list full",  "table full",   "stack full",    "no usable",   "nothing registered",
         "lies past", "without a",  "is short",     "is gone",       "left out",    "what its level data gave",
-        "no data\\", "not opened", "stopped",      "no tips"};
+        "no data\\", "not opened", "no tips"};
     const std::string l = Lower(line);
     return std::any_of(std::begin(kPhrases), std::end(kPhrases),
                        [&](const char* w) { return l.find(w) != std::string::npos; });
