@@ -1,11 +1,12 @@
 #pragma once
 // The play state a whole-engine test starts from, as at program start: the
-// process lists, input, the pause edges, the session and stage records,
-// the counters that live beside them, the panel's faces and the tips'
-// scheduler.
+// screen stack, the process lists, input, the pause edges, the session and
+// stage records, the counters that live beside them, the panel's faces and
+// the tips' scheduler.
 
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Process.h"
+#include "Engine/Core/Screen.h"
 #include "play/Controls.h"
 #include "play/Hud.h"
 #include "play/Session.h"
@@ -17,6 +18,11 @@ namespace playtest {
 
 inline void ResetPlayState() {
     ProcessManagerReset();
+    // No screen shown yet: every run's game screen would stay stacked, and
+    // after sixteen runs none could be shown.
+    Screen::Current = nullptr;
+    for (Screen*& s : Screen::Stack) s = nullptr;
+    Screen::Depth = 0;
     Input::Reset();
     Controls::ResetPauseEdges();
     SecretIndex = 0;

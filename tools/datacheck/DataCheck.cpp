@@ -790,7 +790,12 @@ int main(int argc, char** argv) {
         {"BlockIn", nullptr}, {"BlockOut", "End"}, {"FreezeIn", nullptr}, {"FreezeOut", "End"},
         {"Drop", nullptr},    {"DropOut", "End"},  {"Burn", "End"},
     };
-    for (const std::string& k : c.monsterKinds) {
+    // Every monster kind the game knows (a boss's eggs or a respawner may
+    // bring any), and so any a level names.
+    std::set<std::string> kinds(c.monsterKinds);
+    for (const char* k : kKinds)
+        if (std::strcmp(k, "hero1") && std::strcmp(k, "hero2")) kinds.insert(k);
+    for (const std::string& k : kinds) {
         std::vector<Need> needs = monster;
         if (k == "boss") needs.push_back({"Move", "End"});
         c.Sequences("Animation\\Creatures\\" + k + "\\Animation.anm", needs);
@@ -799,7 +804,7 @@ int main(int argc, char** argv) {
     // and a hurrying picture of every monster they can hold.
     std::vector<std::string> names = {"Water", "Lightning", "Fire", "Ice", "Empty"};
     for (int i = 0; i < 6; ++i) names.push_back("Letter" + std::to_string(i));
-    for (const std::string& k : c.monsterKinds) {
+    for (const std::string& k : kinds) {
         names.push_back(k);
         names.push_back(k + "2");
     }

@@ -3,6 +3,8 @@
 
 #include "Sounds.h"
 
+#include "SpecialSounds.h"
+
 #include "tools/synth/Synth.h"
 
 using namespace synth;
@@ -415,15 +417,9 @@ const std::vector<SoundDef>& AllSounds() {
         {"Creatures", "Hero1AttackIce", 2, false, 44100, Hero1AttackIce},
         {"Creatures", "Hero1AttackLightning", 2, false, 44100, Hero1AttackLightning},
         {"Creatures", "LandOnVedro", 2, false, 44100, LandOnVedro},
-        // Landings and attacks by kind, for every kind the demo plays.
+        // The heroes' landings; the monsters' own sounds are in MonsterSounds.
         {"Creatures", "hero1Landing", 2, false, 22050, Drop},
         {"Creatures", "hero2Landing", 2, false, 22050, Drop},
-        {"Creatures", "tapkiLanding", 2, false, 22050, Drop},
-        {"Creatures", "vedroLanding", 2, false, 22050, LandOnVedro},
-        {"Creatures", "metlaLanding", 2, false, 22050, Drop},
-        {"Creatures", "tapkiAttack", 2, false, 44100, BlockIn},
-        {"Creatures", "vedroAttack", 2, false, 44100, BlockIn},
-        {"Creatures", "metlaAttack", 2, false, 22050, MoveIceberg},
         {"Creatures", "MoveIceberg", 1, false, 22050, MoveIceberg},
         {"Creatures", "MoveVedro", 1, false, 22050, MoveVedro},
         {"Creatures", "Pain", 2, false, 44100, Pain},
@@ -431,6 +427,7 @@ const std::vector<SoundDef>& AllSounds() {
         {"Creatures", "PainOut", 2, false, 44100, PainOut},
         {"Creatures", "Smash", 4, true, 44100, Smash},
         {"Effects", "AddFire", 2, false, 44100, AddFire},
+        {"Effects", "AddIce", 2, false, 44100, specialsfx::AddIce},
         {"Effects", "AddLetter", 2, false, 44100, AddLetter},
         {"Effects", "AddLightning", 2, false, 44100, AddLightning},
         {"Effects", "AddLife", 2, false, 44100, AddLetter},
@@ -440,6 +437,7 @@ const std::vector<SoundDef>& AllSounds() {
         {"Effects", "CreateItem1", 4, false, 44100, PickupItem1},
         {"Effects", "CreateItem2", 4, false, 44100, PickupItem2},
         {"Effects", "DrownMonster", 4, true, 44100, DrownMonster},
+        {"Effects", "Fire", 1, false, 44100, specialsfx::Fire},
         {"Effects", "Ice", 4, false, 44100, Ice},
         {"Effects", "Jumper", 4, false, 44100, Jumper},
         {"Effects", "MonsterFreedom", 2, false, 44100, BlockOut},
