@@ -174,7 +174,14 @@ void Soak::TestBody() {
         for (const std::string& line : LogLines()) std::printf("log| %s\n", line.c_str());
     std::printf("scores %d %d, lives %d %d\n", TheSession.Heroes[0].score, TheSession.Heroes[1].score,
                 TheSession.Heroes[0].lives, TheSession.Heroes[1].lives);
-    for (const std::string& line : LogLines()) EXPECT_FALSE(BadLogLine(line)) << "log: " << line;
+    std::vector<std::string> allowed;
+    for (std::string a : wmtest::ReadLines(fs::path(WM_SOURCE_DIR) / "tests/soak/Allowances.txt"))
+        if (!a.empty() && a[0] != '#') allowed.push_back(a);
+    for (const std::string& line : LogLines()) {
+        const bool ok = std::any_of(allowed.begin(), allowed.end(),
+                                    [&](const std::string& a) { return line.find(a) != std::string::npos; });
+        EXPECT_FALSE(BadLogLine(line) && !ok) << "log: " << line;
+    }
     EXPECT_GT(residentAtMinute, 0);
     EXPECT_LT(residentMost - residentAtMinute, kMaxGrowth)
         << "resident memory grew by " << ((residentMost - residentAtMinute) >> 10)

@@ -292,6 +292,17 @@ struct Checker {
             return nullptr;
         }
         if (!anmChecked.insert(Norm(path) + "|" + Norm(dir)).second) return text;
+        // The game reads the first 31 sequences of a script (slot 0 is none).
+        std::vector<std::string> sequences;
+        for (const Line& l : ScriptLines(*text))
+            if (l.key == "ANIMATION" && l.depth == 0) sequences.push_back(Split(l.value)[0]);
+        if (sequences.size() > 31 && anmChecked.insert(Norm(path)).second) {
+            std::string dropped;
+            for (size_t i = 31; i < sequences.size(); ++i)
+                dropped += (i > 31 ? ", \"" : "\"") + sequences[i] + "\"";
+            d.Problem(path, "more sequences than the game reads (" + std::to_string(sequences.size()) +
+                                " of 31): " + dropped + " never play");
+        }
         for (const Line& l : ScriptLines(*text))
             if (l.key == "FILES")
                 for (const std::string& f : Split(l.value, ", \t"))
