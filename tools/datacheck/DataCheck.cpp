@@ -823,6 +823,24 @@ int main(int argc, char** argv) {
     for (const std::string& n : names) bubble.push_back({n.c_str(), nullptr});
     c.Sequences("Animation\\Retorts\\Animation.anm", bubble);
 
+    // The bullets: the heroes' three attacks always, and every weapon an
+    // episode's constants or level data name ("<kind>.weapon=<bullet>"). A
+    // bullet waits on the end of its appearing, its landing and its hit;
+    // the dust's flight ends by itself.
+    std::set<std::string> bullets = {"bullet_fire", "bullet_ice", "bullet_lightning"};
+    for (const std::string& f : d.Under("Levels\\", ".ini"))
+        for (const auto& [section, keys] : ReadIni(d.files[f]))
+            for (const auto& [k, v] : keys)
+                if (k.size() > 7 && Lower(k).compare(k.size() - 7, 7, ".weapon") == 0 && !v.empty())
+                    bullets.insert(Lower(v));
+    for (const std::string& b : bullets) {
+        std::vector<Need> needs = {
+            {"Create", "End"}, {"Fly", nullptr}, {"Block", "End"}, {"Creature", "End"}};
+        if (b == "bullet_metla") needs.push_back({"Fly", "End"});
+        const std::string path = "Animation\\Bullets\\" + b + ".anm";
+        if (d.Has(path)) c.Sequences(path, needs);  // a missing one is named by who asks for it
+    }
+
     // Allowed for now: problems holding the words of a line of the file.
     std::vector<std::string> allowed;
     if (!allow.empty()) {
