@@ -4,6 +4,7 @@
 #include "Engine/Graphics/LoadScreen.h"
 #include "Engine/Shell/Hooks.h"
 #include "play/Creatures.h"
+#include "play/ElementRules.h"
 #include "play/Game.h"
 #include "play/GameScreen.h"
 #include "play/Hud.h"
@@ -60,4 +61,5 @@ void RegisterPlayHooks() {
     Hooks.EndGame = EndGameStep;
     WorldPlay.AddScorePopup = AddScorePopupSlot;
     WorldPlay.ClearScorePopups = ClearScorePopupsSlot;
+    RegisterElementRules();
 }
