@@ -270,6 +270,7 @@ void PopBubble(Play p, Bubble& b, int hero, int alone) {
                 break;
             case 4:
                 Sound("Effects.PopLetter");
+                Game::CollectLetter(p, hero, b.letter);
                 break;
             case 5:
                 Sound("Effects.PopIce");
