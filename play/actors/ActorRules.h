@@ -44,7 +44,8 @@ void FillDrawRules(CreatureKindRules* table);
 constexpr int kPopChainEntries = 8;
 extern const int PopKinds[kPopChainEntries];
 extern const int PopScores[kPopChainEntries];
-// The particle kind the boss's burst shows (red).
+// The particle kind the boss's burst shows: the warm (amber) spark, the
+// reddest of the kinds that fall as a burst does.
 constexpr int kBossBurstKind = 4;
 
 namespace HeroLives {

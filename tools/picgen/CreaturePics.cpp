@@ -528,8 +528,8 @@ bool DrawCreaturePictures(const std::string& outDir) {
         s += "*ANIMATION Letter" + std::to_string(i) + "\n{\n*DELAY 300\n" + frame(11 + i) + "}\n";
     for (int m = 0; m < monsterCount; ++m) {
         const int cell = firstHeld + 2 * m;
-        s += std::string("*ANIMATION ") + monsters[m].name + "\n{\n*DELAY 300\n" + frame(cell) +
-             frame(3, 120) + "}\n";
+        // The monster stays in sight while it is held; only the hurry blinks.
+        s += std::string("*ANIMATION ") + monsters[m].name + "\n{\n*DELAY 300\n" + frame(cell) + "}\n";
         s += std::string("*ANIMATION ") + monsters[m].name + "2\n{\n*DELAY 120\n" + frame(cell + 1) +
              frame(cell) + "}\n";
     }
