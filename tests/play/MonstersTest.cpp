@@ -41,7 +41,7 @@ TEST_F(MonstersTest, WalkStepClampsToTheCalmOrAngrySpeed) {
         Creature& m = Put(5, KindTapki, 400, 524);
         m.angry = uint8_t(angry);
         m.vx = -5;
-        Game::WalkStep(P(), m);
+        Creatures::WalkStep(P(), m);
         EXPECT_FLOAT_EQ(m.vx, (angry ? -1.5f : -1.0f) * world->Constants.hero_deacc) << angry;
     }
 }
@@ -102,9 +102,9 @@ TEST_F(MonstersTest, InAOnePlayerGameFindHeroNeverAnswersHeroTwo) {
     Put(1, KindHero2, 300, 524);
     Creature& m = Put(5, KindTapki, 400, 524);
     session->TwoPlayers = 0;
-    EXPECT_EQ(Game::FindHero(P(), m, 0), nullptr);
+    EXPECT_EQ(Creatures::FindHero(P(), m, 0), nullptr);
     session->TwoPlayers = 1;
-    EXPECT_EQ(Game::FindHero(P(), m, 0), &stage->Creatures[1]);
+    EXPECT_EQ(Creatures::FindHero(P(), m, 0), &stage->Creatures[1]);
 }
 
 TEST_F(MonstersTest, StoppedMonstersCountDownOnWholeMinutesThenWalk) {
@@ -134,7 +134,7 @@ TEST_F(MonstersTest, ARandomTurnFacesRightOnlyFromPlainLeft) {
         Creature& m = Put(5, KindUfo, 400, 300);
         m.facing = k.facing;
         m.walked = 5000;  // past any turning distance
-        Game::WalkStep(P(), m);
+        Creatures::WalkStep(P(), m);
         EXPECT_EQ(m.facing, k.after) << int(k.facing);
         EXPECT_EQ(m.walked, 0) << int(k.facing);
     }
