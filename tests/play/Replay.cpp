@@ -19,6 +19,7 @@
 #include "Engine/Shell/Hooks.h"
 #include "Engine/Sound/FXSystem.h"
 #include "platform/null/NullPlatform.h"
+#include "play/Bonus.h"
 #include "play/Controls.h"
 #include "play/Game.h"
 #include "play/PlayHooks.h"
@@ -116,6 +117,10 @@ bool Parse(const std::string& text, Script& script, std::string& error) {
             script.events.push_back({v[0], Event::Clear, 0, 0, 0, 0});
         } else if (c == "overlay" && w.size() == 2 && w[1].find_first_of("/\\.") == std::string::npos) {
             script.overlay = w[1];
+        } else if (c == "item" && ints(1, 4)) {
+            script.events.push_back({v[0], Event::Item, v[1], v[2], v[3], 0});
+        } else if (c == "letter" && ints(1, 3)) {
+            script.events.push_back({v[0], Event::Letter, v[1], v[2], 0, 0});
         } else if (c == "expect" && w.size() == 3 && ParseInt(w[1], v[0])) {
             script.expects.push_back({v[0], w[2]});
         } else {
@@ -290,6 +295,18 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
                     case Event::Clear:
                         for (int i = kFirstMonsterSlot; i < kMaxCreatures; ++i)
                             if (p.stage.Creatures[i].kind) FreeCreature(p.stage, p.stage.Creatures[i]);
+                        break;
+                    case Event::Item:
+                        if (BonusItem* b = Bonus::Create(p, e.a, 0, e.c, 0, 0, 0, 0)) {
+                            const Creature& hero = p.stage.Creatures[0];
+                            b->effect = uint16_t(e.b);
+                            b->action = ACT_PI_STAND;
+                            b->x = b->targetX = int16_t(int(hero.x));
+                            b->y = b->targetY = int16_t(int(hero.y));
+                        }
+                        break;
+                    case Event::Letter:
+                        Game::CollectLetter(p, e.a, e.b);
                         break;
                 }
             }

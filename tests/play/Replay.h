@@ -19,6 +19,8 @@
 //   overlay NAME              the test stage tests/play/stages/NAME (its .ini
 //                             files, and its levels as the build compiled
 //                             them) laid over the pack as loose files
+//   item F NUMBER EFFECT SCORE  a bonus item standing at hero 1's feet
+//   letter F HERO LETTER      hero 1 or 2 takes letter 0..5 as from its bubble
 //   expect F DIGEST           the state digest after frame F ("-" to record)
 // WM_REPLAY_RECORD=1 in the environment rewrites the expect lines of the
 // files run with the digests of this build (after an intended rule change).
@@ -32,7 +34,7 @@ namespace replay {
 
 struct Event {
     int frame = 0;
-    enum Kind { Key, Joy, Warp, Clear } kind = Key;
+    enum Kind { Key, Joy, Warp, Clear, Item, Letter } kind = Key;
     int a = 0, b = 0, c = 0, d = 0;
 };
 

@@ -51,7 +51,7 @@ TEST_F(CastleDataTest, TheEpisodeLoadsWithEveryConstantTheRulesNeed) {
     EXPECT_STREQ(world->CurrentEpisodeInfo.Path, "Levels\\Castle");
     EXPECT_STREQ(world->DefaultBackground, "Back000");
     const EngineConstants& c = world->Constants;
-    EXPECT_EQ(c.last_stage, 4);
+    EXPECT_EQ(c.last_stage, 23);
     EXPECT_NE(c.creatures[1].speedy, 0);
     EXPECT_NE(c.creatures[2].speedy, 0);
     EXPECT_GT(c.item_pickup_size, 0);
@@ -64,8 +64,9 @@ TEST_F(CastleDataTest, TheEpisodeLoadsWithEveryConstantTheRulesNeed) {
         EXPECT_GT(c.creatures[k].speedx, 0) << CreatureKindNames[k];
     }
     EXPECT_GT(c.bullets[7].r, 0);
-    // Both teleports of stage 3 are there.
-    EXPECT_EQ(world->TeleportTable[1].levelX, 2);
+    // Both gates of the teleport hall (stage 18, grid cell 7, 1) are there.
+    EXPECT_EQ(world->TeleportTable[1].levelX, 7);
+    EXPECT_EQ(world->TeleportTable[1].levelY, 1);
     EXPECT_EQ(world->TeleportTable[2].dest, 1);
     EXPECT_EQ(world->TeleportTable[3].used, 0);
 }
@@ -119,6 +120,26 @@ TEST_F(CastleDataTest, ItemsHaveAPlaceholderFirstAndAnAnimationEach) {
         ASSERT_EQ(a.Load("Animation\\Items\\", anm), 1) << d.name;
         EXPECT_NE(a.FindSequence("Rotation"), 0) << d.name;
         EXPECT_EQ(a.surfaces[0].cellsFilled, 2u) << d.name;
+    }
+}
+
+// Bonus items come by number, from the food table to the secret key (110):
+// each has its picture and a kind a level may place.
+TEST_F(CastleDataTest, EveryBonusItemNumberHasAKindAndAPicture) {
+    ASSERT_EQ(ItemDefs::Load(*world), 1);
+    bool listed[111] = {};
+    for (int k = 1; k < world->ItemDefCount; ++k) {
+        const int n = world->ItemDefTable[k].NUMBER;
+        if (n >= 0 && n <= 110) listed[n] = true;
+    }
+    for (int n = 1; n <= 110; ++n) {
+        EXPECT_TRUE(listed[n]) << n;
+        char anm[64];
+        snprintf(anm, sizeof anm, "Animation\\Items\\Item_%03d.ANM", n);
+        Animation a;
+        ASSERT_EQ(a.Load("Animation\\Items\\", anm), 1) << n;
+        EXPECT_NE(a.FindSequence("Rotation"), 0) << n;
+        EXPECT_EQ(a.surfaces[0].cellsFilled, 2u) << n;
     }
 }
 

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "BulletPics.h"
 #include "CreaturePics.h"
+#include "ItemPics.h"
 #include "MenuArt.h"
 #include "MenuScreens.h"
 #include "PicWriter.h"
@@ -548,7 +550,9 @@ int main(int argc, char** argv) {
     Fonts();
     if (!DrawWorldPictures(gOut)) gOk = false;
     if (!DrawCreaturePictures(gOut)) gOk = false;
+    if (!DrawBulletPictures(gOut)) gOk = false;
     if (!DrawHudPictures(gOut, gFonts)) gOk = false;
+    if (!DrawItemPictures(gOut)) gOk = false;
     if (!samples.empty()) Samples(samples);
     if (!corpus.empty()) {
         std::error_code ec;
