@@ -41,6 +41,8 @@ struct Frame {
     uint16_t jumps = 0;
     bool award = false;
     BonusItem awardItem;
+    bool food = false;
+    BonusItem foodItem;
 };
 
 std::vector<Frame> Watch(const replay::Script& s) {
@@ -66,6 +68,9 @@ std::vector<Frame> Watch(const replay::Script& s) {
             if (b.item == 83) {
                 x.award = true;
                 x.awardItem = b;
+            } else if (b.item != 0 && b.effect == 0 && b.action == ACT_PI_STAND) {
+                x.food = true;
+                x.foodItem = b;
             }
         }
     });
@@ -146,6 +151,20 @@ TEST_F(BonusReplayTest, FiftyJumpsOnOneStageGiveTheAwardOnTheNext) {
     EXPECT_EQ(at.awardItem.x, 16 * 25);  // stage 2's item place
     EXPECT_EQ(at.awardItem.y, 19 * 25);
     EXPECT_EQ(at.awardItem.action, ACT_PI_STAND);
+
+    // The food came at 600 on the food place; the hero takes it long
+    // before it would vanish, and its score is his.
+    const Frame& food = seen[size_t(playStart) + 600];
+    ASSERT_TRUE(food.food);
+    EXPECT_EQ(food.foodItem.x, 16 * 25);
+    EXPECT_EQ(food.foodItem.y, 7 * 25);
+    int takenAt = 0;
+    for (int f = playStart + 600; f <= s.frames && !takenAt; ++f)
+        if (!seen[size_t(f)].food) takenAt = f;
+    ASSERT_GT(takenAt, 0) << "the food was never taken";
+    EXPECT_LT(seen[size_t(takenAt)].stageFrame, uint32_t(food.foodItem.vanishFrame));
+    EXPECT_GE(seen[size_t(takenAt)].score, seen[size_t(takenAt) - 1].score + food.foodItem.score);
+    EXPECT_TRUE(seen[size_t(s.frames)].award);  // the award still waits at its place
 }
 
 }  // namespace
