@@ -115,12 +115,12 @@ bool Parse(const std::string& text, Script& script, std::string& error) {
             script.events.push_back({v[0], Event::Warp, v[1], 0, 0, 0});
         } else if (c == "clear" && ints(1, 1)) {
             script.events.push_back({v[0], Event::Clear, 0, 0, 0, 0});
+        } else if (c == "overlay" && w.size() == 2 && w[1].find_first_of("/\\.") == std::string::npos) {
+            script.overlay = w[1];
         } else if (c == "item" && ints(1, 4)) {
             script.events.push_back({v[0], Event::Item, v[1], v[2], v[3], 0});
         } else if (c == "letter" && ints(1, 3)) {
             script.events.push_back({v[0], Event::Letter, v[1], v[2], 0, 0});
-        } else if (c == "overlay" && w.size() == 2 && w[1].find_first_of("/\\.") == std::string::npos) {
-            script.overlay = w[1];
         } else if (c == "expect" && w.size() == 3 && ParseInt(w[1], v[0])) {
             script.expects.push_back({v[0], w[2]});
         } else {
