@@ -15,7 +15,9 @@ constexpr uint32_t kKey = 0xFF00FF;
 constexpr int kSize = 32;
 constexpr int kLastItem = 110;
 
-// Drawn by the world's and the creatures' pictures already.
+// Drawn by the world's and the creatures' pictures already, or written by
+// hand in data/ (75, the teleport key, whose animation opens and closes a
+// teleport): a generated file of the same name would win over it.
 bool DrawnElsewhere(int n) {
     switch (n) {
         case 1:
@@ -33,6 +35,7 @@ bool DrawnElsewhere(int n) {
         case 49:
         case 53:
         case 67:
+        case 75:
         case 80:
             return true;
         default:
