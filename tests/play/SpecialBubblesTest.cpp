@@ -200,6 +200,20 @@ TEST_F(SpecialBubblesTest, ALetterAtFullChanceComesAtOnceAndTheNextWaitsOutTheGa
     EXPECT_EQ(stage->Bubbles[1].letter, 3);
 }
 
+TEST_F(SpecialBubblesTest, PoppingTheSixthLetterBubbleBringsTheLettersBonus) {
+    Put(1, KindHero2, 300, 524);
+    for (int letter = 0; letter < 6; ++letter) {
+        Bubbles::SpawnSpecial(P(), 4, letter);
+        Bubble& b = stage->Bubbles[letter];
+        ASSERT_EQ(b.special, 4);
+        EXPECT_EQ(session->LetterBonus, 0) << "before letter " << letter;
+        Game::PopBubble(P(), b, 2, 0);
+        EXPECT_EQ(session->Counters.letterCount[letter], 1);
+    }
+    EXPECT_EQ(session->LetterBonus, 2);
+    EXPECT_EQ(session->Heroes[0].letters[0], 0) << "hero 1 took none";
+}
+
 TEST_F(SpecialBubblesTest, PoppingAWaterBubbleStartsAStreamAwayFromTheHerosFacing) {
     Creature& hero = Put(0, KindHero1, 300, 524);
     hero.facing = kFacingRight;
