@@ -99,8 +99,6 @@ void UpdateFireHazards(Play p);
 void UpdateIceHazards(Play p);
 // A lightning bolt hits the creature: the boss is hurt, others leave as items.
 void LightningKill(Play p, Creature& c);
-// The hero takes a letter (0..5).
-void CollectLetter(Play p, HeroStats& stats, int letter);
 // While the letters' bonus runs, bursts of sparks over the level.
 void BonusFireworks(Play p);
 // Up to count particles of kind flying out from (x, y), slower by divisor.
