@@ -41,8 +41,8 @@ TEST_F(ActorReplayTest, ThreeTrapsTwoPopsADeathAndARespawn) {
     });
     EXPECT_EQ(mostHeld, 3);
     EXPECT_EQ(TheSession.Counters.monsterPops, 2);
-    // Frames apart: each pop starts the combo again.
-    EXPECT_EQ(TheSession.Heroes[0].score, 1000 + 1000);
+    // Frames apart: each pop starts the combo again; an empty bubble gives 10.
+    EXPECT_EQ(TheSession.Heroes[0].score, 1000 + 1000 + 10 * TheSession.Counters.emptyPops);
     EXPECT_EQ(TheSession.Counters.deaths1, 1);
     EXPECT_EQ(TheSession.Counters.respawns1, 1);
     EXPECT_EQ(backFromPain, 1);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <vector>
 
@@ -91,13 +93,14 @@ TEST_F(BonusReplayTest, AWarpItemTakesTheGameThreeFiveOrSevenStagesOn) {
         // Nothing of the pickup loop reached the new stage's records.
         EXPECT_EQ(seen[100].heroKind, KindFree);
         EXPECT_EQ(seen[100].heroPickupFrame, 0);
-        // Stage 2's start sequence passes on at its thirtieth frame; stage
-        // 3's would lead to the castle's last stage: the game is won there.
+        // Each stage's start sequence passes a queued warp on at its
+        // thirtieth frame: at 130, 160 and 190, while any are left.
         EXPECT_EQ(seen[129].stage, 2);
         EXPECT_EQ(seen[130].stage, 3);
         EXPECT_EQ(seen[130].warpsQueued, c.queued - 1);
-        EXPECT_EQ(seen[200].stage, 3);
-        EXPECT_EQ(seen[200].warpsQueued, c.queued - 2);
+        const int passed = std::min(c.queued, 3);
+        EXPECT_EQ(seen[200].stage, 2 + passed);
+        EXPECT_EQ(seen[200].warpsQueued, c.queued - passed);
     }
 }
 

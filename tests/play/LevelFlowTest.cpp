@@ -66,16 +66,16 @@ protected:
 };
 
 TEST_F(FlowTest, AWarpStartsTheNextStageAtOnceAndSkipsOnePerStart) {
-    // (the castle's last_stage is 4: its win comes there)
-    const auto stages = Stages("stage 5\nplayers 2 shared 1\nframes 80\nwarp 5 3\n");
-    EXPECT_EQ(stages[4], 5);
-    // 6 at once, then 7 and 8 at frame 30 of their start sequences.
-    EXPECT_EQ(Changes(stages), (std::vector<std::pair<int, int>>{{5, 6}, {34, 7}, {64, 8}}));
+    // (past the castle's last_stage, 23, whose win would come first)
+    const auto stages = Stages("stage 25\nplayers 2 shared 1\nframes 80\nwarp 5 3\n");
+    EXPECT_EQ(stages[4], 25);
+    // 26 at once, then 27 and 28 at frame 30 of their start sequences.
+    EXPECT_EQ(Changes(stages), (std::vector<std::pair<int, int>>{{5, 26}, {34, 27}, {64, 28}}));
     // The castle has no such stages: each still switches and finds its
     // vents, with the defaults of a missing level data file.
     EXPECT_TRUE(LogHasLine("File not found!"));
-    EXPECT_TRUE(LogHasLine("Level switched to (7,0)"));
-    EXPECT_TRUE(LogHasLine("Stage 8 starts with what its level data gave"));
+    EXPECT_TRUE(LogHasLine("Level switched to (7,2)"));
+    EXPECT_TRUE(LogHasLine("Stage 28 starts with what its level data gave"));
 }
 
 TEST_F(FlowTest, EachStageStartsItsStartAnimationFromTheFirstFrame) {
@@ -114,12 +114,12 @@ TEST_F(FlowTest, ASecretWarpGoesToTheNextSecretStageAndBackWithTheScores) {
     SecretIndex = 0;
     int stashedAt111 = -1, scoreAt111 = -1;
     int before[2] = {}, after[2] = {};
-    // The castle has no stage 111: no monsters, so it is cleared in its
-    // first frame of play (980) and left 1501 frames later.
+    // Stage 111's monsters go in its first frame of play after 980, so it
+    // is cleared there and left 1501 frames later.
     const int back = 980 + 1502;
     const auto stages = Stages(
         "stage 1\nplayers 2 shared 0\nframes 2500\nkey 70 0x39 down\nkey 72 0x39 up\nclear 80\n"
-        "key 980 0x39 down\nkey 982 0x39 up\n",
+        "key 980 0x39 down\nkey 982 0x39 up\nclear 981\n",
         [&](int f) {
             if (f == 75) {
                 TheSession.SecretWarp = 1;
@@ -146,14 +146,16 @@ TEST_F(FlowTest, ASecretWarpGoesToTheNextSecretStageAndBackWithTheScores) {
 
 TEST_F(FlowTest, ASecretWarpOnASecretStageStillLeadsBackToTheStageFirstLeft) {
     SecretIndex = 1;
-    // Fire every 20 frames starts each stage; a secret stage (no monsters)
-    // is cleared in its first frame of play and its deadline brought near.
+    // Fire every 20 frames starts each stage; a secret stage loses its
+    // monsters in its first frame of play and its deadline is brought near.
     std::string script = "stage 111\nplayers 1 shared 0\nframes 600\n";
     for (int f = 70; f < 600; f += 20)
         script += "key " + std::to_string(f) + " 0x39 down\nkey " + std::to_string(f + 2) + " 0x39 up\n";
     const auto stages = Stages(script, [](int f) {
         if (f == 2) TheSession.ReturnLevel = 7;
         if (TheStage.LevelStarting) return;
+        for (int i = kFirstMonsterSlot; i < kMaxCreatures; ++i)
+            if (TheStage.Creatures[i].kind) FreeCreature(TheStage, TheStage.Creatures[i]);
         if (TheSession.LevelNumber.Get() == 111) TheSession.SecretWarp = 1;
         if (TheStage.LevelEndFrame > TheStage.Frame + 5) TheStage.LevelEndFrame = TheStage.Frame + 5;
     });

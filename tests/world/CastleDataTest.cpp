@@ -51,7 +51,7 @@ TEST_F(CastleDataTest, TheEpisodeLoadsWithEveryConstantTheRulesNeed) {
     EXPECT_STREQ(world->CurrentEpisodeInfo.Path, "Levels\\Castle");
     EXPECT_STREQ(world->DefaultBackground, "Back000");
     const EngineConstants& c = world->Constants;
-    EXPECT_EQ(c.last_stage, 4);
+    EXPECT_EQ(c.last_stage, 23);
     EXPECT_NE(c.creatures[1].speedy, 0);
     EXPECT_NE(c.creatures[2].speedy, 0);
     EXPECT_GT(c.item_pickup_size, 0);
@@ -64,8 +64,9 @@ TEST_F(CastleDataTest, TheEpisodeLoadsWithEveryConstantTheRulesNeed) {
         EXPECT_GT(c.creatures[k].speedx, 0) << CreatureKindNames[k];
     }
     EXPECT_GT(c.bullets[7].r, 0);
-    // Both teleports of stage 3 are there.
-    EXPECT_EQ(world->TeleportTable[1].levelX, 2);
+    // Both gates of the teleport hall (stage 18, grid cell 7, 1) are there.
+    EXPECT_EQ(world->TeleportTable[1].levelX, 7);
+    EXPECT_EQ(world->TeleportTable[1].levelY, 1);
     EXPECT_EQ(world->TeleportTable[2].dest, 1);
     EXPECT_EQ(world->TeleportTable[3].used, 0);
 }

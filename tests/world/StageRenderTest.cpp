@@ -138,15 +138,15 @@ TEST_F(StageRenderTest, EveryShippedStageIsDrawnToAPictureFile) {
 }
 
 TEST_F(StageRenderTest, TheLiftsAndAnimatedElementsOfTheLaterStagesAreOnTop) {
-    // Stage 2: the pit lift stands at its first waypoint, (600, 525).
+    // Stage 2: the pit lift stands at its first waypoint, (550, 475).
     ASSERT_TRUE(Render(2));
     int lifted = 0;
-    for (int x = 562; x < 638; ++x) lifted += frame->Row(508)[x] != picture[508 * 800 + size_t(x)] ? 1 : 0;
+    for (int x = 512; x < 588; ++x) lifted += frame->Row(483)[x] != picture[483 * 800 + size_t(x)] ? 1 : 0;
     EXPECT_GT(lifted, 60) << "the lift's deck";
-    // Stage 3: the conveyor at 100, 250 is drawn every frame, not into the picture.
+    // Stage 3: the conveyor at 100, 300 is drawn every frame, not into the picture.
     ASSERT_TRUE(Render(3));
     int belt = 0;
-    for (int x = 100; x < 200; ++x) belt += frame->Row(262)[x] != picture[262 * 800 + size_t(x)] ? 1 : 0;
+    for (int x = 100; x < 200; ++x) belt += frame->Row(312)[x] != picture[312 * 800 + size_t(x)] ? 1 : 0;
     EXPECT_GT(belt, 50);
 }
 
