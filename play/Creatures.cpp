@@ -100,6 +100,8 @@ int LoadAnimations(const World& world, const Stage& stage) {
     }
     // A bullet picture two kinds share stays while either needs it.
     bool bulletNeeded[kBulletKinds] = {};
+    // The heroes' fire, ice and lightning stay for the whole game.
+    bulletNeeded[8] = bulletNeeded[9] = bulletNeeded[10] = true;
     for (int k = 1; k < kCreatureKinds; ++k) {
         const int weapon = world.Constants.creatures[k].weapon;
         if (needed[k] && weapon > 0 && weapon < kBulletKinds) bulletNeeded[weapon] = true;

@@ -9,6 +9,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Graphics/Bitmap.h"
 #include "Engine/Graphics/Blit.h"
+#include "Engine/Graphics/D3D.h"
 #include "Engine/Graphics/D3DEffects.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Lights.h"
@@ -109,9 +110,13 @@ void GameScreen::Draw(Play p, Surface* target) {
     World& world = p.world;
     Stage& stage = p.stage;
     if (background) target->BltFast(0, 0, background, nullptr, DDBLTFAST_NOCOLORKEY);
+    // The effects, the light map and every sprite pass share one scene.
+    D3DDevice* device = Graphics::pD3DDevice;
+    const bool scene = device && device->BeginScene();
     DrawD3DEffects();
     if (world.CurrentLevel) {
         world.CurrentLevel->DrawAnimatedElements(world, target);
+        world.CurrentLevel->DrawItems(world, target);
         world.CurrentLevel->DrawLifts(world, target);
     }
     Game::DrawBossHealth(p, bossBar, target);
@@ -125,7 +130,8 @@ void GameScreen::Draw(Play p, Surface* target) {
     Game::DrawParticles(target, particles, explode, stars);
     ScorePopups::Update(stage);
     ScorePopups::Draw(stage, target);
-    Hud::Draw(ThePlay(), target);
+    Hud::Draw(p, target);
+    if (scene) device->EndScene();
 }
 
 namespace Game {
@@ -138,6 +144,25 @@ void LoadAnimations() {
     PlayAnims.WaterStreamSprite = Blit::LoadSprite("WaterStream");
     if (!PlayAnims.Retort) PlayAnims.Retort = std::make_unique<Animation>();
     PlayAnims.Retort->Load("Animation\\Retorts\\", "Animation\\Retorts\\Animation.anm");
+    // The heroes' own attacks and the heroes themselves stay for the whole
+    // game; the monsters' pictures come with each stage.
+    static const char* const kHeroBullets[3] = {"Animation\\Bullets\\Bullet_Fire.anm",
+                                                "Animation\\Bullets\\Bullet_Ice.anm",
+                                                "Animation\\Bullets\\Bullet_Lightning.anm"};
+    for (int i = 0; i < 3; ++i) {
+        auto& anim = PlayAnims.Bullets[8 + i];
+        anim = std::make_unique<Animation>();
+        anim->Load("Animation\\Bullets\\", kHeroBullets[i]);
+    }
+    static const char* const kHeroDirs[2] = {"Animation\\Creatures\\Hero1\\",
+                                             "Animation\\Creatures\\Hero2\\"};
+    for (int i = 0; i < 2; ++i) {
+        auto& anim = PlayAnims.Creatures[KindHero1 + i];
+        char path[96];
+        std::snprintf(path, sizeof path, "%sAnimation.ANM", kHeroDirs[i]);
+        anim = std::make_unique<Animation>();
+        anim->Load(kHeroDirs[i], path);
+    }
     // Every item's picture by number; a number without a file stays empty.
     for (int i = 0; i < kItemAnimations; ++i) {
         char path[64];
@@ -145,6 +170,7 @@ void LoadAnimations() {
         auto anim = std::make_unique<Animation>();
         TheWorld.ItemAnimations[i] = anim->Load("Animation\\Items\\", path) ? std::move(anim) : nullptr;
     }
+    ItemDefs::Load(TheWorld);
 }
 
 void ReleaseAnimations() {
@@ -234,8 +260,9 @@ void DrawBonusItems(Play p) {
             Blit::DrawAnimFrame(anim, &b.anim, x, y, 0, 7, 1, 0);
         }
         if (b.effect != 0) {
+            // The spark rises from the item's own place, not the bobbed one.
             const int k = RandomDraw(RandomCursor) % 3;
-            if (Particle* s = AddParticle(x, y - 40, 4 + k, 0)) {
+            if (Particle* s = AddParticle(x, b.y - 40, 4 + k, 0)) {
                 s->vx = float(PortableRand() % 3 - 1);
                 s->vy = float(PortableRand() % 3 - 1);
                 s->x += float(RandomDraw(RandomCursor) % 10) + 20 * s->vx - 5;

@@ -1,9 +1,13 @@
 #include "play/PlayHooks.h"
 
+#include "Engine/Core/StringTable.h"
+#include "Engine/Graphics/LoadScreen.h"
 #include "Engine/Shell/Hooks.h"
 #include "play/Creatures.h"
+#include "play/ElementRules.h"
 #include "play/Game.h"
 #include "play/GameScreen.h"
+#include "play/Hud.h"
 #include "play/ScorePopups.h"
 #include "play/Session.h"
 #include "play/Stage.h"
@@ -21,15 +25,27 @@ void StartGameDirectlyStep() {
     Game::LoadEpisode(p, 0, 1);
 }
 
-// Switched away and back: the pictures of the game in progress are read
-// again (the world's own come back through its activation step).
+// Switched away, the pictures of the game in progress go; switched back,
+// they are read again under the loading screen (the world's own come back
+// through its activation step) and the level picture is drawn anew, so
+// the first frame back shows the level.
 void ActivateGameStep(int active) {
     Play p = ThePlay();
-    if (!p.session.GameStarted || !active) return;
-    Game::LoadAnimations();
+    if (!p.session.GameStarted) return;
+    if (!active) {
+        Hud::Release();
+        Game::ReleaseAnimations();
+        return;
+    }
+    BeginLoading(nullptr, Texts.GetText("Loading_Please_wait"));
+    Hud::Load();
     for (auto& a : PlayAnims.Creatures) a.reset();
     for (auto& a : PlayAnims.Bullets) a.reset();
+    Game::LoadAnimations();
     Creatures::LoadAnimations(p.world, p.stage);
+    if (p.world.CurrentLevel) ElementDefs::ReleaseUnused(p.world, *p.world.CurrentLevel);
+    TheGameScreen().Prerender(p);
+    EndLoading(nullptr);
 }
 
 void EndGameStep() { Game::EndGame(ThePlay(), 0); }
@@ -45,4 +61,5 @@ void RegisterPlayHooks() {
     Hooks.EndGame = EndGameStep;
     WorldPlay.AddScorePopup = AddScorePopupSlot;
     WorldPlay.ClearScorePopups = ClearScorePopupsSlot;
+    RegisterElementRules();
 }

@@ -44,6 +44,9 @@ struct Session {
     int StageLoads = 0;     // counts stage loads, so a rule sees the stage change under it
     int LetterBonus = 0;
     int PendingPrize = 0;
+    // The stage's two timed items as they will come: the award or stage
+    // item, then the food. They outlive a stage.
+    BonusItem ScheduledItems[2];
     int LetterCycle = 0;  // the letter whose chance the next combo pop raises
     uint32_t SnapshotReserved = 0;
     HeroStats Heroes[2];

@@ -77,6 +77,8 @@ struct Stage {
 
     PlacedElement* RespawnPoints[kMaxRespawnPoints] = {};
     int RespawnPointCount = 0;
+    // The respawn point a boss egg reached; its next behaviour step spawns.
+    PlacedElement* ArmedRespawnElement = nullptr;
 };
 
 extern Stage TheStage;

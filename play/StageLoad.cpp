@@ -47,13 +47,24 @@ bool EqualNoCase(const char* a, const char* b) {
     return *a == *b;
 }
 
+bool OnGrid(int column, int row) {
+    return column >= 0 && column < kLevelColumns && row >= 0 && row < kLevelRows;
+}
+
+// A place off the level's grid is refused whole: the place stays as it was.
 void ReadPlace(IniFile& ini, const char* key, TilePlace& place) {
     char value[256];
     if (!ini.GetString(nullptr, key, "", value, sizeof value)) return;
     const char* s = value;
-    int n = 0;
-    if (NextNumber(s, n)) place.column = int16_t(n);
-    if (NextNumber(s, n)) place.row = int16_t(n);
+    int column = place.column, row = place.row, n = 0;
+    if (NextNumber(s, n)) column = n;
+    if (NextNumber(s, n)) row = n;
+    if (!OnGrid(column, row)) {
+        LogPrintf("%s %d, %d lies off the level: %d, %d kept\n", key, column, row, place.column, place.row);
+        return;
+    }
+    place.column = int16_t(column);
+    place.row = int16_t(row);
 }
 
 }  // namespace
@@ -81,6 +92,12 @@ void ParseSpecialPlaces(Stage& stage, const char* value) {
     for (int i = 0; i < count * 2; ++i) {
         int v = 0;
         if (!NextNumber(s, v)) break;
+        const int limit = i % 2 == 0 ? kLevelColumns : kLevelRows;
+        if (v < 0 || v >= limit) {
+            LogPrintf("Special place %d: %d lies off the level, kept %d\n", i / 2 + 1, v,
+                      stage.SpecialPlaces[i / 2][i % 2]);
+            continue;
+        }
         stage.SpecialPlaces[i / 2][i % 2] = v;
     }
 }

@@ -139,7 +139,10 @@ void PickupLevelItems(Play p) {
             taken.score = c.pickupCombo;
             taken.x = int16_t(int(item.x));
             taken.y = int16_t(int(item.y + 20));
+            const int loads = p.session.StageLoads;
             Game::PickupItem(p, hero + 1, taken);
+            // A warp has freed this level: nothing of it is touched again.
+            if (p.session.StageLoads != loads) return;
             c.lastPickupFrame = frame;
             break;
         }
@@ -163,7 +166,9 @@ void UpdateBonusItems(Play p) {
                 } else {
                     c.pickupCombo = b.score;
                 }
+                const int loads = p.session.StageLoads;
                 Game::PickupItem(p, hero + 1, b);
+                if (p.session.StageLoads != loads) return;  // another stage now
                 c.lastPickupFrame = frame;
                 break;
             }
@@ -342,10 +347,15 @@ void CreatureStep(Play p, Creature& c) {
                 }
             }
             const float rel = (c.y - c.h * 0.5f) - bb.y;
-            if (std::fabs(bb.x - c.x) <= b * 0.5f && -(b * 0.5f) <= rel && rel < b)
+            if (std::fabs(bb.x - c.x) <= b * 0.5f && -(b * 0.5f) <= rel && rel < b) {
+                const int loads = p.session.StageLoads;
                 PopBubble(p, bb, c.kind, 0);
+                if (p.session.StageLoads != loads) return;  // the stage under c is gone
+            }
         }
+        const int loads = p.session.StageLoads;
         UpdateHero(p, c, (c.onLift == 1 || standing == 1) ? 1 : 0);
+        if (p.session.StageLoads != loads) return;
     }
 
     if (c.action == ACT_IN_DROP) --c.counter;

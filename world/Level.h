@@ -200,6 +200,8 @@ public:
     // The animated elements' current frames, keyed, onto surface.
     void DrawAnimatedElements(World& world, Surface* surface);
     void DrawLifts(World& world, Surface* surface);
+    // The visible items' current frames, centred and keyed, bobbing by FLY.
+    void DrawItems(World& world, Surface* surface);
     // One frame: the current level's item events and element behaviours,
     // then every level's item motion and expiry.
     void Update(World& world);

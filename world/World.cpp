@@ -3,10 +3,23 @@
 #include <cstdio>
 
 #include "Engine/Core/DataFile.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Shell/App.h"
 #include "Engine/Sound/Music.h"
 #include "world/WorldPath.h"
 
 World TheWorld;
+
+World::World() { TakeShellEpisodeIni(); }
+
+void World::TakeShellEpisodeIni() {
+    if (::EpisodeIniPath[0] == 0) {
+        LogPrintf("The editor's workspace names no episode: %s is used\n", kDefaultEpisodeIni);
+        snprintf(EpisodeIniPath, sizeof EpisodeIniPath, "%s", kDefaultEpisodeIni);
+        return;
+    }
+    snprintf(EpisodeIniPath, sizeof EpisodeIniPath, "%s", ::EpisodeIniPath);
+}
 
 int World::LoadEpisodeData(const char* path) {
     WorldReady = 0;

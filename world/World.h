@@ -23,12 +23,18 @@ constexpr int kGlobalSounds = 8;
 constexpr int kLevelPathSize = 256;
 
 struct World {
+    // A fresh world names the shell's episode file.
+    World();
+    // EpisodeIniPath := the shell's (the editor's last workspace); an empty
+    // one leaves the default.
+    void TakeShellEpisodeIni();
+
     // The episode being played.
     EpisodeInfo CurrentEpisodeInfo;
     char DefaultBackground[kEpisodeNameSize] = {};
     // The episode.ini used when LoadEpisodeData is given none; after every
     // read, the read episode's Path + "\episode.ini".
-    char EpisodeIniPath[kEpisodeIniPathSize] = "Levels\\Castle\\episode.ini";
+    char EpisodeIniPath[kEpisodeIniPathSize] = {};
     // The episode.ini actually read last (teleports come from this one).
     char LoadedEpisodeIni[kEpisodeIniPathSize] = {};
     int WorldReady = 0;

@@ -12,7 +12,9 @@ void ClearElementDefsStep() { ElementDefs::Clear(TheWorld); }
 void FreeLevelsStep() { TheWorld.FreeLevels(); }
 void ReleaseLiftsStep() { Lifts::Release(TheWorld); }
 
+// The engine's start, right after the editor's workspace was read.
 void ClearCurrentLevelStep() {
+    TheWorld.TakeShellEpisodeIni();
     TheWorld.CurrentLevel = nullptr;
     TheWorld.CurrentLevelX = 0;
     TheWorld.CurrentLevelY = 0;

@@ -41,7 +41,8 @@ int32_t QuitRequested = 0;
 int32_t AppActive = 0;
 int32_t EngineReady = 0;
 uint32_t LastFrameTime = 0;
-char EpisodeIniPath[kEpisodeIniPathSize] = "Levels\\Castle\\episode.ini";
+char EpisodeIniPath[kEpisodeIniPathSize] =
+    "Levels\\Castle\\episode.ini";  // kDefaultEpisodeIni until the workspace names another
 
 ShellHooks Hooks;
 

@@ -13,7 +13,10 @@ extern int32_t AppActive;       // frame steps run only while non-zero
 extern int32_t EngineReady;     // 1 from a successful EngineInit until EngineRelease
 extern uint32_t LastFrameTime;  // platform ms of the last frame step that ran
 // The episode description used when a game starts without a path.
+// The editor's last workspace replaces it at engine start; the world takes
+// it from here.
 constexpr int kEpisodeIniPathSize = 256;
+constexpr char kDefaultEpisodeIni[] = "Levels\\Castle\\episode.ini";
 extern char EpisodeIniPath[kEpisodeIniPathSize];
 
 void RequestQuit();

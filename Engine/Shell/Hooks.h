@@ -5,8 +5,9 @@
 // skipped.
 
 struct ShellHooks {
-    // Engine start, in its order: after the editor workspace, no level is
-    // current and the grid stands at (0, 0).
+    // Engine start, in its order: after the editor workspace, the world
+    // takes its episode file (EpisodeIniPath), no level is current and the
+    // grid stands at (0, 0).
     void (*ClearCurrentLevel)() = nullptr;
     // After the effects: the item definitions (its result is not tested).
     int (*LoadItemDefs)() = nullptr;

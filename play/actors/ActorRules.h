@@ -15,6 +15,21 @@ struct CreatureKindRules {
     void (*Think)(Play p, Creature& c, int supported) = nullptr;
     // The animation of the walking state and its events (drawing pass).
     void (*DrawWalk)(Play p, Creature& c, Animation& anim) = nullptr;
+
+    // A monster's own ways inside its family's step.
+    // Walkers: starts the kind's attack on the hero ahead within reach;
+    // null: the kind does not attack.
+    void (*StartAttack)(Play p, Creature& c) = nullptr;
+    // Walkers: a frame of an attack in progress; null leaves its end to the
+    // attack animation.
+    void (*HoldAttack)(Play p, Creature& c) = nullptr;
+    // Walkers, per mille each frame of walking on the ground: a jump up at a
+    // hero higher up; hiding under itself (whatever it does on the ground).
+    int jumpAtHeroChance = 10;
+    int blockChance = 0;
+    // Flyers: readies an egg whenever it may fire and the stage has respawn
+    // points for the eggs to arm.
+    bool armsRespawnPoints = false;
 };
 
 // Index = CreatureKind; filled on first use.
@@ -29,7 +44,8 @@ void FillDrawRules(CreatureKindRules* table);
 constexpr int kPopChainEntries = 8;
 extern const int PopKinds[kPopChainEntries];
 extern const int PopScores[kPopChainEntries];
-// The particle kind the boss's burst shows (red).
+// The particle kind the boss's burst shows: the warm (amber) spark, the
+// reddest of the kinds that fall as a burst does.
 constexpr int kBossBurstKind = 4;
 
 namespace HeroLives {

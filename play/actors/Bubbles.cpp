@@ -102,10 +102,8 @@ void FloatStep(Play p, Bubble& b) {
             return;
         }
     } else if (b.timer != 0) {
-        if (--b.timer == 0) {
-            PopAlone(p, b);
-            return;
-        }
+        // The bubble popping by itself still drifts in this frame.
+        if (--b.timer == 0) PopAlone(p, b);
     }
     const int column = int(b.x * 0.04f), row = int(b.y * 0.04f);
     if (column >= 0 && column < kLevelColumns && row >= 0 && row < kLevelRows && p.world.CurrentLevel) {

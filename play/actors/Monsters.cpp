@@ -1,175 +1,32 @@
-// The monsters' decision steps by family: walkers turn at walls and gaps,
-// jump toward heroes and attack by kind; the dripper drifts and drips on
-// heroes below; the hopper hops and wraps; the flyers bounce.
+// What every monster shares: the timed states counted down before its
+// family decides, the walking step with its random turns, finding a hero
+// and looking for a platform to jump up to. The families (walkers, the
+// dripper, the hopper, the flyers) are in files of their own.
 
 #include <cmath>
 #include <cstdlib>
 
 #include "Engine/Core/Random.h"
-#include "Engine/Graphics/Particles.h"
 #include "play/Creatures.h"
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/actors/ActorRules.h"
+#include "play/actors/MonsterFamilies.h"
 #include "world/World.h"
 
-namespace {
+namespace monsters {
 
 const CreatureParams& Params(Play p, const Creature& c) { return p.world.Constants.creatures[c.kind]; }
 
-void Turn(Creature& c) { c.facing = (c.facing & kFacingRight) ? 0 : kFacingRight; }
+void Turn(Creature& c) { c.facing = c.facing == 0 ? kFacingRight : 0; }
 
 bool EveryMinute(Play p) { return p.stage.Frame % 60 == 0; }
-
-// A hero higher up than the creature (hero 2 only in two-player games).
-Creature* HeroAbove(Play p, const Creature& c) { return Game::FindHero(p, c, 64); }
 
 void Jump(Play p, Creature& c, uint8_t action) {
     c.action = action;
     c.vy = -Params(p, c).speedy;
 }
 
-void MetlaDust(Play p, Creature& c) {
-    const CreatureParams& k = Params(p, c);
-    const bool right = c.facing & kFacingRight;
-    for (int i = 0; i < 6; ++i) {
-        const int d = RandomBelow2(104);
-        const float t = std::tan(float(d) * 0.01f);
-        const int b = RandomBelow2(10);
-        const float x = c.x + (right ? float(b) - k.bul_ofsx : k.bul_ofsx - float(b));
-        const float y = c.y + k.bul_ofsy - t * float(b);
-        Particle* q = AddParticle(int(x), int(y), 9, 0);
-        if (!q) continue;
-        q->vx = right ? float(2 + RandomBelow(3)) : float(-2 - RandomBelow(3));
-        q->vy = -std::fabs(q->vx) * t;
-    }
-}
-
-void PsosSuction(Play p, Creature& c) {
-    const CreatureParams& k = Params(p, c);
-    const bool right = c.facing & kFacingRight;
-    const int a = int(k.atk_dist), reach = int(float(a) * 0.8f);
-    for (int i = 0; i < 5; ++i) {
-        const float t = std::tan(float(RandomBelow2(78)) * 0.01f);
-        const float b = float(RandomBelow2(reach)) + float(a) * 0.2f;
-        const float x = c.x + (right ? b - k.bul_ofsx : k.bul_ofsx - b);
-        const float y = c.y + k.bul_ofsy + t * b;
-        Particle* q = AddParticle(int(x), int(y), 7, 0);
-        if (!q) continue;
-        q->vx = right ? -4.0f : 4.0f;
-        q->vy = -std::fabs(q->vx) * t;
-    }
-}
-
-void StartAttack(Play p, Creature& c, Creature& hero) {
-    const CreatureParams& k = Params(p, c);
-    if (std::fabs(hero.x - c.x) >= k.atk_dist || c.cooldown != 0) return;
-    switch (c.kind) {
-        case KindMetla:
-            c.cooldown = int(k.fire);
-            c.action = ACT_ATTACK;
-            c.counter = 80;
-            c.shotDone = 0;
-            break;
-        case KindTapki:
-            c.cooldown = int(k.fire);
-            c.action = ACT_ATTACK;
-            break;
-        case KindUtug:
-            if (c.invulnerable) break;
-            c.cooldown = int(k.fire);
-            c.action = ACT_ATTACK;
-            c.shotDone = 0;
-            break;
-        case KindPsos:
-            if (c.invulnerable) break;
-            c.cooldown = int(k.fire);
-            c.attackMode = PortableRand() % 2;
-            c.action = ACT_ATTACK;
-            break;
-        default:
-            break;
-    }
-}
-
-void WalkerThink(Play p, Creature& c, int onGround) {
-    const CreatureParams& k = Params(p, c);
-    const uint8_t facing = c.facing & kFacingRight;
-    if (c.action == ACT_BLOCK) {
-        if (EveryMinute(p)) --c.counter;
-        return;
-    }
-    if (c.kind == KindVedro && onGround && RandomBelow2(1000) < 1) {
-        c.action = ACT_BLOCK;
-        c.counter = 5;
-        return;
-    }
-    if (c.action == ACT_WALK && onGround) {
-        const bool gap = Creatures::IsFree(p.world, c, facing | 0x80, 0);
-        const bool blocked = !Creatures::IsFree(p.world, c, facing, 0);
-        if (gap) {
-            Creature* hero = Game::FindHero(p, c, facing);
-            if (hero && k.can_jump) {
-                Jump(p, c, ACT_JUMPFRONT);
-            } else if (!hero && k.can_jump) {
-                Game::WalkStep(p, c);
-            } else {
-                Turn(c);
-                Game::WalkStep(p, c);
-            }
-            return;
-        }
-        if (blocked) {
-            if (HeroAbove(p, c) && k.can_jump)
-                Jump(p, c, Game::PlatformAbove(p, c) ? ACT_JUMPUP : ACT_JUMPFRONT);
-            else
-                Turn(c);
-            return;
-        }
-        Game::WalkStep(p, c);
-        if (Creature* hero = Game::FindHero(p, c, c.facing & kFacingRight)) StartAttack(p, c, *hero);
-        const int chance = c.kind == KindTapki ? 50 : c.kind == KindMetla ? 150 : 10;
-        if (RandomBelow2(1000) < chance && HeroAbove(p, c) && k.can_jump && Game::PlatformAbove(p, c))
-            Jump(p, c, ACT_JUMPUP);
-        if (RandomBelow2(1000) < 7 && k.can_jump) Jump(p, c, ACT_JUMPFRONT);
-        return;
-    }
-    if (c.action == ACT_ATTACK && c.kind == KindMetla) {
-        Creature* hero = Game::FindHero(p, c, facing);
-        if (hero && std::fabs(hero->x - c.x) < float(int(k.atk_dist)) && c.counter != 0 &&
-            c.invulnerable == 0) {
-            --c.counter;
-            MetlaDust(p, c);
-        } else {
-            c.action = ACT_WALK;
-        }
-        return;
-    }
-    if (c.action == ACT_ATTACK && c.kind == KindPsos) {
-        Creature* hero = Game::FindHero(p, c, facing);
-        if (hero && std::fabs(hero->x - c.x) < float(int(k.atk_dist)) && hero->action != ACT_PAIN &&
-            c.invulnerable == 0) {
-            if (c.attackMode == 1) {
-                if (hero->x < c.x && !facing) hero->vx += 0.32f;
-                if (hero->x > c.x && facing) hero->vx -= 0.32f;
-                PsosSuction(p, c);
-            } else {
-                c.shotDone = 0;
-            }
-        } else {
-            c.action = ACT_WALK;
-        }
-        return;
-    }
-    if (c.action == ACT_JUMPFRONT) {
-        if (Creatures::IsFree(p.world, c, facing, 0))
-            Game::WalkStep(p, c);
-        else if (onGround)
-            Turn(c);
-    }
-}
-
-// Bounces off what lies above or below and to the side (dripper, flyers).
 void Bounce(Play p, Creature& c) {
     if (Creatures::IsFree(p.world, c, c.facing & kFacingRight, 0)) {
         if (!Creatures::IsFree(p.world, c, c.facing, 1)) c.facing ^= kMovingUp | kMovingDown;
@@ -195,94 +52,36 @@ void VerticalStep(Play p, Creature& c) {
         c.y += s;
 }
 
-void DripperThink(Play p, Creature& c, int) {
-    const CreatureParams& k = Params(p, c);
-    PickVertical(c);
-    for (int i = 0; i < 2; ++i) {
-        if (i == 1 && !p.session.TwoPlayers) break;
-        Creature& hero = p.stage.Creatures[i];
-        if (hero.kind == KindFree || !(c.y < hero.y)) continue;
-        if (c.cooldown == 0 && c.invulnerable == 0 && std::fabs(c.x - hero.x) < 50 &&
-            std::fabs(c.y - hero.y) < k.atk_dist) {
-            c.cooldown = int(k.fire);
-            c.action = ACT_ATTACK;
-            c.shotDone = 0;
-        }
-        break;
-    }
-    Bounce(p, c);
-    KeepInside(c, 544 - c.h);
-    if (c.action == ACT_ATTACK) return;
-    Game::WalkStep(p, c);
-    VerticalStep(p, c);
-}
-
-void HopperThink(Play p, Creature& c, int onGround) {
-    const CreatureParams& k = Params(p, c);
-    const uint8_t facing = c.facing & kFacingRight;
-    if (!Creatures::IsFree(p.world, c, facing, 0) && Creatures::IsFree(p.world, c, facing ^ 1, 0)) Turn(c);
-    if (c.action == ACT_WALK && onGround) Jump(p, c, ACT_JUMPFRONT);
-    Game::WalkStep(p, c);
-    if (c.y > 544)
-        c.y = 1;
-    else if (c.y <= 0)
-        c.y = 543;
-    Creature* hero = Game::FindHero(p, c, c.facing & kFacingRight);
-    if (hero && c.cooldown == 0 && std::fabs(c.y - hero->y) < k.atk_dist && c.invulnerable == 0) {
-        c.cooldown = int(k.fire);
-        c.action = ACT_ATTACK;
-        c.shotDone = 0;
-    }
-}
-
-void FlyerThink(Play p, Creature& c, int) {
-    PickVertical(c);
-    if (c.kind == KindBoss && c.cooldown == 0 && p.stage.RespawnPointCount > 0) {
-        c.cooldown = int(Params(p, c).fire);
-        c.shotDone = 0;
-    }
-    Bounce(p, c);
-    Game::WalkStep(p, c);
-    KeepInside(c, 544);
-    VerticalStep(p, c);
-}
-
-using ThinkFn = void (*)(Play, Creature&, int);
-
-// The timed states every monster shares, then its family's step.
-template <ThinkFn family>
-void MonsterThink(Play p, Creature& c, int onGround) {
-    if (p.stage.Frame < 120) return;
+bool SharedStates(Play p, Creature& c) {
+    // A stage's first two seconds: everyone gets to see where they are.
+    if (p.stage.Frame < 120) return false;
     if (c.invulnerable) --c.invulnerable;
     switch (c.action) {
         case ACT_BURN:
         case ACT_RETORT:
-            return;
+            return false;
         case ACT_FREEZE:
             if (EveryMinute(p)) --c.counter;
-            return;
+            return false;
         case ACT_STOP:
             if (c.counter != 0) {
                 if (EveryMinute(p)) --c.counter;
-                return;
+                return false;
             }
             c.action = ACT_WALK;
-            break;
+            return true;
         default:
-            break;
+            return true;
     }
-    family(p, c, onGround);
 }
 
-}  // namespace
+}  // namespace monsters
 
 void FillMonsterRules(CreatureKindRules* table) {
-    for (int k : {KindVedro, KindTapki, KindUtug, KindPsos, KindMetla})
-        table[k].Think = MonsterThink<WalkerThink>;
-    table[KindKran].Think = MonsterThink<DripperThink>;
-    table[KindVentilator].Think = MonsterThink<HopperThink>;
-    table[KindUfo].Think = MonsterThink<FlyerThink>;
-    table[KindBoss].Think = MonsterThink<FlyerThink>;
+    monsters::FillWalkerRules(table);
+    monsters::FillDripperRules(table);
+    monsters::FillHopperRules(table);
+    monsters::FillFlyerRules(table);
 }
 
 namespace Game {
@@ -291,6 +90,7 @@ void WalkStep(Play p, Creature& c) {
     const EngineConstants& k = p.world.Constants;
     const float speedx = k.creatures[c.kind].speedx;
     const float speed = c.angry ? speedx * 1.5f : speedx;
+    // The limit is the calm speed; an angry monster is then set faster.
     if (!(c.facing & kFacingRight)) {
         c.vx -= k.hero_acc;
         if (c.vx < -speedx) c.vx = -speed;
@@ -304,7 +104,7 @@ void WalkStep(Play p, Creature& c) {
     c.vx *= k.hero_deacc;
     const int r = RandomDraw(RandomCursor);
     if (std::abs(c.walked) > r % 400 + 800) {
-        Turn(c);
+        monsters::Turn(c);
         c.walked = 0;
     }
 }

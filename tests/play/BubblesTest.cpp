@@ -196,9 +196,12 @@ TEST_F(BubblesTest, AnEmptyBubblePopsByItselfAfterItsTime) {
     b.timer = 2;
     Game::UpdateBubbles(P());
     EXPECT_EQ(b.action, ACT_BUBBLE_FLY_UP);
+    const float before = b.y;
     Game::UpdateBubbles(P());
     EXPECT_EQ(b.action, ACT_BUBBLE_POP_ALONE);
     EXPECT_EQ(Score(1), 0);
+    // The wind (up, everywhere here) still carries it in the frame it pops.
+    EXPECT_FLOAT_EQ(b.y, before - 0.5f);
 }
 
 }  // namespace

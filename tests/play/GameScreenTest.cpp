@@ -7,10 +7,16 @@
 
 #include "Engine/Core/DataFile.h"
 #include "Engine/Graphics/Blit.h"
+#include "Engine/Graphics/D3D.h"
 #include "Engine/Graphics/Graphics.h"
+#include "Engine/Graphics/LevelFrame.h"
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Graphics/Surface.h"
+#include "Engine/Shell/Hooks.h"
+#include "play/Creatures.h"
 #include "play/GameScreen.h"
+#include "play/PlayHooks.h"
+#include "play/Session.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -109,6 +115,107 @@ TEST_F(GameScreenTest, BonusItemsBobWithPeriodsOfTwiceFiftyPlusTheirSlot) {
     world->ItemAnimations[5].reset();
 }
 
+// A one-cell animation of 2 x 2 pixels in colour, its one sequence "Rotation".
+std::unique_ptr<Animation> TwoPixelPicture(uint16_t colour) {
+    auto anim = std::make_unique<Animation>();
+    AnimSurface& cell = anim->surfaces[0];
+    Graphics::CreateSurface(2, 2, &cell.surface, DDSCAPS_OFFSCREENPLAIN);
+    cell.surface->ColorFill(nullptr, colour);
+    cell.surface->SetColorKey(0xF81F);
+    cell.columns = cell.rows = 1;
+    cell.cellWidth = cell.cellHeight = 2;
+    anim->surfaceCount = 1;
+    anim->sequences[1].frameCount = 1;
+    std::strcpy(anim->sequences[1].name, "Rotation");
+    anim->sequenceCount = 2;
+    return anim;
+}
+
+TEST_F(GameScreenTest, PlacedItemsAreDrawnCentredAndRaisedByTheirBobbing) {
+    world->ItemAnimations[5] = TwoPixelPicture(0x07E0);
+    world->ItemDefCount = 2;
+    ItemDef& def = world->ItemDefTable[1];
+    def.kind = 1;
+    def.NUMBER = 5;
+    struct Case {
+        int fly, frame, visible;
+        int top;  // the first row drawn at x 300; -1 none
+    } cases[] = {
+        {0, 0, 1, 299},   // centred on (300, 300)
+        {2, 0, 1, 289},   // period 20: 20 / 2 pixels up at the start
+        {2, 20, 1, 299},  // down again after one period
+        {2, 25, 1, 297},  // rising: 5 / 2 pixels up
+        {0, 0, 0, -1},    // hidden
+    };
+    for (const Case& k : cases) {
+        def.FLY = k.fly;
+        ItemInstance& it = level->items[0];
+        it = ItemInstance{};
+        it.kind = 1;
+        it.visible = k.visible;
+        it.x = 300.7f;
+        it.y = 300.2f;
+        it.StepAnimation(*world);
+        LevelFrame = k.frame;
+        target->ColorFill(nullptr, 0);
+        level->DrawItems(*world, target);
+        int top = -1;
+        for (int y = 0; y < 600 && top < 0; ++y)
+            if (At(300, y) == 0x07E0) top = y;
+        EXPECT_EQ(top, k.top) << k.fly << " " << k.frame;
+        if (top >= 0) {
+            EXPECT_EQ(At(299, top + 1), 0x07E0) << "two pixels wide, from x 299";
+        }
+    }
+    LevelFrame = 0;
+    world->ItemAnimations[5].reset();
+}
+
+TEST_F(GameScreenTest, TheLevelPictureIsBuiltInTheFirstTwoFramesAndWhenAsked) {
+    GameScreen screen;
+    screen.InitSurface();
+    TheWorld.CurrentLevel = level.get();
+    struct Case {
+        int frameCount, redraw, built;
+    } cases[] = {{0, 0, 1}, {1, 0, 1}, {2, 0, 0}, {7, 0, 0}, {7, 1, 1}};
+    for (const Case& k : cases) {
+        screen.FrameCount = k.frameCount;
+        TheWorld.RedrawLevel = k.redraw;
+        const int before = screen.prerenders;
+        screen.Update();
+        EXPECT_EQ(screen.prerenders - before, k.built) << k.frameCount << " " << k.redraw;
+        EXPECT_EQ(TheWorld.RedrawLevel, 0);
+    }
+    EXPECT_FALSE(Graphics::pD3DDevice->InScene()) << "the frame's scene is closed";
+    TheWorld.CurrentLevel = nullptr;
+    screen.Release();
+}
+
+// The spark of an item with an effect starts 40 pixels above the item's
+// own place, whatever its bobbing: at frame 100 slot 0 is drawn 10 higher.
+TEST_F(GameScreenTest, AnEffectItemsSparkRisesFromItsOwnPlace) {
+    for (uint32_t frame : {100u, 125u, 150u}) {
+        ClearParticles();
+        *stage = Stage{};
+        BonusItem& b = stage->BonusItems[0];
+        b.item = 5;
+        b.effect = 1;
+        b.x = 300;
+        b.y = 300;
+        stage->Frame = frame;
+        Game::DrawBonusItems(P());
+        const Particle* spark = nullptr;
+        for (const Particle& q : Particles)
+            if (q.type >= 4 && q.type <= 6) spark = &q;
+        ASSERT_NE(spark, nullptr) << frame;
+        // What is left of the spread once the speed's share is taken off.
+        const float restX = spark->x - 20 * spark->vx + 5 - 300;
+        const float restY = spark->y - 20 * spark->vy + 5 - (300 - 40);
+        EXPECT_TRUE(restX >= 0 && restX <= 9) << frame << " " << restX;
+        EXPECT_TRUE(restY >= 0 && restY <= 9) << frame << " " << restY;
+    }
+}
+
 TEST_F(GameScreenTest, TheBossBarIsEmptyAtZeroAndAbsentWithoutABoss) {
     ProgressBar bar;
     world->Constants.creatures[KindBoss].hit = 0;  // would divide by zero
@@ -138,6 +245,59 @@ TEST_F(GameScreenTest, LoadingTheSharedPicturesAgainReusesTheSpriteSlots) {
     EXPECT_EQ(PlayAnims.FireSprite, 1);
     Game::ReleaseAnimations();
     EXPECT_EQ(NextSpriteSlot, 1);
+    DataSources.Clear();
+}
+
+// The heroes and their own fire, ice and lightning come with the game and
+// stay when a stage loads only its monsters' pictures.
+TEST_F(GameScreenTest, TheHeroesAndTheirAttacksStayAcrossStageLoads) {
+    namespace fs = std::filesystem;
+    const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
+    if (!fs::exists(pack)) GTEST_SKIP() << "no pack built";
+    ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+    Game::LoadAnimations();
+    auto empty = std::make_unique<Stage>();  // no monsters listed
+    Creatures::LoadAnimations(*world, *empty);
+    for (int kind : {KindHero1, KindHero2}) {
+        ASSERT_TRUE(PlayAnims.Creatures[kind]) << kind;
+        EXPECT_GT(PlayAnims.Creatures[kind]->surfaceCount, 0) << kind;
+    }
+    for (int kind : {8, 9, 10}) EXPECT_TRUE(PlayAnims.Bullets[kind]) << kind;
+    Game::ReleaseAnimations();
+    for (int kind : {8, 9, 10}) EXPECT_FALSE(PlayAnims.Bullets[kind]) << kind;
+    DataSources.Clear();
+}
+
+// Switched away, a game in progress lets its pictures go; switched back, it
+// reads them again and draws the level picture before the next frame.
+TEST_F(GameScreenTest, SwitchingAwayAndBackReloadsThePicturesAndRedrawsTheLevel) {
+    namespace fs = std::filesystem;
+    const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
+    if (!fs::exists(pack)) GTEST_SKIP() << "no pack built";
+    ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+    const ShellHooks saved = Hooks;
+    RegisterPlayHooks();
+    GameScreen& screen = TheGameScreen();
+    screen.InitSurface();
+    TheWorld.CurrentLevel = level.get();
+    TheSession.GameStarted = 1;
+    Game::LoadAnimations();
+
+    Hooks.ActivateGame(0);
+    EXPECT_FALSE(PlayAnims.Retort);
+    EXPECT_FALSE(PlayAnims.Creatures[KindHero1]);
+    const int before = screen.prerenders;
+    Hooks.ActivateGame(1);
+    EXPECT_TRUE(PlayAnims.Retort);
+    EXPECT_TRUE(PlayAnims.Creatures[KindHero1]);
+    EXPECT_TRUE(PlayAnims.Bullets[8]);
+    EXPECT_EQ(screen.prerenders, before + 1);
+
+    TheSession.GameStarted = 0;
+    Game::ReleaseAnimations();
+    screen.Release();
+    TheWorld.CurrentLevel = nullptr;
+    Hooks = saved;
     DataSources.Clear();
 }
 

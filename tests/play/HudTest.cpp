@@ -45,6 +45,7 @@ protected:
         int n = 0;
         for (int yy = y - r; yy <= y + r; ++yy)
             for (int xx = x - r; xx <= x + r; ++xx) {
+                if (yy < 0 || yy >= target->Height() || xx < 0 || xx >= target->Width()) continue;
                 const int c = Graphics::PixelToRGB[target->Row(yy)[xx]];
                 const int red = (c >> 16) & 255, green = (c >> 8) & 255, blue = c & 255;
                 if (red > 150 && green < 90 && blue < 110) ++n;
@@ -134,22 +135,22 @@ TEST_F(HudTest, HeartsForSpareLives) {
     EXPECT_EQ(Hud::MirrorX(100), 700);
 }
 
-// The heart anchors of the generated panel: "heart0" at x 98, row 24.
+// The heart anchors of the generated panel: "heart0" at x 90, row 51.
 TEST_F(HudTest, HeroTwoHeartsStandAtTheMirroredAnchors) {
     session->TwoPlayers = 1;
     session->Heroes[0].lives = 4;
     session->Heroes[1].lives = 1;
     Hud::Draw(P(), target);
-    EXPECT_GT(RedPixels(98, 507 + 24, 8), 20);
-    EXPECT_EQ(RedPixels(800 - 98, 507 + 24, 8), 0);
+    EXPECT_GT(RedPixels(90, 507 + 51, 8), 20);
+    EXPECT_EQ(RedPixels(800 - 90, 507 + 51, 8), 0);
 
     session->Heroes[0].lives = 1;
     session->Heroes[1].lives = 4;
     target->ColorFill(nullptr, 0);
     Hud::Draw(P(), target);
-    EXPECT_EQ(RedPixels(98, 507 + 24, 8), 0);
-    EXPECT_GT(RedPixels(800 - 98, 507 + 24, 8), 20);
-    EXPECT_GT(RedPixels(800 - 146, 507 + 24, 8), 20);  // "heart2" at L = 4
+    EXPECT_EQ(RedPixels(90, 507 + 51, 8), 0);
+    EXPECT_GT(RedPixels(800 - 90, 507 + 51, 8), 20);
+    EXPECT_GT(RedPixels(800 - 138, 507 + 51, 8), 20);  // "heart2" at L = 4
 }
 
 TEST_F(HudTest, OnlyATwoPlayerGameLetsAFaceSpeak) {
@@ -184,7 +185,7 @@ TEST_F(HudTest, ASecretStageBlinksTheWordBonus) {
         LevelFrame = frame;
         target->ColorFill(nullptr, 0);
         Hud::Draw(P(), target);
-        return RedPixels(400, 507 + 50 + 5, 25);
+        return RedPixels(400, 507 + 65 + 12, 12);  // the word from 5 rows under the anchor
     };
     EXPECT_GT(reds(60), 10);
     EXPECT_EQ(reds(30), 0);
@@ -203,8 +204,8 @@ TEST_F(HudTest, EveryIconStandsAtItsAnchorInBothHalves) {
     const char* const anchors[] = {"boots",    "book_0",   "book_1",   "book_2",   "ring_0",
                                    "ring_1",   "ring_2",   "flower",   "letter_0", "letter_1",
                                    "letter_2", "letter_3", "letter_4", "letter_5"};
-    const int at[][2] = {{214, 28}, {244, 28}, {268, 28}, {292, 28}, {244, 66}, {268, 66}, {292, 66},
-                         {214, 66}, {326, 28}, {350, 28}, {374, 28}, {326, 66}, {350, 66}, {374, 66}};
+    const int at[][2] = {{200, 51}, {228, 51}, {252, 51}, {276, 51}, {228, 79}, {252, 79}, {276, 79},
+                         {200, 79}, {306, 51}, {330, 51}, {354, 51}, {306, 79}, {330, 79}, {354, 79}};
     std::vector<uint64_t> empty;
     for (const auto& a : at) {
         empty.push_back(Area(a[0] - 6, 507 + a[1] - 6, 12, 12));
@@ -233,6 +234,38 @@ TEST_F(HudTest, EveryIconStandsAtItsAnchorInBothHalves) {
         EXPECT_NE(Area(at[i][0] - 6, 507 + at[i][1] - 6, 12, 12), empty[2 * i]);
         EXPECT_NE(Area(800 - at[i][0] - 6, 507 + at[i][1] - 6, 12, 12), empty[2 * i + 1]);
     }
+}
+
+// The play field ends at row 543: whatever the panel shows, with every
+// icon on in both halves, the field's bottom rows stay as the level drew
+// them, and the panel fills the screen below.
+TEST_F(HudTest, ThePlayFieldShowsThroughAboveThePanelStrip) {
+    const uint16_t field = 0x07E0;
+    session->TwoPlayers = 1;
+    for (HeroStats& h : session->Heroes) {
+        h.lives = 5;
+        h.score = 123456789;
+        PowerUps& u = h.powerUps;
+        u.fastRun = u.longShot = u.fastShot = u.rapidFire = u.ringShot = u.ringJump = u.ringRun = 1;
+        u.fireAttack = 1;
+        h.fireTimer = 5000;
+        for (uint8_t& l : h.letters) l = 1;
+    }
+    Put(0, KindHero1, 100, 100).action = ACT_PAIN;
+    for (int frame = 0; frame < 40; ++frame) {
+        target->ColorFill(nullptr, field);
+        LevelFrame = frame;
+        Hud::Draw(P(), target);
+        int covered = 0;
+        for (int y = 0; y < 544; ++y)
+            for (int x = 0; x < 800; ++x) covered += target->Row(y)[x] != field;
+        ASSERT_EQ(covered, 0) << "frame " << frame;
+        int panel = 0;
+        for (int y = 544; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) panel += target->Row(y)[x] != field;
+        EXPECT_GT(panel, 56 * 800 * 9 / 10) << "frame " << frame;
+    }
+    LevelFrame = 0;
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #pragma once
 // The play state a whole-engine test starts from, as at program start: the
-// process lists, input, the pause edges, the session and stage records and
-// the counters that live beside them.
+// screen stack, the process lists, input, the pause edges, the session and
+// stage records and the counters that live beside them.
 
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Process.h"
+#include "Engine/Core/Screen.h"
 #include "play/Controls.h"
 #include "play/Session.h"
 #include "play/Stage.h"
@@ -14,6 +15,11 @@ namespace playtest {
 
 inline void ResetPlayState() {
     ProcessManagerReset();
+    // No screen shown yet: every run's game screen would stay stacked, and
+    // after sixteen runs none could be shown.
+    Screen::Current = nullptr;
+    for (Screen*& s : Screen::Stack) s = nullptr;
+    Screen::Depth = 0;
     Input::Reset();
     Controls::ResetPauseEdges();
     SecretIndex = 0;

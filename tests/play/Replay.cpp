@@ -19,6 +19,7 @@
 #include "Engine/Shell/Hooks.h"
 #include "Engine/Sound/FXSystem.h"
 #include "platform/null/NullPlatform.h"
+#include "play/Bonus.h"
 #include "play/Controls.h"
 #include "play/Game.h"
 #include "play/PlayHooks.h"
@@ -114,6 +115,12 @@ bool Parse(const std::string& text, Script& script, std::string& error) {
             script.events.push_back({v[0], Event::Warp, v[1], 0, 0, 0});
         } else if (c == "clear" && ints(1, 1)) {
             script.events.push_back({v[0], Event::Clear, 0, 0, 0, 0});
+        } else if (c == "overlay" && w.size() == 2 && w[1].find_first_of("/\\.") == std::string::npos) {
+            script.overlay = w[1];
+        } else if (c == "item" && ints(1, 4)) {
+            script.events.push_back({v[0], Event::Item, v[1], v[2], v[3], 0});
+        } else if (c == "letter" && ints(1, 3)) {
+            script.events.push_back({v[0], Event::Letter, v[1], v[2], 0, 0});
         } else if (c == "expect" && w.size() == 3 && ParseInt(w[1], v[0])) {
             script.expects.push_back({v[0], w[2]});
         } else {
@@ -200,6 +207,30 @@ void WriteShot(int frame) {
     });
 }
 
+// Copies the test stage's files where the data layer looks before the
+// pack: the .ini files are asked for as "Data\...", the compiled levels
+// without the prefix. Answers what it copied, to be removed after the run.
+std::vector<std::filesystem::path> LayOverlay(const std::string& name) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> copied;
+    if (name.empty()) return copied;
+    struct Root {
+        fs::path from, to;
+    } const roots[] = {{fs::path(WM_SOURCE_DIR) / "tests/play/stages" / name, "Data"},
+                       {fs::path(WM_BINARY_DIR) / "teststages" / name, "."}};
+    for (const Root& root : roots) {
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(root.from, ec)) {
+            if (!e.is_regular_file() || e.path().extension() == ".lvs") continue;
+            const fs::path to = root.to / fs::relative(e.path(), root.from);
+            fs::create_directories(to.parent_path());
+            fs::copy_file(e.path(), to, fs::copy_options::overwrite_existing);
+            copied.push_back(to);
+        }
+    }
+    return copied;
+}
+
 }  // namespace
 
 std::vector<std::string> Run(const Script& script, const std::function<void(int)>& observe) {
@@ -226,6 +257,7 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
     PortableSrand(script.seed);
     RandomSeed(script.seed);
     DataSources.Clear();
+    const std::vector<std::filesystem::path> overlay = LayOverlay(script.overlay);
     const std::filesystem::path pack = std::filesystem::path(WM_RUN_DIR) / "Wobblemunk.dat";
     DataAddSource(pack.c_str(), "Data\\", 1);
 
@@ -264,6 +296,18 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
                         for (int i = kFirstMonsterSlot; i < kMaxCreatures; ++i)
                             if (p.stage.Creatures[i].kind) FreeCreature(p.stage, p.stage.Creatures[i]);
                         break;
+                    case Event::Item:
+                        if (BonusItem* b = Bonus::Create(p, e.a, 0, e.c, 0, 0, 0, 0)) {
+                            const Creature& hero = p.stage.Creatures[0];
+                            b->effect = uint16_t(e.b);
+                            b->action = ACT_PI_STAND;
+                            b->x = b->targetX = int16_t(int(hero.x));
+                            b->y = b->targetY = int16_t(int(hero.y));
+                        }
+                        break;
+                    case Event::Letter:
+                        Game::CollectLetter(p, e.a, e.b);
+                        break;
                 }
             }
             nullplat::AdvanceTicks(16);
@@ -284,6 +328,7 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
     Graphics::Release();
     plat::Shutdown();
     DataSources.Clear();
+    for (const std::filesystem::path& f : overlay) std::filesystem::remove(f);
     return digests;
 }
 

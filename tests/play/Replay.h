@@ -16,6 +16,11 @@
 //   joy F INDEX X Y BUTTONS   joystick INDEX: raw axes and a button mask
 //   warp F N                  an item's warp by N stages at frame F
 //   clear F                   every monster gone at frame F (the stage ends)
+//   overlay NAME              the test stage tests/play/stages/NAME (its .ini
+//                             files, and its levels as the build compiled
+//                             them) laid over the pack as loose files
+//   item F NUMBER EFFECT SCORE  a bonus item standing at hero 1's feet
+//   letter F HERO LETTER      hero 1 or 2 takes letter 0..5 as from its bubble
 //   expect F DIGEST           the state digest after frame F ("-" to record)
 // WM_REPLAY_RECORD=1 in the environment rewrites the expect lines of the
 // files run with the digests of this build (after an intended rule change).
@@ -29,7 +34,7 @@ namespace replay {
 
 struct Event {
     int frame = 0;
-    enum Kind { Key, Joy, Warp, Clear } kind = Key;
+    enum Kind { Key, Joy, Warp, Clear, Item, Letter } kind = Key;
     int a = 0, b = 0, c = 0, d = 0;
 };
 
@@ -45,6 +50,7 @@ struct Script {
     int shared = 1;
     int frames = 0;
     int devices[2] = {0, 0};
+    std::string overlay;
     std::vector<Event> events;
     std::vector<Expect> expects;
     std::vector<std::string> lines;  // the file as read, for recording

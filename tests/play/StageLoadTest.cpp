@@ -73,17 +73,47 @@ TEST_F(LevelDataTest, SpecialPlacesTakeACountAndKeepWhatTheValueLacks) {
     std::string forty = "special place=40";
     for (int i = 0; i < 40; ++i) {
         char pair[32];
-        std::snprintf(pair, sizeof pair, " %d %d", i, i + 100);
+        std::snprintf(pair, sizeof pair, " %d %d", i, i % kLevelRows);
         forty += pair;
     }
     forty += "\n";
     ASSERT_EQ(Read(forty), 1);
     EXPECT_EQ(stage->SpecialPlaceCount, kMaxSpecialPlaces);
-    EXPECT_EQ(stage->SpecialPlaces[31][1], 131);
+    EXPECT_EQ(stage->SpecialPlaces[31][1], 31 % kLevelRows);
     ASSERT_EQ(Read("special place=-1, 2 2\n"), 1);
     EXPECT_EQ(stage->SpecialPlaceCount, 0);
     ASSERT_EQ(Read("special place=99\n"), 1);
     EXPECT_EQ(stage->SpecialPlaceCount, kMaxSpecialPlaces);
+}
+
+// A place off the 32 x 22 grid would put an item or a bubble outside
+// the level: it is refused and what stood there stays.
+TEST_F(LevelDataTest, PlacesOffTheGridAreRefused) {
+    struct Case {
+        const char* value;
+        int column, row;
+    } cases[] = {{"31,21", 31, 21}, {"32,5", 3, 4}, {"5,22", 3, 4},   {"-1,4", 3, 4},
+                 {"0,-3", 3, 4},    {"0,0", 0, 0},  {"40000,1", 3, 4}};
+    for (const Case& c : cases) {
+        stage->ItemPlace = {3, 4};
+        stage->FoodPlace = {3, 4};
+        ASSERT_EQ(Read(std::string("item place=") + c.value + "\nfood place=" + c.value + "\n"), 1);
+        EXPECT_EQ(stage->ItemPlace.column, c.column) << c.value;
+        EXPECT_EQ(stage->ItemPlace.row, c.row) << c.value;
+        EXPECT_EQ(stage->FoodPlace.column, c.column) << c.value;
+        EXPECT_EQ(stage->FoodPlace.row, c.row) << c.value;
+    }
+    EXPECT_TRUE(LogHasLine("item place 32, 5 lies off the level: 3, 4 kept"));
+
+    stage->SpecialPlaces[1][0] = 7;
+    stage->SpecialPlaces[1][1] = 8;
+    ASSERT_EQ(Read("special place=3, 1 2, 32 21, 4 22\n"), 1);
+    EXPECT_EQ(stage->SpecialPlaceCount, 3);
+    EXPECT_EQ(stage->SpecialPlaces[0][0], 1);
+    EXPECT_EQ(stage->SpecialPlaces[1][0], 7);  // 32 lies off: kept
+    EXPECT_EQ(stage->SpecialPlaces[1][1], 21);
+    EXPECT_EQ(stage->SpecialPlaces[2][0], 4);
+    EXPECT_NE(stage->SpecialPlaces[2][1], 22);
 }
 
 TEST_F(LevelDataTest, MonstersInFileOrderUntilAnUnknownName) {

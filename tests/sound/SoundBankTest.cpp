@@ -349,7 +349,18 @@ TEST_F(SoundBankTest, BanksAndMusicFromTheBuiltPack) {
     std::string log = Log();
     EXPECT_EQ(log.find("Sound Error"), std::string::npos);
     EXPECT_EQ(log.find("Can't load"), std::string::npos);
-    EXPECT_EQ(Count(log, "Sound has been loaded"), 59u);  // every sound the sound tool makes
+    // Every sound the sound tool puts in the four banks.
+    size_t entries = 0;
+    for (const char* bank : {"Sound\\Creatures.ini", "Sound\\Effects.ini", "Sound\\Menu.ini",
+                             "Sound\\Bullets.ini"}) {
+        const std::string name = std::string("Data\\") + bank;
+        FileBuffer b = DataLoadFile(name.c_str());
+        ASSERT_TRUE(b) << bank;
+        entries += Count(std::string(b, size_t(DataGetFileSize())), "*SOUND ");
+        DataFreeFile(b);
+    }
+    EXPECT_GT(entries, 59u);
+    EXPECT_EQ(Count(log, "Sound has been loaded"), entries);
     for (const char* n : {"Menu", "Bonus", "GameOver", "Level1", "Level2", "Level3"})
         EXPECT_GE(FXFindMusic(n), 0) << n;
     FXLoadPlayList("Levels\\Castle\\music_list.ini");

@@ -123,6 +123,26 @@ TEST_F(CastleDataTest, ItemsHaveAPlaceholderFirstAndAnAnimationEach) {
     }
 }
 
+// Bonus items come by number, from the food table to the secret key (110):
+// each has its picture and a kind a level may place.
+TEST_F(CastleDataTest, EveryBonusItemNumberHasAKindAndAPicture) {
+    ASSERT_EQ(ItemDefs::Load(*world), 1);
+    bool listed[111] = {};
+    for (int k = 1; k < world->ItemDefCount; ++k) {
+        const int n = world->ItemDefTable[k].NUMBER;
+        if (n >= 0 && n <= 110) listed[n] = true;
+    }
+    for (int n = 1; n <= 110; ++n) {
+        EXPECT_TRUE(listed[n]) << n;
+        char anm[64];
+        snprintf(anm, sizeof anm, "Animation\\Items\\Item_%03d.ANM", n);
+        Animation a;
+        ASSERT_EQ(a.Load("Animation\\Items\\", anm), 1) << n;
+        EXPECT_NE(a.FindSequence("Rotation"), 0) << n;
+        EXPECT_EQ(a.surfaces[0].cellsFilled, 2u) << n;
+    }
+}
+
 TEST_F(CastleDataTest, TheGlobalSoundNamesASampleOfTheBanks) {
     IniFile ini("Levels\\Castle\\global_sounds.ini");
     ASSERT_NE(ini.Data, nullptr);

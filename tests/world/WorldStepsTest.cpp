@@ -2,6 +2,9 @@
 // graphics a stage keeps: only what its level uses is loaded.
 
 #include <cstdio>
+#include <memory>
+
+#include "Engine/Shell/App.h"
 
 #include "Engine/Graphics/Lights.h"
 #include "Engine/Shell/Hooks.h"
@@ -47,6 +50,28 @@ TEST_F(WorldStepsTest, TheShellStepsClearFreeAndReleaseTheOneWorld) {
     Hooks.ClearCurrentLevel();
     EXPECT_EQ(TheWorld.CurrentLevelX, 0);
     EXPECT_EQ(TheWorld.CurrentLevelY, 0);
+}
+
+TEST_F(WorldStepsTest, TheWorldTakesTheShellsEpisodeFileAtTheEngineStart) {
+    RegisterWorldHooks();
+    char saved[kEpisodeIniPathSize];
+    std::snprintf(saved, sizeof saved, "%s", EpisodeIniPath);
+    struct Case {
+        const char* shell;  // what the editor's workspace left there
+        const char* world;
+    } cases[] = {
+        {"Levels\\Mine\\episode.ini", "Levels\\Mine\\episode.ini"},
+        {"", "Levels\\Castle\\episode.ini"},  // an empty workspace line names nothing
+    };
+    for (const Case& k : cases) {
+        std::snprintf(TheWorld.EpisodeIniPath, sizeof TheWorld.EpisodeIniPath, "stale");
+        std::snprintf(EpisodeIniPath, sizeof EpisodeIniPath, "%s", k.shell);
+        Hooks.ClearCurrentLevel();
+        EXPECT_STREQ(TheWorld.EpisodeIniPath, k.world) << k.shell;
+        // A world started afresh later names the same file.
+        EXPECT_STREQ(std::make_unique<World>()->EpisodeIniPath, k.world) << k.shell;
+    }
+    std::snprintf(EpisodeIniPath, sizeof EpisodeIniPath, "%s", saved);
 }
 
 TEST_F(WorldStepsTest, ActivationReloadsAnimationsAndRetintsTheCurrentLevel) {

@@ -5,8 +5,9 @@
 // data. Usage:
 //   wm_datacheck --data DATA_DIR --gen GENERATED_DIR
 // Both trees mirror the game's data tree without "Data\"; a file is looked
-// for in the hand-written one first. The monster kinds checked are those the
-// levels' data files name. Prints every fault; exit status 1 when any.
+// for in the hand-written one first. The monster kinds checked are all the
+// game knows and any other the levels' data files name. Prints every fault;
+// exit status 1 when any.
 
 #include <algorithm>
 #include <cctype>
@@ -163,7 +164,10 @@ int main(int argc, char** argv) {
         {"BlockIn", nullptr}, {"BlockOut", "End"}, {"FreezeIn", nullptr}, {"FreezeOut", "End"},
         {"Drop", nullptr},    {"DropOut", "End"},  {"Burn", "End"},
     };
-    const std::set<std::string> kinds = LevelMonsters(data);
+    // Every monster kind the game knows, and any other a level names.
+    std::set<std::string> kinds = LevelMonsters(data);
+    for (const char* k : {"vedro", "tapki", "kran", "ventilator", "utug", "psos", "metla", "ufo", "boss"})
+        kinds.insert(k);
     for (const std::string& k : kinds) {
         std::vector<Need> needs = monster;
         if (k == "boss") needs.push_back({"Move", "End"});

@@ -22,7 +22,12 @@ constexpr uint32_t kGoldHi = 0xFFE46A;
 constexpr uint32_t kGoldLo = 0xFF8F2A;
 constexpr uint32_t kBubble = 0x7FE8FF;
 constexpr int kPanelH = 93;  // rows 507..599
-constexpr int kFace = 64, kIcon = 24;
+// The play field ends at screen row 543: the panel's first 37 rows are the
+// key, so the floor and the heroes' feet show through, and everything of
+// the panel lies in the strip below.
+constexpr int kStripTop = 37;
+constexpr int kFaceArt = 64;  // faces are drawn at this size, then shrunk
+constexpr int kFace = 48, kIcon = 24;
 constexpr int kDigitW = 12, kDigitH = 16;
 
 struct Anchor {
@@ -30,13 +35,15 @@ struct Anchor {
     int x, y;  // y from the panel's top
 };
 // Hero 1's half; the game mirrors it for hero 2 (x -> 800 - x).
+// Two rows of icons in the strip: centres 14 and 42 rows below its top.
+constexpr int kRowA = kStripTop + 14, kRowB = kStripTop + 42, kMiddle = kStripTop + 28;
 const Anchor kAnchors[] = {
-    {"level", 400, 50},    {"face", 44, 48},      {"heart0", 98, 24},    {"heart1", 122, 24},
-    {"heart2", 146, 24},   {"lives", 178, 24},    {"scores", 130, 66},   {"boots", 214, 28},
-    {"flower", 214, 66},   {"book_0", 244, 28},   {"book_1", 268, 28},   {"book_2", 292, 28},
-    {"ring_0", 244, 66},   {"ring_1", 268, 66},   {"ring_2", 292, 66},   {"letter_0", 326, 28},
-    {"letter_1", 350, 28}, {"letter_2", 374, 28}, {"letter_3", 326, 66}, {"letter_4", 350, 66},
-    {"letter_5", 374, 66},
+    {"level", 400, kMiddle},  {"face", 36, kMiddle},    {"heart0", 90, kRowA},    {"heart1", 114, kRowA},
+    {"heart2", 138, kRowA},   {"lives", 170, kRowA},    {"scores", 125, kRowB},   {"boots", 200, kRowA},
+    {"flower", 200, kRowB},   {"book_0", 228, kRowA},   {"book_1", 252, kRowA},   {"book_2", 276, kRowA},
+    {"ring_0", 228, kRowB},   {"ring_1", 252, kRowB},   {"ring_2", 276, kRowB},   {"letter_0", 306, kRowA},
+    {"letter_1", 330, kRowA}, {"letter_2", 354, kRowA}, {"letter_3", 306, kRowB}, {"letter_4", 330, kRowB},
+    {"letter_5", 354, kRowB},
 };
 const char kLetters[] = "WOBBLE";
 
@@ -62,13 +69,43 @@ bool Same(Rgba a, Rgba b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 // Pixels left at the panel colour become the key: an icon's soft edges were
 // blended over the panel it is drawn on.
+Image KeyPanel(Image img) {
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x)
+            if (Same(img.Get(x, y), Hex(kPanel))) img.Set(x, y, Hex(kKey));
+    return img;
+}
+
 Image Keyed(int w, int h, const std::function<void(Image&)>& draw) {
     Image img(w, h, Hex(kPanel));
     draw(img);
+    return KeyPanel(img);
+}
+
+// Area-averaged copy at w x h: every source pixel weighs by how much of it
+// falls inside the target pixel.
+Image Shrunk(const Image& src, int w, int h) {
+    Image out(w, h, Hex(kPanel));
+    const float sx = float(src.Width()) / float(w), sy = float(src.Height()) / float(h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (Same(img.Get(x, y), Hex(kPanel))) img.Set(x, y, Hex(kKey));
-    return img;
+        for (int x = 0; x < w; ++x) {
+            const float x0 = x * sx, x1 = (x + 1) * sx, y0 = y * sy, y1 = (y + 1) * sy;
+            float r = 0, g = 0, b = 0, total = 0;
+            for (int v = int(y0); v < int(std::ceil(y1)); ++v)
+                for (int u = int(x0); u < int(std::ceil(x1)); ++u) {
+                    const float wx = std::fmin(x1, float(u + 1)) - std::fmax(x0, float(u));
+                    const float wy = std::fmin(y1, float(v + 1)) - std::fmax(y0, float(v));
+                    const float k = wx * wy;
+                    if (k <= 0) continue;
+                    const Rgba c = src.Get(u, v);
+                    r += k * c.r, g += k * c.g, b += k * c.b, total += k;
+                }
+            if (total > 0)
+                out.Set(x, y,
+                        Rgba{uint8_t(std::lround(r / total)), uint8_t(std::lround(g / total)),
+                             uint8_t(std::lround(b / total)), 255});
+        }
+    return out;
 }
 
 void Glyph(Image& img, const TextCoverage& t, const TextCoverage& outline, int ox, int oy, Rgba body,
@@ -82,17 +119,18 @@ void Glyph(Image& img, const TextCoverage& t, const TextCoverage& outline, int o
 
 Image Panel() {
     Image img(800, kPanelH, Hex(kPanel));
-    // A rim along the top edge with soft light under it, as the loading bar's panel.
-    VerticalGradient(img, 0, kPanelH, {{0.f, Hex(0x2A2070)}, {0.35f, Hex(kPanel)}, {1.f, Hex(0x0A0620)}});
-    FillRect(img, 0, 0, 800, 3, Hex(kPanelRim));
-    FillRect(img, 0, 3, 800, 4, Hex(0x8878E0));
+    // A rim along the strip's top edge with soft light under it, as the loading bar's panel.
+    VerticalGradient(img, kStripTop, kPanelH,
+                     {{0.f, Hex(0x2A2070)}, {0.35f, Hex(kPanel)}, {1.f, Hex(0x0A0620)}});
+    FillRect(img, 0, kStripTop, 800, kStripTop + 3, Hex(kPanelRim));
+    FillRect(img, 0, kStripTop + 3, 800, kStripTop + 4, Hex(0x8878E0));
     // Wells behind the numbers and the stage number.
-    FillRoundRect(img, 90, 54, 170, 78, 8, Hex(kInk, 200));
-    FillRoundRect(img, 630, 54, 710, 78, 8, Hex(kInk, 200));
-    FillRoundRect(img, 166, 12, 190, 36, 8, Hex(kInk, 200));
-    FillRoundRect(img, 610, 12, 634, 36, 8, Hex(kInk, 200));
-    FillCircle(img, 400, 50, 30, Hex(kPanelRim));
-    FillCircle(img, 400, 50, 27, Hex(kInk));
+    FillRoundRect(img, 82, kRowB - 9, 168, kRowB + 9, 8, Hex(kInk, 200));
+    FillRoundRect(img, 632, kRowB - 9, 718, kRowB + 9, 8, Hex(kInk, 200));
+    FillRoundRect(img, 158, kRowA - 11, 182, kRowA + 11, 8, Hex(kInk, 200));
+    FillRoundRect(img, 618, kRowA - 11, 642, kRowA + 11, 8, Hex(kInk, 200));
+    FillCircle(img, 400, kMiddle, 25, Hex(kPanelRim));
+    FillCircle(img, 400, kMiddle, 22, Hex(kInk));
     // The icons' places, faint, so an empty slot still reads as one.
     for (const Anchor& a : kAnchors) {
         if (std::string(a.name).rfind("letter", 0) && std::string(a.name).rfind("book", 0) &&
@@ -100,13 +138,15 @@ Image Panel() {
             continue;
         for (int x : {a.x, 800 - a.x}) FillCircle(img, float(x), float(a.y), 10, Hex(0x1E1748));
     }
-    // Round the two top corners off into the key.
+    // Above the strip the play field shows through; the strip's two top
+    // corners are rounded off into the key.
+    FillRect(img, 0, 0, 800, kStripTop, Hex(kKey));
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             const float d = std::hypot(16.f - x - 0.5f, 16.f - y - 0.5f);
             if (d > 16.f) {
-                img.Set(x, y, Hex(kKey));
-                img.Set(799 - x, y, Hex(kKey));
+                img.Set(x, kStripTop + y, Hex(kKey));
+                img.Set(799 - x, kStripTop + y, Hex(kKey));
             }
         }
     return img;
@@ -128,29 +168,35 @@ void Eye(Image& img, float x, float y, int mode) {
 
 // A hero's face: expression 0 stay, 1 blink, 2 pain, 3 pain squeezed, 4 talk
 // open, 5 talk closed, 6 wink, 7 grin, 8 bubble.
+void DrawFace(Image& img, uint32_t body, uint32_t belly, int e) {
+    const float bob = (e == 3) ? 2.f : 0.f;
+    ShadedBall(img, 32, 34 + bob, 26 - bob, Hex(body));
+    FillEllipse(img, 32, 46 + bob, 14, 8, Hex(belly));
+    const int left = (e == 1) ? 1 : (e == 2 || e == 3) ? 2 : (e == 6) ? 1 : 0;
+    const int right = (e == 1) ? 1 : (e == 2 || e == 3) ? 2 : 0;
+    Eye(img, 23, 26 + bob, left);
+    Eye(img, 41, 26 + bob, right);
+    FillEllipse(img, 14, 36, 3.5f, 2, Hex(0xFF9090));
+    FillEllipse(img, 50, 36, 3.5f, 2, Hex(0xFF9090));
+    if (e == 2 || e == 3 || e == 4) {
+        FillEllipse(img, 32, 43 + bob, 6, e == 4 ? 5 : 4, Hex(0x5A1020));
+    } else if (e == 7) {
+        FillEllipse(img, 32, 42, 9, 5, Hex(0x5A1020));
+        FillRect(img, 23, 37, 41, 41, Hex(belly));
+    } else if (e == 8) {
+        FillEllipse(img, 32, 43, 3, 3, Hex(0x5A1020));
+        Bubble(img, 47, 48, 10, Hex(kBubble, 230));
+    } else {
+        Line(img, 27, 42, 37, 42, 2, Hex(0x5A1020));
+    }
+}
+
+// Drawn at the art size over the panel colour, shrunk to fit the strip,
+// and keyed where only the panel colour is left.
 Image Face(uint32_t body, uint32_t belly, int e) {
-    return Keyed(kFace, kFace, [&](Image& img) {
-        const float bob = (e == 3) ? 2.f : 0.f;
-        ShadedBall(img, 32, 34 + bob, 26 - bob, Hex(body));
-        FillEllipse(img, 32, 46 + bob, 14, 8, Hex(belly));
-        const int left = (e == 1) ? 1 : (e == 2 || e == 3) ? 2 : (e == 6) ? 1 : 0;
-        const int right = (e == 1) ? 1 : (e == 2 || e == 3) ? 2 : 0;
-        Eye(img, 23, 26 + bob, left);
-        Eye(img, 41, 26 + bob, right);
-        FillEllipse(img, 14, 36, 3.5f, 2, Hex(0xFF9090));
-        FillEllipse(img, 50, 36, 3.5f, 2, Hex(0xFF9090));
-        if (e == 2 || e == 3 || e == 4) {
-            FillEllipse(img, 32, 43 + bob, 6, e == 4 ? 5 : 4, Hex(0x5A1020));
-        } else if (e == 7) {
-            FillEllipse(img, 32, 42, 9, 5, Hex(0x5A1020));
-            FillRect(img, 23, 37, 41, 41, Hex(belly));
-        } else if (e == 8) {
-            FillEllipse(img, 32, 43, 3, 3, Hex(0x5A1020));
-            Bubble(img, 47, 48, 10, Hex(kBubble, 230));
-        } else {
-            Line(img, 27, 42, 37, 42, 2, Hex(0x5A1020));
-        }
-    });
+    Image art(kFaceArt, kFaceArt, Hex(kPanel));
+    DrawFace(art, body, belly, e);
+    return KeyPanel(Shrunk(art, kFace, kFace));
 }
 
 Image Heart() {
@@ -322,9 +368,11 @@ bool DrawHudPictures(const std::string& outDir, const std::string& fontsDir) {
         files += (i ? ", " : "") + name;
     }
 
-    std::string anm = "*PARAMS\n{\n*BITMAP_SIZE 64, 64\n}\n";
+    const std::string faceSize = std::to_string(kFace) + ", " + std::to_string(kFace);
+    std::string anm = "*PARAMS\n{\n*BITMAP_SIZE " + faceSize + "\n}\n";
     for (int hero = 1; hero <= 2; ++hero) {
-        anm += "*SURFACE Face" + std::to_string(hero) + "\n{\n*SIZE 9, 1\n*BITMAP_SIZE 64, 64\n*FILES ";
+        anm += "*SURFACE Face" + std::to_string(hero) + "\n{\n*SIZE 9, 1\n*BITMAP_SIZE " + faceSize +
+               "\n*FILES ";
         for (int e = 0; e < 9; ++e)
             anm += (e ? ", face" : "face") + std::to_string(hero) + "_" + std::to_string(e);
         anm += "\n}\n";

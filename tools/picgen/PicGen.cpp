@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CreaturePics.h"
+#include "ItemPics.h"
 #include "MenuArt.h"
 #include "MenuScreens.h"
 #include "PicWriter.h"
@@ -549,6 +550,7 @@ int main(int argc, char** argv) {
     if (!DrawWorldPictures(gOut)) gOk = false;
     if (!DrawCreaturePictures(gOut)) gOk = false;
     if (!DrawHudPictures(gOut, gFonts)) gOk = false;
+    if (!DrawItemPictures(gOut)) gOk = false;
     if (!samples.empty()) Samples(samples);
     if (!corpus.empty()) {
         std::error_code ec;

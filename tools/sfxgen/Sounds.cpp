@@ -415,15 +415,9 @@ const std::vector<SoundDef>& AllSounds() {
         {"Creatures", "Hero1AttackIce", 2, false, 44100, Hero1AttackIce},
         {"Creatures", "Hero1AttackLightning", 2, false, 44100, Hero1AttackLightning},
         {"Creatures", "LandOnVedro", 2, false, 44100, LandOnVedro},
-        // Landings and attacks by kind, for every kind the demo plays.
+        // The heroes' landings; the monsters' own sounds are in MonsterSounds.
         {"Creatures", "hero1Landing", 2, false, 22050, Drop},
         {"Creatures", "hero2Landing", 2, false, 22050, Drop},
-        {"Creatures", "tapkiLanding", 2, false, 22050, Drop},
-        {"Creatures", "vedroLanding", 2, false, 22050, LandOnVedro},
-        {"Creatures", "metlaLanding", 2, false, 22050, Drop},
-        {"Creatures", "tapkiAttack", 2, false, 44100, BlockIn},
-        {"Creatures", "vedroAttack", 2, false, 44100, BlockIn},
-        {"Creatures", "metlaAttack", 2, false, 22050, MoveIceberg},
         {"Creatures", "MoveIceberg", 1, false, 22050, MoveIceberg},
         {"Creatures", "MoveVedro", 1, false, 22050, MoveVedro},
         {"Creatures", "Pain", 2, false, 44100, Pain},

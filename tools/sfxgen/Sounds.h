@@ -13,3 +13,5 @@ struct SoundDef {
 };
 
 const std::vector<SoundDef>& AllSounds();
+// Each monster kind's walk, jump, landing and attack.
+const std::vector<SoundDef>& MonsterSounds();

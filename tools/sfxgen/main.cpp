@@ -103,7 +103,9 @@ int main(int argc, char** argv) {
     fs::create_directories(soundDir);
     std::map<std::string, std::vector<const SoundDef*>> groups;
     for (const char* g : {"Creatures", "Effects", "Menu", "Bullets"}) groups[g];
-    for (const SoundDef& d : AllSounds()) {
+    std::vector<SoundDef> all = AllSounds();
+    all.insert(all.end(), MonsterSounds().begin(), MonsterSounds().end());
+    for (const SoundDef& d : all) {
         synth::Buffer pcm = d.make(d.rate);
         std::string ogg = Encode({pcm}, d.rate);
         std::string file = std::string(d.group) + "_" + d.name + ".ogg";

@@ -1,0 +1,38 @@
+// The dripper ("kran"): it flies, drifting up and down between what lies
+// above and below it, and drips on a hero right under it.
+
+#include <cmath>
+
+#include "play/Stage.h"
+#include "play/actors/ActorRules.h"
+#include "play/actors/MonsterFamilies.h"
+
+namespace monsters {
+
+namespace {
+
+void DripperThink(Play p, Creature& c, int) {
+    const CreatureParams& k = Params(p, c);
+    PickVertical(c);
+    // A hero lower down.
+    if (Creature* hero = Game::FindHero(p, c, 128)) {
+        if (c.cooldown == 0 && c.invulnerable == 0 && std::fabs(c.x - hero->x) < 50 &&
+            std::fabs(c.y - hero->y) < k.atk_dist) {
+            c.cooldown = int(k.fire);
+            c.action = ACT_ATTACK;
+            c.shotDone = 0;
+        }
+    }
+    Bounce(p, c);
+    KeepInside(c, 544 - c.h);
+    // It holds still while it drips.
+    if (c.action == ACT_ATTACK) return;
+    Game::WalkStep(p, c);
+    VerticalStep(p, c);
+}
+
+}  // namespace
+
+void FillDripperRules(CreatureKindRules* table) { table[KindKran].Think = Think<DripperThink>; }
+
+}  // namespace monsters

@@ -1,0 +1,34 @@
+// The flyers ("ufo", "boss"): they fly and bounce off walls, floors and
+// ceilings and the edges of the screen; the boss lays eggs that arm the
+// stage's monster respawners.
+
+#include "play/Stage.h"
+#include "play/actors/ActorRules.h"
+#include "play/actors/MonsterFamilies.h"
+
+namespace monsters {
+
+namespace {
+
+void FlyerThink(Play p, Creature& c, int) {
+    PickVertical(c);
+    // The walk animation turns a readied egg into the attack (drawing pass).
+    if (KindRules(c.kind).armsRespawnPoints && c.cooldown == 0 && p.stage.RespawnPointCount > 0) {
+        c.cooldown = int(Params(p, c).fire);
+        c.shotDone = 0;
+    }
+    Bounce(p, c);
+    Game::WalkStep(p, c);
+    KeepInside(c, 544);
+    VerticalStep(p, c);
+}
+
+}  // namespace
+
+void FillFlyerRules(CreatureKindRules* table) {
+    table[KindUfo].Think = Think<FlyerThink>;
+    table[KindBoss].Think = Think<FlyerThink>;
+    table[KindBoss].armsRespawnPoints = true;
+}
+
+}  // namespace monsters
