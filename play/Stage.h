@@ -56,7 +56,7 @@ struct Stage {
     TilePlace FoodPlace{20, 10};
     int16_t WaterBubbleFreq = 0, LightningBubbleFreq = 0, FireBubbleFreq = 0, IceBubbleFreq = 0;
     int FirstWaterFrame = 0, FirstLightningFrame = 0, FirstFireFrame = 0, FirstIceFrame = 0;
-    int WaterBubbleCount = 0, LightningBubbleCount = 0, FireBubbleCount = 0;
+    int WaterBubbleCount = 0, LightningBubbleCount = 0, FireBubbleCount = 0, IceBubbleCount = 0;
     int NextLetterFrame = 0;
     uint16_t Vents[kMaxVents] = {};
     int VentCount = 0;

@@ -133,8 +133,9 @@ void Load(World& world, int x, int y) {
     world.LiftsLevelY = y;
     Release(world);
 
-    char path[kLevelPathSize + 8];
-    snprintf(path, sizeof path, "%s.ini", world.LevelPath(x, y));
+    // The same file as the stage's level data: "Data\" and the level path.
+    char path[kLevelPathSize + 16];
+    snprintf(path, sizeof path, "Data\\%s.ini", world.LevelPath(x, y));
     IniFile ini(path);
     if (!ini.Data) return;
     char section[32];

@@ -19,6 +19,7 @@
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/actors/ActorRules.h"
+#include "play/actors/Bullets.h"
 #include "world/World.h"
 
 namespace {
@@ -178,7 +179,7 @@ void DrawOne(Play p, Creature& c, Animation* anim, Surface*) {
                             c.shotDone = 1;
                             KindSound(c, "Attack", 0);
                             const int weapon = p.world.Constants.creatures[c.kind].weapon;
-                            if (weapon > 0 && weapon < kBulletKinds) Game::FireBullet(p, c, weapon, -1);
+                            if (weapon > 0 && weapon < kBulletKinds) Bullets::FireWeapon(p, c, weapon);
                         }
                         if (Is(event, "End")) c.action = ACT_WALK;
                     }

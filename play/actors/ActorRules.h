@@ -87,10 +87,17 @@ void PopBubble(Play p, Bubble& bubble, int hero, int alone);
 // A closing bubble's "ToRetort" has ended: its monster is inside, or breaks it.
 void FinishCapture(Play p, Bubble& bubble);
 
+// Letter bubbles by their chances, hazard bubbles by the stage's
+// frequencies or their keys (V, M, O, L), while monsters remain.
 void UpdateSpecialBubbleSpawns(Play p);
 void UpdateWaterFlood(Play p);
 void UpdateFireHazards(Play p);
 void UpdateIceHazards(Play p);
+// A lightning bolt hits the creature: the boss is hurt, others leave as items.
+void LightningKill(Play p, Creature& c);
+// The hero takes a letter (0..5).
+void CollectLetter(Play p, HeroStats& stats, int letter);
+// While the letters' bonus runs, bursts of sparks over the level.
 void BonusFireworks(Play p);
 // Up to count particles of kind flying out from (x, y), slower by divisor.
 void ParticleBurst(int x, int y, int count, int kind, float divisor);
@@ -99,6 +106,35 @@ void UpdateBullets(Play p);
 // A bullet of kind from the shooter; direction -1 takes the shooter's.
 void FireBullet(Play p, ActorBody& shooter, int kind, int direction);
 
+}  // namespace Game
+
+namespace Bubbles {
+// A special bubble (1 water, 2 lightning, 3 fire, 4 letter, 5 ice) comes in
+// through a vent, or at one of the stage's special places.
+void SpawnSpecial(Play p, int kind, int letter);
+// An empty bubble popped by hero 1 or 2: its sound, count and hazard.
+void ReleaseSpecial(Play p, Bubble& bubble, int hero);
+}  // namespace Bubbles
+
+namespace WaterStreams {
+// The move of a stream whose head falls a row.
+constexpr int kStreamFalls = 128;
+// A stream from the pixel (x, y) flowing right (direction 1) or left.
+void Start(Stage& stage, int x, int y, int direction, int heroKind);
+// The trail follows the head, which moves 0 left, 1 right or falls.
+void Step(WaterStream& stream, int move);
+}  // namespace WaterStreams
+
+// A cell at (column, row) that spreads toward direction (1 right) spread
+// more times, for life frames.
+namespace FireHazards {
+void Add(Stage& stage, int column, int row, int direction, int spread, int life);
+}
+namespace IceHazards {
+void Add(Stage& stage, int column, int row, int direction, int spread, int life);
+}
+
+namespace Game {
 // The drawing pass (it also fires the rules tied to animation events).
 void DrawCreatures(Play p, Surface* target);
 void DrawBubbles(Play p, Surface* target);

@@ -252,33 +252,7 @@ void PopBubble(Play p, Bubble& b, int hero, int alone) {
         value = stats.popValue;
     } else {
         ++s.Counters.emptyPops;
-        switch (b.special) {
-            case 1:
-                Sound("Effects.PopWater");
-                --stage.WaterBubbleCount;
-                ++s.Counters.waterPops;
-                break;
-            case 2:
-                Sound("Effects.PopLightning");
-                --stage.LightningBubbleCount;
-                ++s.Counters.lightningPops;
-                break;
-            case 3:
-                Sound("Effects.PopFire");
-                --stage.FireBubbleCount;
-                ++s.Counters.firePops;
-                break;
-            case 4:
-                Sound("Effects.PopLetter");
-                break;
-            case 5:
-                Sound("Effects.PopIce");
-                ++s.Counters.icePops;
-                break;
-            default:
-                Sound("Effects.Pop");
-                break;
-        }
+        Bubbles::ReleaseSpecial(p, b, hero);
     }
     b.hero = uint8_t(hero);
     // A long combo must not wrap the score round to a negative one.

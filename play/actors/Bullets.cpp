@@ -1,10 +1,342 @@
-// Bullets: the play update's and the drawing's calls, empty until the
-// bullets' rules come.
+// Bullets: firing, the per-frame flight with its hit test, lights and
+// trails, and the drawing pass in which each bullet's animation runs its
+// states and its effect strikes.
 
+#include "play/actors/Bullets.h"
+
+#include <strings.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Graphics/Blit.h"
+#include "Engine/Graphics/Lights.h"
+#include "Engine/Graphics/Particles.h"
+#include "Engine/Sound/Sound.h"
+#include "play/Bonus.h"
+#include "play/Creatures.h"
+#include "play/ElementRules.h"
+#include "play/Session.h"
+#include "play/Stage.h"
 #include "play/actors/ActorRules.h"
+#include "world/World.h"
+
+namespace {
+
+constexpr float kEggSpeed = 5.0f;
+
+bool Is(const char* event, const char* name) { return event && strcasecmp(event, name) == 0; }
+
+bool IsHeroKind(int kind) { return kind == KindHero1 || kind == KindHero2; }
+
+void Free(Bullet& b) { b = Bullet{}; }
+
+void KindSound(const Bullet& b, const char* what) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Bullets.%s_%s", BulletKindNames[b.kind], what);
+    FXPlaySound(name, 100, 50);
+}
+
+// The facing a shooter fires with when the caller names none.
+int FacingOf(const Stage& stage, const ActorBody& shooter) {
+    for (const Creature& c : stage.Creatures)
+        if (static_cast<const ActorBody*>(&c) == &shooter) return c.facing;
+    for (const Bubble& b : stage.Bubbles)
+        if (static_cast<const ActorBody*>(&b) == &shooter) return b.direction;
+    return 0;
+}
+
+// The centre of a respawn point, halves truncated as the element's own
+// rules take it.
+bool RespawnCentre(const Stage& stage, int index, float& x, float& y) {
+    if (index < 0 || index >= stage.RespawnPointCount || index >= kMaxRespawnPoints) return false;
+    const PlacedElement* e = stage.RespawnPoints[index];
+    if (!e) return false;
+    x = float(e->x + e->w / 2);
+    y = float(e->y + e->h / 2);
+    return true;
+}
+
+// A lightning bolt's hit: the boss is hurt, any other creature leaves as the
+// lightning's item.
+void LightningKill(Play p, Creature& c) {
+    if (c.kind == KindBoss) {
+        Creatures::Hit(p.world, p.stage, c);
+        return;
+    }
+    Bonus::FromMonster(p, c, 8000, 46);
+    ++p.session.Counters.lightningKills;
+}
+
+// The bullet's effect on its victim, at the hit animation's "Hit" or "End".
+// The victim was found frames ago: it is struck only when its slot still
+// holds the same creature.
+void Strike(Play p, Bullet& b) {
+    const CreatureRef ref{b.victimSlot, b.victimGeneration};
+    b.victimSlot = -1;
+    b.victimGeneration = 0;
+    Creature* victim = ResolveCreature(p.stage, ref);
+    if (!victim) return;
+    Creature& v = *victim;
+    switch (b.kind) {
+        case BulletKran:
+            if (v.action != ACT_PAIN) {
+                v.action = ACT_IN_DROP;
+                v.counter = p.world.Constants.bullet_kran_time;
+            }
+            break;
+        case BulletVentilator:
+        case BulletUtug:
+        case BulletPsos:
+        case BulletMetla:
+        case BulletBoss:
+            // A target class of "any creature" lets these hit monsters too;
+            // only a hero can die of them.
+            if (IsHeroKind(v.kind)) Game::HeroDie(p, v);
+            break;
+        case BulletFire:
+            Creatures::Burn(p.world, p.stage, p.session, v);
+            break;
+        case BulletIce:
+            if (v.action == ACT_FREEZE)
+                Creatures::Smash(p.session, v);
+            else
+                Creatures::Freeze(p.world, p.stage, p.session, v);
+            break;
+        case BulletLightning: {
+            LightningKill(p, v);
+            // The bolt flies on from here in a record of its own; this one
+            // stays to finish its hit animation.
+            if (Bullet* next = Bullets::Fire(p, v, BulletLightning, -1)) {
+                *next = b;
+                next->state = BulletFlying;
+            }
+            b.vx = b.vy = 0;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// The animation of a state; a missing picture or sequence counts as ended at
+// once, so that a bullet never holds its slot for good.
+const char* Step(Animation* anim, Bullet& b, const char* seq) {
+    if (!anim || anim->FindSequence(seq) == 0) {
+        static bool told[kBulletKinds][4];
+        bool& t = told[b.kind < kBulletKinds ? b.kind : 0][b.state & 3];
+        if (!t) {
+            LogPrintf("Bullet %s: no animation \"%s\"\n", BulletKindNames[b.kind < kBulletKinds ? b.kind : 0],
+                      seq);
+            t = true;
+        }
+        return "End";
+    }
+    anim->Update(&b.anim, seq, 1);
+    return anim->GetEventName(&b.anim);
+}
+
+// Trails and arrivals by kind, every frame of a bullet's flight.
+void KindFrame(Play p, Bullet& b) {
+    const int frame = int(p.stage.Frame);
+    switch (b.kind) {
+        case BulletKran: {
+            if (frame % 4 == 0) {
+                const int px = int(b.x + float(RandomSigned(10)) - 5);
+                const int py = int(b.y + float(RandomSigned(10)) - 5);
+                if (Particle* q = AddParticle(px, py, 8, 0)) q->vx = q->vy = 0;
+            }
+            if (b.state == BulletFlying && TileSolidAt(p.world, int((b.y + 24) * 0.04f), int(b.x * 0.04f))) {
+                b.vx = b.vy = 0;
+                b.state = BulletBlocked;
+            }
+            break;
+        }
+        case BulletUtug:
+        case BulletFire:
+        case BulletIce:
+            if (frame % 3 == 0) {
+                const int px = int(b.x + float(RandomSigned(10)));
+                const int py = int(b.y + float(RandomSigned(10)));
+                AddParticle(px, py, b.kind == BulletIce ? 5 : 4, 0);
+            }
+            break;
+        case BulletBoss: {
+            float tx, ty;
+            if (b.state == BulletFlying && RespawnCentre(p.stage, b.target, tx, ty) &&
+                std::fabs(b.x - tx) < b.w / 2 && std::fabs(b.y - ty) < b.h / 2) {
+                b.vx = b.vy = 0;
+                b.state = BulletBlocked;
+            }
+            const int sx = int(b.x + float(RandomBelow(32)) - 16);
+            const int sy = int(b.y + float(RandomBelow(32)) - 16);
+            AddSparkle(sx, sy);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+namespace Bullets {
+
+int MayHit(int targetClass, int creatureKind) {
+    switch (targetClass) {
+        case 0:
+            return IsHeroKind(creatureKind);
+        case 1:
+            return creatureKind >= KindVedro;
+        case 2:
+            return creatureKind != KindFree;
+        default:
+            return 0;
+    }
+}
+
+Bullet* Fire(Play p, const ActorBody& shooter, int kind, int flags) {
+    if (kind <= 0 || kind >= kBulletKinds) return nullptr;
+    Bullet* b = nullptr;
+    for (Bullet& slot : p.stage.Bullets)
+        if (!slot.used) {
+            b = &slot;
+            break;
+        }
+    if (!b) return nullptr;
+    if (flags == -1) flags = FacingOf(p.stage, shooter);
+    const bool right = flags & 1;
+    const CreatureParams& k = p.world.Constants.creatures[shooter.kind < kCreatureKinds ? shooter.kind : 0];
+    const BulletParams& bp = p.world.Constants.bullets[kind];
+    *b = Bullet{};
+    b->used = 1;
+    b->x = right ? shooter.x - k.bul_ofsx : shooter.x + k.bul_ofsx;
+    b->y = shooter.y + k.bul_ofsy;
+    b->w = bp.w;
+    b->h = bp.h;
+    b->target = 0;
+    b->state = BulletCreating;
+    b->kind = uint8_t(kind);
+    b->vx = right ? bp.dx : -bp.dx;
+    b->vy = bp.dy;
+    return b;
+}
+
+Bullet* FireWeapon(Play p, Creature& shooter, int kind) {
+    Bullet* b = Fire(p, shooter, kind, -1);
+    if (!b) return nullptr;
+    if (shooter.kind == KindBoss) {
+        b->target = RandomBelow2(p.stage.RespawnPointCount);
+        float tx, ty;
+        if (RespawnCentre(p.stage, b->target, tx, ty)) {
+            const float dx = tx - b->x, dy = ty - b->y;
+            const float length = std::sqrt(dx * dx + dy * dy);
+            b->vx = length > 0 ? kEggSpeed * (dx / length) : 0;
+            b->vy = length > 0 ? kEggSpeed * (dy / length) : 0;
+        }
+    } else if (shooter.kind == KindKran) {
+        b->vy = p.world.Constants.bullets[kind].dy;
+    }
+    return b;
+}
+
+}  // namespace Bullets
 
 namespace Game {
-void UpdateBullets(Play) {}
-void UpdateDrawBullets(Play, Surface*) {}
-void FireBullet(Play, ActorBody&, int, int) {}
+
+void FireBullet(Play p, ActorBody& shooter, int kind, int direction) {
+    Bullets::Fire(p, shooter, kind, direction);
+}
+
+void UpdateBullets(Play p) {
+    Stage& stage = p.stage;
+    for (Bullet& b : stage.Bullets) {
+        if (!b.used) continue;
+        if (b.state != BulletCreating) {
+            b.x += b.vx;
+            b.y += b.vy;
+        }
+        if (!(b.x >= b.w / 2 && b.x < kLevelWidth - b.w / 2 && b.y >= b.h / 2 &&
+              b.y < kLevelHeight - b.h / 2)) {
+            Free(b);
+            continue;
+        }
+        const BulletParams& bp = p.world.Constants.bullets[b.kind < kBulletKinds ? b.kind : 0];
+        if (b.state == BulletFlying) {
+            // The scan goes on past a hit: the last creature in slot order
+            // that qualifies is the victim.
+            for (int i = 0; i < kMaxCreatures; ++i) {
+                const Creature& c = stage.Creatures[i];
+                if (c.kind == KindFree || c.inWater || c.invulnerable || c.action == ACT_IN_DROP ||
+                    c.action == ACT_PAIN)
+                    continue;
+                if (!(std::fabs(c.x - b.x) < (c.w + b.w) / 2 &&
+                      std::fabs((c.y - c.h / 2) - b.y) < (b.h + c.h) / 2))
+                    continue;
+                if (!Bullets::MayHit(bp.target, c.kind)) continue;
+                const CreatureRef ref = RefOf(stage, c);
+                b.victimSlot = ref.slot;
+                b.victimGeneration = ref.generation;
+                b.state = BulletHitting;
+            }
+        }
+        if (bp.r > 0) Lights::AddTemporary(int(b.x), int(b.y), int(bp.r), uint32_t(bp.color), 1);
+        KindFrame(p, b);
+    }
+}
+
+void UpdateDrawBullets(Play p, Surface*) {
+    Stage& stage = p.stage;
+    for (Bullet& b : stage.Bullets) {
+        if (!b.used) continue;
+        Animation* anim = b.kind < kBulletKinds ? PlayAnims.Bullets[b.kind].get() : nullptr;
+        switch (b.state) {
+            case BulletCreating: {
+                const char* event = Step(anim, b, "Create");
+                if (Is(event, "Sound")) KindSound(b, "create");
+                if (Is(event, "End")) b.state = BulletFlying;
+                break;
+            }
+            case BulletFlying: {
+                const char* event = Step(anim, b, "Fly");
+                if (Is(event, "Sound")) KindSound(b, "fly");
+                // The dust puff settles at the end of its flight.
+                if (b.kind == BulletMetla && Is(event, "End")) {
+                    Free(b);
+                    continue;
+                }
+                break;
+            }
+            case BulletBlocked: {
+                const char* event = Step(anim, b, "Block");
+                if (Is(event, "Sound")) KindSound(b, "block");
+                if (Is(event, "End")) {
+                    if (b.kind == BulletBoss && b.target >= 0 && b.target < stage.RespawnPointCount &&
+                        b.target < kMaxRespawnPoints)
+                        ElementControl::ArmRespawnElement(stage, stage.RespawnPoints[b.target]);
+                    Free(b);
+                    continue;
+                }
+                break;
+            }
+            case BulletHitting: {
+                const char* event = Step(anim, b, "Creature");
+                if (Is(event, "Sound")) KindSound(b, "creature");
+                if ((Is(event, "Hit") || Is(event, "End")) && b.victimSlot >= 0) Strike(p, b);
+                if (Is(event, "End")) {
+                    Free(b);
+                    continue;
+                }
+                break;
+            }
+            default:
+                Free(b);
+                continue;
+        }
+        if (anim) Blit::DrawAnimFrame(anim, &b.anim, int(b.x), int(b.y), b.vx > 0 ? 1 : 0, 4, 0, 0);
+    }
+}
+
 }  // namespace Game

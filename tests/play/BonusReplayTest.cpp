@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
 #include <filesystem>
 #include <vector>
 
@@ -92,14 +93,14 @@ TEST_F(BonusReplayTest, AWarpItemTakesTheGameThreeFiveOrSevenStagesOn) {
         // Nothing of the pickup loop reached the new stage's records.
         EXPECT_EQ(seen[100].heroKind, KindFree);
         EXPECT_EQ(seen[100].heroPickupFrame, 0);
-        // Each start sequence passes on at its thirtieth frame while warps
-        // are queued: stage 3 at 130, 4 at 160, 5 at 190.
+        // Each stage's start sequence passes a queued warp on at its
+        // thirtieth frame: at 130, 160 and 190, while any are left.
         EXPECT_EQ(seen[129].stage, 2);
         EXPECT_EQ(seen[130].stage, 3);
         EXPECT_EQ(seen[130].warpsQueued, c.queued - 1);
-        const int at200 = std::min(2 + c.queued, 5);
-        EXPECT_EQ(seen[200].stage, at200);
-        EXPECT_EQ(seen[200].warpsQueued, c.queued - (at200 - 2));
+        const int passed = std::min(c.queued, 3);
+        EXPECT_EQ(seen[200].stage, 2 + passed);
+        EXPECT_EQ(seen[200].warpsQueued, c.queued - passed);
     }
 }
 

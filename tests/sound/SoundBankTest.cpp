@@ -360,6 +360,7 @@ TEST_F(SoundBankTest, BanksAndMusicFromTheBuiltPack) {
         DataFreeFile(b);
     }
     EXPECT_GT(entries, 59u);
+    EXPECT_NE(log.find("Sound has been loaded 'Bullets.bullet_fire_creature'"), std::string::npos);
     EXPECT_EQ(Count(log, "Sound has been loaded"), entries);
     for (const char* n : {"Menu", "Bonus", "GameOver", "Level1", "Level2", "Level3"})
         EXPECT_GE(FXFindMusic(n), 0) << n;

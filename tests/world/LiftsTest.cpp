@@ -23,10 +23,10 @@ protected:
         Graphics::BuildColorTables();
         std::snprintf(world->CurrentEpisodeInfo.Path, sizeof world->CurrentEpisodeInfo.Path, "Ep");
     }
-    // The lift file of level (x, y).
+    // The lift file of level (x, y), beside its level data.
     void LiftFile(int x, int y, const std::string& text) {
         char name[64];
-        std::snprintf(name, sizeof name, "Ep\\Level_%03d_%03d.ini", x, y);
+        std::snprintf(name, sizeof name, "Data\\Ep\\Level_%03d_%03d.ini", x, y);
         Put(name, text);
     }
     static std::string Point(int n, int x, int y, int lx, int ly, int uin) {

@@ -36,7 +36,7 @@ TEST_F(WorldStepsTest, TheShellStepsClearFreeAndReleaseTheOneWorld) {
     ASSERT_TRUE(Hooks.ClearCurrentLevel && Hooks.FreeLevels && Hooks.ReleaseLifts && Hooks.ActivateWorld);
     std::snprintf(TheWorld.CurrentEpisodeInfo.Path, sizeof TheWorld.CurrentEpisodeInfo.Path, "Ep");
     Put("Ep\\Level_003_001", std::string("LVL\0", 4));  // too short to hold anything: an empty level
-    Put("Ep\\Level_003_001.ini", "[Waypoint 1]\nuin=4\n[Lift 1]\nWaypoint 1=4\n");
+    Put("Data\\Ep\\Level_003_001.ini", "[Waypoint 1]\nuin=4\n[Lift 1]\nWaypoint 1=4\n");
     ASSERT_EQ(TheWorld.SwitchLevel(3, 1), 1);
     EXPECT_EQ(Lights::CurrentLevel(), TheWorld.CurrentLevel) << "the light map reads the current level";
     EXPECT_EQ(TheWorld.LiftTable[1].used, 1);

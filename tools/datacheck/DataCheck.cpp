@@ -1,4 +1,4 @@
-// wm_datacheck: proves that every animation the creature and bubble rules
+// wm_datacheck: proves that every animation the creature, bubble and bullet rules
 // play holds the sequences and the events those rules wait on. A sequence
 // without its "End" (a pain, a capture, a burn) or an attack without its
 // "Fire" leaves play stuck, so the build's tests run this over the shipped
@@ -135,6 +135,31 @@ std::set<std::string> LevelMonsters(const fs::path& data) {
     return kinds;
 }
 
+// The bullet kinds the episodes' constants and level data arm monsters
+// with ("<kind>.weapon=<bullet kind>").
+std::set<std::string> LevelWeapons(const fs::path& data) {
+    std::set<std::string> weapons;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(data / "Levels", ec)) {
+        if (Lower(e.path().extension().string()) != ".ini") continue;
+        std::ifstream f(e.path());
+        std::string line;
+        while (std::getline(f, line)) {
+            std::string l = Lower(line);
+            l.erase(std::remove_if(l.begin(), l.end(),
+                                   [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+                    l.end());
+            const size_t eq = l.find('=');
+            const std::string key = ".weapon";
+            if (eq == std::string::npos || eq < key.size() ||
+                l.compare(eq - key.size(), key.size(), key) != 0)
+                continue;
+            if (eq + 1 < l.size()) weapons.insert(l.substr(eq + 1));
+        }
+    }
+    return weapons;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,10 +211,23 @@ int main(int argc, char** argv) {
     for (const std::string& n : names) bubble.push_back({n.c_str(), nullptr});
     Check(finder, "Animation/Retorts/Animation.anm", bubble);
 
+    // The bullets: the heroes' three attacks always, and every weapon the
+    // levels name. A bullet waits on the end of its appearing, its landing
+    // and its hit; the dust's flight ends by itself.
+    std::set<std::string> bullets = {"bullet_fire", "bullet_ice", "bullet_lightning"};
+    for (const std::string& w : LevelWeapons(data)) bullets.insert(w);
+    for (const std::string& b : bullets) {
+        std::vector<Need> needs = {
+            {"Create", "End"}, {"Fly", nullptr}, {"Block", "End"}, {"Creature", "End"}};
+        if (b == "bullet_metla") needs.push_back({"Fly", "End"});
+        Check(finder, "Animation/Bullets/" + b + ".anm", needs);
+    }
+
     if (faults) {
         std::printf("%d fault(s): play would wait on something these animations never give\n", faults);
         return 1;
     }
-    std::printf("animations checked: heroes, %zu monster kind(s), bubbles\n", kinds.size());
+    std::printf("animations checked: heroes, %zu monster kind(s), bubbles, %zu bullet kind(s)\n",
+                kinds.size(), bullets.size());
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "PicWriter.h"
+#include "SpecialPics.h"
 
 namespace pic {
 
@@ -443,13 +444,6 @@ Image PopCell(float r) {
     return img;
 }
 
-// A letter bubble: the bubble with a bright bar per letter.
-Image LetterCell(int letter) {
-    Image img = BubbleCell(20, 0xE0A030);
-    FillRoundRect(img, 16, 14 + letter * 3, 32, 20 + letter * 3, 2, Hex(0xFFFFFF));
-    return img;
-}
-
 }  // namespace
 
 bool DrawCreaturePictures(const std::string& outDir) {
@@ -484,7 +478,7 @@ bool DrawCreaturePictures(const std::string& outDir) {
 
     // The bubbles. Cells: 0-3 growing, 4-6 popping, 7-8 specials (water,
     // lightning), 9-10 (fire, ice), 11-16 letters, then per monster kind a
-    // calm and a hurrying (reddening) cell.
+    // calm and a hurrying (reddening) cell, then the specials' second frames.
     std::string files;
     auto add = [&](const std::string& name, const Image& img) {
         w.Bmp("Animation/Retorts/" + name + ".bmp", img);
@@ -493,11 +487,10 @@ bool DrawCreaturePictures(const std::string& outDir) {
     const float radii[] = {6, 11, 16, 20};
     for (int i = 0; i < 4; ++i) add("Bubble_" + std::to_string(i), BubbleCell(radii[i], 0x3FA8C8));
     for (int i = 0; i < 3; ++i) add("Pop_" + std::to_string(i), PopCell(12.0f + float(i) * 6));
-    add("Water", BubbleCell(20, 0x2050E0));
-    add("Lightning", BubbleCell(20, 0xE8E040));
-    add("Fire", BubbleCell(20, 0xE05020));
-    add("Ice", BubbleCell(20, 0xA0E8FF));
-    for (int i = 0; i < 6; ++i) add("Letter" + std::to_string(i), LetterCell(i));
+    const char* specials[] = {"Water", "Lightning", "Fire", "Ice"};
+    const int specialKinds[] = {1, 2, 3, 5};
+    for (int i = 0; i < 4; ++i) add(specials[i], SpecialBubbleCell(specialKinds[i], 0));
+    for (int i = 0; i < 6; ++i) add("Letter" + std::to_string(i), LetterBubbleCell(i));
     const int firstHeld = 4 + 3 + 4 + 6;
     const Kind* monsters = kinds + 2;
     const int monsterCount = int(sizeof kinds / sizeof kinds[0]) - 2;
@@ -506,7 +499,10 @@ bool DrawCreaturePictures(const std::string& outDir) {
         add(std::string("Held_") + monsters[m].name, HeldCell(body, 0x3FA8C8));
         add(std::string("Held_") + monsters[m].name + "2", HeldCell(body, 0xE04860));
     }
-    const int cells = firstHeld + 2 * monsterCount;
+    // The specials' second shimmer frames.
+    const int secondPhase = firstHeld + 2 * monsterCount;
+    for (int i = 0; i < 4; ++i) add(std::string(specials[i]) + "_1", SpecialBubbleCell(specialKinds[i], 1));
+    const int cells = secondPhase + 4;
     auto frame = [](int cell, int ms = 0) {
         std::string s = "*FRAME Main, " + std::to_string(cell);
         if (ms) s += ", " + std::to_string(ms);
@@ -521,9 +517,9 @@ bool DrawCreaturePictures(const std::string& outDir) {
     s += "*ANIMATION Strike\n{\n*DELAY 60\n" + frame(1) + frame(2) + frame(3) + "*EVENT End\n}\n";
     s += "*ANIMATION Empty\n{\n*DELAY 300\n" + frame(3) + "\n}\n";
     s += "*ANIMATION Pop\n{\n*DELAY 60\n" + frame(4) + frame(5) + frame(6) + "*EVENT End\n}\n";
-    const char* specials[] = {"Water", "Lightning", "Fire", "Ice"};
     for (int i = 0; i < 4; ++i)
-        s += std::string("*ANIMATION ") + specials[i] + "\n{\n*DELAY 300\n" + frame(7 + i) + "}\n";
+        s += std::string("*ANIMATION ") + specials[i] + "\n{\n*DELAY 220\n" + frame(7 + i) +
+             frame(secondPhase + i) + "}\n";
     for (int i = 0; i < 6; ++i)
         s += "*ANIMATION Letter" + std::to_string(i) + "\n{\n*DELAY 300\n" + frame(11 + i) + "}\n";
     for (int m = 0; m < monsterCount; ++m) {
@@ -568,29 +564,7 @@ bool DrawCreaturePictures(const std::string& outDir) {
                    "_1\n}\n*ANIMATION Rotation\n{\n*DELAY 250\n*FRAME Main, 0\n*FRAME Main, 1\n}\n");
     }
 
-    // The hazards' sprites, keyed on black, with their frame lists.
-    auto sprite = [&](const char* name, uint32_t hot, uint32_t cold, int frames, int fw, int fh) {
-        Image sheet(fw * frames, fh, Hex(0));
-        for (int f = 0; f < frames; ++f) {
-            const float x0 = float(f * fw);
-            for (int i = 0; i < 5; ++i) {
-                const float cx = x0 + 3 + float(i) * (float(fw) - 6) / 4;
-                const float tall = float(fh) * (0.45f + 0.12f * float((i + f) % 3));
-                FillEllipse(sheet, cx, float(fh) - tall * 0.5f, 3.5f, tall * 0.5f, Hex(cold));
-                FillEllipse(sheet, cx, float(fh) - tall * 0.35f, 2.0f, tall * 0.3f, Hex(hot));
-            }
-        }
-        w.Bmp(std::string("Sprites/") + name + ".bmp", sheet);
-        std::string frm;
-        for (int f = 0; f < frames; ++f)
-            frm += "[Sprite " + std::to_string(f + 1) + "]\nname=" + name + std::to_string(f) +
-                   "\nrectsx=" + std::to_string(f * fw) + ", 0, " + std::to_string(fw) + ", " +
-                   std::to_string(fh) + "\n";
-        w.Text(std::string("Sprites/") + name + ".frm", frm);
-    };
-    sprite("Fire", 0xFFF080, 0xFF5010, 4, 25, 25);
-    sprite("Ice", 0xFFFFFF, 0x80D8FF, 4, 25, 25);
-    sprite("WaterStream", 0xA0E0FF, 0x2060E0, 3, 25, 25);
+    if (!DrawHazardSprites(outDir)) w.ok = false;
     return w.ok;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BulletPics.h"
 #include "CreaturePics.h"
 #include "ItemPics.h"
 #include "MenuArt.h"
@@ -549,6 +550,7 @@ int main(int argc, char** argv) {
     Fonts();
     if (!DrawWorldPictures(gOut)) gOk = false;
     if (!DrawCreaturePictures(gOut)) gOk = false;
+    if (!DrawBulletPictures(gOut)) gOk = false;
     if (!DrawHudPictures(gOut, gFonts)) gOk = false;
     if (!DrawItemPictures(gOut)) gOk = false;
     if (!samples.empty()) Samples(samples);

@@ -3,6 +3,8 @@
 
 #include "Sounds.h"
 
+#include "SpecialSounds.h"
+
 #include "tools/synth/Synth.h"
 
 using namespace synth;
@@ -425,6 +427,7 @@ const std::vector<SoundDef>& AllSounds() {
         {"Creatures", "PainOut", 2, false, 44100, PainOut},
         {"Creatures", "Smash", 4, true, 44100, Smash},
         {"Effects", "AddFire", 2, false, 44100, AddFire},
+        {"Effects", "AddIce", 2, false, 44100, specialsfx::AddIce},
         {"Effects", "AddLetter", 2, false, 44100, AddLetter},
         {"Effects", "AddLightning", 2, false, 44100, AddLightning},
         {"Effects", "AddLife", 2, false, 44100, AddLetter},
@@ -434,6 +437,7 @@ const std::vector<SoundDef>& AllSounds() {
         {"Effects", "CreateItem1", 4, false, 44100, PickupItem1},
         {"Effects", "CreateItem2", 4, false, 44100, PickupItem2},
         {"Effects", "DrownMonster", 4, true, 44100, DrownMonster},
+        {"Effects", "Fire", 1, false, 44100, specialsfx::Fire},
         {"Effects", "Ice", 4, false, 44100, Ice},
         {"Effects", "Jumper", 4, false, 44100, Jumper},
         {"Effects", "MonsterFreedom", 2, false, 44100, BlockOut},

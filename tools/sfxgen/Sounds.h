@@ -15,3 +15,5 @@ struct SoundDef {
 const std::vector<SoundDef>& AllSounds();
 // Each monster kind's walk, jump, landing and attack.
 const std::vector<SoundDef>& MonsterSounds();
+// The bullets' bank: every name the bullet rules build from a kind.
+const std::vector<SoundDef>& BulletSounds();

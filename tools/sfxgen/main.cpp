@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     for (const char* g : {"Creatures", "Effects", "Menu", "Bullets"}) groups[g];
     std::vector<SoundDef> all = AllSounds();
     all.insert(all.end(), MonsterSounds().begin(), MonsterSounds().end());
+    all.insert(all.end(), BulletSounds().begin(), BulletSounds().end());
     for (const SoundDef& d : all) {
         synth::Buffer pcm = d.make(d.rate);
         std::string ogg = Encode({pcm}, d.rate);

@@ -1,0 +1,9 @@
+#pragma once
+// The sounds of the ice bubble's arrival and of burning floor cells.
+
+#include "tools/synth/Synth.h"
+
+namespace specialsfx {
+synth::Buffer AddIce(int rate);
+synth::Buffer Fire(int rate);
+}  // namespace specialsfx
