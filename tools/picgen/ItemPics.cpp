@@ -35,7 +35,6 @@ bool DrawnElsewhere(int n) {
         case 49:
         case 53:
         case 67:
-        case 75:
         case 80:
             return true;
         default:
