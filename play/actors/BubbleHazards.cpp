@@ -111,7 +111,7 @@ void ReleaseFire(Play p, Bubble& b, int) {
 
 void ReleaseLetter(Play p, Bubble& b, int hero) {
     Sound("Effects.PopLetter");
-    Game::CollectLetter(p, hero, b.letter % 6);
+    Game::CollectLetter(p, p.session.Heroes[hero - 1], b.letter % 6);
 }
 
 void ReleaseIce(Play p, Bubble& b, int) {
