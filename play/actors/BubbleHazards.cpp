@@ -111,7 +111,7 @@ void ReleaseFire(Play p, Bubble& b, int) {
 
 void ReleaseLetter(Play p, Bubble& b, int hero) {
     Sound("Effects.PopLetter");
-    Game::CollectLetter(p, p.session.Heroes[hero - 1], b.letter % 6);
+    if (hero == 1 || hero == 2) Game::CollectLetter(p, p.session.Heroes[hero - 1], b.letter % 6);
 }
 
 void ReleaseIce(Play p, Bubble& b, int) {
@@ -396,14 +396,6 @@ void ParticleBurst(int x, int y, int count, int kind, float divisor) {
         q->vx = s * std::cos(rad);
         q->vy = s * std::sin(rad);
     }
-}
-
-// The letters' own rules take this over; until then a letter is only
-// counted and kept.
-[[gnu::weak]] void CollectLetter(Play p, HeroStats& stats, int letter) {
-    ++p.session.Counters.letters;
-    ++p.session.Counters.letterCount[letter];
-    stats.letters[letter] = 1;
 }
 
 }  // namespace Game

@@ -15,7 +15,6 @@
 #include "Engine/Graphics/Lights.h"
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Sound/Sound.h"
-#include "play/Bonus.h"
 #include "play/Creatures.h"
 #include "play/ElementRules.h"
 #include "play/Session.h"
@@ -59,17 +58,6 @@ bool RespawnCentre(const Stage& stage, int index, float& x, float& y) {
     return true;
 }
 
-// A lightning bolt's hit: the boss is hurt, any other creature leaves as the
-// lightning's item.
-void LightningKill(Play p, Creature& c) {
-    if (c.kind == KindBoss) {
-        Creatures::Hit(p.world, p.stage, c);
-        return;
-    }
-    Bonus::FromMonster(p, c, 8000, 46);
-    ++p.session.Counters.lightningKills;
-}
-
 // The bullet's effect on its victim, at the hit animation's "Hit" or "End".
 // The victim was found frames ago: it is struck only when its slot still
 // holds the same creature.
@@ -106,7 +94,7 @@ void Strike(Play p, Bullet& b) {
                 Creatures::Freeze(p.world, p.stage, p.session, v);
             break;
         case BulletLightning: {
-            LightningKill(p, v);
+            Game::LightningKill(p, v);
             // The bolt flies on from here in a record of its own; this one
             // stays to finish its hit animation.
             if (Bullet* next = Bullets::Fire(p, v, BulletLightning, -1)) {

@@ -18,10 +18,13 @@
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Shell/Hooks.h"
 #include "Engine/Sound/FXSystem.h"
+#include "menus/MenuHooks.h"
+#include "menus/ScoreHooks.h"
 #include "platform/null/NullPlatform.h"
 #include "play/Bonus.h"
 #include "play/Controls.h"
 #include "play/Game.h"
+#include "play/MenuSlots.h"
 #include "play/PlayHooks.h"
 #include "play/Session.h"
 #include "play/Stage.h"
@@ -233,7 +236,14 @@ std::vector<std::filesystem::path> LayOverlay(const std::string& name) {
 
 }  // namespace
 
+namespace {
+bool stopAsked = false;
+}  // namespace
+
+void RequestStop() { stopAsked = true; }
+
 std::vector<std::string> Run(const Script& script, const std::function<void(int)>& observe) {
+    stopAsked = false;
     // Everything the game keeps for a program run starts as at program start.
     nullplat::Reset(0);
     GameClock::Start();
@@ -251,6 +261,13 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
     Hooks = ShellHooks();
     RegisterWorldHooks();
     RegisterPlayHooks();
+    // The menus too, as the program has them: the win and game-over
+    // screens open as they would. A test that watches the menu slots
+    // fills them itself first.
+    if (!PlayMenus.Open) {
+        RegisterMenuHooks();
+        RegisterScoreHooks();
+    }
     playtest::ResetPlayState();
     ClearParticles();
     FlameLastStep = 0;  // the flames step on the game clock, which starts again
@@ -306,7 +323,7 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
                         }
                         break;
                     case Event::Letter:
-                        Game::CollectLetter(p, e.a, e.b);
+                        if (e.a == 1 || e.a == 2) Game::CollectLetter(p, p.session.Heroes[e.a - 1], e.b);
                         break;
                 }
             }
@@ -318,6 +335,7 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
                     digests[i] = Hex(StateDigest());
                     WriteShot(frame);
                 }
+            if (stopAsked) break;
         }
     }
     Screen::ReleaseCurrent();

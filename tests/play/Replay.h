@@ -1,8 +1,8 @@
 #pragma once
 // The replay harness: the whole engine over the scripted backend, a game
-// started as the direct start does, stepped frame by frame on a clock that
-// moves 16 ms a frame, with scripted keys and joysticks, the full frame
-// (play update and drawing) and a digest of the game state.
+// started as the direct start does (the menus registered as in the program), stepped frame by frame on a
+// clock that moves 16 ms a frame, with scripted keys and joysticks, the full frame (play update and drawing)
+// and a digest of the game state.
 //
 // A replay file (tests/play/replays/*.replay), one command a line, "#"
 // starts a comment:
@@ -69,6 +69,9 @@ std::string Hex(uint64_t v);
 // frame with its number. Returns the digest after each expect's frame, in
 // the expects' order. The engine is shut down again at the end.
 std::vector<std::string> Run(const Script& script, const std::function<void(int)>& observe = {});
+
+// Asked from observe: Run ends after the frame just run.
+void RequestStop();
 
 // The file's text with its expect lines replaced by digests.
 std::string WithDigests(const Script& script, const std::vector<std::string>& digests);

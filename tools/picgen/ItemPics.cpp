@@ -15,7 +15,9 @@ constexpr uint32_t kKey = 0xFF00FF;
 constexpr int kSize = 32;
 constexpr int kLastItem = 110;
 
-// Drawn by the world's and the creatures' pictures already.
+// Drawn by the world's and the creatures' pictures already, or written by
+// hand in data/ (75, the teleport key, whose animation opens and closes a
+// teleport): a generated file of the same name would win over it.
 bool DrawnElsewhere(int n) {
     switch (n) {
         case 1:
@@ -33,6 +35,7 @@ bool DrawnElsewhere(int n) {
         case 49:
         case 53:
         case 67:
+        case 75:
         case 80:
             return true;
         default:
@@ -192,9 +195,16 @@ bool DrawItemPictures(const std::string& outDir) {
                 ok = false;
             }
         }
+        // The teleport hall's beacon (75) opens its gates at the turn's
+        // start and shuts them half-way round.
+        const std::string rotation =
+            n == 75 ? "*DELAY 500\n*FRAME Main, 0\n*EVENT OpenTeleport\n*FRAME Main, 1\n*FRAME Main, 0\n"
+                      "*FRAME Main, 1\n*FRAME Main, 0\n*EVENT CloseTeleport\n*FRAME Main, 1\n*FRAME Main, 0\n"
+                      "*FRAME Main, 1\n"
+                    : "*DELAY 250\n*FRAME Main, 0\n*FRAME Main, 1\n";
         const std::string script =
             std::string("*PARAMS\n{\n*BITMAP_SIZE 32, 32\n}\n*SURFACE Main\n{\n*SIZE 2, 1\n*FILES ") + name +
-            "_0, " + name + "_1\n}\n*ANIMATION Rotation\n{\n*DELAY 250\n*FRAME Main, 0\n*FRAME Main, 1\n}\n";
+            "_0, " + name + "_1\n}\n*ANIMATION Rotation\n{\n" + rotation + "}\n";
         const std::string rel = std::string("Animation/Items/") + name + ".ANM";
         if (!WriteText(outDir + "/" + rel, script)) ok = false;
     }
