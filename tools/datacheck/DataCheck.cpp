@@ -815,9 +815,11 @@ int main(int argc, char** argv) {
     // and a hurrying picture of every monster they can hold.
     std::vector<std::string> names = {"Water", "Lightning", "Fire", "Ice", "Empty"};
     for (int i = 0; i < 6; ++i) names.push_back("Letter" + std::to_string(i));
+    // The boss goes without its hurrying picture (the game keeps its plain
+    // one): the script has no room for it.
     for (const std::string& k : kinds) {
         names.push_back(k);
-        names.push_back(k + "2");
+        if (k != "boss") names.push_back(k + "2");
     }
     std::vector<Need> bubble = {{"Strike", "End"}, {"ToRetort", "End"}, {"Pop", "End"}};
     for (const std::string& n : names) bubble.push_back({n.c_str(), nullptr});

@@ -511,9 +511,10 @@ bool DrawCreaturePictures(const std::string& outDir) {
     std::string s = "*PARAMS\n{\n*BITMAP_SIZE 48, 48\n}\n";
     s += "*SURFACE Main\n{\n*SIZE " + std::to_string(cells) + ", 1\n*FILES " + files + "\n}\n";
     // "ToRetort" also opens each stage: it grows a bubble and ends on "End".
+    // An animation holds 31 sequences, and the held monsters take most of
+    // them: nothing waits past this "End", so no resting sequence follows.
     s += "*ANIMATION ToRetort\n{\n*DELAY 90\n" + frame(0) + frame(1) + frame(2) + frame(3, 300) +
-         "*EVENT End\n*GOTO Retort\n}\n";
-    s += "*ANIMATION Retort\n{\n*DELAY 500\n" + frame(3) + "*EVENT End\n}\n";
+         "*EVENT End\n}\n";
     s += "*ANIMATION Strike\n{\n*DELAY 60\n" + frame(1) + frame(2) + frame(3) + "*EVENT End\n}\n";
     s += "*ANIMATION Empty\n{\n*DELAY 300\n" + frame(3) + "\n}\n";
     s += "*ANIMATION Pop\n{\n*DELAY 60\n" + frame(4) + frame(5) + frame(6) + "*EVENT End\n}\n";
@@ -526,6 +527,9 @@ bool DrawCreaturePictures(const std::string& outDir) {
         const int cell = firstHeld + 2 * m;
         // The monster stays in sight while it is held; only the hurry blinks.
         s += std::string("*ANIMATION ") + monsters[m].name + "\n{\n*DELAY 300\n" + frame(cell) + "}\n";
+        // The last place goes to the boss's plain bubble: held only at its
+        // last hit point, it does without the hurry's blink.
+        if (std::string(monsters[m].name) == "boss") continue;
         s += std::string("*ANIMATION ") + monsters[m].name + "2\n{\n*DELAY 120\n" + frame(cell + 1) +
              frame(cell) + "}\n";
     }
