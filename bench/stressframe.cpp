@@ -382,16 +382,19 @@ void BM_StressFrame(benchmark::State& state) {
         return;
     }
     GameScreen& screen = TheGameScreen();
-    std::vector<double> frame, frameCpu, passes[kPasses], passesCpu[kPasses], lights, actors;
-    int preempted = 0;
+    std::vector<double> frame, frameCpu, passes[kPasses], passesCpu[kPasses], lights, actors, bullets,
+        hazards;
+    int preempted = 0, playing = 0;
     for (auto _ : state) {
         frame.clear();
         frameCpu.clear();
         for (auto& v : passes) v.clear();
         for (auto& v : passesCpu) v.clear();
-        preempted = 0;
+        preempted = playing = 0;
         lights.clear();
         actors.clear();
+        bullets.clear();
+        hazards.clear();
         // The game screen's own calls, whole.
         for (int f = 0; f < kFrames; ++f) {
             game.Fill();
@@ -411,6 +414,14 @@ void BM_StressFrame(benchmark::State& state) {
             for (const Bubble& b : p.stage.Bubbles) n += b.active != 0;
             for (const BonusItem& b : p.stage.BonusItems) n += b.item != 0;
             actors.push_back(n);
+            int shots = 0, cells = 0;
+            for (const Bullet& b : p.stage.Bullets) shots += b.used != 0;
+            for (const WaterStream& w : p.stage.WaterStreams) cells += w.used != 0;
+            for (const FloorHazard& h : p.stage.FireHazards) cells += h.life != 0;
+            for (const FloorHazard& h : p.stage.IceHazards) cells += h.life != 0;
+            bullets.push_back(shots);
+            hazards.push_back(cells);
+            playing += p.session.GameRunning && !p.stage.LevelStarting;
             // A frame where blinking heroes show.
             if (detail == 1 && f >= kFrames - 8 && p.stage.Frame % 8 == 4)
                 WriteShot(std::getenv("WM_STRESS_SHOT"), Graphics::DrawTarget());
@@ -464,8 +475,12 @@ void BM_StressFrame(benchmark::State& state) {
     }
     Report(state, "frame", frame);
     Report(state, "frame_cpu", frameCpu);
+    // Left on the stage after each frame (before the refill).
     state.counters["actors"] = Of(actors).mean;
+    state.counters["bullets"] = Of(bullets).mean;
+    state.counters["streams_cells"] = Of(hazards).mean;
     state.counters["preempted_frames"] = preempted;
+    state.counters["playing_frames"] = playing;  // all of them, or the figures are of no game
     for (int i = 0; i < kPasses; ++i) {
         Report(state, kPassNames[i], passes[i]);
         Report(state, (std::string(kPassNames[i]) + "_cpu").c_str(), passesCpu[i]);

@@ -58,7 +58,8 @@ void MonstersToItems(Play p, int x, int y, int score, int item);
 // The item may start another stage (a warp): callers check StageLoads.
 void PickupItem(Play p, int hero, BonusItem& item);
 void ApplyItemEffect(Play p, int hero, int effect);
-// Hero 1 or 2 takes letter 0..5; the sixth brings the letters bonus.
-void CollectLetter(Play p, int hero, int letter);
-void LettersBonus(Play p, int hero);
+// A hero (its statistics in the session) takes letter 0..5; the sixth
+// brings the letters bonus.
+void CollectLetter(Play p, HeroStats& stats, int letter);
+void LettersBonus(Play p, HeroStats& stats);
 }  // namespace Game

@@ -121,6 +121,13 @@ struct EffectTable {
     }
 };
 
+// 1 or 2 for the session's own heroes, else 0.
+int HeroOf(const Session& s, const HeroStats& stats) {
+    for (int i = 0; i < 2; ++i)
+        if (&s.Heroes[i] == &stats) return i + 1;
+    return 0;
+}
+
 const EffectTable& Effects() {
     static const EffectTable table;
     return table;
@@ -141,23 +148,24 @@ void ApplyItemEffect(Play p, int hero, int effect) {
     f(EffectCall{p, hero, effect});
 }
 
-void CollectLetter(Play p, int hero, int letter) {
-    if ((hero != 1 && hero != 2) || letter < 0 || letter >= kLetters) {
+void CollectLetter(Play p, HeroStats& stats, int letter) {
+    const int hero = HeroOf(p.session, stats);
+    if (hero == 0 || letter < 0 || letter >= kLetters) {
         LogPrintf("Letter %d for hero %d refused\n", letter, hero);
         return;
     }
     PlayCounters& counters = p.session.Counters;
     ++counters.letters;
     ++counters.letterCount[letter];
-    HeroStats& stats = p.session.Heroes[hero - 1];
     stats.letters[letter] = 1;
     for (int i = 0; i < kLetters; ++i)
         if (!stats.letters[i]) return;
-    LettersBonus(p, hero);
+    LettersBonus(p, stats);
 }
 
-void LettersBonus(Play p, int hero) {
-    if (hero != 1 && hero != 2) return;
+void LettersBonus(Play p, HeroStats& stats) {
+    const int hero = HeroOf(p.session, stats);
+    if (hero == 0) return;
     Session& s = p.session;
     Stage& stage = p.stage;
     FXPlayMusic("Bonus", 0, 0, 2564);

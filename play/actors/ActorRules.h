@@ -57,6 +57,17 @@ int Hearts(const Session& s, int hero);
 void SetHearts(Session& s, int hero, int n);
 }  // namespace HeroLives
 
+// Monster helpers the families share.
+namespace Creatures {
+// One step of walking the way it faces, with a random turn now and then.
+void WalkStep(Play p, Creature& c);
+// Hero 1 (then hero 2 in a two-player game) by direction: 0 left, 1 right
+// (both within 40 pixels of height), 64 higher up, 128 lower down.
+Creature* FindHero(Play p, const Creature& c, int direction);
+// 1 when a platform with room for the creature lies a jump above it.
+int PlatformAbove(Play p, const Creature& c);
+}  // namespace Creatures
+
 namespace Game {
 // Puts hero 1 or 2 into its slot at its start place.
 void SpawnHero(Play p, int hero);
@@ -71,13 +82,6 @@ void AddLostHeart(Stage& stage, float x, float y);
 void UpdateLostHearts(Play p);
 // The decision step of any creature, through its kind's rules.
 void CreatureThink(Play p, Creature& c, int supported);
-
-// Monster helpers the families share.
-void WalkStep(Play p, Creature& c);
-// Hero 1 (then hero 2 in a two-player game) by direction: 0 left, 1 right
-// (both within 40 pixels of height), 64 higher up, 128 lower down.
-Creature* FindHero(Play p, const Creature& c, int direction);
-int PlatformAbove(Play p, const Creature& c);
 
 // The hero's bubble shot from (x, y).
 void ShootBubble(Play p, Creature& hero, float x, float y);
@@ -95,8 +99,6 @@ void UpdateFireHazards(Play p);
 void UpdateIceHazards(Play p);
 // A lightning bolt hits the creature: the boss is hurt, others leave as items.
 void LightningKill(Play p, Creature& c);
-// The hero takes a letter (0..5).
-void CollectLetter(Play p, HeroStats& stats, int letter);
 // While the letters' bonus runs, bursts of sparks over the level.
 void BonusFireworks(Play p);
 // Up to count particles of kind flying out from (x, y), slower by divisor.

@@ -398,12 +398,4 @@ void ParticleBurst(int x, int y, int count, int kind, float divisor) {
     }
 }
 
-// The letters' own rules take this over; until then a letter is only
-// counted and kept.
-[[gnu::weak]] void CollectLetter(Play p, HeroStats& stats, int letter) {
-    ++p.session.Counters.letters;
-    ++p.session.Counters.letterCount[letter];
-    stats.letters[letter] = 1;
-}
-
 }  // namespace Game

@@ -15,7 +15,7 @@ void DripperThink(Play p, Creature& c, int) {
     const CreatureParams& k = Params(p, c);
     PickVertical(c);
     // A hero lower down.
-    if (Creature* hero = Game::FindHero(p, c, 128)) {
+    if (Creature* hero = Creatures::FindHero(p, c, 128)) {
         if (c.cooldown == 0 && c.invulnerable == 0 && std::fabs(c.x - hero->x) < 50 &&
             std::fabs(c.y - hero->y) < k.atk_dist) {
             c.cooldown = int(k.fire);
@@ -27,7 +27,7 @@ void DripperThink(Play p, Creature& c, int) {
     KeepInside(c, 544 - c.h);
     // It holds still while it drips.
     if (c.action == ACT_ATTACK) return;
-    Game::WalkStep(p, c);
+    Creatures::WalkStep(p, c);
     VerticalStep(p, c);
 }
 

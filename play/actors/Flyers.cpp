@@ -18,7 +18,7 @@ void FlyerThink(Play p, Creature& c, int) {
         c.shotDone = 0;
     }
     Bounce(p, c);
-    Game::WalkStep(p, c);
+    Creatures::WalkStep(p, c);
     KeepInside(c, 544);
     VerticalStep(p, c);
 }

@@ -20,12 +20,12 @@ void HopperThink(Play p, Creature& c, int onGround) {
         Turn(c);
     // Every landing is the next hop.
     if (c.action == ACT_WALK && onGround) Jump(p, c, ACT_JUMPFRONT);
-    Game::WalkStep(p, c);
+    Creatures::WalkStep(p, c);
     if (c.y > 544)
         c.y = 1;
     else if (c.y <= 0)
         c.y = 543;
-    Creature* hero = Game::FindHero(p, c, c.facing & kFacingRight);
+    Creature* hero = Creatures::FindHero(p, c, c.facing & kFacingRight);
     if (hero && c.cooldown == 0 && std::fabs(c.y - hero->y) < k.atk_dist && c.invulnerable == 0) {
         c.cooldown = int(k.fire);
         c.action = ACT_ATTACK;

@@ -84,7 +84,7 @@ void FillMonsterRules(CreatureKindRules* table) {
     monsters::FillFlyerRules(table);
 }
 
-namespace Game {
+namespace Creatures {
 
 void WalkStep(Play p, Creature& c) {
     const EngineConstants& k = p.world.Constants;
@@ -143,4 +143,4 @@ int PlatformAbove(Play p, const Creature& c) {
     return 0;
 }
 
-}  // namespace Game
+}  // namespace Creatures

@@ -19,7 +19,7 @@ namespace {
 
 // The hero ahead when it stands within the kind's reach.
 Creature* HeroInReach(Play p, const Creature& c, float reach) {
-    Creature* hero = Game::FindHero(p, c, c.facing & kFacingRight);
+    Creature* hero = Creatures::FindHero(p, c, c.facing & kFacingRight);
     return hero && std::fabs(hero->x - c.x) < reach ? hero : nullptr;
 }
 
@@ -123,27 +123,27 @@ void WalkOnGround(Play p, Creature& c, const CreatureKindRules& rules) {
     const bool gap = Creatures::IsFree(p.world, c, facing | kMovingDown, 0);
     const bool blocked = !Creatures::IsFree(p.world, c, facing, 0);
     if (gap) {
-        Creature* hero = Game::FindHero(p, c, facing);
+        Creature* hero = Creatures::FindHero(p, c, facing);
         if (hero && k.can_jump) {
             Jump(p, c, ACT_JUMPFRONT);
             return;
         }
         // Without a hero to jump at, a jumper walks off the edge.
         if (!k.can_jump) Turn(c);
-        Game::WalkStep(p, c);
+        Creatures::WalkStep(p, c);
         return;
     }
     if (blocked) {
-        if (Game::FindHero(p, c, 64) && k.can_jump)
-            Jump(p, c, Game::PlatformAbove(p, c) ? ACT_JUMPUP : ACT_JUMPFRONT);
+        if (Creatures::FindHero(p, c, 64) && k.can_jump)
+            Jump(p, c, Creatures::PlatformAbove(p, c) ? ACT_JUMPUP : ACT_JUMPFRONT);
         else
             Turn(c);
         return;
     }
-    Game::WalkStep(p, c);
+    Creatures::WalkStep(p, c);
     if (rules.StartAttack) rules.StartAttack(p, c);
-    if (RandomBelow2(1000) < rules.jumpAtHeroChance && Game::FindHero(p, c, 64) && k.can_jump &&
-        Game::PlatformAbove(p, c))
+    if (RandomBelow2(1000) < rules.jumpAtHeroChance && Creatures::FindHero(p, c, 64) && k.can_jump &&
+        Creatures::PlatformAbove(p, c))
         Jump(p, c, ACT_JUMPUP);
     if (RandomBelow2(1000) < 7 && k.can_jump) Jump(p, c, ACT_JUMPFRONT);
 }
@@ -169,7 +169,7 @@ void WalkerThink(Play p, Creature& c, int onGround) {
     }
     if (c.action == ACT_JUMPFRONT) {
         if (Creatures::IsFree(p.world, c, c.facing & kFacingRight, 0))
-            Game::WalkStep(p, c);
+            Creatures::WalkStep(p, c);
         else if (onGround)
             Turn(c);
     }

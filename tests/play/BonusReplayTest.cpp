@@ -43,6 +43,8 @@ struct Frame {
     uint16_t jumps = 0;
     bool award = false;
     BonusItem awardItem;
+    bool food = false;
+    BonusItem foodItem;
 };
 
 std::vector<Frame> Watch(const replay::Script& s) {
@@ -68,6 +70,9 @@ std::vector<Frame> Watch(const replay::Script& s) {
             if (b.item == 83) {
                 x.award = true;
                 x.awardItem = b;
+            } else if (b.item != 0 && b.effect == 0 && b.action == ACT_PI_STAND) {
+                x.food = true;
+                x.foodItem = b;
             }
         }
     });
@@ -149,6 +154,14 @@ TEST_F(BonusReplayTest, FiftyJumpsOnOneStageGiveTheAwardOnTheNext) {
     EXPECT_EQ(at.awardItem.x, 16 * 25);  // stage 2's item place
     EXPECT_EQ(at.awardItem.y, 19 * 25);
     EXPECT_EQ(at.awardItem.action, ACT_PI_STAND);
+
+    // The food came at 600 on the food place, beside it.
+    const Frame& food = seen[size_t(playStart) + 600];
+    ASSERT_TRUE(food.food);
+    EXPECT_EQ(food.foodItem.x, 16 * 25);
+    EXPECT_EQ(food.foodItem.y, 7 * 25);
+    EXPECT_FALSE(seen[size_t(playStart) + 599].food);
+    EXPECT_TRUE(seen[size_t(s.frames)].award);  // the award still waits at its place
 }
 
 }  // namespace

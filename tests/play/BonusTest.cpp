@@ -283,16 +283,16 @@ TEST_F(BonusTest, SixLettersGiveALifeAndEndTheStageInItems) {
     stage->Bullets[0].used = 1;
 
     // Five letters, one twice: no bonus yet.
-    for (int letter : {0, 1, 2, 2, 3, 4}) Game::CollectLetter(P(), 1, letter);
+    for (int letter : {0, 1, 2, 2, 3, 4}) Game::CollectLetter(P(), session->Heroes[0], letter);
     EXPECT_EQ(session->Counters.letters, 6);
     EXPECT_EQ(session->Counters.letterCount[2], 2);
     EXPECT_EQ(session->Heroes[0].lives, 2);
     EXPECT_EQ(stage->LevelEndFrame, 0u);
     // Another hero's letters are its own.
-    Game::CollectLetter(P(), 2, 5);
+    Game::CollectLetter(P(), session->Heroes[1], 5);
     EXPECT_EQ(session->LetterBonus, 0);
 
-    Game::CollectLetter(P(), 1, 5);
+    Game::CollectLetter(P(), session->Heroes[0], 5);
     EXPECT_EQ(session->LetterBonus, 1);
     EXPECT_EQ(session->Heroes[0].lives, 3);
     for (uint8_t l : session->Heroes[0].letters) EXPECT_EQ(l, 0);
@@ -318,10 +318,29 @@ TEST_F(BonusTest, SixLettersGiveALifeAndEndTheStageInItems) {
     EXPECT_EQ(stage->Bullets[0].used, 0);
     EXPECT_EQ(stage->LevelEndFrame, 1000u + 800 + 400);
 
-    // A letter outside the six, or a hero that is none, is refused.
-    Game::CollectLetter(P(), 1, 6);
-    Game::CollectLetter(P(), 3, 0);
+    // A letter outside the six, or statistics of no hero, are refused.
+    Game::CollectLetter(P(), session->Heroes[0], 6);
+    HeroStats stranger;
+    Game::CollectLetter(P(), stranger, 0);
+    EXPECT_EQ(stranger.letters[0], 0);
     EXPECT_EQ(session->Counters.letters, 8);
+}
+
+// The letter bubbles a hero pops reach the letters' rules: the sixth
+// brings the bonus.
+TEST_F(BonusTest, PoppedLetterBubblesBringTheBonus) {
+    session->Heroes[0].lives = 2;
+    OnStage(12);
+    Put(0, KindHero1, 100, 500);
+    for (int letter = 0; letter < 6; ++letter) {
+        Bubble& b = Floating(letter, 100.0f + 50.0f * float(letter), 200, 4);
+        b.letter = uint8_t(letter);
+        Game::PopBubble(P(), b, 1, 0);
+        EXPECT_EQ(session->Counters.letterCount[letter], 1) << letter;
+    }
+    EXPECT_EQ(session->LetterBonus, 1);
+    EXPECT_EQ(session->Heroes[0].lives, 3);
+    EXPECT_NE(stage->LevelEndFrame, 0u);
 }
 
 TEST(FoodIndex, StaysInTheTable) {

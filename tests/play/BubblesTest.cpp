@@ -86,6 +86,24 @@ TEST_F(BubblesTest, HeroZeroPopsWithoutScoreOrItem) {
     EXPECT_EQ(Item(0).item, 0);
 }
 
+TEST_F(BubblesTest, ALetterBubbleGivesItsLetterToTheHeroWhoPopsIt) {
+    struct Case {
+        int hero, letter;
+    } cases[] = {{1, 0}, {2, 5}, {1, 3}, {0, 2}};
+    for (const Case& k : cases) {
+        *session = Session{};
+        Bubble& b = Held(0, 0, 200, 200);
+        b.special = 4;
+        b.letter = uint8_t(k.letter);
+        Game::PopBubble(P(), b, k.hero, 0);
+        for (int hero = 1; hero <= 2; ++hero)
+            for (int l = 0; l < 6; ++l)
+                EXPECT_EQ(session->Heroes[hero - 1].letters[l], hero == k.hero && l == k.letter ? 1 : 0)
+                    << k.hero << " " << k.letter << ": hero " << hero << " letter " << l;
+        EXPECT_EQ(session->Counters.letters, k.hero ? 1 : 0);
+    }
+}
+
 TEST_F(BubblesTest, APopChainsThroughNeighboursButSelfPopsDoNot) {
     AtFrame(10);
     // Five floating empties in a row 20 pixels apart, the first popping.

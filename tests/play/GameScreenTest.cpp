@@ -171,13 +171,13 @@ TEST_F(GameScreenTest, PlacedItemsAreDrawnCentredAndRaisedByTheirBobbing) {
     world->ItemAnimations[5].reset();
 }
 
-TEST_F(GameScreenTest, TheLevelPictureIsBuiltInTheFirstTwoFramesAndWhenAsked) {
+TEST_F(GameScreenTest, TheLevelPictureIsBuiltOnTheFirstUpdateAfterShowingAndWhenAsked) {
     GameScreen screen;
     screen.InitSurface();
     TheWorld.CurrentLevel = level.get();
     struct Case {
         int frameCount, redraw, built;
-    } cases[] = {{0, 0, 1}, {1, 0, 1}, {2, 0, 0}, {7, 0, 0}, {7, 1, 1}};
+    } cases[] = {{1, 0, 1}, {2, 0, 0}, {7, 0, 0}, {7, 1, 1}};  // the count the update sees
     for (const Case& k : cases) {
         screen.FrameCount = k.frameCount;
         TheWorld.RedrawLevel = k.redraw;

@@ -41,7 +41,7 @@ TEST_F(MonstersTest, WalkStepClampsToTheCalmOrAngrySpeed) {
         Creature& m = Put(5, KindTapki, 400, 524);
         m.angry = uint8_t(angry);
         m.vx = -5;
-        Game::WalkStep(P(), m);
+        Creatures::WalkStep(P(), m);
         EXPECT_FLOAT_EQ(m.vx, (angry ? -1.5f : -1.0f) * world->Constants.hero_deacc) << angry;
     }
 }
@@ -86,6 +86,32 @@ TEST_F(MonstersTest, FlyersTurnAtTheScreensEdges) {
     }
 }
 
+TEST_F(MonstersTest, FlyersBounceOffTheLevelUpDownOrSideways) {
+    // A flyer at (400, 300), 30 wide: its feet in row 11, its sides in
+    // columns 15 and 16.
+    struct Case {
+        const char* what;
+        int row, column, row2, column2;  // the solid tiles
+        uint8_t facing, after;
+    } cases[] = {
+        {"a floor under it", 12, 16, 12, 16, kFacingRight | kMovingDown, kFacingRight | kMovingUp},
+        {"a ceiling over it", 9, 16, 9, 16, kMovingUp, kMovingDown},
+        {"a wall ahead", 11, 16, 11, 16, kFacingRight | kMovingDown, kMovingDown},
+        {"a wall ahead and a floor", 11, 16, 12, 16, kFacingRight | kMovingDown, kMovingDown},
+        {"nothing near", 3, 3, 3, 3, kFacingRight | kMovingDown, kFacingRight | kMovingDown},
+    };
+    for (const Case& k : cases) {
+        for (int r = 0; r < kLevelRows; ++r)
+            for (int c = 0; c < kLevelColumns; ++c) level->pTiles[r * kLevelColumns + c].flags = 0;
+        Solid(k.row, k.column);
+        Solid(k.row2, k.column2);
+        Creature& m = Put(5, KindUfo, 400, 300);
+        m.facing = k.facing;
+        Game::CreatureThink(P(), m, 0);
+        EXPECT_EQ(m.facing, k.after) << k.what;
+    }
+}
+
 TEST_F(MonstersTest, NothingActsBeforeFrame120) {
     stage->Frame = 119;
     Put(0, KindHero1, 420, 524);
@@ -102,9 +128,9 @@ TEST_F(MonstersTest, InAOnePlayerGameFindHeroNeverAnswersHeroTwo) {
     Put(1, KindHero2, 300, 524);
     Creature& m = Put(5, KindTapki, 400, 524);
     session->TwoPlayers = 0;
-    EXPECT_EQ(Game::FindHero(P(), m, 0), nullptr);
+    EXPECT_EQ(Creatures::FindHero(P(), m, 0), nullptr);
     session->TwoPlayers = 1;
-    EXPECT_EQ(Game::FindHero(P(), m, 0), &stage->Creatures[1]);
+    EXPECT_EQ(Creatures::FindHero(P(), m, 0), &stage->Creatures[1]);
 }
 
 TEST_F(MonstersTest, StoppedMonstersCountDownOnWholeMinutesThenWalk) {
@@ -134,7 +160,7 @@ TEST_F(MonstersTest, ARandomTurnFacesRightOnlyFromPlainLeft) {
         Creature& m = Put(5, KindUfo, 400, 300);
         m.facing = k.facing;
         m.walked = 5000;  // past any turning distance
-        Game::WalkStep(P(), m);
+        Creatures::WalkStep(P(), m);
         EXPECT_EQ(m.facing, k.after) << int(k.facing);
         EXPECT_EQ(m.walked, 0) << int(k.facing);
     }

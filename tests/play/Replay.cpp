@@ -323,7 +323,7 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
                         }
                         break;
                     case Event::Letter:
-                        Game::CollectLetter(p, e.a, e.b);
+                        if (e.a == 1 || e.a == 2) Game::CollectLetter(p, p.session.Heroes[e.a - 1], e.b);
                         break;
                 }
             }

@@ -200,6 +200,20 @@ TEST_F(SpecialBubblesTest, ALetterAtFullChanceComesAtOnceAndTheNextWaitsOutTheGa
     EXPECT_EQ(stage->Bubbles[1].letter, 3);
 }
 
+TEST_F(SpecialBubblesTest, PoppingTheSixthLetterBubbleBringsTheLettersBonus) {
+    Put(1, KindHero2, 300, 524);
+    for (int letter = 0; letter < 6; ++letter) {
+        Bubbles::SpawnSpecial(P(), 4, letter);
+        Bubble& b = stage->Bubbles[letter];
+        ASSERT_EQ(b.special, 4);
+        EXPECT_EQ(session->LetterBonus, 0) << "before letter " << letter;
+        Game::PopBubble(P(), b, 2, 0);
+        EXPECT_EQ(session->Counters.letterCount[letter], 1);
+    }
+    EXPECT_EQ(session->LetterBonus, 2);
+    EXPECT_EQ(session->Heroes[0].letters[0], 0) << "hero 1 took none";
+}
+
 TEST_F(SpecialBubblesTest, PoppingAWaterBubbleStartsAStreamAwayFromTheHerosFacing) {
     Creature& hero = Put(0, KindHero1, 300, 524);
     hero.facing = kFacingRight;
@@ -223,6 +237,30 @@ TEST_F(SpecialBubblesTest, PoppingAWaterBubbleStartsAStreamAwayFromTheHerosFacin
     EXPECT_EQ(w.direction, 0);
     EXPECT_EQ(stage->WaterBubbleCount, 0);
     EXPECT_EQ(session->Counters.waterPops, 1);
+}
+
+TEST_F(SpecialBubblesTest, PoppingALightningBubbleSendsABoltAwayFromTheHerosFacing) {
+    world->Constants.bullets[10].w = world->Constants.bullets[10].h = 20;
+    world->Constants.bullets[10].dx = 5;
+    for (uint8_t facing : {kFacingRight, uint8_t(0)}) {
+        Fresh();
+        Put(0, KindHero1, 300, 524).facing = facing;
+        Bubble& b = stage->Bubbles[0];
+        b = Bubble{};
+        b.active = 1;
+        b.special = 2;
+        b.action = ACT_BUBBLE_FLY_UP;
+        b.x = 400;
+        b.y = 300;
+        stage->LightningBubbleCount = 1;
+        Game::PopBubble(P(), b, 1, 0);
+        EXPECT_EQ(stage->LightningBubbleCount, 0);
+        const Bullet& bolt = stage->Bullets[0];
+        ASSERT_EQ(bolt.used, 1) << "facing " << int(facing);
+        EXPECT_EQ(bolt.kind, 10);
+        EXPECT_EQ(bolt.x, 400);
+        EXPECT_EQ(bolt.vx < 0, facing == kFacingRight) << "facing " << int(facing);
+    }
 }
 
 TEST_F(SpecialBubblesTest, AStreamBetweenTwoWallsTurnsInPlaceEverySecondFrame) {

@@ -94,7 +94,7 @@ TEST_F(CastleDataTest, EveryElementHasItsPictureAndItsAnimationLoads) {
                     << d->name;
         }
     }
-    EXPECT_EQ(count, 16);  // with the lift
+    EXPECT_EQ(count, 18);  // with the lift, the ice and the nest
     const ElementDef& spring = world->ElementDefTable[ElementDefs::FindByName(*world, "Spring")];
     EXPECT_EQ(spring.CONTROL, ControlJump);
     EXPECT_EQ(spring.PARAM, 150);

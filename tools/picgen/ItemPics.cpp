@@ -192,16 +192,9 @@ bool DrawItemPictures(const std::string& outDir) {
                 ok = false;
             }
         }
-        // The teleport hall's beacon (75) opens its gates at the turn's
-        // start and shuts them half-way round.
-        const std::string rotation =
-            n == 75 ? "*DELAY 500\n*FRAME Main, 0\n*EVENT OpenTeleport\n*FRAME Main, 1\n*FRAME Main, 0\n"
-                      "*FRAME Main, 1\n*FRAME Main, 0\n*EVENT CloseTeleport\n*FRAME Main, 1\n*FRAME Main, 0\n"
-                      "*FRAME Main, 1\n"
-                    : "*DELAY 250\n*FRAME Main, 0\n*FRAME Main, 1\n";
         const std::string script =
             std::string("*PARAMS\n{\n*BITMAP_SIZE 32, 32\n}\n*SURFACE Main\n{\n*SIZE 2, 1\n*FILES ") + name +
-            "_0, " + name + "_1\n}\n*ANIMATION Rotation\n{\n" + rotation + "}\n";
+            "_0, " + name + "_1\n}\n*ANIMATION Rotation\n{\n*DELAY 250\n*FRAME Main, 0\n*FRAME Main, 1\n}\n";
         const std::string rel = std::string("Animation/Items/") + name + ".ANM";
         if (!WriteText(outDir + "/" + rel, script)) ok = false;
     }

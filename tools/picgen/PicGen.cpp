@@ -18,6 +18,7 @@
 #include "BulletPics.h"
 #include "CreaturePics.h"
 #include "ItemPics.h"
+#include "StagePics.h"
 #include "MenuArt.h"
 #include "MenuScreens.h"
 #include "PicWriter.h"
@@ -553,6 +554,7 @@ int main(int argc, char** argv) {
     if (!DrawBulletPictures(gOut)) gOk = false;
     if (!DrawHudPictures(gOut, gFonts)) gOk = false;
     if (!DrawItemPictures(gOut)) gOk = false;
+    if (!DrawStagePictures(gOut)) gOk = false;
     if (!samples.empty()) Samples(samples);
     if (!corpus.empty()) {
         std::error_code ec;

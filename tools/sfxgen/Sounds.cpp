@@ -163,16 +163,6 @@ Buffer DrownMonster(int r) {
     return Finish(b, r);
 }
 
-Buffer Ice(int r) {
-    Buffer out;
-    Noise n(91);
-    for (int i = 0; i < 6; ++i) {
-        Buffer p = Bell(r, 2400 + 1800 * n.Uniform(), 0.35, {1.0, 2.76, 5.4}, 2.0);
-        MixAt(out, p, i * 0.045, r, 0.6f);
-    }
-    return Finish(out, r);
-}
-
 Buffer Jumper(int r) {
     // A spring: a pitch that wobbles as it rises and settles.
     Buffer b = Tone(Wave::Triangle, 180, 520, 0.45, r, 0.5, 16, 3.0);
@@ -438,7 +428,7 @@ const std::vector<SoundDef>& AllSounds() {
         {"Effects", "CreateItem2", 4, false, 44100, PickupItem2},
         {"Effects", "DrownMonster", 4, true, 44100, DrownMonster},
         {"Effects", "Fire", 1, false, 44100, specialsfx::Fire},
-        {"Effects", "Ice", 4, false, 44100, Ice},
+        {"Effects", "Ice", 1, false, 44100, specialsfx::Ice},
         {"Effects", "Jumper", 4, false, 44100, Jumper},
         {"Effects", "MonsterFreedom", 2, false, 44100, BlockOut},
         {"Effects", "PickupItem0", 4, false, 44100, PickupItem0},

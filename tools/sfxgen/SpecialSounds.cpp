@@ -43,4 +43,23 @@ Buffer Fire(int r) {
     return roar;
 }
 
+// Frost creeping: a soft high hiss with small glassy ticks, quiet, since
+// it is asked for every frame while ice lies.
+Buffer Ice(int r) {
+    Buffer frost = WhiteNoise(0.5, r, 231);
+    HighPass(frost, r, 4000);
+    Tremolo(frost, r, 5, 0.5);
+    EnvAR(frost, r, 0.08, 0.2);
+    Noise n(232);
+    for (int i = 0; i < 6; ++i) {
+        const double f = 3200 + 2400 * n.Uniform();
+        Buffer tick = Tone(Wave::Sine, f, f * 1.02, 0.05, r);
+        EnvPerc(tick, r, 0.001, 0.045);
+        MixAt(frost, tick, 0.42 * n.Uniform(), r, 0.35f);
+    }
+    Normalize(frost, 0.45f);
+    Declick(frost, r);
+    return frost;
+}
+
 }  // namespace specialsfx
