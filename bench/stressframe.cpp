@@ -73,9 +73,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 1000;
 constexpr int kStressStage = 3;  // the cistern: water, belts, springboards, a ferry
 
-enum Pass { Update, Background, Sprites, ParticlesPass, Effects, LightMap, HudPass, kPasses };
+enum Pass { Update, Background, Sprites, ParticlesPass, Effects, LightMap, HudPass, PrerenderPass, kPasses };
 const char* const kPassNames[kPasses] = {"update",  "background", "sprites", "particles",
-                                         "effects", "lightmap",   "hud"};
+                                         "effects", "lightmap",   "hud",     "prerender"};
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -384,7 +384,7 @@ void BM_StressFrame(benchmark::State& state) {
     GameScreen& screen = TheGameScreen();
     std::vector<double> frame, frameCpu, passes[kPasses], passesCpu[kPasses], lights, actors, bullets,
         hazards;
-    int preempted = 0, playing = 0;
+    int preempted = 0, playing = 0, redraws = 0;
     for (auto _ : state) {
         frame.clear();
         frameCpu.clear();
@@ -396,6 +396,7 @@ void BM_StressFrame(benchmark::State& state) {
         bullets.clear();
         hazards.clear();
         // The game screen's own calls, whole.
+        const int prerendersBefore = screen.prerenders;
         for (int f = 0; f < kFrames; ++f) {
             game.Fill();
             NextFrame();
@@ -426,6 +427,7 @@ void BM_StressFrame(benchmark::State& state) {
             if (detail == 1 && f >= kFrames - 8 && p.stage.Frame % 8 == 4)
                 WriteShot(std::getenv("WM_STRESS_SHOT"), Graphics::DrawTarget());
         }
+        redraws = screen.prerenders - prerendersBefore;
         // The same calls one pass at a time.
         for (int f = 0; f < kFrames; ++f) {
             game.Fill();
@@ -470,7 +472,9 @@ void BM_StressFrame(benchmark::State& state) {
             ScorePopups::Draw(p.stage, target);
             Hud::Draw(p, target);
             lap(HudPass);
+            // The level picture drawn again (a block broke): 0 most frames.
             if (world.RedrawLevel) screen.Prerender(p);
+            lap(PrerenderPass);
         }
     }
     Report(state, "frame", frame);
@@ -480,6 +484,7 @@ void BM_StressFrame(benchmark::State& state) {
     state.counters["bullets"] = Of(bullets).mean;
     state.counters["streams_cells"] = Of(hazards).mean;
     state.counters["preempted_frames"] = preempted;
+    state.counters["level_redraws"] = redraws;   // in the whole-frame run
     state.counters["playing_frames"] = playing;  // all of them, or the figures are of no game
     for (int i = 0; i < kPasses; ++i) {
         Report(state, kPassNames[i], passes[i]);

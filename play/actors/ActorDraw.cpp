@@ -271,9 +271,8 @@ void DrawBubbles(Play p, Surface*) {
                 else if (b.kind > 0 && b.kind < kCreatureKinds) {
                     const bool hurry = uint32_t(b.timer - frame) < uint32_t(stage.BubbledFrames / 4);
                     std::snprintf(name, sizeof name, "%s%s", CreatureKindNames[b.kind], hurry ? "2" : "");
-                    // A kind without a hurrying picture keeps its calm one
-                    // rather than vanishing from its bubble.
-                    if (hurry && anim && anim->FindSequence(name) <= 0)
+                    // A kind without its hurry picture keeps its plain one.
+                    if (hurry && anim && anim->FindSequence(name) == 0)
                         std::snprintf(name, sizeof name, "%s", CreatureKindNames[b.kind]);
                 }
                 if (anim) anim->Update(&b.anim, name, 1);

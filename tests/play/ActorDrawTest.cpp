@@ -125,6 +125,15 @@ TEST_F(ActorDrawTest, AHeldMonsterShowsTheHurryVariantInTheLastQuarter) {
     b.timer = 1000 + 99;
     Game::DrawBubbles(P(), nullptr);
     EXPECT_EQ(b.anim.sequence, PlayAnims.Retort->FindSequence("tapki2"));
+    // A kind with no hurry picture (the boss) keeps showing its plain one.
+    b.kind = KindVedro;
+    b.anim = AnimState{};
+    const char plainOnly[] = "*ANIMATION vedro\n{\n*DELAY 0\n*FRAME Main, 0\n}\n";
+    PlayAnims.Retort = std::make_unique<Animation>();
+    PlayAnims.Retort->LoadText("", "stub.anm", plainOnly, std::strlen(plainOnly));
+    Game::DrawBubbles(P(), nullptr);
+    EXPECT_NE(PlayAnims.Retort->FindSequence("vedro"), 0);
+    EXPECT_EQ(b.anim.sequence, PlayAnims.Retort->FindSequence("vedro"));
     PlayAnims.Retort.reset();
 }
 

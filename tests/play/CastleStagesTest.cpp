@@ -1,6 +1,7 @@
 // Every stage of the castle as the shipped pack gives it: it loads, its
 // heroes and monsters come, each from a start place on a floor (or in the
-// air for the flyers), and the heroes stand above the HUD panel.
+// air for the flyers) that a hero can get to, and the heroes stand above
+// the HUD panel.
 // WM_STAGE_SHOTS=<dir> also writes a picture of each stage in play.
 
 #include <gtest/gtest.h>
@@ -89,6 +90,58 @@ void LookAtStart(const Level& level, const MonsterEntry& e, Look& look) {
         look.problems.push_back(std::string(where) + ": no floor under it");
 }
 
+// The places a hero can stand: the top of a solid tile under a free one.
+// From each, a hero walks along its floor and drops off its ends; a jump
+// rises about 134 pixels (up to kJumpRows rows) and, at the hero's top
+// speed in the air (under 3 pixels a frame), carries it kJumpUpColumns
+// columns sideways onto a higher floor, kJumpAcrossColumns onto one as high
+// or up to four rows lower. Lifts and springboards are not counted: every
+// floor must be reachable without them.
+constexpr int kJumpRows = 5;
+constexpr int kJumpUpColumns = 2;
+constexpr int kJumpAcrossColumns = 4;
+
+struct Reach {
+    bool at[kLevelRows][kLevelColumns] = {};
+};
+
+bool Floor(const Level& level, int row, int column) {
+    return row > 0 && row < kLevelRows && column >= 0 && column < kLevelColumns &&
+           level.TileSolid(row, column) && !level.TileSolid(row - 1, column);
+}
+
+// The first floor at or below row in that column, or -1.
+int FloorBelow(const Level& level, int row, int column) {
+    for (int r = row; r < kLevelRows; ++r)
+        if (Floor(level, r, column)) return r;
+    return -1;
+}
+
+Reach Reachable(const Level& level, int row, int column) {
+    Reach reach;
+    std::vector<std::pair<int, int>> todo;
+    auto visit = [&](int r, int c) {
+        if (r < 0 || c < 0 || c >= kLevelColumns || !Floor(level, r, c) || reach.at[r][c]) return;
+        reach.at[r][c] = true;
+        todo.push_back({r, c});
+    };
+    visit(row, column);
+    while (!todo.empty()) {
+        const auto [r, c] = todo.back();
+        todo.pop_back();
+        for (int d : {-1, 1}) {
+            visit(r, c + d);
+            if (c + d >= 0 && c + d < kLevelColumns && !Floor(level, r, c + d))
+                visit(FloorBelow(level, r, c + d), c + d);
+        }
+        for (int up = 1; up <= kJumpRows; ++up)
+            for (int dc = -kJumpUpColumns; dc <= kJumpUpColumns; ++dc) visit(r - up, c + dc);
+        for (int down = 0; down <= 4; ++down)
+            for (int dc = -kJumpAcrossColumns; dc <= kJumpAcrossColumns; ++dc) visit(r + down, c + dc);
+    }
+    return reach;
+}
+
 }  // namespace
 
 TEST_F(CastleStagesTest, EveryStageLoadsAndItsCreaturesStandInTheOpen) {
@@ -118,9 +171,24 @@ TEST_F(CastleStagesTest, EveryStageLoadsAndItsCreaturesStandInTheOpen) {
                     (i < kFirstMonsterSlot ? look.heroes : look.monsters) += 1;
                 }
             }
-            if (f == 31 && TheWorld.CurrentLevel)
+            if (f == 31 && TheWorld.CurrentLevel) {
+                const Level& level = *TheWorld.CurrentLevel;
                 for (int i = 0; i < st.MonsterCount && i < kMaxMonsterEntries; ++i)
-                    LookAtStart(*TheWorld.CurrentLevel, st.MonsterList[i], look);
+                    LookAtStart(level, st.MonsterList[i], look);
+                // Every walker's start floor can be reached from hero 1's.
+                const MonsterEntry& hero = st.MonsterList[0];
+                const Reach reach = Reachable(level, (hero.y + 1) / kTileSize, hero.x / kTileSize);
+                for (int i = 1; i < st.MonsterCount && i < kMaxMonsterEntries; ++i) {
+                    const MonsterEntry& e = st.MonsterList[i];
+                    if (Flies(e.kind) || e.kind < KindVedro) continue;
+                    const int row = (e.y + 1) / kTileSize, column = e.x / kTileSize;
+                    if (row >= 0 && row < kLevelRows && column >= 0 && column < kLevelColumns &&
+                        !reach.at[row][column])
+                        look.problems.push_back(std::string(CreatureKindNames[e.kind]) + " at " +
+                                                std::to_string(e.x) + "," + std::to_string(e.y) +
+                                                ": no hero can get to its floor");
+                }
+            }
             if (f > kPlayStarts && TheWorld.TeleportTable[1].used) {
                 const Teleport& gate = TheWorld.TeleportTable[1];
                 if (!gate.closed && TheWorld.CurrentLevelX == gate.levelX &&

@@ -39,6 +39,9 @@ TEST_F(ReplayTest, EveryReplayGivesItsDigestsTwice) {
     int files = 0;
     for (const auto& entry : fs::directory_iterator(kReplays)) {
         if (entry.path().extension() != ".replay") continue;
+        // The clearing replays are long and one a stage: each is its own
+        // test (ClearReplay.StageNNN in tests/soak), checking its digests.
+        if (entry.path().filename().string().rfind("castle_clear_", 0) == 0) continue;
         ++files;
         const replay::Script script = Load(entry.path());
         const auto first = replay::Run(script);

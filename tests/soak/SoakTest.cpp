@@ -30,6 +30,7 @@
 #include "play/Stage.h"
 #include "tests/play/Replay.h"
 #include "tests/play/Stages.h"
+#include "tests/soak/StageTests.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -210,6 +211,8 @@ int main(int argc, char** argv) {
         std::snprintf(name, sizeof name, "Stage%03d", n);
         testing::RegisterTest("Soak", name, nullptr, nullptr, __FILE__, __LINE__,
                               [n]() -> testing::Test* { return new Soak(n); });
+        testing::RegisterTest("ClearReplay", name, nullptr, nullptr, __FILE__, __LINE__,
+                              [n]() { return MakeClearReplayTest(n); });
     }
     if (stages.empty())
         testing::RegisterTest("Soak", "StagesFound", nullptr, nullptr, __FILE__, __LINE__,

@@ -138,10 +138,10 @@ TEST_F(StageRenderTest, EveryShippedStageIsDrawnToAPictureFile) {
 }
 
 TEST_F(StageRenderTest, TheLiftsAndAnimatedElementsOfTheLaterStagesAreOnTop) {
-    // Stage 2: the pit lift stands at its first waypoint, (550, 475).
+    // Stage 2: the pit lift stands at its first waypoint, (400, 475).
     ASSERT_TRUE(Render(2));
     int lifted = 0;
-    for (int x = 512; x < 588; ++x) lifted += frame->Row(483)[x] != picture[483 * 800 + size_t(x)] ? 1 : 0;
+    for (int x = 362; x < 438; ++x) lifted += frame->Row(483)[x] != picture[483 * 800 + size_t(x)] ? 1 : 0;
     EXPECT_GT(lifted, 60) << "the lift's deck";
     // Stage 3: the conveyor at 100, 300 is drawn every frame, not into the picture.
     ASSERT_TRUE(Render(3));

@@ -812,11 +812,15 @@ int main(int argc, char** argv) {
         c.Sequences("Animation\\Creatures\\" + k + "\\Animation.anm", needs);
     }
     // The bubbles: the shot, the capture, the pop, the specials, and a calm
-    // picture of every monster they can hold (a kind without its hurrying
-    // one, "<kind>2", keeps the calm one).
+    // and a hurrying picture of every monster they can hold.
     std::vector<std::string> names = {"Water", "Lightning", "Fire", "Ice", "Empty"};
     for (int i = 0; i < 6; ++i) names.push_back("Letter" + std::to_string(i));
-    for (const std::string& k : kinds) names.push_back(k);
+    // The boss goes without its hurrying picture (the game keeps its plain
+    // one): the script has no room for it.
+    for (const std::string& k : kinds) {
+        names.push_back(k);
+        if (k != "boss") names.push_back(k + "2");
+    }
     std::vector<Need> bubble = {{"Strike", "End"}, {"ToRetort", "End"}, {"Pop", "End"}};
     for (const std::string& n : names) bubble.push_back({n.c_str(), nullptr});
     c.Sequences("Animation\\Retorts\\Animation.anm", bubble);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 
 #include "PicWriter.h"
 #include "SpecialPics.h"
@@ -479,8 +478,7 @@ bool DrawCreaturePictures(const std::string& outDir) {
 
     // The bubbles. Cells: 0-3 growing, 4-6 popping, 7-8 specials (water,
     // lightning), 9-10 (fire, ice), 11-16 letters, then per monster kind a
-    // calm and a hurrying (reddening) cell (the boss a calm one only), then
-    // the specials' second frames.
+    // calm and a hurrying (reddening) cell, then the specials' second frames.
     std::string files;
     auto add = [&](const std::string& name, const Image& img) {
         w.Bmp("Animation/Retorts/" + name + ".bmp", img);
@@ -493,26 +491,18 @@ bool DrawCreaturePictures(const std::string& outDir) {
     const int specialKinds[] = {1, 2, 3, 5};
     for (int i = 0; i < 4; ++i) add(specials[i], SpecialBubbleCell(specialKinds[i], 0));
     for (int i = 0; i < 6; ++i) add("Letter" + std::to_string(i), LetterBubbleCell(i));
+    const int firstHeld = 4 + 3 + 4 + 6;
     const Kind* monsters = kinds + 2;
     const int monsterCount = int(sizeof kinds / sizeof kinds[0]) - 2;
-    // A script holds 31 sequences and the bubbles need one more than that
-    // with a hurrying picture for every kind: the boss, the last kind, goes
-    // without one (the game then keeps its calm picture).
-    int cells = 4 + 3 + 4 + 6;
-    std::vector<int> heldCell;
     for (int m = 0; m < monsterCount; ++m) {
         const Image body = PoseOf(monsters[m].draw, Walk0);
-        heldCell.push_back(cells);
         add(std::string("Held_") + monsters[m].name, HeldCell(body, 0x3FA8C8));
-        ++cells;
-        if (m + 1 == monsterCount) continue;
         add(std::string("Held_") + monsters[m].name + "2", HeldCell(body, 0xE04860));
-        ++cells;
     }
     // The specials' second shimmer frames.
-    const int secondPhase = cells;
+    const int secondPhase = firstHeld + 2 * monsterCount;
     for (int i = 0; i < 4; ++i) add(std::string(specials[i]) + "_1", SpecialBubbleCell(specialKinds[i], 1));
-    cells += 4;
+    const int cells = secondPhase + 4;
     auto frame = [](int cell, int ms = 0) {
         std::string s = "*FRAME Main, " + std::to_string(cell);
         if (ms) s += ", " + std::to_string(ms);
@@ -521,8 +511,10 @@ bool DrawCreaturePictures(const std::string& outDir) {
     std::string s = "*PARAMS\n{\n*BITMAP_SIZE 48, 48\n}\n";
     s += "*SURFACE Main\n{\n*SIZE " + std::to_string(cells) + ", 1\n*FILES " + files + "\n}\n";
     // "ToRetort" also opens each stage: it grows a bubble and ends on "End".
+    // An animation holds 31 sequences, and the held monsters take most of
+    // them: nothing waits past this "End", so no resting sequence follows.
     s += "*ANIMATION ToRetort\n{\n*DELAY 90\n" + frame(0) + frame(1) + frame(2) + frame(3, 300) +
-         "*EVENT End\n*GOTO Empty\n}\n";
+         "*EVENT End\n}\n";
     s += "*ANIMATION Strike\n{\n*DELAY 60\n" + frame(1) + frame(2) + frame(3) + "*EVENT End\n}\n";
     s += "*ANIMATION Empty\n{\n*DELAY 300\n" + frame(3) + "\n}\n";
     s += "*ANIMATION Pop\n{\n*DELAY 60\n" + frame(4) + frame(5) + frame(6) + "*EVENT End\n}\n";
@@ -532,10 +524,12 @@ bool DrawCreaturePictures(const std::string& outDir) {
     for (int i = 0; i < 6; ++i)
         s += "*ANIMATION Letter" + std::to_string(i) + "\n{\n*DELAY 300\n" + frame(11 + i) + "}\n";
     for (int m = 0; m < monsterCount; ++m) {
-        const int cell = heldCell[size_t(m)];
+        const int cell = firstHeld + 2 * m;
         // The monster stays in sight while it is held; only the hurry blinks.
         s += std::string("*ANIMATION ") + monsters[m].name + "\n{\n*DELAY 300\n" + frame(cell) + "}\n";
-        if (m + 1 == monsterCount) continue;
+        // The last place goes to the boss's plain bubble: held only at its
+        // last hit point, it does without the hurry's blink.
+        if (std::string(monsters[m].name) == "boss") continue;
         s += std::string("*ANIMATION ") + monsters[m].name + "2\n{\n*DELAY 120\n" + frame(cell + 1) +
              frame(cell) + "}\n";
     }
