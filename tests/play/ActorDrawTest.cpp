@@ -137,6 +137,26 @@ TEST_F(ActorDrawTest, AHeldMonsterShowsTheHurryVariantInTheLastQuarter) {
     PlayAnims.Retort.reset();
 }
 
+TEST_F(ActorDrawTest, AHeldMonsterWithoutAHurryPictureKeepsItsCalmOne) {
+    // The boss's bubble has no "boss2": it must not turn into no picture.
+    const char script[] =
+        "*ANIMATION Empty\n{\n*DELAY 0\n*FRAME Main, 0\n}\n*ANIMATION boss\n{\n*DELAY 0\n*FRAME Main, 1\n}\n";
+    PlayAnims.Retort = std::make_unique<Animation>();
+    PlayAnims.Retort->LoadText("", "stub.anm", script, std::strlen(script));
+    stage->BubbledFrames = 400;
+    stage->Frame = 1000;
+    Bubble& b = stage->Bubbles[0];
+    b.active = 1;
+    b.kind = KindBoss;
+    b.action = ACT_BUBBLE_FLY_UP;
+    for (int left : {150, 99, 1}) {
+        b.timer = 1000 + left;
+        Game::DrawBubbles(P(), nullptr);
+        EXPECT_EQ(b.anim.sequence, PlayAnims.Retort->FindSequence("boss")) << left << " frames left";
+    }
+    PlayAnims.Retort.reset();
+}
+
 }  // namespace
 
 namespace {

@@ -10,11 +10,15 @@
 
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Core/StringTable.h"
 #include "Engine/Graphics/Font.h"
+#include "Engine/Graphics/FramesHolder.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/LevelFrame.h"
 #include "Engine/Graphics/Surface.h"
 #include "play/Hud.h"
+#include "play/MenuSlots.h"
+#include "play/Messages.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -266,6 +270,56 @@ TEST_F(HudTest, ThePlayFieldShowsThroughAboveThePanelStrip) {
         EXPECT_GT(panel, 56 * 800 * 9 / 10) << "frame " << frame;
     }
     LevelFrame = 0;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<MessageSpec>& Shown() {
+    static std::vector<MessageSpec> shown;
+    return shown;
+}
+
+// The join messages sit on the panel beside the stage number: each must
+// leave the number readable, in the game's own font and text.
+TEST_F(HudTest, TheJoinMessagesStandClearOfTheStageNumber) {
+    fs::copy(fs::path(WM_RUN_DIR) / "fonts", "fonts", fs::copy_options::recursive);
+    ASSERT_EQ(Fonts[0].Load("fonts\\font0.ttf"), 1);
+    ASSERT_EQ(Texts.Load("Data\\Texts\\eng\\str_eng.txt"), 1);
+    PlayMenus.ShowMessage = [](const MessageSpec& m) {
+        Shown().push_back(m);
+        return ProcessHandle{};
+    };
+    for (MessageKind kind : {MessageKind::JoinPlayer2, MessageKind::JoinPlayer1}) Messages::Show(kind);
+    PlayMenus = PlayMenuSlots{};
+    ASSERT_EQ(Shown().size(), 2u);
+    FramesHolder panel;
+    panel.Init("Panel\\panel.frm");
+    RECT anchor{};
+    ASSERT_TRUE(panel.GetRectByName("level", &anchor));
+    const int lx = anchor.left;
+    int numberHalf = 0;
+    for (int n = 1; n < 100; ++n) {
+        int w = 0, h = 0;
+        Hud::MeasureNumber(n, "digits1", &w, &h);
+        numberHalf = std::max(numberHalf, (w + 1) / 2);
+    }
+    for (const MessageSpec& m : Shown()) {
+        Fonts[0].SetSize(m.textSize);
+        const int w = Font::TextWidthW(&Fonts[0], u"%s", Texts.GetText(m.key));
+        ASSERT_GT(w, 0) << m.key;
+        const int left = m.x - w / 2, right = m.x + w / 2;
+        SCOPED_TRACE(std::string(m.key) + " at " + std::to_string(m.x));
+        EXPECT_TRUE(right < lx - numberHalf || left > lx + numberHalf)
+            << "text " << left << ".." << right << " covers the stage number " << lx - numberHalf << ".."
+            << lx + numberHalf;
+        EXPECT_GE(left, 0);
+        EXPECT_LE(right, 800);
+    }
+    Shown().clear();
+    Texts.Clear();
+    Fonts[0].Free();
 }
 
 }  // namespace
