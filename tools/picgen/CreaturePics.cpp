@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "PicWriter.h"
-#include "SpecialPics.h"
+#include "HazardPics.h"
 
 namespace pic {
 

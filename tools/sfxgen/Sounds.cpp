@@ -3,7 +3,7 @@
 
 #include "Sounds.h"
 
-#include "SpecialSounds.h"
+#include "HazardSounds.h"
 
 #include "tools/synth/Synth.h"
 

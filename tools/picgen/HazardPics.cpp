@@ -1,4 +1,4 @@
-#include "SpecialPics.h"
+#include "HazardPics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "SpecialSounds.h"
+#include "HazardSounds.h"
 
 using namespace synth;
 
