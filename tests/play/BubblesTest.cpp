@@ -64,8 +64,8 @@ TEST_F(BubblesTest, ALongChainKeepsTheLastTableEntryAndTheValueStaysPositive) {
         stage->BonusItems[0] = BonusItem{};  // keep a record free
     }
     Game::PopBubble(P(), Held(0, KindTapki, 100, 100), 1, 0);
-    EXPECT_EQ(Item(0).item, PopKinds[7]);
-    EXPECT_EQ(Item(0).score, PopScores[7]);
+    EXPECT_EQ(Item(0).item, 7);
+    EXPECT_EQ(Item(0).score, 7000);
     EXPECT_GT(session->Heroes[0].popValue, 0);
     EXPECT_GT(Score(1), 0);
 }
