@@ -21,17 +21,6 @@ protected:
         b.dy = 0.5f;
         stage->BubbledFrames = 400;
     }
-    Bubble& Floating(int i, int kind, float x, float y, int32_t timer) {
-        Bubble& b = stage->Bubbles[i];
-        b = Bubble{};
-        b.active = 1;
-        b.kind = uint8_t(kind);
-        b.action = ACT_BUBBLE_FLY_UP;
-        b.x = x;
-        b.y = y;
-        b.timer = timer;
-        return b;
-    }
 };
 
 // Pops in consecutive frames walk the combo table: the seventh pop gives
@@ -83,13 +72,7 @@ TEST_F(BubbleRulesTest, AHeldMonsterEscapesStrictlyAfterItsTimerWithOneHitPoint)
 // A shot that ends floats empty for 1,500 frames, whether it met the edge
 // of the play area or ran out of range in the drawing pass.
 TEST_F(BubbleRulesTest, AnEndedShotFloatsEmptyFor1500Frames) {
-    Bubble& b = stage->Bubbles[0];
-    b = Bubble{};
-    b.active = 1;
-    b.action = ACT_BUBBLE_STRIKE;
-    b.w = b.h = 24;
-    b.x = 795;  // past the right edge (800 - w/2)
-    b.y = 300;
+    Bubble& b = Shot(0, 795, 300, 24);  // past the right edge (800 - w/2)
     b.strikeFrames = 10;
     Game::UpdateBubbles(P());
     EXPECT_EQ(b.action, ACT_BUBBLE_FLY_UP);

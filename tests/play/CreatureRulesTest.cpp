@@ -3,56 +3,32 @@
 // edge, riding a bubble, the last monster's anger and the start of a stage
 // that spawns the boss moving up and waits for a key after frame 60.
 
-#include <cstring>
-
-#include "Engine/Core/Input.h"
 #include "Engine/Core/Random.h"
-#include "Engine/Core/Settings.h"
 #include "play/Game.h"
 #include "play/MenuSlots.h"
-#include "play/actors/ActorRules.h"
-#include "tests/play/PlayFixture.h"
+#include "tests/play/HeroFixture.h"
 
 namespace {
 
-class CreatureRulesTest : public playtest::PlayTest {
+class CreatureRulesTest : public playtest::HeroTest {
 protected:
     void SetUp() override {
-        PlayTest::SetUp();
-        SolidRow(21);  // the floor's top at y 525
-        Input::Reset();
+        HeroTest::SetUp();
         PlayMenus = PlayMenuSlots{};
         EngineConstants& k = world->Constants;
-        k.creatures[KindHero1].speedx = 2.5f;
-        k.creatures[KindHero1].speedy = 6;
-        k.creatures[KindHero1].fire = 20;
-        k.hero_acc = 1.0f;
         k.hero_accslide = 0.25f;
-        k.hero_deacc = k.hero_deaccslide = 1.0f;
-        k.xvx_coef_gr = k.xvx_coef_fl = 1.0f;
+        k.hero_deaccslide = 1.0f;
         k.max_fall_speed = 1;
         k.yvy_coef_up = 3.5f;
         k.yvy_coef_dn = 12.5f;  // a falling step of 12
         BulletParams& b = k.bullets[7];
         b.w = b.h = 40;
         b.dy = 2;
-        session->Heroes[0].lives = 3;
-        session->Heroes[0].nextLife = 30000;
     }
     void TearDown() override {
-        Input::Reset();
         PlayMenus = PlayMenuSlots{};
-        PlayTest::TearDown();
+        HeroTest::TearDown();
     }
-    Creature& Hero(float x, float y) {
-        Game::SpawnHero(P(), 1);
-        Creature& h = stage->Creatures[0];
-        h.x = x;
-        h.y = y;
-        h.onGround = 1;
-        return h;
-    }
-    static void Hold(int binding) { Input::Keys[KeyBindings[0][binding]] = 0x80; }
 };
 
 // A walker turns once the distance it walked passes r mod 400 + 800, r the
@@ -123,12 +99,7 @@ TEST_F(CreatureRulesTest, AVedroInItsBlockNeitherKillsNorIsTrapped) {
 
         *stage = Stage{};
         Put(5, KindVedro, 400, 524).action = action;
-        Bubble& b = stage->Bubbles[0];
-        b.active = 1;
-        b.action = ACT_BUBBLE_STRIKE;
-        b.x = 400;
-        b.y = 504;
-        b.w = b.h = 40;
+        Bubble& b = Shot(0, 400, 504, 40);
         Game::UpdateBubbles(P());
         EXPECT_EQ(b.action == ACT_BUBBLE_TORETORT, action == ACT_WALK) << "capture, action " << int(action);
     }
@@ -176,11 +147,7 @@ TEST_F(CreatureRulesTest, AHeroRidesABubbleOnlyWhileWalking) {
         Creature& h = Put(0, KindHero1, 300, 300);
         h.action = action;
         h.vy = 1;  // falling: a step of 12
-        Bubble& b = stage->Bubbles[0];
-        b.active = 1;
-        b.action = ACT_BUBBLE_FLY_UP;
-        b.x = 305;
-        b.y = 300 + 20 + 5;  // its top 5 below the feet
+        Bubble& b = Floating(0, 0, 305, 300 + 20 + 5, 1000);  // its top 5 below the feet
         Hold(kBindUp);
         Game::CreatureStep(P(), h);
         EXPECT_EQ(b.action, ACT_BUBBLE_FLY_UP) << int(action);

@@ -4,44 +4,27 @@
 // number in question, with that number then drawn centred on its anchor.
 // Also the lost hearts, drawn with the heart item's picture.
 
-#include <cstring>
-#include <filesystem>
-#include <memory>
 #include <vector>
 
-#include "Engine/Core/DataFile.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Graphics/FramesHolder.h"
-#include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/LevelFrame.h"
-#include "Engine/Graphics/Surface.h"
 #include "play/GameScreen.h"
-#include "play/Hud.h"
 #include "play/actors/ActorRules.h"
-#include "tests/play/PlayFixture.h"
+#include "tests/play/HudFixture.h"
+#include "tests/play/SolidAnimation.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class HudRulesTest : public playtest::PlayTest {
+class HudRulesTest : public playtest::HudTest {
 protected:
     void SetUp() override {
-        PlayTest::SetUp();
-        ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
-        const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
-        ASSERT_TRUE(fs::exists(pack)) << "build the data first";
-        ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
-        Hud::Load();
+        HudTest::SetUp();
         ASSERT_EQ(anchors.Init("Panel\\panel.frm"), 1);
-        target = Graphics::DrawTarget();
-        session->LevelNumber.Set(4);
     }
     void TearDown() override {
         LevelFrame = 0;
-        Hud::Release();
-        Graphics::Release();
-        PlayTest::TearDown();
+        HudTest::TearDown();
     }
     // The whole screen after one HUD frame from the same start: the faces
     // and icons step alike in every drawing.
@@ -69,7 +52,6 @@ protected:
         return out;
     }
     FramesHolder anchors;
-    Surface* target = nullptr;
 };
 
 TEST_F(HudRulesTest, TheLivesNumberIsTheLivesLessOne) {
@@ -116,19 +98,7 @@ TEST_F(HudRulesTest, OnlyHeroOnesLivesNumberBlinksDuringTheLettersBonus) {
 
 // A lost heart is drawn centred on its place with item 80's "Rotation".
 TEST_F(HudRulesTest, ALostHeartIsDrawnWithTheHeartItem) {
-    auto a = std::make_unique<Animation>();
-    AnimSurface& s = a->surfaces[0];
-    Graphics::CreateSurface(8, 8, &s.surface, DDSCAPS_OFFSCREENPLAIN);
-    s.surface->ColorFill(nullptr, 0xFFFF);
-    s.surface->SetColorKey(0xF81F);
-    s.columns = s.rows = 1;
-    s.cellWidth = s.cellHeight = 8;
-    a->surfaceCount = 1;
-    std::strcpy(a->sequences[1].name, "Rotation");
-    a->sequences[1].frameCount = 1;
-    a->sequences[1].frames[0].delay = 1000;
-    a->sequenceCount = 2;
-    world->ItemAnimations[80] = std::move(a);
+    world->ItemAnimations[80] = playtest::SolidAnimation("Rotation", 8, 0xFFFF);
     for (int item : {79, 81}) world->ItemAnimations[item].reset();
     target->ColorFill(nullptr, 0);
     Game::AddLostHeart(*stage, 400, 325);  // shown 25 above: (400, 300)

@@ -2,46 +2,26 @@
 // lightning, the fire cool-down, the run's speed, the rings' points, and
 // the rings that hold back the lightning award.
 
-#include "Engine/Core/Input.h"
-#include "Engine/Core/Settings.h"
 #include "play/Awards.h"
-#include "play/actors/ActorRules.h"
-#include "tests/play/PlayFixture.h"
+#include "tests/play/HeroFixture.h"
 
 namespace {
 
-class PowerUpsTest : public playtest::PlayTest {
+class PowerUpsTest : public playtest::HeroTest {
 protected:
     void SetUp() override {
-        PlayTest::SetUp();
-        SolidRow(21);
-        Input::Reset();
+        HeroTest::SetUp();
         EngineConstants& k = world->Constants;
-        k.creatures[KindHero1].speedx = 2.5f;
-        k.creatures[KindHero1].speedy = 6;
-        k.creatures[KindHero1].fire = 20;
-        k.hero_acc = 1.0f;
-        k.hero_deacc = 0.5f;
-        k.xvx_coef_gr = k.xvx_coef_fl = 1.0f;
         k.fast_run_coef = 2.0f;
         k.retort_velx = 8.0f;
         k.retort_vely = 4.0f;
         BulletParams& b = k.bullets[7];
         b.w = b.h = 24;
         b.dist = 20;
-        Game::SpawnHero(P(), 1);
-        Hero().x = 300;
-        Hero().y = 524;
-        Hero().onGround = 1;
-        Hero().facing |= kFacingRight;
+        Hero(300, 524).facing |= kFacingRight;
     }
-    void TearDown() override {
-        Input::Reset();
-        PlayTest::TearDown();
-    }
-    Creature& Hero() { return stage->Creatures[0]; }
+    Creature& Hero1() { return stage->Creatures[0]; }
     PowerUps& Up() { return session->Heroes[0].powerUps; }
-    static void Hold(int binding) { Input::Keys[KeyBindings[0][binding]] = 0x80; }
 };
 
 TEST_F(PowerUpsTest, FastShotLongShotAndSpecialShotsShapeTheBubble) {
@@ -63,7 +43,7 @@ TEST_F(PowerUpsTest, FastShotLongShotAndSpecialShotsShapeTheBubble) {
         Up().fastShot = k.fastShot;
         Up().longShot = k.longShot;
         Up().specialShots = k.specialShots;
-        Game::ShootBubble(P(), Hero(), 310, 500);
+        Game::ShootBubble(P(), Hero1(), 310, 500);
         const Bubble& b = stage->Bubbles[0];
         ASSERT_EQ(b.active, 1) << k.what;
         EXPECT_FLOAT_EQ(b.vx, k.vx) << k.what;
@@ -77,22 +57,22 @@ TEST_F(PowerUpsTest, FastShotLongShotAndSpecialShotsShapeTheBubble) {
 TEST_F(PowerUpsTest, RapidFireCutsTheCoolDownToThreeQuarters) {
     for (uint8_t rapid : {0, 1}) {
         Up().rapidFire = rapid;
-        Hero().cooldown = 0;
+        Hero1().cooldown = 0;
         Input::KeysPressed[KeyBindings[0][kBindFire]] = 1;
-        Game::UpdateHero(P(), Hero(), 1);
-        EXPECT_EQ(Hero().cooldown, rapid ? 15 : 20) << int(rapid);
+        Game::UpdateHero(P(), Hero1(), 1);
+        EXPECT_EQ(Hero1().cooldown, rapid ? 15 : 20) << int(rapid);
     }
 }
 
 TEST_F(PowerUpsTest, FastRunMultipliesTheStepByTheRunCoefficient) {
     for (uint8_t fast : {0, 1}) {
-        Hero().x = 300;
-        Hero().vx = 0;
+        Hero1().x = 300;
+        Hero1().vx = 0;
         Up().fastRun = fast;
         Hold(kBindRight);
-        Game::UpdateHero(P(), Hero(), 1);
+        Game::UpdateHero(P(), Hero1(), 1);
         // vx 0 + acc 1, times the ground coefficient 1, times 2 when fast.
-        EXPECT_FLOAT_EQ(Hero().x, fast ? 302.0f : 301.0f) << int(fast);
+        EXPECT_FLOAT_EQ(Hero1().x, fast ? 302.0f : 301.0f) << int(fast);
     }
 }
 
@@ -119,21 +99,21 @@ TEST_F(PowerUpsTest, RingsScoreTheirShotJumpAndStep) {
         Up().ringShot = k.ringShot;
         Up().ringJump = k.ringJump;
         Up().ringRun = k.ringRun;
-        Hero().action = ACT_WALK;
-        Hero().vx = 0;
-        Hero().cooldown = 5;  // no fire press starts an attack
+        Hero1().action = ACT_WALK;
+        Hero1().vx = 0;
+        Hero1().cooldown = 5;  // no fire press starts an attack
         switch (k.deed) {
             case Shoot:
-                Game::ShootBubble(P(), Hero(), 310, 500);
+                Game::ShootBubble(P(), Hero1(), 310, 500);
                 break;
             case Jump:
                 Hold(kBindUp);
-                Game::UpdateHero(P(), Hero(), 1);
-                ASSERT_EQ(Hero().action, ACT_JUMP) << k.what;
+                Game::UpdateHero(P(), Hero1(), 1);
+                ASSERT_EQ(Hero1().action, ACT_JUMP) << k.what;
                 break;
             case Run:
                 Hold(kBindRight);
-                Game::UpdateHero(P(), Hero(), 1);
+                Game::UpdateHero(P(), Hero1(), 1);
                 break;
         }
         EXPECT_EQ(session->Heroes[0].score, k.score) << k.what;

@@ -25,25 +25,6 @@ TEST_F(PlayTest, PopupsStartUpwardByTheirSlotAndDriftByTheTable) {
     }
 }
 
-// The screen is 0..799 by 0..599: a pop-up moved onto x 800 or y 600, or
-// below 0, is freed in that update; one on the last row or column stays.
-TEST_F(PlayTest, APopupIsFreedExactlyWhenItLeavesTheScreen) {
-    struct Case {
-        int x, y, dx, dy;
-        bool freed;
-    } cases[] = {{797, 300, 2, 0, false}, {798, 300, 2, 0, true},  {400, 597, 0, 2, false},
-                 {400, 598, 0, 2, true},  {2, 300, -2, 0, false},  {1, 300, -2, 0, true},
-                 {400, 3, 0, -3, false},  {400, 2, 0, -3, true}};
-    for (const Case& c : cases) {
-        ScorePopups::Clear(*stage);
-        ScorePopups::Add(*stage, c.x, c.y, 100);
-        stage->ScorePopups[0].dx = c.dx;
-        stage->ScorePopups[0].dy = c.dy;
-        ScorePopups::Update(*stage);
-        EXPECT_EQ(stage->ScorePopups[0].value == 0, c.freed) << c.x << "," << c.y;
-    }
-}
-
 TEST_F(PlayTest, TheThirtyThirdPopupIsNotShown) {
     for (int i = 0; i < kMaxScorePopups; ++i) ScorePopups::Add(*stage, 100, 100, 10 + i);
     const int cursor = RandomCursor;
@@ -69,17 +50,23 @@ TEST_F(PlayTest, LostPointsRiseFasterAndSlowDownEveryElevenUpdates) {
     EXPECT_EQ(q.y, y - 2);  // slot 1
 }
 
+// The screen is 0..799 by 0..599: a pop-up moved onto x 800 or y 600, or
+// below 0, is freed in that update; one on the last row or column stays.
 TEST_F(PlayTest, APopupLeavingAnyEdgeIsFreed) {
     struct Case {
         int x, y, dx, dy;
-    } cases[] = {{1, 300, -2, 0}, {799, 300, 2, 0}, {400, 1, 0, -3}, {400, 599, 0, 2}};
+        bool freed;
+    } cases[] = {{1, 300, -2, 0, true},   {799, 300, 2, 0, true},  {400, 1, 0, -3, true},
+                 {400, 599, 0, 2, true},  {797, 300, 2, 0, false}, {798, 300, 2, 0, true},
+                 {400, 597, 0, 2, false}, {400, 598, 0, 2, true},  {2, 300, -2, 0, false},
+                 {400, 3, 0, -3, false},  {400, 2, 0, -3, true}};
     for (const Case& c : cases) {
         ScorePopups::Clear(*stage);
         ScorePopups::Add(*stage, c.x, c.y, 100);
         stage->ScorePopups[0].dx = c.dx;
         stage->ScorePopups[0].dy = c.dy;
         ScorePopups::Update(*stage);
-        EXPECT_EQ(stage->ScorePopups[0].value, 0) << c.x << "," << c.y;
+        EXPECT_EQ(stage->ScorePopups[0].value == 0, c.freed) << c.x << "," << c.y;
     }
 }
 

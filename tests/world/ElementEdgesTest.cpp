@@ -90,10 +90,7 @@ TEST_F(ElementEdgesTest, TintingSkipsTheColourKeyAndAMaskOfExactly128) {
     std::string mask = SolidBmp(4, 1, 0xFFFFFF);
     pixel(mask, 1, 0x808080);  // (128 + 128 + 128) / 3 = 128
     pixel(mask, 2, 0x808480);  // (128 + 132 + 128) / 3 = 129
-    Put("Cell0.bmp", cell);
-    Put("Cellm0.bmp", mask);
-    Put("Cell.anm", "*SURFACE Main\n{\n*SIZE 1, 1\n*BITMAP_SIZE 4, 1\n*FILES Cell0\n}\n");
-    Put("Cellm.anm", "*SURFACE Main\n{\n*SIZE 1, 1\n*BITMAP_SIZE 4, 1\n*FILES Cellm0\n}\n");
+    PutTintCell(4, cell, mask);
     Animation anim, maskAnim;
     ASSERT_EQ(anim.Load("", "Cell.anm"), 1);
     ASSERT_EQ(maskAnim.Load("", "Cellm.anm"), 1);
