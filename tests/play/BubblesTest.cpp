@@ -19,17 +19,7 @@ protected:
         b.dy = 0.5f;
         stage->BubbledFrames = 1000;
     }
-    Bubble& Held(int i, int kind, float x, float y) {
-        Bubble& b = stage->Bubbles[i];
-        b = Bubble{};
-        b.active = 1;
-        b.kind = uint8_t(kind);
-        b.action = ACT_BUBBLE_FLY_UP;
-        b.x = x;
-        b.y = y;
-        b.timer = 100000;
-        return b;
-    }
+    Bubble& Held(int i, int kind, float x, float y) { return Floating(i, kind, x, y, 100000); }
     void AtFrame(uint32_t f) { stage->Frame = f; }
     int Score(int hero) const { return session->Heroes[hero - 1].score; }
     const BonusItem& Item(int i) const { return stage->BonusItems[i]; }
@@ -64,8 +54,8 @@ TEST_F(BubblesTest, ALongChainKeepsTheLastTableEntryAndTheValueStaysPositive) {
         stage->BonusItems[0] = BonusItem{};  // keep a record free
     }
     Game::PopBubble(P(), Held(0, KindTapki, 100, 100), 1, 0);
-    EXPECT_EQ(Item(0).item, PopKinds[7]);
-    EXPECT_EQ(Item(0).score, PopScores[7]);
+    EXPECT_EQ(Item(0).item, 7);
+    EXPECT_EQ(Item(0).score, 7000);
     EXPECT_GT(session->Heroes[0].popValue, 0);
     EXPECT_GT(Score(1), 0);
 }
