@@ -198,7 +198,6 @@ int LoadLevel(Play p, int n) {
     int x, y;
     StageData::StageCell(n, x, y);
     p.session.SecretWarp = 0;
-    ++p.session.StageLoads;
 
     // The stage's own copy of its level serves the graphics preparation; it
     // never becomes current, so the switch leaves the grid's levels alone.

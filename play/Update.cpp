@@ -139,10 +139,9 @@ void PickupLevelItems(Play p) {
             taken.score = c.pickupCombo;
             taken.x = int16_t(int(item.x));
             taken.y = int16_t(int(item.y + 20));
-            const int loads = p.session.StageLoads;
             Game::PickupItem(p, hero + 1, taken);
-            // A warp has freed this level: nothing of it is touched again.
-            if (p.session.StageLoads != loads) return;
+            // A warp ends this frame's rules.
+            if (Game::StageRequested(p.session)) return;
             c.lastPickupFrame = frame;
             break;
         }
@@ -166,9 +165,8 @@ void UpdateBonusItems(Play p) {
                 } else {
                     c.pickupCombo = b.score;
                 }
-                const int loads = p.session.StageLoads;
                 Game::PickupItem(p, hero + 1, b);
-                if (p.session.StageLoads != loads) return;  // another stage now
+                if (Game::StageRequested(p.session)) return;  // a warp ends this frame's rules
                 c.lastPickupFrame = frame;
                 break;
             }
@@ -347,15 +345,9 @@ void CreatureStep(Play p, Creature& c) {
                 }
             }
             const float rel = (c.y - c.h * 0.5f) - bb.y;
-            if (std::fabs(bb.x - c.x) <= b * 0.5f && -(b * 0.5f) <= rel && rel < b) {
-                const int loads = p.session.StageLoads;
-                PopBubble(p, bb, c.kind, 0);
-                if (p.session.StageLoads != loads) return;  // the stage under c is gone
-            }
+            if (std::fabs(bb.x - c.x) <= b * 0.5f && -(b * 0.5f) <= rel && rel < b) PopBubble(p, bb, c.kind, 0);
         }
-        const int loads = p.session.StageLoads;
         UpdateHero(p, c, (c.onLift == 1 || standing == 1) ? 1 : 0);
-        if (p.session.StageLoads != loads) return;
     }
 
     if (c.action == ACT_IN_DROP) --c.counter;
@@ -398,14 +390,19 @@ void CreatureStep(Play p, Creature& c) {
     CreatureThink(p, c, (c.onLift == 1 || standing == 1) ? 1 : 0);
 }
 
-int Update(Play p) {
+}  // namespace Game
+
+namespace {
+
+// The rules of one frame, in their fixed order. A rule that asks for
+// another stage ends them: nothing more of the stage left is touched.
+void Rules(Play p) {
+    using namespace Game;
     Session& session = p.session;
     Stage& stage = p.stage;
-    if (!session.GameRunning) return 1;
+    if (!session.GameRunning) return;
     HotKeys(p);
-    const int loads = session.StageLoads;
-    // A rule that starts another stage ends this frame's update at once.
-    auto stageChanged = [&] { return session.StageLoads != loads; };
+    auto stageAsked = [&] { return StageRequested(session); };
 
     SetStageFrame(stage, stage.Frame + 1);
     stage.MonstersAlive = Creatures::CountAlive(stage);
@@ -416,7 +413,7 @@ int Update(Play p) {
             stage.HurryShown = 0;
         }
         LevelStartSequence(p);
-        return 1;
+        return;
     }
     Tips::Update();
     Lifts::Update(p.world);
@@ -426,14 +423,14 @@ int Update(Play p) {
     JoiningHeroes(p);
     stage.PlayNow = int(GameClock::Now());
     StageEndRule(p);
-    if (stageChanged()) return 1;
+    if (stageAsked()) return;
     if (int64_t(stage.Frame) == stage.FirstItemFrame) Bonus::SpawnFirst(p);
     if (int64_t(stage.Frame) == stage.SecondItemFrame) Bonus::SpawnSecond(p);
     UpdateSpecialBubbleSpawns(p);
     PickupLevelItems(p);
-    if (stageChanged()) return 1;
+    if (stageAsked()) return;
     UpdateBonusItems(p);
-    if (stageChanged()) return 1;
+    if (stageAsked()) return;
     UpdateBubbles(p);
     UpdateLostHearts(p);
     stage.Creatures[0].inWater = stage.Creatures[1].inWater = 0;
@@ -441,15 +438,25 @@ int Update(Play p) {
     UpdateFireHazards(p);
     UpdateIceHazards(p);
     if (stage.MonstersAlive == 1) Creatures::MakeAngry(stage);
-    if (stageChanged()) return 1;
     for (Creature& c : stage.Creatures) {
         if (c.kind == KindFree) continue;
         CreatureStep(p, c);
-        if (stageChanged()) return 1;
+        if (stageAsked()) return;
     }
     if (IsSecretLevel(session.LevelNumber.Get())) SecretLevelItemRain(p);
     UpdateBullets(p);
     BonusFireworks(p);
+}
+
+}  // namespace
+
+namespace Game {
+
+int Update(Play p) {
+    Rules(p);
+    // The stage a rule asked for replaces the old one only now, so no rule
+    // ever holds a part of a stage that is gone.
+    LoadRequestedStage(p);
     return 1;
 }
 

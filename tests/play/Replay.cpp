@@ -307,7 +307,9 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
                         }
                         break;
                     case Event::Warp:
+                        // Between two frames: the stage asked for loads at once.
                         Game::WarpLevels(p, e.a);
+                        Game::LoadRequestedStage(p);
                         break;
                     case Event::Clear:
                         for (int i = kFirstMonsterSlot; i < kMaxCreatures; ++i)
