@@ -177,6 +177,47 @@ TEST_F(ScoreMenuTest, LoadingASlotRestartsItsStageWithNoMenuLeft) {
     EXPECT_EQ(TheSession.Heroes[0].score, 777);
 }
 
+// A save right after a load writes the loaded game, not the fresh one the
+// load starts its stage with.
+TEST_F(ScoreMenuTest, ASaveRightAfterALoadWritesTheLoadedGame) {
+    GameRecordBytes rec;
+    TheSession.CurrentEpisode = 0;
+    TheSession.LevelNumber.Set(3);
+    TheSession.Heroes[0].score = 54321;
+    TheSession.Heroes[0].lives = 7;
+    TheSession.Heroes[0].powerUps.rapidFire = 1;
+    GameSnapshot::Capture(ThePlay(), &rec);
+    TheSession = Session{};
+    ASSERT_EQ(WriteSaveGame(0, "loaded", rec.bytes), 1);
+
+    OpenMenu(MenuKind::LoadMenu);
+    WaitFor("LoadMenu");
+    Click("LoadMenu", "_B_Load0");
+    Frames(5);
+    ASSERT_EQ(TheSession.GameStarted, 1);
+
+    OpenMenu(MenuKind::SaveMenu);
+    WaitFor("SaveMenu");
+    Click("SaveMenu", "_E_Save1");
+    for (char ch : std::string("again")) Input::QueueChar(uint8_t(ch));
+    Frame();
+    nullplat::SetKey(DIK_RETURN, true);
+    Frame();
+    nullplat::SetKey(DIK_RETURN, false);
+    ASSERT_TRUE(ComesShown("SaveMenu", "_T_Saved", [this] { Frame(); }));
+
+    const std::string first = wmtest::ReadFile("game0.sav"), second = wmtest::ReadFile("game1.sav");
+    ASSERT_EQ(first.size(), 492u);
+    ASSERT_EQ(second.size(), 492u);
+    EXPECT_EQ(second.substr(32), first.substr(32));
+    int score = 0, lives = 0;
+    std::memcpy(&score, second.data() + 32 + 4, 4);
+    std::memcpy(&lives, second.data() + 32 + 8, 4);
+    EXPECT_EQ(score, 54321);
+    EXPECT_EQ(lives, 7);
+    EXPECT_EQ(second[32 + 16 + 1], 1);  // rapid fire
+}
+
 // The file layer lets a secret stage through; the snapshot's own check
 // refuses it (snapshots are taken at normal stage starts only), and
 // nothing has been ended by then.
