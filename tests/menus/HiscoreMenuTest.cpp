@@ -35,6 +35,7 @@
 #include "menus/MenuFactory.h"
 #include "menus/MenuHooks.h"
 #include "menus/MenuProcesses.h"
+#include "menus/MenuScreens.h"
 #include "menus/SaveGame.h"
 #include "menus/ScoreHooks.h"
 #include "menus/ScoreMenus.h"
@@ -134,6 +135,33 @@ TEST_F(ScoreMenuTest, ANewHighScoreIsNamedAndSaved) {
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(TextOf(score), "1500");
     EXPECT_EQ(score->Active, 0);
+}
+
+// Game over on a secret stage: the table gets the points set aside at the
+// warp as well as the stage's own.
+TEST_F(ScoreMenuTest, GameOverOnASecretStageScoresTheWholeGame) {
+    TheSession.TwoPlayers = 1;
+    TheSession.LevelNumber.Set(111);
+    TheSession.StashedScores[0] = 50000;
+    TheSession.ScoresStashed = 1;
+    TheSession.Heroes[0].score = 300;
+    OpenMenu(MenuKind::GameOverMenu);
+    WaitFor("GameOverMenu");
+    EndScreen* end = nullptr;
+    for (int i = 0; i < StackProcessCount; ++i)
+        if (auto* m = dynamic_cast<EndScreen*>(StackProcesses[i])) end = m;
+    ASSERT_NE(end, nullptr);
+    for (int i = 0; i < 600 && !end->messageShown; ++i) Frame();
+    ASSERT_EQ(end->messageShown, 1);
+    nullplat::SetKey(DIK_RETURN, true);
+    Frame();
+    nullplat::SetKey(DIK_RETURN, false);
+    WaitFor("Hiscores");
+    Hiscores* table = nullptr;
+    for (int i = 0; i < StackProcessCount; ++i)
+        if (auto* m = dynamic_cast<Hiscores*>(StackProcesses[i])) table = m;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->newScore, 50300);
 }
 
 TEST_F(ScoreMenuTest, TheTableShownWithoutAScoreWritesNothing) {
