@@ -197,6 +197,53 @@ TEST_F(BubblesTest, AMonsterGoneBeforeTheBubbleClosesLeavesItEmpty) {
     }
 }
 
+// The monster's action changes while the bubble closes over it (a stop
+// item, an ice cell or bullet, fire): a stopped or frozen monster is still
+// taken in; one already dying gets its hit point back and the bubble
+// floats on empty.
+TEST_F(BubblesTest, AnActionChangedDuringTheClosingStillEndsTheCapture) {
+    struct Case {
+        Action action;
+        int hit;
+        bool takenIn;
+        int hitPointsAfter;  // of a monster left in its slot
+        Action actionAfter;
+    } cases[] = {
+        {ACT_STOP, 1, true, 0, ACT_NONE},   {ACT_FREEZE, 1, true, 0, ACT_NONE},
+        {ACT_STOP, 2, false, 1, ACT_WALK},  {ACT_SMASH, 1, false, 1, ACT_SMASH},
+        {ACT_BURN, 1, false, 1, ACT_BURN},
+    };
+    for (const Case& k : cases) {
+        *stage = Stage{};
+        world->Constants.creatures[KindTapki].hit = k.hit;
+        Creature* m = Creatures::Spawn(*world, *stage, KindTapki, 400, 524);
+        ASSERT_NE(m, nullptr);
+        Bubble& b = stage->Bubbles[0];
+        b = Bubble{};
+        b.active = 1;
+        b.action = ACT_BUBBLE_STRIKE;
+        b.x = 400;
+        b.y = 504;
+        b.w = b.h = 24;
+        Game::UpdateBubbles(P());
+        ASSERT_EQ(b.action, ACT_BUBBLE_TORETORT) << ActionNames[k.action];
+        m->action = k.action;
+        Game::FinishCapture(P(), b);
+        const char* what = ActionNames[k.action];
+        if (k.takenIn) {
+            EXPECT_EQ(b.active, 1) << what;
+            EXPECT_EQ(b.action, ACT_BUBBLE_FLY_UP) << what;
+            EXPECT_EQ(b.kind, KindTapki) << what;
+            EXPECT_EQ(m->kind, KindFree) << what;
+            continue;
+        }
+        EXPECT_EQ(m->kind, KindTapki) << what;
+        EXPECT_EQ(m->hitPoints, k.hitPointsAfter) << what;
+        EXPECT_EQ(m->action, k.actionAfter) << what;
+        EXPECT_EQ(b.kind, 0) << what;
+    }
+}
+
 TEST_F(BubblesTest, AHeldMonsterEscapesAngryWhenItsTimeIsUp) {
     AtFrame(200);
     Bubble& b = Held(0, KindTapki, 300, 300);
