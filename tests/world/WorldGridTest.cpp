@@ -214,6 +214,50 @@ TEST_F(WorldGridTest, AmbientPeriodsComeFromTheTable) {
     world->CurrentLevel = nullptr;
 }
 
+// A zero period arms the sound to play at once; after that it is replayed
+// like any other, from min + r mod |max - min|, not in every frame.
+TEST_F(WorldGridTest, ALevelSoundWithOnePeriodZeroIsReplayedOnItsPeriods) {
+    Sample(1, "Effects.Drip");
+    struct Case {
+        int periodMin, periodMax;
+        int64_t shortest, longest;
+    } cases[] = {{0, 3000, 0, 2999}, {3000, 0, 3000, 5999}};
+    for (const Case& k : cases) {
+        RandomSeed(99);
+        ::Level level(0);
+        level.AddSound("Effects.Drip", 400, 10, 50, k.periodMin, k.periodMax);
+        world->CurrentLevel = &level;
+        GameClock::Set(100);
+        level.ArmSounds(1);
+        EXPECT_EQ(level.sounds[0].nextTime, 100) << k.periodMin << " " << k.periodMax;
+        int64_t shortest = 1 << 30, longest = -1;
+        for (uint32_t now = 100; now < 100 + 20000 * 7; now += 7) {
+            level.sounds[0].nextTime = 0;
+            GameClock::Set(now);
+            ASSERT_EQ(world->UpdateSounds(), 1);
+            shortest = std::min(shortest, level.sounds[0].nextTime - now);
+            longest = std::max(longest, level.sounds[0].nextTime - now);
+        }
+        EXPECT_EQ(shortest, k.shortest) << k.periodMin << " " << k.periodMax;
+        EXPECT_EQ(longest, k.longest) << k.periodMin << " " << k.periodMax;
+
+        // 35 seconds of 16 ms frames: about one play in 1.5 s.
+        RandomSeed(99);
+        GameClock::Set(0);
+        level.ArmSounds(1);
+        int plays = 0;
+        for (uint32_t now = 0; now < 35000; now += 16) {
+            GameClock::Set(now);
+            plays += world->UpdateSounds();
+        }
+        if (k.periodMin == 0) {
+            EXPECT_GT(plays, 10);
+            EXPECT_LT(plays, 40);
+        }
+        world->CurrentLevel = nullptr;
+    }
+}
+
 TEST_F(WorldGridTest, AMutedGlobalSoundKeepsItsTimerButIsNotHeard) {
     Sample(1, "Effects.Wind");
     world->AddGlobalSound("Effects.Wind", 400, 272, 60, 1000, 1000);
