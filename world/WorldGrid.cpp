@@ -227,7 +227,7 @@ int World::LoadGlobalSounds() {
     for (int i = 0; i < kGlobalSounds; ++i) {
         char section[16];
         snprintf(section, sizeof section, "Sound %d", i);
-        if (!ini.SetSection(section)) break;
+        if (!ini.SetNumberedSection(section)) break;
         char name[kLevelSoundNameSize];
         ini.GetString(nullptr, "Name", "", name, sizeof name);
         AddGlobalSound(name, ini.GetInt(nullptr, "PosX", 0), ini.GetInt(nullptr, "PosY", 0),
