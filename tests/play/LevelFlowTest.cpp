@@ -302,6 +302,24 @@ TEST_F(PlayTest, EndingTheGameTakesItsMessagesOffTheScreenAndGivesScoresBack) {
     Game::EndGame(P(), 0);  // again, with no game: nothing happens
 }
 
+// In a shared-lives game hero 2 has left; the stages a warp passes through
+// (no hero comes on them) do not bring it back.
+TEST_F(FlowTest, AHeroWhoLeftStaysGoneThroughTheStagesOfAWarp) {
+    int present = -1, slot = -1, stage = -1;
+    Stages("stage 1\nplayers 2 shared 1\nframes 200\nkey 70 0x39 down\nkey 72 0x39 up\nwarp 100 3\n",
+           [&](int f) {
+               if (f == 90) FreeCreature(TheStage, TheStage.Creatures[1]);
+               if (f == 200) {
+                   present = TheSession.HeroPresent[1];
+                   slot = TheStage.Creatures[1].kind;
+                   stage = TheSession.LevelNumber.Get();
+               }
+           });
+    EXPECT_EQ(stage, 4);
+    EXPECT_EQ(present, 0);
+    EXPECT_EQ(slot, KindFree);
+}
+
 ProcessHandle g_hurry;
 
 // The hurry message blinking when a warp is taken goes with its stage.
