@@ -239,6 +239,40 @@ TEST_F(SpecialBubblesTest, PoppingAWaterBubbleStartsAStreamAwayFromTheHerosFacin
     EXPECT_EQ(session->Counters.waterPops, 1);
 }
 
+// The head's tile is the bubble's place truncated toward zero: a bubble
+// just above the top edge or left of x = 0 still makes a stream from row or
+// column 0; only a place whose tile is off the grid makes none.
+TEST_F(SpecialBubblesTest, AWaterBubblePoppedJustOffTheTopOrLeftEdgeStillMakesAStream) {
+    struct Case {
+        float x, y;
+        bool stream;
+        int column, row;
+    } cases[] = {
+        {257, -10, true, 10, 0},  {-20, 300, true, 0, 12},  {-3, -24, true, 0, 0},
+        {257, -25, false, 0, 0},  {-25, 300, false, 0, 0},  {800, 300, false, 0, 0},
+        {257, 550, false, 0, 0},
+    };
+    for (const Case& k : cases) {
+        Fresh();
+        Put(0, KindHero1, 300, 524).facing = kFacingRight;
+        Bubble& b = stage->Bubbles[0];
+        b = Bubble{};
+        b.active = 1;
+        b.special = 1;
+        b.action = ACT_BUBBLE_FLY_UP;
+        b.x = k.x;
+        b.y = k.y;
+        stage->WaterBubbleCount = 1;
+        Game::PopBubble(P(), b, 1, 0);
+        const WaterStream& w = stage->WaterStreams[0];
+        EXPECT_EQ(stage->WaterBubbleCount, 0) << k.x << "," << k.y;
+        ASSERT_EQ(w.used, k.stream ? 1 : 0) << k.x << "," << k.y;
+        if (!k.stream) continue;
+        EXPECT_EQ(w.cells[0][0], k.column) << k.x << "," << k.y;
+        EXPECT_EQ(w.cells[0][1], k.row) << k.x << "," << k.y;
+    }
+}
+
 TEST_F(SpecialBubblesTest, PoppingALightningBubbleSendsABoltAwayFromTheHerosFacing) {
     world->Constants.bullets[10].w = world->Constants.bullets[10].h = 20;
     world->Constants.bullets[10].dx = 5;
