@@ -47,6 +47,7 @@
 #include "play/Game.h"
 #include "play/GameScreen.h"
 #include "play/MenuSlots.h"
+#include "play/Messages.h"
 #include "play/PlayHooks.h"
 #include "play/Session.h"
 #include "play/Snapshot.h"
@@ -162,6 +163,37 @@ TEST_F(ScoreMenuTest, GameOverOnASecretStageScoresTheWholeGame) {
         if (auto* m = dynamic_cast<Hiscores*>(StackProcesses[i])) table = m;
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->newScore, 50300);
+}
+
+// An in-game message is white with hard edges, and blinks in red: no
+// yellow, no blend towards another colour, no shadow.
+TEST_F(ScoreMenuTest, AnInGameMessageIsWhiteAndBlinksRed) {
+    ProcessHandle h = Messages::Show(MessageKind::HurryUp);
+    auto* shown = dynamic_cast<MessageProcess*>(FindProcess(h));
+    ASSERT_NE(shown, nullptr);
+    auto* text = dynamic_cast<TextControl*>(shown->control);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Shadow, 0);
+    ASSERT_NE(text->SurfaceNormal, nullptr);
+    ASSERT_NE(text->SurfaceSelect, nullptr);
+    int white = 0, otherNormal = 0, red = 0, yellow = 0;
+    auto scan = [](Surface* s, const std::function<void(int)>& each) {
+        for (int y = 0; y < s->Height(); ++y)
+            for (int x = 0; x < s->Width(); ++x)
+                if (const uint16_t px = s->Row(y)[x]) each(int(Graphics::PixelToRGB[px]));
+    };
+    const int fullWhite = int(Graphics::PixelToRGB[Graphics::RGBTo16(0xFFFFFF)]);
+    scan(text->SurfaceNormal, [&](int c) { (c == fullWhite ? white : otherNormal)++; });
+    scan(text->SurfaceSelect, [&](int c) {
+        const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+        if (r > 200 && g < 100 && b < 100) ++red;
+        if (r > 200 && g > 180 && b < 160) ++yellow;
+    });
+    EXPECT_GT(white, 50);
+    EXPECT_EQ(otherNormal, 0);
+    EXPECT_GT(red, 50);
+    EXPECT_EQ(yellow, 0);
+    Messages::Kill(h);
 }
 
 TEST_F(ScoreMenuTest, TheTableShownWithoutAScoreWritesNothing) {
