@@ -65,6 +65,23 @@ protected:
         for (int i = 0; i < 3; ++i) Fonts[i].Load(("fonts\\font" + std::to_string(i) + ".ttf").c_str());
     }
     void BeforeRelease() override { PostingWorkers::CancelAndJoinAll(); }
+    // Types the text into the focused edit and presses Enter.
+    void TypeAndEnter(const std::string& text) {
+        for (char ch : text) Input::QueueChar(uint8_t(ch));
+        Frame();
+        nullplat::SetKey(DIK_RETURN, true);
+        Frame();
+        nullplat::SetKey(DIK_RETURN, false);
+    }
+    // Outside a game: the record saved into slot 0, then loaded through the menu.
+    void LoadThroughTheMenu(const GameRecordBytes& rec, const char* desc) {
+        TheSession = Session{};
+        ASSERT_EQ(WriteSaveGame(0, desc, rec.bytes), 1);
+        OpenMenu(MenuKind::LoadMenu);
+        WaitFor("LoadMenu");
+        Click("LoadMenu", "_B_Load0");
+        Frames(5);
+    }
 };
 
 Control* ControlOf(const char* menuName, const char* control) {
@@ -247,23 +264,13 @@ TEST_F(ScoreMenuTest, ASaveRightAfterALoadWritesTheLoadedGame) {
     TheSession.Heroes[0].lives = 7;
     TheSession.Heroes[0].powerUps.rapidFire = 1;
     GameSnapshot::Capture(ThePlay(), &rec);
-    TheSession = Session{};
-    ASSERT_EQ(WriteSaveGame(0, "loaded", rec.bytes), 1);
-
-    OpenMenu(MenuKind::LoadMenu);
-    WaitFor("LoadMenu");
-    Click("LoadMenu", "_B_Load0");
-    Frames(5);
+    LoadThroughTheMenu(rec, "loaded");
     ASSERT_EQ(TheSession.GameStarted, 1);
 
     OpenMenu(MenuKind::SaveMenu);
     WaitFor("SaveMenu");
     Click("SaveMenu", "_E_Save1");
-    for (char ch : std::string("again")) Input::QueueChar(uint8_t(ch));
-    Frame();
-    nullplat::SetKey(DIK_RETURN, true);
-    Frame();
-    nullplat::SetKey(DIK_RETURN, false);
+    TypeAndEnter("again");
     ASSERT_TRUE(ComesShown("SaveMenu", "_T_Saved", [this] { Frame(); }));
 
     const std::string first = wmtest::ReadFile("game0.sav"), second = wmtest::ReadFile("game1.sav");
@@ -289,13 +296,7 @@ TEST_F(ScoreMenuTest, ALoadTheSnapshotRefusesEndsNothing) {
     GameSnapshot::Capture(ThePlay(), &rec);
     const int secret = 112;
     std::memcpy(rec.bytes + kRecordStage, &secret, sizeof secret);
-    TheSession = Session{};
-    ASSERT_EQ(WriteSaveGame(0, "secret", rec.bytes), 1);
-
-    OpenMenu(MenuKind::LoadMenu);
-    WaitFor("LoadMenu");
-    Click("LoadMenu", "_B_Load0");
-    Frames(5);
+    LoadThroughTheMenu(rec, "secret");
     EXPECT_EQ(Menus(), std::vector<std::string>{"LoadMenu"});
     EXPECT_EQ(TheSession.GameStarted, 0);
 }
@@ -314,11 +315,7 @@ TEST_F(ScoreMenuTest, ASaveThatFailsShowsNoSavedLine) {
     EXPECT_FALSE(ControlOf("SaveMenu", "_T_Saved")->Shown);
 
     Click("SaveMenu", "_E_Save1");
-    for (char ch : std::string("mine")) Input::QueueChar(uint8_t(ch));
-    Frame();
-    nullplat::SetKey(DIK_RETURN, true);
-    Frame();
-    nullplat::SetKey(DIK_RETURN, false);
+    TypeAndEnter("mine");
     Frames(30);
     EXPECT_TRUE(ComesShown("SaveMenu", "_T_Saved", [this] { Frame(); }));
     char desc[kSaveDescriptionBytes];

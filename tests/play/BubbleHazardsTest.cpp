@@ -57,6 +57,18 @@ protected:
         WaterStreams::Start(*stage, column * kTileSize + 5, row * kTileSize + 5, direction, KindHero1);
         return stage->WaterStreams[0];
     }
+    // A floating water bubble at (x, y), the stage's only one.
+    Bubble& WaterBubble(float x, float y) {
+        Bubble& b = stage->Bubbles[0];
+        b = Bubble{};
+        b.active = 1;
+        b.special = 1;
+        b.action = ACT_BUBBLE_FLY_UP;
+        b.x = x;
+        b.y = y;
+        stage->WaterBubbleCount = 1;
+        return b;
+    }
     int AliveCells(const FloorHazard* table) const {
         int n = 0;
         for (int i = 0; i < kMaxFloorHazards; ++i) n += table[i].life != 0;
@@ -217,14 +229,7 @@ TEST_F(SpecialBubblesTest, PoppingTheSixthLetterBubbleBringsTheLettersBonus) {
 TEST_F(SpecialBubblesTest, PoppingAWaterBubbleStartsAStreamAwayFromTheHerosFacing) {
     Creature& hero = Put(0, KindHero1, 300, 524);
     hero.facing = kFacingRight;
-    Bubble& b = stage->Bubbles[0];
-    b = Bubble{};
-    b.active = 1;
-    b.special = 1;
-    b.action = ACT_BUBBLE_FLY_UP;
-    b.x = 10 * 25 + 7;
-    b.y = 12 * 25 + 3;
-    stage->WaterBubbleCount = 1;
+    Bubble& b = WaterBubble(10 * 25 + 7, 12 * 25 + 3);
     Game::PopBubble(P(), b, 0, 0);
     EXPECT_EQ(stage->WaterStreams[0].used, 0) << "no hero, no effect";
     EXPECT_EQ(stage->WaterBubbleCount, 1);
@@ -255,15 +260,7 @@ TEST_F(SpecialBubblesTest, AWaterBubblePoppedJustOffTheTopOrLeftEdgeStillMakesAS
     for (const Case& k : cases) {
         Fresh();
         Put(0, KindHero1, 300, 524).facing = kFacingRight;
-        Bubble& b = stage->Bubbles[0];
-        b = Bubble{};
-        b.active = 1;
-        b.special = 1;
-        b.action = ACT_BUBBLE_FLY_UP;
-        b.x = k.x;
-        b.y = k.y;
-        stage->WaterBubbleCount = 1;
-        Game::PopBubble(P(), b, 1, 0);
+        Game::PopBubble(P(), WaterBubble(k.x, k.y), 1, 0);
         const WaterStream& w = stage->WaterStreams[0];
         EXPECT_EQ(stage->WaterBubbleCount, 0) << k.x << "," << k.y;
         ASSERT_EQ(w.used, k.stream ? 1 : 0) << k.x << "," << k.y;

@@ -30,6 +30,19 @@ protected:
         b.timer = 100000;
         return b;
     }
+    // A shot at (400, 504), run one bubble step: it meets a monster standing
+    // at (400, 524) and starts closing over it.
+    Bubble& ShotAtTheMonster() {
+        Bubble& b = stage->Bubbles[0];
+        b = Bubble{};
+        b.active = 1;
+        b.action = ACT_BUBBLE_STRIKE;
+        b.x = 400;
+        b.y = 504;
+        b.w = b.h = 24;
+        Game::UpdateBubbles(P());
+        return b;
+    }
     void AtFrame(uint32_t f) { stage->Frame = f; }
     int Score(int hero) const { return session->Heroes[hero - 1].score; }
     const BonusItem& Item(int i) const { return stage->BonusItems[i]; }
@@ -125,14 +138,7 @@ TEST_F(BubblesTest, ThreeHitPointsNeedThreeCaptures) {
     ASSERT_NE(m, nullptr);
     for (int capture = 1; capture <= 3; ++capture) {
         m->invulnerable = 0;
-        Bubble& b = stage->Bubbles[0];
-        b = Bubble{};
-        b.active = 1;
-        b.action = ACT_BUBBLE_STRIKE;
-        b.x = 400;
-        b.y = 504;
-        b.w = b.h = 24;
-        Game::UpdateBubbles(P());
+        Bubble& b = ShotAtTheMonster();
         ASSERT_EQ(b.action, ACT_BUBBLE_TORETORT) << capture;
         Game::FinishCapture(P(), b);
         if (capture < 3) {
@@ -151,13 +157,7 @@ TEST_F(BubblesTest, AShotSmashesAFrozenMonsterAndVanishes) {
     Creature* m = Creatures::Spawn(*world, *stage, KindVedro, 400, 524);
     ASSERT_NE(m, nullptr);
     m->action = ACT_FREEZE;
-    Bubble& b = stage->Bubbles[0];
-    b.active = 1;
-    b.action = ACT_BUBBLE_STRIKE;
-    b.x = 400;
-    b.y = 504;
-    b.w = b.h = 24;
-    Game::UpdateBubbles(P());
+    Bubble& b = ShotAtTheMonster();
     EXPECT_EQ(b.active, 0);
     EXPECT_EQ(m->action, ACT_SMASH);
     EXPECT_EQ(session->Counters.smashed, 1);
@@ -172,13 +172,7 @@ TEST_F(BubblesTest, AMonsterGoneBeforeTheBubbleClosesLeavesItEmpty) {
         *stage = Stage{};
         Creature* m = Creatures::Spawn(*world, *stage, KindTapki, 400, 524);
         ASSERT_NE(m, nullptr);
-        Bubble& b = stage->Bubbles[0];
-        b.active = 1;
-        b.action = ACT_BUBBLE_STRIKE;
-        b.x = 400;
-        b.y = 504;
-        b.w = b.h = 24;
-        Game::UpdateBubbles(P());
+        Bubble& b = ShotAtTheMonster();
         ASSERT_EQ(b.action, ACT_BUBBLE_TORETORT) << k.what;
         FreeCreature(*stage, *m);  // burnt, drowned or shot meanwhile
         Creature* other = k.respawn ? Creatures::Spawn(*world, *stage, KindVedro, 100, 524) : nullptr;
@@ -218,14 +212,7 @@ TEST_F(BubblesTest, AnActionChangedDuringTheClosingStillEndsTheCapture) {
         world->Constants.creatures[KindTapki].hit = k.hit;
         Creature* m = Creatures::Spawn(*world, *stage, KindTapki, 400, 524);
         ASSERT_NE(m, nullptr);
-        Bubble& b = stage->Bubbles[0];
-        b = Bubble{};
-        b.active = 1;
-        b.action = ACT_BUBBLE_STRIKE;
-        b.x = 400;
-        b.y = 504;
-        b.w = b.h = 24;
-        Game::UpdateBubbles(P());
+        Bubble& b = ShotAtTheMonster();
         ASSERT_EQ(b.action, ACT_BUBBLE_TORETORT) << ActionNames[k.action];
         m->action = k.action;
         Game::FinishCapture(P(), b);
