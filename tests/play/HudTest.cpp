@@ -2,12 +2,14 @@
 // nine-digit bound, the attack icon's blinking, hearts and the mirrored half
 // of hero 2, the faces' speaking.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "Engine/Core/Clock.h"
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/StringTable.h"
@@ -137,6 +139,34 @@ TEST_F(HudTest, APainedHeroFaceHurtsForItsTimer) {
     Put(0, KindHero1, 100, 100).action = ACT_PAIN;
     Hud::Draw(P(), target);
     EXPECT_EQ(TheHud.faces[0].state, 1);
+    EXPECT_EQ(TheHud.faces[0].timer, 300);
+}
+
+// The pain face plays to its "EndPain" frame and holds it until its 300
+// frames are over; then the face stays again.
+TEST_F(HudTest, ThePainFaceHoldsItsLastFrameForItsTimer) {
+    Creature& hero = Put(0, KindHero1, 100, 100);
+    hero.action = ACT_PAIN;
+    uint32_t now = 1000;
+    GameClock::Set(now);
+    Hud::Draw(P(), target);
+    hero.action = ACT_WALK;
+    ASSERT_EQ(TheHud.faces[0].state, 1);
+    int highest = TheHud.faces[0].anim.frame, backwards = 0, endedAt = -1;
+    for (int step = 2; step <= 320 && endedAt < 0; ++step) {
+        now += 16;
+        GameClock::Set(now);
+        Hud::Draw(P(), target);
+        if (TheHud.faces[0].state != 1) {
+            endedAt = step;
+            break;
+        }
+        if (TheHud.faces[0].anim.frame < highest) ++backwards;
+        highest = std::max(highest, TheHud.faces[0].anim.frame);
+    }
+    EXPECT_GT(highest, 0) << "the pain sequence ran";
+    EXPECT_EQ(backwards, 0) << "it never started over";
+    EXPECT_EQ(endedAt, 302);  // the timer, 300 at the first step, below 0
     EXPECT_EQ(TheHud.faces[0].timer, 300);
 }
 
