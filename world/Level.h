@@ -197,11 +197,14 @@ public:
     // blended, inside the world's redraw rectangle (the whole level unless a
     // partial redraw is pending).
     void DrawBackground(World& world, uint16_t* pixels, int pitch);
+    // One frame of the animated elements' own animations.
+    void AnimateElements(World& world);
     // The animated elements' current frames, keyed, onto surface.
-    void DrawAnimatedElements(World& world, Surface* surface);
-    void DrawLifts(World& world, Surface* surface);
-    // The visible items' current frames, centred and keyed, bobbing by FLY.
-    void DrawItems(World& world, Surface* surface);
+    void DrawAnimatedElements(const World& world, Surface* surface) const;
+    void DrawLifts(const World& world, Surface* surface) const;
+    // The visible items' current frames, centred and keyed, bobbing by FLY
+    // at the stage's frame.
+    void DrawItems(const World& world, Surface* surface, uint32_t frame) const;
     // One frame: the current level's item events and element behaviours,
     // then every level's item motion and expiry.
     void Update(World& world);

@@ -137,9 +137,14 @@ void Add(Stage& stage, int column, int row, int direction, int spread, int life)
 }
 
 namespace Game {
-// The drawing pass (it also fires the rules tied to animation events).
-void DrawCreatures(Play p, Surface* target);
-void DrawBubbles(Play p, Surface* target);
-void DrawHazards(Play p, Surface* target);
-void UpdateDrawBullets(Play p, Surface* target);
+// The animate pass steps the animations and fires the rules tied to their
+// events; the drawing pass only draws what it left into target.
+void AnimateCreatures(Play p);
+void DrawCreatures(const Play& p, Surface* target);
+void AnimateBubbles(Play p);
+void DrawBubbles(const Play& p, Surface* target);
+void DrawHazards(const Play& p, Surface* target);
+// The bullets' flight along their animations.
+void AnimateBullets(Play p);
+void DrawBullets(const Play& p, Surface* target);
 }  // namespace Game

@@ -82,7 +82,7 @@ TEST_F(BubbleRulesTest, AnEndedShotFloatsEmptyFor1500Frames) {
     b.x = 400;
     b.timer = 7;
     b.strikeFrames = 1;
-    Game::DrawBubbles(P(), nullptr);
+    Game::AnimateBubbles(P());
     EXPECT_EQ(b.action, ACT_BUBBLE_FLY_UP);
     EXPECT_EQ(b.timer, 1500) << "out of range";
 }
@@ -124,7 +124,7 @@ TEST_F(BubbleRulesTest, TheHurryPictureShowsInTheLastQuarterOfTheBubbledTime) {
     stage->Frame = 1000;
     for (const Case& k : cases) {
         Bubble& b = Floating(0, KindTapki, 400, 300, 1000 + k.left);
-        Game::DrawBubbles(P(), nullptr);
+        Game::AnimateBubbles(P());
         EXPECT_EQ(b.anim.sequence, k.hurry ? hurry : calm) << k.left << " frames left";
     }
     PlayAnims.Retort.reset();
