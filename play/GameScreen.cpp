@@ -81,7 +81,7 @@ int GameScreen::Update() {
     Play p = ThePlay();
     Game::Update(p);
     Game::Animate(p);
-    Draw(p, Graphics::DrawTarget());
+    if (drawing) Draw(p, Graphics::DrawTarget());
     if (p.world.RedrawLevel || FrameCount < 2) Prerender(p);
     return 1;
 }

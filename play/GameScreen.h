@@ -33,6 +33,7 @@ public:
     Surface* stars[8] = {};
     ProgressBar bossBar;  // the boss's health
     int prerenders = 0;   // how many times the level picture was rebuilt
+    bool drawing = true;  // off, a frame is its update and animate pass only
 };
 
 GameScreen& TheGameScreen();
