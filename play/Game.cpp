@@ -208,7 +208,7 @@ void LevelStartSequence(Play p) {
     if (stage.Frame > 60 && stage.LevelStartReady &&
         (Input::FirstKeyPressed() < 256 || Controls::FirePressed(1) || Controls::FirePressed(2))) {
         Messages::Kill(session.PressKeyHandle);
-        SetStageFrame(stage, 0);
+        stage.Frame = 0;
         stage.LevelStarting = 0;
         Bonus::ScheduleNext(p);
     }
@@ -293,7 +293,7 @@ void SecretLevelItemRain(Play p) {
 
 void SetPaused(Session& session, int on) {
     if (!session.GameStarted) return;
-    std::memset(Input::KeysPressed, 0, sizeof Input::KeysPressed);
+    Input::ConsumeKeyPresses();
     if (on) {
         session.GameRunning = 0;
         if (!Menus::IsOpen(MenuId::Cursor)) Menus::Open(MenuId::Cursor);

@@ -233,7 +233,7 @@ int LoadLevel(Play p, int n) {
     p.session.LetterBonus = 0;
     p.session.PendingPrize = 0;
     for (HeroStats& h : p.session.Heroes) h.powerUps.specialShots = 0;
-    SetStageFrame(p.stage, 0);
+    p.stage.Frame = 0;
     p.stage.LevelStarting = 1;
     p.stage.LevelStartReady = 0;
     ClearParticles();

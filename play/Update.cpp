@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Input.h"
@@ -33,8 +32,6 @@ constexpr int kDIK_ESCAPE = 0x01;
 constexpr int kComboFrames = 20;
 constexpr int kHeroBulletKind = 7;  // "bullet_hero": also the bubble's size and speeds
 
-void ClearKeysPressed() { std::memset(Input::KeysPressed, 0, sizeof Input::KeysPressed); }
-
 void PlaySound(const char* name) { FXPlaySound(name, 100, 50); }
 
 void HotKeys(Play p) {
@@ -47,11 +44,11 @@ void HotKeys(Play p) {
         Menus::Open(MenuId::Options);
     }
     if (Input::KeysPressed[kDIK_ESCAPE]) {
-        ClearKeysPressed();
+        Input::ConsumeKeyPresses();
         Menus::Open(MenuId::MainMenu);
     }
     if (Controls::PausePressed() && p.session.GameRunning) {
-        ClearKeysPressed();
+        Input::ConsumeKeyPresses();
         Menus::Open(MenuId::PauseMenu);
     }
 }
@@ -404,7 +401,7 @@ void Rules(Play p) {
     HotKeys(p);
     auto stageAsked = [&] { return StageRequested(session); };
 
-    SetStageFrame(stage, stage.Frame + 1);
+    ++stage.Frame;
     stage.MonstersAlive = Creatures::CountAlive(stage);
     HurryUp(p);
     if (stage.LevelStarting) {
@@ -418,7 +415,8 @@ void Rules(Play p) {
     Tips::Update();
     Lifts::Update(p.world);
     p.world.UpdateRecentLevels();
-    UpdateParticles();
+    const Level* level = p.world.CurrentLevel;
+    UpdateParticles(level ? level->emitters : nullptr, level ? level->emitterCount : 0, stage.Frame);
     p.world.UpdateSounds();
     JoiningHeroes(p);
     stage.PlayNow = int(GameClock::Now());

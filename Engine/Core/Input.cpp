@@ -188,6 +188,8 @@ int Input::FirstJoystickButton(int joystick) {
     return 255;
 }
 
+void Input::ConsumeKeyPresses() { std::memset(KeysPressed, 0, sizeof KeysPressed); }
+
 void Input::ClearJoystickButtons() {
     for (auto& j : Joysticks) std::memset(j.Buttons, 0, sizeof j.Buttons);
 }
