@@ -302,6 +302,24 @@ TEST_F(ParseTest, AMistypedKeywordIsLoggedAndAnotherKindsKeywordIsNot) {
     EXPECT_FALSE(LogHasLine("Interface: _B_Typo: unknown keyword 'WIDTH' ignored"));
 }
 
+// A misspelt key name leaves its button without a key: the log names the
+// file and the line, so the designer finds it.
+TEST_F(ParseTest, AHotkeyTheKeyTableLacksIsLoggedWithItsFileAndLine) {
+    wmtest::WriteFile("Menu/Exit.ini",
+                      "*BUTTON _B_Yes\n{\n    *HOTKEY RETURN\n}\n"
+                      "*BUTTON _B_No\n{\n    *COMMAND 2\n    *HOTKEY ESCAPE\n}\n"
+                      "*BUTTON _B_Back\n{\n    *HOTKEY esc\n}\n");
+    ui.LoadFromFile("Menu\\Exit.ini");
+    ASSERT_EQ(ui.Count, 3);
+    EXPECT_EQ(ui.Controls[0]->HotKey, 28);
+    EXPECT_EQ(ui.Controls[1]->HotKey, 0);
+    EXPECT_EQ(ui.Controls[2]->HotKey, 1);
+    EXPECT_TRUE(LogHasLine("Interface: Menu\\Exit.ini line 8: _B_No: HOTKEY 'ESCAPE' names no key, no hotkey"));
+    int hotkeyLines = 0;
+    for (const std::string& l : LogLines()) hotkeyLines += l.find("HOTKEY") != std::string::npos;
+    EXPECT_EQ(hotkeyLines, 1);
+}
+
 TEST_F(ParseTest, FontOutsideTheThreeIsIgnoredAndLogged) {
     One("*BUTTON _B_Font\n{\n *FONT 3\n}\n");
     EXPECT_TRUE(LogHasLine("Interface: _B_Font: FONT 3 is not 0, 1 or 2, ignored"));
