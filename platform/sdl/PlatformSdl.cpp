@@ -78,6 +78,9 @@ struct Sdl {
     // SDL's own state does not follow them.
     uint8_t keys[SDL_NUM_SCANCODES] = {};
     bool buttons[3] = {false, false, false};
+    // A press since the last read: a tap released before the frame read the
+    // mouse still reads as down once.
+    bool pressed[3] = {false, false, false};
     // The pointer's frame position at the previous read (motion is the
     // difference, so the game's cursor follows the pointer exactly).
     int mouseX = 0, mouseY = 0;
@@ -618,6 +621,7 @@ void ClearInput() {
     Sdl& g = G();
     std::memset(g.keys, 0, sizeof g.keys);
     for (bool& b : g.buttons) b = false;
+    for (bool& b : g.pressed) b = false;
 }
 
 int ButtonIndex(Uint8 button) {
@@ -658,7 +662,10 @@ bool Translate(const SDL_Event& e, plat::Event& out) {
             return false;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (int b = ButtonIndex(e.button.button); b >= 0) g.buttons[b] = e.type == SDL_MOUSEBUTTONDOWN;
+            if (int b = ButtonIndex(e.button.button); b >= 0) {
+                g.buttons[b] = e.type == SDL_MOUSEBUTTONDOWN;
+                if (g.buttons[b]) g.pressed[b] = true;
+            }
             return false;
         case SDL_KEYUP:
             if (e.key.keysym.scancode < SDL_NUM_SCANCODES) g.keys[e.key.keysym.scancode] = 0;
@@ -914,7 +921,10 @@ bool GetMouse(MouseState& out) {
     out.dy = fy - g.mouseY;
     g.mouseX = fx;
     g.mouseY = fy;
-    for (int b = 0; b < 3; ++b) out.buttons[b] = g.buttons[b];
+    for (int b = 0; b < 3; ++b) {
+        out.buttons[b] = g.buttons[b] || g.pressed[b];
+        g.pressed[b] = false;
+    }
     return true;
 }
 
