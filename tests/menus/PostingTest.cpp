@@ -128,6 +128,39 @@ TEST_F(PostingTest, RepliesGiveTheirLines) {
     }
 }
 
+// Replies that do not end as they should: what the server said is the
+// reply; without a word of it, what went wrong is said, and the player may
+// try again.
+TEST_F(PostingTest, BrokenRepliesSayWhatHappened) {
+    const std::string big(200 * 1024, 'a');
+    const std::vector<std::pair<std::string, ReplyCase>> cases = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nOK\n",
+         {200, "", {"CONNECT", "SENDING", "RETURNED:OK", "OKLINE"}, false}},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nOK",
+         {200, "", {"CONNECT", "SENDING", "RETURNED:OK", "OKLINE"}, false}},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nCRC is wrong!",
+         {200, "", {"CONNECT", "SENDING", "RETURNED:CRC is wrong!"}, false}},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n",
+         {200, "", {"CONNECT", "SENDING", "The server's reply was cut short"}, true}},
+        {"HTTP/1.1 503 Busy\r\nContent-Length: 100\r\n\r\nOK",
+         {503, "", {"CONNECT", "SENDING", "HTTP status 503", "ERROR"}, true}},
+        {"HTTP/1.1 200 OK\r\nX-Long: " + big + "\r\nContent-Length: 2\r\n\r\nOK",
+         {200, "", {"CONNECT", "SENDING", "The server's reply is too long"}, true}},
+        {"HTTP/1.1 200 " + big + "\r\nContent-Length: 2\r\n\r\nOK",
+         {200, "", {"CONNECT", "SENDING", "The server's reply is too long"}, true}},
+    };
+    for (const auto& [raw, c] : cases) {
+        SCOPED_TRACE(raw.substr(0, 60));
+        LoopbackServer server(LoopbackServer::Mode::Raw, 0, raw);
+        ASSERT_GT(server.Port(), 0);
+        auto job = Start(server.Base());
+        Outcome o = Finish(*job);
+        EXPECT_EQ(o.lines, c.lines);
+        EXPECT_TRUE(o.finished);
+        EXPECT_EQ(o.error, c.error);
+    }
+}
+
 TEST_F(PostingTest, ALongReplyIsCutAndItsFirstLineLogged) {
     LoopbackServer server(LoopbackServer::Mode::Reply, 200, std::string(5000, 'x'));
     auto job = Start(server.Base());
