@@ -305,6 +305,23 @@ TEST_F(SdlBackend, KeysArriveUnderTheGamesKeyCodes) {
     }
 }
 
+// A key tapped faster than a frame (a macro, a remote desktop, a test
+// driver) still goes down once, and is up in the frame after.
+TEST_F(SdlBackend, AKeyTappedWithinOneFrameGoesDownOnce) {
+    Open();
+    ASSERT_EQ(Input::Init(1), 1);
+    Frame();
+    Key(SDL_SCANCODE_ESCAPE, true);
+    Key(SDL_SCANCODE_ESCAPE, false);
+    Frame();
+    EXPECT_EQ(Input::KeysPressed[DIK_ESCAPE], 1);
+    Frame();
+    EXPECT_EQ(Input::Keys[DIK_ESCAPE], 0);
+    EXPECT_EQ(Input::KeysPressed[DIK_ESCAPE], 0);
+    Frame();
+    EXPECT_EQ(Input::FirstKeyPressed(), 256);
+}
+
 // ---- joysticks --------------------------------------------------------------
 
 int AttachStick() {
