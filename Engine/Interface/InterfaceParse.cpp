@@ -418,8 +418,8 @@ const KeywordEntry kKeywords[] = {
      [](Control& c, const char* v, ParseState& st) {
          c.HotKey = *v ? KeyNameToCode(TrimEnd(v).c_str()) : 0;
          if (*v && !c.HotKey)
-             LogPrintf("Interface: %s line %d: %s: HOTKEY '%s' names no key, no hotkey\n", st.source, st.Line(),
-                       c.Name, TrimEnd(v).c_str());
+             LogPrintf("Interface: %s line %d: %s: HOTKEY '%s' names no key, no hotkey\n", st.source,
+                       st.Line(), c.Name, TrimEnd(v).c_str());
      }},
     {"SORT", kAllKinds, [](Control& c, const char* v, ParseState&) { c.Sort = IntOr(v, -1); }},
     {"TERMINATE", kAllKinds, [](Control& c, const char* v, ParseState&) { c.Terminate = IntOr(v, 1); }},

@@ -339,7 +339,8 @@ TEST_F(ParseTest, AHotkeyTheKeyTableLacksIsLoggedWithItsFileAndLine) {
     EXPECT_EQ(ui.Controls[0]->HotKey, 28);
     EXPECT_EQ(ui.Controls[1]->HotKey, 0);
     EXPECT_EQ(ui.Controls[2]->HotKey, 1);
-    EXPECT_TRUE(LogHasLine("Interface: Menu\\Exit.ini line 8: _B_No: HOTKEY 'ESCAPE' names no key, no hotkey"));
+    EXPECT_TRUE(
+        LogHasLine("Interface: Menu\\Exit.ini line 8: _B_No: HOTKEY 'ESCAPE' names no key, no hotkey"));
     int hotkeyLines = 0;
     for (const std::string& l : LogLines()) hotkeyLines += l.find("HOTKEY") != std::string::npos;
     EXPECT_EQ(hotkeyLines, 1);

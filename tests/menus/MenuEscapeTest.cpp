@@ -47,7 +47,8 @@ TEST_F(MenuEscapeTest, EscapePressesTheWayBackOfEveryMenuThatHasOne) {
         {MenuKind::Exit, 0, "Exit", "_B_No"},
         {MenuKind::ToMainMenu, 0, "ToMainMenu", "_B_No"},
     };
-    for (int page = 0; page < Help::kPages; ++page) cases.push_back({MenuKind::Help, page, "Help", "_B_Back"});
+    for (int page = 0; page < Help::kPages; ++page)
+        cases.push_back({MenuKind::Help, page, "Help", "_B_Back"});
 
     for (const EscapeCase& c : cases) {
         SCOPED_TRACE(std::string(c.menu) + " page " + std::to_string(c.page));

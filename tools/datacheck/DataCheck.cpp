@@ -431,7 +431,8 @@ struct Checker {
             if (l.key == "HOTKEY" && l.depth > 0) {
                 const std::string key = Trim(l.value.substr(0, l.value.find('\t')));
                 if (!key.empty() && KeyNameToCode(key.c_str()) == 0)
-                    d.Problem(name, "line " + std::to_string(l.number) + ": HOTKEY \"" + key + "\" names no key");
+                    d.Problem(name,
+                              "line " + std::to_string(l.number) + ": HOTKEY \"" + key + "\" names no key");
             }
             if (l.key == "ANIMATION" && l.depth > 0) {
                 const auto parts = Split(l.value);
