@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Engine/Core/Clock.h"
@@ -357,6 +359,38 @@ TEST_F(ScoreMenuTest, EscapeWhileTheServerIsSilentFreesTheButtonsAtOnce) {
     EXPECT_EQ(QuitRequested, 1);
     EXPECT_EQ(nullplat::OpenedPages(),
               std::vector<std::string>{server.Base() + "/games/Wobblemunk/hiscore.php"});
+}
+
+// A post the server took offers no second try, also when its connection
+// closed before the reply's end.
+TEST_F(ScoreMenuTest, TryAgainStaysHiddenAfterASuccessfulPost) {
+    using wmtest::LoopbackServer;
+    struct Case {
+        LoopbackServer::Mode mode;
+        const char* reply;
+    } const cases[] = {
+        {LoopbackServer::Mode::Reply, "OK"},
+        {LoopbackServer::Mode::Raw, "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nOK\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        KillAllProcesses();
+        LoopbackServer server(c.mode, 200, c.reply);
+        std::snprintf(Settings.ScoreServer, sizeof Settings.ScoreServer, "%s", server.Base().c_str());
+        OpenMenu(MenuKind::Posting);
+        WaitFor("PostingProcess");
+        ASSERT_TRUE(server.WaitForRequests(1));
+        // The worker waits a second after "OK"; the buttons free when it ends.
+        for (int i = 0; i < 600 && ControlOf("PostingProcess", "_B_Main")->Active == 0; ++i) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(ControlOf("PostingProcess", "_B_Main")->Active, 1);
+        Frames(60);
+        EXPECT_FALSE(ControlOf("PostingProcess", "_B_Again")->Shown);
+        EXPECT_EQ(TextOf(ControlOf("PostingProcess", "_T_Line3")), "Your score was posted. Thank you!");
+    }
+    KillAllProcesses();
 }
 
 TEST_F(ScoreMenuTest, TheEighthLineStartsTheListAgain) {
