@@ -145,6 +145,51 @@ TEST_F(MenuScreensTest, TheVersionTakesItsNumbersAndAnyOtherTextStaysLiteral) {
     EXPECT_EQ(TextOf(main, "_T_Version"), u"%s%n 2");
 }
 
+// In a game the buttons stand at their fixed places, each whole on the
+// screen and clear of its edges; outside it they stand in one column on
+// the screen's middle. None covers another.
+TEST_F(MenuScreensTest, TheMainMenuButtonsStayClearOfTheScreenEdges) {
+    struct Case {
+        int inGame;
+        const char* name;
+        int x, y;  // in a game only: the fixed place
+    };
+    const Case cases[] = {
+        {1, "_B_Save", 100, 150},   {1, "_B_Load", 700, 150}, {1, "_B_Options", 230, 250},
+        {1, "_B_Return", 570, 250}, {1, "_B_Exit", 400, 350}, {0, "_B_NewGame", 0, 0},
+        {0, "_B_Load", 0, 0},       {0, "_B_Hiscore", 0, 0},  {0, "_B_Options", 0, 0},
+        {0, "_B_Help", 0, 0},       {0, "_B_Exit", 0, 0},
+    };
+    for (int inGame = 0; inGame < 2; ++inGame) {
+        ProcessManagerReset();
+        BackgroundHandle = {};
+        TheSession.GameStarted = inGame;
+        auto* main = Open<MainMenu>(MenuKind::MainMenu);
+        ASSERT_NE(main, nullptr);
+        std::vector<RECT> placed;
+        for (const Case& c : cases) {
+            if (c.inGame != inGame) continue;
+            SCOPED_TRACE(c.name);
+            Control* b = Find(main, c.name);
+            ASSERT_NE(b, nullptr);
+            const RECT r = b->LayoutRect();
+            ASSERT_GT(r.right - r.left, 0);
+            EXPECT_GE(r.left, 50);
+            EXPECT_LE(r.right, 750);
+            if (inGame) {
+                EXPECT_EQ(b->X, c.x);
+                EXPECT_EQ(b->Y, c.y);
+            } else {
+                EXPECT_EQ((r.left + r.right) / 2, 400);
+            }
+            for (const RECT& o : placed)
+                EXPECT_FALSE(r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom);
+            placed.push_back(r);
+        }
+    }
+    TheSession.GameStarted = 0;
+}
+
 TEST_F(MenuScreensTest, OpeningTheMainMenuAgainKeepsOneBackground) {
     Open<MainMenu>(MenuKind::MainMenu);
     Frames(3);
