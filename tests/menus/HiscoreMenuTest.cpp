@@ -270,8 +270,9 @@ TEST_F(ScoreMenuTest, TheNameFieldHoldsNoMoreThanItShows) {
     EXPECT_LT(name->LayoutRect().right, ControlOf("Hiscores", "3s")->LayoutRect().left);
 }
 
-// Rows are tinted from white to red 30; every row's text keeps the same
-// crisp body as the first (all rows hold the same name here).
+// Rows are tinted from white to red 30; every row's text is drawn as the
+// first one is, only in its own colour: the same pixels drawn, and the same
+// of them in the full text colour (all rows hold the same name here).
 TEST_F(ScoreMenuTest, EveryRowIsDrawnAsCrisplyAsTheFirst) {
     std::string file;
     for (int i = 0; i < kHiscoreRows; ++i) {
@@ -284,22 +285,24 @@ TEST_F(ScoreMenuTest, EveryRowIsDrawnAsCrisplyAsTheFirst) {
     wmtest::WriteFile("wm.hsc", file);
     OpenMenu(MenuKind::Hiscores, {0, 1});
     WaitFor("Hiscores");
-    // Where the text's own colour stands in the row's name surface.
-    auto body = [](Control* c) {
-        std::vector<bool> mask;
+    // Per pixel of the row's name surface: 0 for the key (nothing drawn),
+    // 2 for the text's own colour, 1 for anything else.
+    auto classes = [](Control* c) {
+        std::vector<int> out;
         Surface* s = c->SurfaceNormal;
-        if (!s) return mask;
+        if (!s) return out;
         const uint16_t t = Graphics::RGBTo16(uint32_t(c->ColorNormal));
         for (int y = 0; y < s->Height(); ++y)
-            for (int x = 0; x < s->Width(); ++x) mask.push_back(s->Row(y)[x] == t);
-        return mask;
+            for (int x = 0; x < s->Width(); ++x)
+                out.push_back(s->Row(y)[x] == 0 ? 0 : s->Row(y)[x] == t ? 2 : 1);
+        return out;
     };
-    const std::vector<bool> first = body(ControlOf("Hiscores", "0"));
-    ASSERT_GT(std::count(first.begin(), first.end(), true), 100);
+    const std::vector<int> first = classes(ControlOf("Hiscores", "0"));
+    ASSERT_GT(std::count(first.begin(), first.end(), 2), 100);
     for (int row = 1; row < kHiscoreRows; ++row) {
         Control* c = ControlOf("Hiscores", std::to_string(row).c_str());
         EXPECT_EQ(c->ColorNormal, int32_t(uint32_t(255 - 25 * row) << 16 | 0xFFFF));
-        EXPECT_TRUE(body(c) == first) << "row " << row;
+        EXPECT_TRUE(classes(c) == first) << "row " << row;
     }
 }
 
