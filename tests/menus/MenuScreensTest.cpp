@@ -190,6 +190,40 @@ TEST_F(MenuScreensTest, TheMainMenuButtonsStayClearOfTheScreenEdges) {
     TheSession.GameStarted = 0;
 }
 
+// The sky's gradient crosses the display's 16-bit colour steps; wherever
+// it does, the ringing of a coarse JPEG quantization round the stars and
+// bubble rims flips whole strokes of pixels one step darker, a dark blotch
+// like a word that drifts with the background over every menu. The picture
+// keeps every coefficient: each quantization table holds only ones.
+TEST_F(MenuScreensTest, TheMenuBackgroundIsStoredWithoutCoarseQuantization) {
+    FileBuffer file = DataLoadFile("Menu\\Back.jpg");
+    ASSERT_NE(file, nullptr);
+    const size_t size = size_t(DataGetFileSize());
+    const auto* b = reinterpret_cast<const uint8_t*>(file);
+    int tables = 0;
+    for (size_t i = 2; i + 4 <= size;) {
+        ASSERT_EQ(b[i], 0xFF) << "at " << i;
+        const uint8_t marker = b[i + 1];
+        if (marker == 0xDA) break;  // the scan: no table comes after it
+        const size_t length = size_t(b[i + 2]) << 8 | b[i + 3];
+        ASSERT_LE(i + 2 + length, size);
+        if (marker == 0xDB) {
+            for (size_t t = i + 4; t < i + 2 + length;) {
+                const bool wide = b[t] >> 4;
+                for (int k = 0; k < 64; ++k) {
+                    const int q = wide ? (b[t + 1 + 2 * k] << 8 | b[t + 2 + 2 * k]) : b[t + 1 + k];
+                    EXPECT_EQ(q, 1) << "table " << tables << " entry " << k;
+                }
+                t += 1 + (wide ? 128 : 64);
+                ++tables;
+            }
+        }
+        i += 2 + length;
+    }
+    DataFreeFile(file);
+    EXPECT_GE(tables, 1);
+}
+
 TEST_F(MenuScreensTest, OpeningTheMainMenuAgainKeepsOneBackground) {
     Open<MainMenu>(MenuKind::MainMenu);
     Frames(3);
