@@ -19,11 +19,14 @@ HudRecord TheHud;
 
 namespace {
 
-Surface* DigitsSurface = nullptr;
-Surface* PanelSurface = nullptr;
-FramesHolder DigitFrames;
-FramesHolder PanelFrames;
-std::unique_ptr<Animation> PanelAnimation;
+// The panel's pictures, from the episode's load to the game's end.
+struct HudPictures {
+    Surface* DigitsSurface = nullptr;
+    Surface* PanelSurface = nullptr;
+    FramesHolder DigitFrames;
+    FramesHolder PanelFrames;
+    std::unique_ptr<Animation> PanelAnimation;
+} Pictures;
 
 const char* const kIconNames[kHudIcons] = {
     "heart",    "boots",    "ring_0",   "ring_1",   "ring_2",   "book_0",  "book_1",  "book_2", "letter_0",
@@ -38,7 +41,7 @@ AnimState* Icon(const char* name) {
 // The anchor's point; false (and a log line once) when the frame list lacks it.
 bool AnchorAt(const char* name, int* x, int* y) {
     RECT r{};
-    if (!PanelFrames.GetRectByName(name, &r)) return false;
+    if (!Pictures.PanelFrames.GetRectByName(name, &r)) return false;
     *x = r.left;
     *y = r.top + kHudRow;
     return true;
@@ -52,9 +55,9 @@ void LoadKeyed(const char* path, Surface** out) {
 void DrawIcon(Surface* target, const char* anchor, const char* sequence, int mirror) {
     int x, y;
     const AnimState* s = Icon(sequence);
-    if (!s || !PanelAnimation || !AnchorAt(anchor, &x, &y)) return;
+    if (!s || !Pictures.PanelAnimation || !AnchorAt(anchor, &x, &y)) return;
     if (mirror) x = Hud::MirrorX(x);
-    Blit::DrawAnimFrame(target, PanelAnimation.get(), s, x, y, 4, 1, 0);
+    Blit::DrawAnimFrame(target, Pictures.PanelAnimation.get(), s, x, y, 4, 1, 0);
 }
 
 void DrawCentred(Surface* target, const char* anchor, int value, int mirror) {
@@ -89,9 +92,9 @@ void DrawHalf(const Play& p, int hero, Surface* target) {
     const int mirror = hero;
     const HudFace& face = TheHud.faces[hero];
     int x, y;
-    if (PanelAnimation && AnchorAt("face", &x, &y)) {
+    if (Pictures.PanelAnimation && AnchorAt("face", &x, &y)) {
         if (mirror) x = Hud::MirrorX(x);
-        Blit::DrawAnimFrame(target, PanelAnimation.get(), &face.anim, x, y, 4, 1, 0);
+        Blit::DrawAnimFrame(target, Pictures.PanelAnimation.get(), &face.anim, x, y, 4, 1, 0);
     }
 
     const int lives = s.SharedLivesMode ? s.SharedLives : h.lives;
@@ -127,12 +130,12 @@ void DrawHalf(const Play& p, int hero, Surface* target) {
 namespace Hud {
 
 void Load() {
-    LoadKeyed("Sprites\\digits.pcx", &DigitsSurface);
-    DigitFrames.Init("Sprites\\digits.frm");
-    LoadKeyed("panel\\panel.bmp", &PanelSurface);
-    PanelFrames.Init("Panel\\panel.frm");
-    if (!PanelAnimation) PanelAnimation = std::make_unique<Animation>();
-    PanelAnimation->Load("Panel\\", "Panel\\Panel.anm");
+    LoadKeyed("Sprites\\digits.pcx", &Pictures.DigitsSurface);
+    Pictures.DigitFrames.Init("Sprites\\digits.frm");
+    LoadKeyed("panel\\panel.bmp", &Pictures.PanelSurface);
+    Pictures.PanelFrames.Init("Panel\\panel.frm");
+    if (!Pictures.PanelAnimation) Pictures.PanelAnimation = std::make_unique<Animation>();
+    Pictures.PanelAnimation->Load("Panel\\", "Panel\\Panel.anm");
     for (HudFace& f : TheHud.faces) {
         f.state = 0;
         f.timer = 0;
@@ -141,8 +144,8 @@ void Load() {
 }
 
 void Release() {
-    SafeRelease(DigitsSurface);
-    SafeRelease(PanelSurface);
+    SafeRelease(Pictures.DigitsSurface);
+    SafeRelease(Pictures.PanelSurface);
 }
 
 int HeartsShown(int lives) { return lives >= 4 ? 3 : lives >= 2 ? lives - 1 : 0; }
@@ -200,18 +203,18 @@ const char* StepFace(HudFace& face, int hero, int twoPlayers, int creatureInPain
 }
 
 void Animate(Play p) {
-    if (PanelAnimation)
-        for (int i = 0; i < kHudIcons; ++i) PanelAnimation->Update(&TheHud.icons[i], kIconNames[i], 1);
+    if (Pictures.PanelAnimation)
+        for (int i = 0; i < kHudIcons; ++i) Pictures.PanelAnimation->Update(&TheHud.icons[i], kIconNames[i], 1);
     for (int hero = 0; hero < (p.session.TwoPlayers ? 2 : 1); ++hero) {
         const Creature& c = p.stage.Creatures[hero];
         Hud::StepFace(TheHud.faces[hero], hero, p.session.TwoPlayers,
-                      c.kind != KindFree && c.action == ACT_PAIN, PanelAnimation.get());
+                      c.kind != KindFree && c.action == ACT_PAIN, Pictures.PanelAnimation.get());
     }
 }
 
 void Draw(const Play& p, Surface* target) {
     if (!target) return;
-    if (PanelSurface) target->BltFast(0, kHudRow, PanelSurface, nullptr, DDBLTFAST_SRCCOLORKEY);
+    if (Pictures.PanelSurface) target->BltFast(0, kHudRow, Pictures.PanelSurface, nullptr, DDBLTFAST_SRCCOLORKEY);
 
     const int stageNumber = p.session.LevelNumber.Get();
     if (Game::IsSecretLevel(stageNumber))
@@ -226,7 +229,7 @@ void Draw(const Play& p, Surface* target) {
 void MeasureNumber(int value, const char* font, int* width, int* height) {
     *width = *height = 0;
     RECT f{};
-    if (value < 0 || !DigitFrames.GetRectByName(font, &f)) return;
+    if (value < 0 || !Pictures.DigitFrames.GetRectByName(font, &f)) return;
     if (value > kHudMaxNumber) value = kHudMaxNumber;
     int digits = 1;
     for (int v = value; v >= 10; v /= 10) ++digits;
@@ -236,7 +239,7 @@ void MeasureNumber(int value, const char* font, int* width, int* height) {
 
 void DrawNumber(Surface* target, int x, int y, int value, const char* font) {
     RECT f{};
-    if (value < 0 || !target || !DigitsSurface || !DigitFrames.GetRectByName(font, &f)) return;
+    if (value < 0 || !target || !Pictures.DigitsSurface || !Pictures.DigitFrames.GetRectByName(font, &f)) return;
     // Ten digits would ask for a glyph past "9".
     if (value > kHudMaxNumber) value = kHudMaxNumber;
     const int w = f.right - f.left;
@@ -249,7 +252,7 @@ void DrawNumber(Surface* target, int x, int y, int value, const char* font) {
         RECT glyph{f.left + digit * w, f.top, f.right + digit * w, f.bottom};
         int gx = x, gy = y;
         if (Graphics::ClipBlit(&gx, &gy, &glyph))
-            target->BltFast(gx, gy, DigitsSurface, &glyph, DDBLTFAST_SRCCOLORKEY);
+            target->BltFast(gx, gy, Pictures.DigitsSurface, &glyph, DDBLTFAST_SRCCOLORKEY);
         x += w + 1;
     }
 }
