@@ -144,7 +144,7 @@ void AnimateOne(Play p, Creature& c, Animation* anim) {
         } else
             switch (c.action) {
                 case ACT_WALK:
-                    if (auto walk = KindRules(c.kind).DrawWalk) walk(p, c, a);
+                    if (auto walk = KindRules(c.kind).AnimateWalk) walk(p, c, a);
                     break;
                 case ACT_JUMP:
                 case ACT_JUMPFRONT:
@@ -220,11 +220,11 @@ void DrawOne(const Play& p, const Creature& c, const Animation* anim, Surface* t
 
 }  // namespace
 
-void FillDrawRules(CreatureKindRules* table) {
-    table[KindHero1].DrawWalk = HeroWalk;
-    table[KindHero2].DrawWalk = HeroWalk;
-    for (int k = KindVedro; k < KindBoss; ++k) table[k].DrawWalk = MonsterWalk;
-    table[KindBoss].DrawWalk = BossWalk;
+void FillAnimateRules(CreatureKindRules* table) {
+    table[KindHero1].AnimateWalk = HeroWalk;
+    table[KindHero2].AnimateWalk = HeroWalk;
+    for (int k = KindVedro; k < KindBoss; ++k) table[k].AnimateWalk = MonsterWalk;
+    table[KindBoss].AnimateWalk = BossWalk;
 }
 
 namespace Game {

@@ -1,5 +1,5 @@
 // Bullets: firing, the per-frame flight with its hit test, lights and
-// trails, and the drawing pass in which each bullet's animation runs its
+// trails, and the animate pass in which each bullet's animation runs its
 // states and its effect strikes.
 
 #include "play/actors/Bullets.h"

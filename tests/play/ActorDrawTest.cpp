@@ -1,4 +1,4 @@
-// The drawing pass fires rules at animation events: checked with stub
+// The animate pass fires rules at animation events: checked with stub
 // animations whose frames step on every update.
 
 #include <cstring>

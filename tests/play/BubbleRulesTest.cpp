@@ -70,7 +70,7 @@ TEST_F(BubbleRulesTest, AHeldMonsterEscapesStrictlyAfterItsTimerWithOneHitPoint)
 }
 
 // A shot that ends floats empty for 1,500 frames, whether it met the edge
-// of the play area or ran out of range in the drawing pass.
+// of the play area or ran out of range in the animate pass.
 TEST_F(BubbleRulesTest, AnEndedShotFloatsEmptyFor1500Frames) {
     Bubble& b = Shot(0, 795, 300, 24);  // past the right edge (800 - w/2)
     b.strikeFrames = 10;
