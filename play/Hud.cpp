@@ -204,7 +204,8 @@ const char* StepFace(HudFace& face, int hero, int twoPlayers, int creatureInPain
 
 void Animate(Play p) {
     if (Pictures.PanelAnimation)
-        for (int i = 0; i < kHudIcons; ++i) Pictures.PanelAnimation->Update(&TheHud.icons[i], kIconNames[i], 1);
+        for (int i = 0; i < kHudIcons; ++i)
+            Pictures.PanelAnimation->Update(&TheHud.icons[i], kIconNames[i], 1);
     for (int hero = 0; hero < (p.session.TwoPlayers ? 2 : 1); ++hero) {
         const Creature& c = p.stage.Creatures[hero];
         Hud::StepFace(TheHud.faces[hero], hero, p.session.TwoPlayers,
@@ -214,7 +215,8 @@ void Animate(Play p) {
 
 void Draw(const Play& p, Surface* target) {
     if (!target) return;
-    if (Pictures.PanelSurface) target->BltFast(0, kHudRow, Pictures.PanelSurface, nullptr, DDBLTFAST_SRCCOLORKEY);
+    if (Pictures.PanelSurface)
+        target->BltFast(0, kHudRow, Pictures.PanelSurface, nullptr, DDBLTFAST_SRCCOLORKEY);
 
     const int stageNumber = p.session.LevelNumber.Get();
     if (Game::IsSecretLevel(stageNumber))
@@ -239,7 +241,8 @@ void MeasureNumber(int value, const char* font, int* width, int* height) {
 
 void DrawNumber(Surface* target, int x, int y, int value, const char* font) {
     RECT f{};
-    if (value < 0 || !target || !Pictures.DigitsSurface || !Pictures.DigitFrames.GetRectByName(font, &f)) return;
+    if (value < 0 || !target || !Pictures.DigitsSurface || !Pictures.DigitFrames.GetRectByName(font, &f))
+        return;
     // Ten digits would ask for a glyph past "9".
     if (value > kHudMaxNumber) value = kHudMaxNumber;
     const int w = f.right - f.left;

@@ -29,5 +29,3 @@ void FreeCreature(Stage& stage, Creature& c) {
     c.kind = KindFree;
     if (slot >= 0 && slot < kMaxCreatures) ++stage.CreatureGenerations[slot];
 }
-
-

@@ -89,4 +89,3 @@ Creature* ResolveCreature(Stage& stage, const CreatureRef& ref);
 CreatureRef RefOf(const Stage& stage, const Creature& c);
 // Empties a creature slot; references to it go stale.
 void FreeCreature(Stage& stage, Creature& c);
-

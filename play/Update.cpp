@@ -342,7 +342,8 @@ void CreatureStep(Play p, Creature& c) {
                 }
             }
             const float rel = (c.y - c.h * 0.5f) - bb.y;
-            if (std::fabs(bb.x - c.x) <= b * 0.5f && -(b * 0.5f) <= rel && rel < b) PopBubble(p, bb, c.kind, 0);
+            if (std::fabs(bb.x - c.x) <= b * 0.5f && -(b * 0.5f) <= rel && rel < b)
+                PopBubble(p, bb, c.kind, 0);
         }
         UpdateHero(p, c, (c.onLift == 1 || standing == 1) ? 1 : 0);
     }

@@ -103,7 +103,8 @@ void Level::BuildTileMap() {
     }
     emitterCount = 0;
     for (int i = 0; i < kLevelTiles && emitterCount < kMaxParticleEmitters; ++i)
-        if (pTiles[size_t(i)].emitter) emitters[emitterCount++] = {uint16_t(i), uint16_t(pTiles[size_t(i)].emitter)};
+        if (pTiles[size_t(i)].emitter)
+            emitters[emitterCount++] = {uint16_t(i), uint16_t(pTiles[size_t(i)].emitter)};
 }
 
 void PlacedElementSizeFromDefinition(const World& world, PlacedElement& placed) {

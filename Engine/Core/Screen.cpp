@@ -1,6 +1,5 @@
 #include "Engine/Core/Screen.h"
 
-
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"

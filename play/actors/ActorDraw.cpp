@@ -1,8 +1,9 @@
 // The animation of creatures and bubbles, and the drawing of creatures,
-// bubbles and hazards. Animating is where the animation events fire rules: a hero's or monster's "Fire" releases
-// the shot, the "Out" animations end freezing, blocking and stunning, the
-// pain counts down, burnt and smashed monsters become items, a shot's range
-// runs out and a closing bubble takes its monster in.
+// bubbles and hazards. Animating is where the animation events fire rules:
+// a hero's or monster's "Fire" releases the shot, the "Out" animations end
+// freezing, blocking and stunning, the pain counts down, burnt and smashed
+// monsters become items, a shot's range runs out and a closing bubble takes
+// its monster in.
 
 #include <strings.h>
 #include <cstdio>
@@ -245,8 +246,8 @@ void DrawCreatures(const Play& p, Surface* target) {
         if (c.kind == KindFree || c.kind >= kCreatureKinds) continue;
         DrawOne(p, c, PlayAnims.Creatures[c.kind].get(), target);
         if (IsHero(c) && stage.LevelStarting && !stage.LevelStartReady && PlayAnims.Retort)
-            Blit::DrawAnimFrame(target, PlayAnims.Retort.get(), &stage.LevelStartAnimState, int(c.x), int(c.y), 4,
-                                1, 0);
+            Blit::DrawAnimFrame(target, PlayAnims.Retort.get(), &stage.LevelStartAnimState, int(c.x),
+                                int(c.y), 4, 1, 0);
     }
 }
 

@@ -164,7 +164,8 @@ TEST_F(FlowRulesTest, AStageAskedForLoadsOnlyWhenTheUpdateEnds) {
     struct Case {
         int from, asked;
         bool loads, wins;
-    } cases[] = {{4, 5, true, false}, {4, 250, false, true}, {255, 256, false, false}, {110, 111, true, false}};
+    } cases[] = {
+        {4, 5, true, false}, {4, 250, false, true}, {255, 256, false, false}, {110, 111, true, false}};
     for (const Case& k : cases) {
         g_opened.clear();
         *stage = Stage{};
