@@ -32,7 +32,7 @@ protected:
     // pixel (x, y) of the sheet is fn(x, y). The zero state draws it.
     std::unique_ptr<Animation> OneCell(int w, int h, uint16_t key, uint16_t (*fn)(int, int)) {
         auto a = std::make_unique<Animation>();
-        AnimSurface& s = a->surfaces[0];
+        AnimSurface& s = a->surfaces.emplace_back();
         Graphics::CreateSurface(unsigned(w), unsigned(h), &s.surface, DDSCAPS_OFFSCREENPLAIN);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) s.surface->Row(y)[x] = fn(x, y);
@@ -40,7 +40,6 @@ protected:
         s.columns = s.rows = 1;
         s.cellWidth = uint32_t(w);
         s.cellHeight = uint32_t(h);
-        a->surfaceCount = 1;
         return a;
     }
     uint16_t At(int x, int y) { return target->Row(y)[x]; }
@@ -131,7 +130,8 @@ TEST_F(BlitTest, FramesWithoutSheetOrOutsideItDrawNothing) {
     AnimState st;
     Blit::DrawAnimFrame(a.get(), &st, 10, 10, -1, 0, 1, 100);  // cell -1
     Blit::DrawAnimFrame(a.get(), &st, 10, 10, -1, 0, 0, 0);
-    a->sequences[0].frames[0].surface = -1;
+    a->sequences.emplace_back().frames.emplace_back().surface = -1;
+    st.sequence = 1;
     Blit::DrawAnimFrame(a.get(), &st, 10, 10, 0, 0, 0, 0);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) ASSERT_EQ(At(x, y), 0);
