@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "bench/BenchMain.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Particles.h"
@@ -111,4 +112,4 @@ BENCHMARK(BM_SdlKeyedSpritesPeer);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+WM_BENCH_MAIN()
