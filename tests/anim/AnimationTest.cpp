@@ -46,6 +46,24 @@ TEST_F(AnimationTest, ParamsDefaultsAndBitmapSizeAlone) {
     EXPECT_EQ(a->SequenceCount(), 1);
 }
 
+// BITMAP_SIZE fills HEIGHT and WIDTH only where they are still 0: one set
+// earlier in the block stays.
+TEST_F(AnimationTest, BitmapSizeLeavesAnEarlierHeightAndWidth) {
+    struct Case {
+        const char* params;
+        int width, height;
+    } cases[] = {{"*HEIGHT 20\n*BITMAP_SIZE 32, 48\n", 16, 20},
+                 {"*WIDTH 0\n*BITMAP_SIZE 32, 48\n", 32, 48},
+                 {"*WIDTH 7\n*HEIGHT 9\n*BITMAP_SIZE 32, 48\n", 7, 9},
+                 {"*BITMAP_SIZE 32, 48\n*HEIGHT 20\n", 16, 20}};
+    for (const Case& c : cases) {
+        auto a = Make(std::string("*PARAMS\n{\n") + c.params + "}\n");
+        EXPECT_EQ(a->width, c.width) << c.params;
+        EXPECT_EQ(a->height, c.height) << c.params;
+        EXPECT_EQ(a->bitmapHeight, 48) << c.params;
+    }
+}
+
 TEST_F(AnimationTest, FilesFillCellsRowMajorAndFlipAppliesToLaterLines) {
     for (int i = 0; i < 8; ++i)
         animtest::WriteBmp("Anim/p" + std::to_string(i) + ".bmp", 4, 2,
