@@ -549,6 +549,33 @@ TEST_F(SdlBackend, ChangesAtEveryPlaceOfARowAreShown) {
     EXPECT_EQ(bad, 0);
 }
 
+// Scaled, each window pixel shows the frame pixel under its centre: at
+// 1000 x 750 window pixel t shows frame pixel (2t + 1) x 0.4, at 640 x 480
+// (2t + 1) x 0.625, rounded down, across and down alike.
+TEST_F(SdlBackend, TheScalerSamplesPixelCentres) {
+    Open();
+    ASSERT_EQ(plat::PresenterInUse(), plat::Presenter::Surface);
+    struct Case {
+        int w, h;
+        int source[8];  // the frame pixel shown by window pixels 0..7
+    } cases[] = {{1000, 750, {0, 1, 2, 2, 3, 4, 5, 6}}, {640, 480, {0, 1, 3, 4, 5, 6, 8, 9}}};
+    // Every frame pixel its own colour: x and y in 5 bits each.
+    std::vector<uint16_t> frame(800 * 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) frame[size_t(y) * 800 + x] = uint16_t(((y & 31) << 11) | (x & 31));
+    for (const Case& c : cases) {
+        Resize(c.w, c.h);
+        Drain();
+        plat::Present(frame.data(), 800, 600, 800, false);
+        SDL_Surface* s = SDL_GetWindowSurface(win_);
+        ASSERT_NE(s, nullptr);
+        for (int ty = 0; ty < 8; ++ty)
+            for (int tx = 0; tx < 8; ++tx)
+                EXPECT_EQ(At(s, tx, ty), Expected(frame[size_t(c.source[ty]) * 800 + size_t(c.source[tx])]))
+                    << c.w << "x" << c.h << " at " << tx << "," << ty;
+    }
+}
+
 // The game's window drops a present that comes sooner than the display's
 // frame time after the last one shown, as a flip would wait; the next one
 // in time shows the newest frame.
