@@ -124,6 +124,30 @@ TEST_F(BlitTest, TranslucentMixLeavesKeyPixels) {
     EXPECT_EQ(At(0, 100), grey);
 }
 
+// Each channel moves from the target toward the source by blend / 256 of
+// the way, the step cut toward zero: down for a brighter source, up (toward
+// the target) for a darker one.
+TEST_F(BlitTest, TranslucentChannelsAreCutTowardZero) {
+    struct Case {
+        uint16_t source, under;
+        int blend;
+        int r, g, b;  // the mix, 8 bits a channel (white reads 0xF8, 0xFC, 0xF8)
+    } cases[] = {
+        {0xFFFF, 0x0000, 107, 103, 105, 103},  // 248 x 107 / 256 = 103.66
+        {0x0000, 0xFFFF, 100, 152, 154, 152},  // 248 - 96.88 and 252 - 98.44
+        {0x0000, 0xFFFF, 255, 1, 1, 1},        // 248 - 247.03
+    };
+    for (const Case& c : cases) {
+        auto a = OneCell(2, 2, 0xF81F, [](int, int) -> uint16_t { return 0; });
+        a->surfaces[0].surface->ColorFill(nullptr, c.source);
+        target->ColorFill(nullptr, c.under);
+        AnimState st;
+        Blit::DrawAnimFrame(a.get(), &st, 10, 10, 0, 0, 1, c.blend);
+        EXPECT_EQ(At(10, 10), uint16_t(Graphics::RedTo16[c.r] | Graphics::GreenTo16[c.g] | Graphics::BlueTo16[c.b]))
+            << c.blend;
+    }
+}
+
 TEST_F(BlitTest, FramesWithoutSheetOrOutsideItDrawNothing) {
     auto a = OneCell(4, 4, 0, [](int, int) -> uint16_t { return 0x1234; });
     a->surfaces[0].directionOffset = 1;
