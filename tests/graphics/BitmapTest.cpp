@@ -204,6 +204,25 @@ TEST(Bitmap, SetAlphaFromUsesOnlyTheOverlap) {
     EXPECT_EQ(P(dst, 3, 2)[3], 60);
 }
 
+// The tint halves first and doubles after: 2 x floor(c x k / 255), so an
+// odd result never appears and a fraction is lost before the doubling.
+TEST(Bitmap, ColorizeRoundsDownBeforeDoubling) {
+    struct Case {
+        uint8_t c, k, expect;
+    } cases[] = {{3, 128, 2}, {128, 129, 128}, {1, 254, 0}, {255, 255, 255}, {200, 130, 202}};
+    for (const Case& t : cases) {
+        Bitmap pic(1, 1, 32);
+        const uint8_t px[] = {t.c, t.c, t.c, 9};
+        std::copy(px, px + 4, pic.pixels);
+        Bitmap mask(1, 1, 32);
+        const uint8_t m[] = {255, 255, 255, 0};
+        std::copy(m, m + 4, mask.pixels);
+        ASSERT_EQ(pic.Colorize(mask, uint32_t(t.k) * 0x010101u), 1);
+        for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(pic.pixels[ch], t.expect) << int(t.c) << " " << int(t.k);
+        EXPECT_EQ(pic.pixels[3], 9);
+    }
+}
+
 TEST(Bitmap, ColorizeTintsUnderABrightMask) {
     Bitmap pic(2, 1, 32);
     const uint8_t px[] = {200, 100, 0, 77, 200, 100, 0, 77};
