@@ -246,3 +246,24 @@ TEST(Bitmap, ColorizeTintsUnderABrightMask) {
     Bitmap m24(2, 1, 24);
     EXPECT_EQ(pic.Colorize(m24, 0xFFFFFF), 0);
 }
+
+// Resized, alpha comes from the nearest source pixel, the source coordinate
+// being the destination's times source size over destination size, cut
+// down: 5 -> 3 takes columns 0, 1, 3; 3 -> 5 takes 0, 0, 1, 1, 2.
+TEST(Bitmap, ResizedAlphaTakesTheSourcePixelCutDown) {
+    struct Case {
+        uint32_t from, to;
+        int taken[5];
+    } cases[] = {{5, 3, {0, 1, 3}}, {3, 5, {0, 0, 1, 1, 2}}, {4, 2, {0, 2}}};
+    for (const Case& c : cases) {
+        Bitmap src(c.from, c.from, 32);
+        for (uint32_t y = 0; y < c.from; ++y)
+            for (uint32_t x = 0; x < c.from; ++x) src.pixels[(y * c.from + x) * 4 + 3] = uint8_t(10 * x + y);
+        Bitmap dst(c.to, c.to, 32);
+        ASSERT_EQ(dst.ConvertFrom(src), 1);
+        for (uint32_t y = 0; y < c.to; ++y)
+            for (uint32_t x = 0; x < c.to; ++x)
+                EXPECT_EQ(dst.pixels[(y * c.to + x) * 4 + 3], 10 * c.taken[x] + c.taken[y])
+                    << c.from << " -> " << c.to << " at " << x << "," << y;
+    }
+}
