@@ -7,6 +7,7 @@
 #include "Engine/Graphics/Surface.h"
 #include "play/actors/ActorRules.h"
 #include "tests/play/PlayFixture.h"
+#include "tests/play/SolidAnimation.h"
 
 namespace {
 
@@ -168,18 +169,7 @@ protected:
         PlayTest::SetUp();
         ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
         target = Graphics::DrawTarget();
-        auto a = std::make_unique<Animation>();
-        AnimSurface& s = a->surfaces.emplace_back();
-        Graphics::CreateSurface(8, 8, &s.surface, DDSCAPS_OFFSCREENPLAIN);
-        s.surface->ColorFill(nullptr, 0xFFFF);
-        s.surface->SetColorKey(0xF81F);
-        s.columns = s.rows = 1;
-        s.cellWidth = s.cellHeight = 8;
-        AnimSequence& stay = a->sequences.emplace_back();
-        std::strcpy(stay.name, "Stay");
-        stay.frames.resize(1);
-        stay.frames[0].delay = 1000;
-        PlayAnims.Creatures[KindHero1] = std::move(a);
+        PlayAnims.Creatures[KindHero1] = playtest::SolidAnimation("Stay", 8, 0xFFFF);
         Game::SpawnHero(P(), 1);
         Creature& h = stage->Creatures[0];
         h.x = 400;
