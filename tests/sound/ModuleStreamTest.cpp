@@ -155,30 +155,39 @@ TEST_F(ModuleStreamTest, MusicUnderTheCeilingIsNotTouched) {
     EXPECT_LE(worst, 2);
 }
 
+// A hot module (eight full-scale square waves) and a quiet tune on one
+// stream, and the quiet tune alone on another, for comparing levels.
+class LimiterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string hotBytes = wmtest::ReadFile(std::string(WM_BINARY_DIR) + "/musicfixtures/wall.xm");
+        const std::string quietBytes = Tune("Level1.xm");
+        ASSERT_FALSE(hotBytes.empty());
+        ASSERT_FALSE(quietBytes.empty());
+        mixer.SetStream(&music);
+        reference.SetStream(&alone);
+        int error = 0;
+        hot = music.Load(hotBytes.data(), hotBytes.size(), true, &error);
+        quiet = music.Load(quietBytes.data(), quietBytes.size(), true, &error);
+        quietAlone = alone.Load(quietBytes.data(), quietBytes.size(), true, &error);
+        ASSERT_TRUE(hot && quiet && quietAlone);
+    }
+    Mixer mixer{44100, 2}, reference{44100, 2};
+    ModuleStream music, alone;
+    uint32_t hot = 0, quiet = 0, quietAlone = 0;
+    std::vector<int16_t> a = std::vector<int16_t>(2 * 44100), b = std::vector<int16_t>(2 * 44100);
+};
+
 // The limiter lets go over about a fifth of a second: after a hot module
 // stops, quiet music still playing comes back to its own level along
 // 1 - (1 - g) e^(-t / 0.2 s), from the gain g the hot one left.
-TEST(ModuleStreamLevels, TheLimiterLetsGoOverAFifthOfASecond) {
-    const std::string hot = wmtest::ReadFile(std::string(WM_BINARY_DIR) + "/musicfixtures/wall.xm");
-    const std::string quiet = Tune("Level1.xm");
-    ASSERT_FALSE(hot.empty());
-    ASSERT_FALSE(quiet.empty());
-    Mixer mixer{44100, 2}, reference{44100, 2};
-    ModuleStream music, alone;
-    mixer.SetStream(&music);
-    reference.SetStream(&alone);
-    int error = 0;
-    const uint32_t h = music.Load(hot.data(), hot.size(), true, &error);
-    const uint32_t q = music.Load(quiet.data(), quiet.size(), true, &error);
-    const uint32_t r = alone.Load(quiet.data(), quiet.size(), true, &error);
-    ASSERT_TRUE(h && q && r);
-    music.Play(h);
-    music.Play(q);
-    alone.Play(r);
-    std::vector<int16_t> a(2 * 44100), b(2 * 44100);
+TEST_F(LimiterTest, ItLetsGoOverAFifthOfASecond) {
+    music.Play(hot);
+    music.Play(quiet);
+    alone.Play(quietAlone);
     mixer.Mix(a.data(), 44100);
     reference.Mix(b.data(), 44100);
-    music.Pause(h);
+    music.Pause(hot);
     // The quiet tune's level against itself alone, in windows of 10 ms.
     std::vector<double> gain;
     for (int w = 0; w < 150; ++w) {
@@ -201,27 +210,13 @@ TEST(ModuleStreamLevels, TheLimiterLetsGoOverAFifthOfASecond) {
 
 // When nothing plays the limiter lets go at once: music that starts after
 // a silence plays at its own level from its first sample.
-TEST(ModuleStreamLevels, SilenceLetsGoOfTheLimiterAtOnce) {
-    const std::string hot = wmtest::ReadFile(std::string(WM_BINARY_DIR) + "/musicfixtures/wall.xm");
-    const std::string quiet = Tune("Level1.xm");
-    ASSERT_FALSE(hot.empty());
-    ASSERT_FALSE(quiet.empty());
-    Mixer mixer{44100, 2}, reference{44100, 2};
-    ModuleStream music, alone;
-    mixer.SetStream(&music);
-    reference.SetStream(&alone);
-    int error = 0;
-    const uint32_t h = music.Load(hot.data(), hot.size(), true, &error);
-    const uint32_t q = music.Load(quiet.data(), quiet.size(), true, &error);
-    const uint32_t r = alone.Load(quiet.data(), quiet.size(), true, &error);
-    ASSERT_TRUE(h && q && r);
-    std::vector<int16_t> a(2 * 44100), b(2 * 44100);
-    music.Play(h);
+TEST_F(LimiterTest, SilenceLetsGoAtOnce) {
+    music.Play(hot);
     mixer.Mix(a.data(), 44100);
-    music.Pause(h);
+    music.Pause(hot);
     mixer.Mix(a.data(), 64);  // a moment with nothing playing
-    music.Play(q);
-    alone.Play(r);
+    music.Play(quiet);
+    alone.Play(quietAlone);
     mixer.Mix(a.data(), 4410);
     reference.Mix(b.data(), 4410);
     int worst = 0;
