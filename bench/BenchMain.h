@@ -7,6 +7,7 @@
 // no figure ever stands for work that was never done.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +33,8 @@ inline bool UseRunDirectory() {
 // Console output as usual; notes every bench that stopped with an error.
 class FailureReporter : public benchmark::ConsoleReporter {
 public:
+    // As Benchmark's own: counters in a line, colour only on a terminal.
+    FailureReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.error_occurred) ++failures;
