@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,9 +38,9 @@ protected:
     }
 };
 
-constexpr int kPlayStarts = 70;   // the key that ends the start sequence
-constexpr int kCalm = 600;        // ten seconds of play
-constexpr int kPanelTop = 507;    // the HUD panel's first screen row
+constexpr int kPlayStarts = 70;  // the key that ends the start sequence
+constexpr int kCalm = 600;       // ten seconds of play
+constexpr int kPanelTop = 507;   // the HUD panel's first screen row
 constexpr int kHeroHeight = 40;
 const RECT kBossBar{144, 40, 656, 104};
 
@@ -82,10 +84,33 @@ void LookAtTip(const Level& level, bool boss, std::vector<std::string>& problems
     }
 }
 
+// Which monster stood nearest the hero that died, and where it started.
+std::string NearestMonster(const Creature& hero) {
+    int best = -1;
+    float bestDistance = 1e9f;
+    for (int i = kFirstMonsterSlot; i < kMaxCreatures; ++i) {
+        const Creature& c = TheStage.Creatures[i];
+        if (c.kind == KindFree) continue;
+        const float d = std::abs(c.x - hero.x) + std::abs(c.y - hero.y);
+        if (d < bestDistance) bestDistance = d, best = i;
+    }
+    if (best < 0) return "no monster near";
+    const Creature& c = TheStage.Creatures[best];
+    std::string s = std::string("nearest ") + CreatureKindNames[c.kind] + " at " + std::to_string(int(c.x)) +
+                    "," + std::to_string(int(c.y)) + ", hero at " + std::to_string(int(hero.x)) + "," +
+                    std::to_string(int(hero.y));
+    if (best < TheStage.MonsterCount) {
+        const MonsterEntry& e = TheStage.MonsterList[best];
+        s += ", it started at " + std::to_string(e.x) + "," + std::to_string(e.y);
+    }
+    return s;
+}
+
 }  // namespace
 
 TEST_F(StageStartTest, IdleHeroesKeepEveryLifeForTenSecondsAndTheTipHidesNothing) {
-    const std::vector<int> stages = playtest::ShippedStages();
+    std::vector<int> stages = playtest::ShippedStages();
+    if (const char* only = std::getenv("WM_STAGE_ONLY")) stages = {std::atoi(only)};
     ASSERT_FALSE(stages.empty());
     for (int n : stages) {
         for (uint32_t seed : {11u, 2027u, 4242u, 31337u, 65000u}) {
@@ -100,10 +125,14 @@ TEST_F(StageStartTest, IdleHeroesKeepEveryLifeForTenSecondsAndTheTipHidesNothing
             Screen::Depth = 0;
             for (Screen*& previous : Screen::Stack) previous = nullptr;
             int firstDeath = -1, tipsSeen = 0;
+            std::string killer;
             std::vector<std::string> problems;
             replay::Run(s, [&](int f) {
                 const PlayCounters& k = TheSession.Counters;
-                if (firstDeath < 0 && f > kPlayStarts && (k.deaths1 || k.deaths2)) firstDeath = f;
+                if (firstDeath < 0 && f > kPlayStarts && (k.deaths1 || k.deaths2)) {
+                    firstDeath = f;
+                    killer = NearestMonster(TheStage.Creatures[k.deaths1 ? 0 : 1]);
+                }
                 if (seed != 11u || !TheWorld.CurrentLevel || f <= kPlayStarts) return;
                 bool boss = false;
                 for (const Creature& c : TheStage.Creatures) boss |= c.kind == KindBoss;
@@ -120,7 +149,7 @@ TEST_F(StageStartTest, IdleHeroesKeepEveryLifeForTenSecondsAndTheTipHidesNothing
             });
             SCOPED_TRACE("stage " + std::to_string(n) + ", seed " + std::to_string(seed));
             EXPECT_EQ(firstDeath, -1) << "a hero died " << (firstDeath - kPlayStarts) * 1000 / 60
-                                      << " ms after play started";
+                                      << " ms after play started, " << killer;
             if (seed == 11u) {
                 EXPECT_GT(tipsSeen, 0) << "no tip came";
             }
