@@ -125,6 +125,8 @@ MenuAfter LoadMenu::OnCommand(int command) {
         Game::NewGame(p, GameSnapshot::RecordStage(record), GameSnapshot::RecordTwoPlayers(record),
                       GameSnapshot::RecordSharedLives(record));
         GameSnapshot::Restore(p, record);
+        // The new game captured its own start; the game's record is the loaded one.
+        GameRecord = record;
         Game::SetPaused(TheSession, 0);
         return MenuAfter::End;
     }
