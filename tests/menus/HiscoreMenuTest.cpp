@@ -480,6 +480,38 @@ TEST_F(ScoreMenuTest, ASaveThatFailsShowsNoSavedLine) {
     EXPECT_STREQ(desc, "mine");
 }
 
+// The save screen names a slot without a file as the load screen does; a
+// used slot shows its description, an empty one included; typing into an
+// empty slot starts from nothing.
+TEST_F(ScoreMenuTest, SaveSlotsWithoutAFileSayEmptySlotAsTheLoadScreenDoes) {
+    std::vector<uint8_t> record(kGameRecordBytes, 0);
+    ASSERT_EQ(WriteSaveGame(1, "castle, stage 4", record.data()), 1);
+    ASSERT_EQ(WriteSaveGame(3, "", record.data()), 1);
+    const char* want[kSaveSlots] = {"Empty slot", "castle, stage 4", "Empty slot", "", "Empty slot"};
+    for (const char* menu : {"SaveMenu", "LoadMenu"}) {
+        OpenMenu(std::string(menu) == "SaveMenu" ? MenuKind::SaveMenu : MenuKind::LoadMenu);
+        WaitFor(menu);
+        for (int slot = 0; slot < kSaveSlots; ++slot) {
+            const std::string name =
+                (std::string(menu) == "SaveMenu" ? "_E_Save" : "_B_Load") + std::to_string(slot);
+            EXPECT_EQ(TextOf(ControlOf(menu, name.c_str())), want[slot]) << menu << " " << name;
+        }
+        KillAllProcesses();
+        Frame();
+    }
+    OpenMenu(MenuKind::SaveMenu);
+    Click("SaveMenu", "_E_Save0");
+    for (char ch : std::string("new")) Input::QueueChar(uint8_t(ch));
+    Frame();
+    nullplat::SetKey(DIK_RETURN, true);
+    Frame();
+    nullplat::SetKey(DIK_RETURN, false);
+    Frames(30);
+    char desc[kSaveDescriptionBytes];
+    ASSERT_EQ(ReadSaveGameDescription(0, desc), 1);
+    EXPECT_STREQ(desc, "new");
+}
+
 TEST_F(ScoreMenuTest, PostingWithoutAServerOffersToTryAgain) {
     OpenMenu(MenuKind::Posting);
     WaitFor("PostingProcess");
