@@ -12,6 +12,8 @@
 #include "Engine/Shell/App.h"
 #include "menus/MenuFactory.h"
 #include "menus/MenuProcesses.h"
+#include "Engine/Core/SafeFile.h"
+#include "menus/SaveCheck.h"
 #include "menus/SaveGame.h"
 #include "menus/ScoreHooks.h"
 #include "menus/ScorePost.h"
@@ -75,6 +77,7 @@ SaveMenu::SaveMenu() : Menu("SaveMenu") {
             SetNarrowText(Find(ControlName("_E_Save%d", slot).c_str()), desc);
     }
     Show("_T_Saved", 0);
+    Show("_T_ReadOnly", 0);
     Run();
 }
 
@@ -84,7 +87,9 @@ MenuAfter SaveMenu::OnCommand(int command) {
         const std::string desc = NarrowText(Find(ControlName("_E_Save%d", slot).c_str()));
         // The record is the snapshot of the stage's start: a save restarts it.
         // Only a save that stands on disk is reported as saved.
-        Show("_T_Saved", WriteSaveGame(slot, desc.c_str(), GameRecord.bytes));
+        const int saved = WriteSaveGame(slot, desc.c_str(), GameRecord.bytes);
+        Show("_T_Saved", saved);
+        Show("_T_ReadOnly", !saved && IsReadOnlyFile(SaveGameName(slot)));
         return MenuAfter::Stay;
     }
     OpenMenu(MenuKind::MainMenu);
@@ -104,20 +109,26 @@ LoadMenu::LoadMenu() : Menu("LoadMenu") {
         else
             SetActive(Ui(), name.c_str(), 0);
     }
+    Show("_T_Refused", 0);
     Run();
 }
 
 MenuAfter LoadMenu::OnCommand(int command) {
     if (command >= kFirstSlot && command <= kLastSlot) {
         GameRecordBytes record;
-        // Read and checked before anything is killed: a bad file changes nothing.
-        if (!ReadSaveGame(command - 1, CurrentRecordLimits(), record.bytes)) return MenuAfter::Stay;
         Play p = ThePlay();
-        // Outside a game no list may have been read yet; reading it ends nothing.
-        if (p.world.EpisodeCount == 0) Episodes::LoadList(p.world);
-        if (!GameSnapshot::IsValidRecord(p.world, record)) return MenuAfter::Stay;
+        // Read and checked against its own episode before anything is
+        // killed: a bad file changes nothing.
+        if (!ReadSaveForEpisode(command - 1, p.world, record.bytes, nullptr) ||
+            !GameSnapshot::IsValidRecord(p.world, record)) {
+            Show("_T_Refused", 1);
+            return MenuAfter::Stay;
+        }
         KillAllProcesses();
-        if (!Game::IsGameStarted(TheSession) && !Game::LoadEpisode(p, TheSession.CurrentEpisode, 0)) {
+        // The episode the save names, unless it is the one being played.
+        const int episode = GameSnapshot::RecordEpisode(record);
+        const bool loaded = Game::IsGameStarted(TheSession) && TheSession.CurrentEpisode == episode;
+        if (!loaded && !Game::LoadEpisode(p, episode, 0)) {
             LogPrintf("Save game not loaded: the episode could not be read\n");
             OpenMenu(MenuKind::MainMenu);
             return MenuAfter::End;

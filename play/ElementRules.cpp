@@ -1,3 +1,4 @@
+#include "play/Counts.h"
 #include "play/ElementRules.h"
 
 #include <strings.h>
@@ -48,9 +49,9 @@ void Launch(Play p, PlacedElement& e, Creature& c) {
     c.vy = ElementControl::LaunchSpeed(p.world.Constants, c.kind, uint32_t(e.PARAM));
     if (IsHero(c)) {
         c.action = ACT_SPRUNG;
-        ++p.session.Counters.jumps;
+        CountUp(p.session.Counters.jumps);
         HeroStats& stats = p.session.Heroes[c.kind - 1];
-        if (stats.powerUps.ringJump) stats.score += 500;
+        if (stats.powerUps.ringJump) AddScore(stats.score, 500);
     } else {
         c.action = ACT_JUMPFRONT;
     }

@@ -2,6 +2,7 @@
 // each stage and its short start sequence, warps, secret stages and the
 // stage-end rule, pause, and the game's end.
 
+#include "play/Counts.h"
 #include "play/Game.h"
 
 #include <cstdio>
@@ -230,7 +231,7 @@ void StashScores(Session& session) {
     session.SecretWarp = 0;
     if (!session.TwoPlayers) return;
     for (int i = 0; i < 2; ++i) {
-        session.StashedScores[i] += session.Heroes[i].score;
+        AddScore(session.StashedScores[i], session.Heroes[i].score);
         session.Heroes[i].score = 0;
     }
     session.ScoresStashed = 1;
@@ -239,7 +240,7 @@ void StashScores(Session& session) {
 void ReturnStashedScores(Session& session) {
     if (!session.ScoresStashed) return;
     for (int i = 0; i < 2; ++i) {
-        session.Heroes[i].score += session.StashedScores[i];
+        AddScore(session.Heroes[i].score, session.StashedScores[i]);
         session.StashedScores[i] = 0;
     }
     session.ScoresStashed = 0;

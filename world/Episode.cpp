@@ -47,6 +47,33 @@ const char* const kListFiles[] = {"Levels\\Levels.txt", "Levels\\Levels01.txt", 
 
 }  // namespace
 
+namespace Episodes {
+
+int ReadStages(const World& world, int index, EpisodeStages& out) {
+    out = EpisodeStages{};
+    if (index < 0 || index >= world.EpisodeCount) return 0;
+    char path[kEpisodeIniPathSize];
+    std::snprintf(path, sizeof path, "Levels\\%s\\episode.ini", world.EpisodeTable[index].path);
+    IniFile ini(path);
+    if (!ini.Data) return 0;
+    ini.SetSection("Fendlebrook");
+    ini.GetString(nullptr, "Path", "", out.levelPrefix, sizeof out.levelPrefix);
+    SanitisePath(out.levelPrefix, sizeof out.levelPrefix);
+    EngineConstants constants;
+    char constPath[kEpisodeIniPathSize];
+    if (WorldJoinName(constPath, sizeof constPath, out.levelPrefix, "const.ini")) {
+        IniFile c(constPath);
+        if (c.Data) {
+            c.SetSection("Settings");
+            constants.Read(c);
+        }
+    }
+    out.lastStage = constants.last_stage;
+    return 1;
+}
+
+}  // namespace Episodes
+
 int ReadEpisodeIni(World& world, const char* path) {
     EpisodeInfo& e = world.CurrentEpisodeInfo;
     e = EpisodeInfo();

@@ -238,6 +238,7 @@ int AppMain(int argc, char** argv) {
         LogStart();
     }
     LoadSettings();
+    if (Hooks.RemoveLeftTemporaries) Hooks.RemoveLeftTemporaries();
     if (HasDetailSwitch(argc, argv)) Settings.DetailLevel = 0;
     RandomSeed(uint32_t(std::time(nullptr)));
     DataAddSource("Wobblemunk.dat", "Data\\", 3);

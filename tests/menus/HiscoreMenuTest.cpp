@@ -4,6 +4,7 @@
 // buttons after a failure and after Escape.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -36,6 +37,7 @@
 #include "menus/MenuHooks.h"
 #include "menus/MenuProcesses.h"
 #include "menus/SaveGame.h"
+#include "world/World.h"
 #include "menus/ScoreHooks.h"
 #include "menus/ScoreMenus.h"
 #include "menus/ScorePost.h"
@@ -197,6 +199,65 @@ TEST_F(ScoreMenuTest, ALoadTheSnapshotRefusesEndsNothing) {
     Frames(5);
     EXPECT_EQ(Menus(), std::vector<std::string>{"LoadMenu"});
     EXPECT_EQ(TheSession.GameStarted, 0);
+}
+
+// Loaded from the main menu, before any episode is: each record is checked
+// against the episode it names (the Castle ends at stage 23), and one that
+// does not fit is refused in the menu, ending nothing and leaving the slot.
+TEST_F(ScoreMenuTest, ASaveThatDoesNotFitItsEpisodeIsRefusedInTheMenu) {
+    struct Case {
+        const char* what;
+        int offset;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"the episode's last stage", kRecordStage, 23},
+        {"a stage past the episode's end", kRecordStage, 40},
+        {"no lives", 8, 0},
+        {"an episode the list lacks", kRecordEpisode, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRecordBytes rec;
+        TheSession.CurrentEpisode = 0;
+        TheSession.LevelNumber.Set(2);
+        TheSession.Heroes[0].lives = 3;
+        GameSnapshot::Capture(ThePlay(), &rec);
+        std::memcpy(rec.bytes + c.offset, &c.value, sizeof c.value);
+        TheSession = Session{};
+        TheWorld.Constants = EngineConstants{};  // no episode read yet, as at start
+        ASSERT_EQ(WriteSaveGame(0, "bad", rec.bytes), 1);
+        const std::string before = wmtest::ReadFile("game0.sav");
+
+        OpenMenu(MenuKind::LoadMenu);
+        WaitFor("LoadMenu");
+        EXPECT_FALSE(ControlOf("LoadMenu", "_T_Refused")->Shown);
+        Click("LoadMenu", "_B_Load0");
+        Frames(5);
+        EXPECT_EQ(Menus(), std::vector<std::string>{"LoadMenu"});
+        EXPECT_EQ(TheSession.GameStarted, 0);
+        EXPECT_TRUE(ComesShown("LoadMenu", "_T_Refused", [this] { Frame(); }));
+        EXPECT_EQ(wmtest::ReadFile("game0.sav"), before);
+        KillAllProcesses();
+        Frames(2);
+    }
+}
+
+TEST_F(ScoreMenuTest, ASaveOverAReadOnlySlotSaysSo) {
+    wmtest::WriteFile("game0.sav", std::string(492, 'k'));
+    ASSERT_EQ(chmod("game0.sav", 0444), 0);
+    OpenMenu(MenuKind::SaveMenu);
+    WaitFor("SaveMenu");
+    EXPECT_FALSE(ControlOf("SaveMenu", "_T_ReadOnly")->Shown);
+    Click("SaveMenu", "_E_Save0");
+    nullplat::SetKey(DIK_RETURN, true);
+    Frame();
+    nullplat::SetKey(DIK_RETURN, false);
+    Frames(30);
+    EXPECT_TRUE(ComesShown("SaveMenu", "_T_ReadOnly", [this] { Frame(); }));
+    EXPECT_EQ(TextOf(ControlOf("SaveMenu", "_T_ReadOnly")), "The file is read-only");
+    EXPECT_FALSE(ControlOf("SaveMenu", "_T_Saved")->Shown);
+    EXPECT_EQ(wmtest::ReadFile("game0.sav"), std::string(492, 'k'));
 }
 
 TEST_F(ScoreMenuTest, ASaveThatFailsShowsNoSavedLine) {
