@@ -2,7 +2,10 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
@@ -194,6 +197,10 @@ int LoadGroups(World& world) {
         return 0;
     }
     int first = 1;
+    // A group file is read once however often the list names it (the data
+    // layer maps case and separators, so the names compare that way too).
+    std::unordered_set<std::string> loaded;
+    int repeats = 0;
     for (const char* p = text; (p = Script::FindKeyword("GROUP", p, nullptr));) {
         char name[kElementNameSize];
         WorldScript::Value(p, name, sizeof name);
@@ -201,10 +208,19 @@ int LoadGroups(World& world) {
         snprintf(file, sizeof file, "%s.ini", name);
         char groupPath[256];
         if (!WorldJoinName(groupPath, sizeof groupPath, "Elements", file)) continue;
+        std::string key = groupPath;
+        for (char& c : key) c = c == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(c)));
+        if (!loaded.insert(key).second) {
+            ++repeats;
+            continue;
+        }
         LogPrintf("\n\nLoading group %s ...\n", groupPath);
         LoadGroupFile(world, groupPath, first);
         first = 0;
     }
+    if (repeats)
+        LogPrintf("%s: %d repeated group line%s skipped, each group is read once\n", path, repeats,
+                  repeats == 1 ? "" : "s");
     DataFreeFile(text);
     return 1;
 }
