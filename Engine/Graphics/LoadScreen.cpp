@@ -320,13 +320,15 @@ void BeginLoading(const char* progressFile, const char16_t* title) {
     DataSetLoadCallback(LoadingFileCallback);
 }
 
+void (*LoadingQuitSlot)() = nullptr;
+
 void LoadingFileCallback(const char*, int) {
     LoadScreen& s = LoadScreenInstance;
     s.filesLoaded = uint32_t(DataGetLoadCount());
     if (s.filesLoaded % 4 == 0) {
         s.Update();
         DXFlip(Settings.VSync);
-        plat::PumpEvents();
+        if (plat::QuitPending() && LoadingQuitSlot) LoadingQuitSlot();
     }
 }
 

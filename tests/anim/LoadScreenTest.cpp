@@ -226,6 +226,31 @@ TEST_F(LoadScreenTest, PresentsEveryFourthFileAndAlternatesPictures) {
     EXPECT_EQ(LoadScreenInstance.background, nullptr);
 }
 
+// A quit that arrives while a load runs is served from the next repaint,
+// not when the load is over; the event stays for the main loop.
+TEST_F(LoadScreenTest, AQuitDuringALoadIsServedAtTheNextRepaint) {
+    wmtest::WriteFile("Some/file.dat", "x");
+    static int served = 0;
+    served = 0;
+    LoadingQuitSlot = [] { ++served; };
+    BeginLoading(nullptr, u"Loading");
+    ReadFiles(8);
+    EXPECT_EQ(served, 0);  // nothing asked
+    plat::Event quit;
+    quit.type = plat::EventType::Quit;
+    nullplat::PushEvent(quit);
+    const int repaintsLeft = 4 - DataGetLoadCount() % 4;
+    ReadFiles(repaintsLeft - 1);
+    EXPECT_EQ(served, 0);
+    ReadFiles(1);
+    EXPECT_EQ(served, 1);
+    EndLoading(nullptr);
+    LoadingQuitSlot = nullptr;
+    plat::Event e;
+    ASSERT_TRUE(plat::PollEvent(e));
+    EXPECT_EQ(e.type, plat::EventType::Quit);
+}
+
 TEST_F(LoadScreenTest, ProgressFilesStayInsideTheGame) {
     wmtest::WriteFile("blocker", "a file where a directory would be");
     struct Case {
