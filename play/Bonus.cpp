@@ -1,4 +1,3 @@
-#include "play/Counts.h"
 #include "play/Bonus.h"
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include "Engine/Sound/Music.h"
 #include "Engine/Sound/Sound.h"
 #include "play/Awards.h"
+#include "play/Counts.h"
 #include "play/Creatures.h"
 #include "play/Game.h"
 #include "play/ScorePopups.h"

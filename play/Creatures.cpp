@@ -1,10 +1,10 @@
-#include "play/Counts.h"
 #include "play/Creatures.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "Engine/Core/Log.h"
+#include "play/Counts.h"
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/Tips.h"

@@ -1,4 +1,3 @@
-#include "play/Counts.h"
 #include "play/ElementRules.h"
 
 #include <strings.h>
@@ -7,6 +6,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Sound/Sound.h"
 #include "play/Bonus.h"
+#include "play/Counts.h"
 #include "play/Creatures.h"
 #include "play/Session.h"
 #include "play/Stage.h"

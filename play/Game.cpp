@@ -2,7 +2,6 @@
 // each stage and its short start sequence, warps, secret stages and the
 // stage-end rule, pause, and the game's end.
 
-#include "play/Counts.h"
 #include "play/Game.h"
 
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include "Engine/Sound/Music.h"
 #include "play/Bonus.h"
 #include "play/Controls.h"
+#include "play/Counts.h"
 #include "play/Creatures.h"
 #include "play/GameScreen.h"
 #include "play/Hud.h"
@@ -30,6 +30,7 @@
 #include "play/Stage.h"
 #include "play/Tips.h"
 #include "play/actors/ActorRules.h"
+#include "world/Episode.h"
 #include "world/World.h"
 
 const int SecretLevels[kSecretLevels] = {111, 112, 113, 114, 115};
@@ -78,6 +79,21 @@ int LoadEpisode(Play p, int episodeIndex, int newGame) {
     Graphics::ReportVRAM();
     LogPrintf("-----------------------------\n");
     return 1;
+}
+
+int CheckEpisode(World& world, int episodeIndex, std::string* why) {
+    if (world.EpisodeCount == 0) Episodes::LoadList(world);
+    char text[kEpisodeIniPathSize + 64];
+    if (episodeIndex < 0 || episodeIndex >= world.EpisodeCount) {
+        std::snprintf(text, sizeof text, "Levels\\Levels.txt names no episode %d", episodeIndex + 1);
+    } else {
+        EpisodeStages stages;
+        if (Episodes::ReadStages(world, episodeIndex, stages)) return 1;
+        std::snprintf(text, sizeof text, "Levels\\%s\\episode.ini cannot be read",
+                      world.EpisodeTable[episodeIndex].path);
+    }
+    if (why) *why = text;
+    return 0;
 }
 
 void NewGame(Play p, int startLevel, int twoPlayers, int sharedLives) {

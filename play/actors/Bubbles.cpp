@@ -8,8 +8,8 @@
 
 #include "Engine/Graphics/Lights.h"
 #include "Engine/Sound/Sound.h"
-#include "play/Counts.h"
 #include "play/Bonus.h"
+#include "play/Counts.h"
 #include "play/Creatures.h"
 #include "play/ScorePopups.h"
 #include "play/Session.h"

@@ -260,6 +260,36 @@ TEST_F(ScoreMenuTest, ASaveOverAReadOnlySlotSaysSo) {
     EXPECT_EQ(wmtest::ReadFile("game0.sav"), std::string(492, 'k'));
 }
 
+// A first episode that cannot be loaded (here an empty list): the start
+// that would play it at once opens the main menu instead, which says what
+// is wrong and where; "One player" then starts nothing and says so again.
+TEST_F(ScoreMenuTest, WithoutAPlayableEpisodeTheMenusSaySo) {
+    wmtest::WriteFile("Levels/Levels.txt", "");
+    TheWorld.EpisodeCount = 0;
+    ASSERT_NE(Hooks.StartGameDirectly, nullptr);
+    Hooks.StartGameDirectly();
+    WaitFor("MainMenu");
+    EXPECT_EQ(TheSession.GameStarted, 0);
+    EXPECT_TRUE(ComesShown("MainMenu", "_T_Problem", [this] { Frame(); }));
+    EXPECT_EQ(TextOf(ControlOf("MainMenu", "_T_Problem")),
+              "No episode can be played: Levels\\Levels.txt names no episode 1");
+
+    Click("MainMenu", "_B_NewGame");
+    WaitFor("NewGame");
+    Click("NewGame", "_B_OnePlayer");
+    Frames(5);
+    WaitFor("MainMenu");
+    EXPECT_EQ(TheSession.GameStarted, 0);
+    EXPECT_TRUE(ComesShown("MainMenu", "_T_Problem", [this] { Frame(); }));
+}
+
+TEST_F(ScoreMenuTest, WithAPlayableEpisodeTheMainMenuShowsNoProblem) {
+    OpenMenu(MenuKind::MainMenu);
+    WaitFor("MainMenu");
+    Frames(30);
+    EXPECT_FALSE(ControlOf("MainMenu", "_T_Problem")->Shown);
+}
+
 TEST_F(ScoreMenuTest, ASaveThatFailsShowsNoSavedLine) {
     std::filesystem::create_directory("game0.sav");
     wmtest::WriteFile("game0.sav/inside", "x");
