@@ -148,6 +148,7 @@ MenuAfter LoadMenu::OnCommand(int command) {
 Hiscores::Hiscores(int score, int player) : Menu("Hiscores"), newScore(score) {
     EnsureBackground();
     Load("Menu\\Hiscores.ini");
+    Show("_T_ReadOnly", 0);
     LoadHiscoreTable(records);
     records[kHiscoreRows] = HiscoreRecord{};
     newRow = InsertHiscore(records, newScore);
@@ -214,7 +215,7 @@ MenuAfter Hiscores::OnCommand(int command) {
                 Ui()->ShowControl(nameControl, 1);
             }
             Show("_E_Edit", 0);
-            SaveHiscoreTable(records);
+            if (!SaveHiscoreTable(records)) Show("_T_ReadOnly", IsReadOnlyFile(kHiscoreFile));
             Show("_B_Main", 1);
             Show("_B_Post", 1);
             return MenuAfter::Stay;

@@ -138,6 +138,27 @@ TEST_F(ScoreMenuTest, ANewHighScoreIsNamedAndSaved) {
     EXPECT_EQ(score->Active, 0);
 }
 
+TEST_F(ScoreMenuTest, ANewHighScoreOverAReadOnlyTableSaysSoAndKeepsIt) {
+    HiscoreRecord kept[kHiscoreRows];
+    for (int i = 0; i < kHiscoreRows; ++i) SetHiscoreName(kept[i], "Kept");
+    ASSERT_EQ(SaveHiscoreTable(kept), 1);
+    const std::string before = wmtest::ReadFile("wm.hsc");
+    ASSERT_EQ(chmod("wm.hsc", 0444), 0);
+    OpenMenu(MenuKind::Hiscores, {1500, 1});
+    WaitFor("Hiscores");
+    EXPECT_FALSE(ControlOf("Hiscores", "_T_ReadOnly")->Shown);
+    for (char ch : std::string("Ann")) Input::QueueChar(uint8_t(ch));
+    Frame();
+    nullplat::SetKey(DIK_RETURN, true);
+    Frame();
+    nullplat::SetKey(DIK_RETURN, false);
+    Frames(30);
+    EXPECT_TRUE(ComesShown("Hiscores", "_T_ReadOnly", [this] { Frame(); }));
+    EXPECT_EQ(TextOf(ControlOf("Hiscores", "_T_ReadOnly")), "The file is read-only");
+    EXPECT_TRUE(ComesShown("Hiscores", "_B_Main", [this] { Frame(); }));
+    EXPECT_EQ(wmtest::ReadFile("wm.hsc"), before);
+}
+
 TEST_F(ScoreMenuTest, TheTableShownWithoutAScoreWritesNothing) {
     OpenMenu(MenuKind::Hiscores, {0, 1});
     WaitFor("Hiscores");
