@@ -71,9 +71,9 @@ bool IsReadOnlyFile(const std::string& path) {
 bool WriteFileWhole(const std::string& givenPath, const void* data, size_t size, bool replace,
                     std::string* error) {
     std::string err;
-    // A link is written through: the new file takes the target's place and
-    // the link stays a link.
-    const std::string path = FollowLinks(givenPath);
+    // A file replaced through a link is the link's target, and the link
+    // stays a link. A new file never goes through one: the name is taken.
+    const std::string path = replace ? FollowLinks(givenPath) : givenPath;
     struct stat old {};
     const bool exists = stat(path.c_str(), &old) == 0;
     if (exists && S_ISREG(old.st_mode) && NotWritable(old, path)) {

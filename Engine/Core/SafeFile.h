@@ -10,10 +10,10 @@
 
 // Writes size bytes to path through a temporary "path.XXXXXX". With
 // replace false an existing path is kept and the write fails. On failure
-// nothing changes and error (when given) says why. A symbolic link is
-// written through (the temporary beside the link's target, renamed over the
-// target); a file without write permission is left alone, error then being
-// kReadOnlyError. A replaced file keeps its permission bits.
+// nothing changes and error (when given) says why. A file replaced through
+// a symbolic link is the link's target (the temporary beside it, renamed
+// over it); a file without write permission is left alone, error then
+// being kReadOnlyError. A replaced file keeps its permission bits.
 bool WriteFileWhole(const std::string& path, const void* data, size_t size, bool replace, std::string* error);
 
 extern const char* const kReadOnlyError;

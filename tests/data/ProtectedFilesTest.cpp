@@ -105,6 +105,11 @@ TEST_F(ProtectedFiles, AChainOfLinksEndsInTheFileWritten) {
     ASSERT_EQ(symlink("a/b/new.txt", "g.txt"), 0);
     ASSERT_TRUE(WriteFileWhole("g.txt", "three", 5, true, &error)) << error;
     EXPECT_EQ(ReadFile("a/b/new.txt"), "three");
+    // A write that must not replace takes the name of a link as taken, even
+    // of a link to nothing.
+    ASSERT_EQ(symlink("a/b/none.txt", "h.txt"), 0);
+    EXPECT_FALSE(WriteFileWhole("h.txt", "four", 4, false, &error));
+    EXPECT_FALSE(fs::exists("a/b/none.txt"));
 }
 
 TEST_F(ProtectedFiles, TheLogDoesNotWriteThroughALink) {
