@@ -65,6 +65,16 @@ protected:
         for (int i = 0; i < 3; ++i) Fonts[i].Load(("fonts\\font" + std::to_string(i) + ".ttf").c_str());
     }
     void BeforeRelease() override { PostingWorkers::CancelAndJoinAll(); }
+    // Types into the control being edited and presses Return; the menu then
+    // has time to answer.
+    void TypeAndReturn(const std::string& typed) {
+        for (char ch : typed) Input::QueueChar(uint8_t(ch));
+        Frame();
+        nullplat::SetKey(DIK_RETURN, true);
+        Frame();
+        nullplat::SetKey(DIK_RETURN, false);
+        Frames(30);
+    }
 };
 
 Control* ControlOf(const char* menuName, const char* control) {
@@ -147,12 +157,7 @@ TEST_F(ScoreMenuTest, ANewHighScoreOverAReadOnlyTableSaysSoAndKeepsIt) {
     OpenMenu(MenuKind::Hiscores, {1500, 1});
     WaitFor("Hiscores");
     EXPECT_FALSE(ControlOf("Hiscores", "_T_ReadOnly")->Shown);
-    for (char ch : std::string("Ann")) Input::QueueChar(uint8_t(ch));
-    Frame();
-    nullplat::SetKey(DIK_RETURN, true);
-    Frame();
-    nullplat::SetKey(DIK_RETURN, false);
-    Frames(30);
+    TypeAndReturn("Ann");
     EXPECT_TRUE(ComesShown("Hiscores", "_T_ReadOnly", [this] { Frame(); }));
     EXPECT_EQ(TextOf(ControlOf("Hiscores", "_T_ReadOnly")), "The file is read-only");
     EXPECT_TRUE(ComesShown("Hiscores", "_B_Main", [this] { Frame(); }));
@@ -271,10 +276,7 @@ TEST_F(ScoreMenuTest, ASaveOverAReadOnlySlotSaysSo) {
     WaitFor("SaveMenu");
     EXPECT_FALSE(ControlOf("SaveMenu", "_T_ReadOnly")->Shown);
     Click("SaveMenu", "_E_Save0");
-    nullplat::SetKey(DIK_RETURN, true);
-    Frame();
-    nullplat::SetKey(DIK_RETURN, false);
-    Frames(30);
+    TypeAndReturn("");
     EXPECT_TRUE(ComesShown("SaveMenu", "_T_ReadOnly", [this] { Frame(); }));
     EXPECT_EQ(TextOf(ControlOf("SaveMenu", "_T_ReadOnly")), "The file is read-only");
     EXPECT_FALSE(ControlOf("SaveMenu", "_T_Saved")->Shown);
