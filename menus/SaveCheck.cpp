@@ -46,7 +46,7 @@ int ReadSaveForEpisode(int slot, World& world, uint8_t record[kGameRecordBytes],
     }
     std::string wrong;
     if (!ValidGameRecord(rec, RecordLimits{stages.lastStage, world.EpisodeCount}, &wrong))
-        return refuse("it is damaged (" + wrong + ")");
+        return refuse("a field is out of range (" + wrong + ")");
     const int stage = RecordInt(rec, kRecordStage);
     if (!LevelFilePresent(stages, stage)) {
         char what[96];
