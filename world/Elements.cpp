@@ -101,11 +101,12 @@ void ParseGroup(World& world, const char* name, const char* block, const char* e
     }
 }
 
-void ParseElement(World& world, const char* name, const char* block, const char* end) {
+// False when the table is full and the definition is dropped.
+bool ParseElement(World& world, const char* name, const char* block, const char* end) {
     int slot = 0;
     for (int i = 1; i < kMaxElementDefs && !slot; ++i)
         if (!world.ElementDefTable[i].registered) slot = i;
-    if (!slot) return;  // a full table drops the definition without a word
+    if (!slot) return false;
 
     ElementDef& d = world.ElementDefTable[slot];
     d = ElementDef();
@@ -153,6 +154,7 @@ void ParseElement(World& world, const char* name, const char* block, const char*
     }
     d.registered = 1;
     LogPrintf("Element %s registered\n", d.name);
+    return true;
 }
 
 }  // namespace
@@ -162,19 +164,27 @@ namespace ElementDefs {
 void ParseGroupText(World& world, const char* text) {
     if (!text) return;
     char key[64];
+    // Once the table is full the rest are only counted: one line for all.
+    int dropped = 0;
+    auto summary = [&] {
+        if (dropped)
+            LogPrintf("Elements: table full (%d definitions), %d more dropped\n", kMaxElementDefs - 1, dropped);
+    };
     for (const char* p = text; (p = Script::NextKeyword(p, nullptr, key, sizeof key));) {
         const char *begin, *end;
         if (!WorldScript::BlockOf(p, key, &begin, &end)) {
             LogPrintf("Elements: *%s without a block ends the file\n", key);
+            summary();
             return;
         }
         if (Is(key, "GROUP"))
             ParseGroup(world, p, begin, end);
-        else if (Is(key, "ELEMENT"))
-            ParseElement(world, p, begin, end);
+        else if (Is(key, "ELEMENT") && (dropped > 0 || !ParseElement(world, p, begin, end)))
+            ++dropped;
         p = end;
-        if (!*p) return;
+        if (!*p) break;
     }
+    summary();
 }
 
 int LoadGroupFile(World& world, const char* path, int clearFirst) {

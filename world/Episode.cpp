@@ -184,14 +184,20 @@ void LoadList(World& world) {
     for (const char* file : kListFiles) {
         FileBuffer text = DataLoadFile(file);
         if (!text) continue;
+        // A full list counts the rest for one line instead of one each.
+        int dropped = 0;
         for (const char* p = text; (p = Script::FindKeyword("EPISODE", p, nullptr));) {
             char name[kEpisodeBlockNameSize];
             WorldScript::Value(p, name, sizeof name);
             const char* end = Script::FindBlockEnd(p);
-            Add(world, world.EpisodeCount, name, p);
+            if (world.EpisodeCount >= kMaxEpisodes)
+                ++dropped;
+            else
+                Add(world, world.EpisodeCount, name, p);
             if (!end || !*end) break;
             p = end;
         }
+        if (dropped) LogPrintf("Episodes: %s: list full, %d more episodes dropped\n", file, dropped);
         DataFreeFile(text);
     }
 }
