@@ -32,6 +32,8 @@ int InGame() { return Game::IsGameStarted(TheSession); }
 // The score table with hero 1's score; the main menu while no table is
 // there to open.
 void OpenScoreTable() {
+    // A game ended on a secret stage still holds the points set aside at its warp.
+    Game::ReturnStashedScores(TheSession);
     const ProcessHandle h = OpenMenu(MenuKind::Hiscores, {TheSession.Heroes[0].score, 1});
     if (h.Id == 0) OpenMenu(MenuKind::MainMenu);
 }

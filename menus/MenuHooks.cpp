@@ -104,10 +104,9 @@ ProcessHandle ShowMessageSlot(const MessageSpec& message) {
     text->Align = 4;
     text->Font = 0;
     text->Blinking = 1;
-    text->AntialiasMode = 1;
-    text->AntialiasColor = 0x244429;
+    text->Shadow = 0;
     text->ColorNormal = 0xFFFFFF;
-    text->ColorSelect = 0xFFE46A;
+    text->ColorSelect = 0xFF4040;
     std::snprintf(text->AppearEffect, sizeof text->AppearEffect, "%s",
                   message.appearEffect ? message.appearEffect : "None");
     std::snprintf(text->DisappearEffect, sizeof text->DisappearEffect, "%s",

@@ -6,13 +6,13 @@
 #include "Engine/Core/Convert.h"
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/SafeFile.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Interface/Control.h"
 #include "Engine/Interface/Interface.h"
 #include "Engine/Shell/App.h"
 #include "menus/MenuFactory.h"
 #include "menus/MenuProcesses.h"
-#include "Engine/Core/SafeFile.h"
 #include "menus/SaveCheck.h"
 #include "menus/SaveGame.h"
 #include "menus/ScoreHooks.h"
@@ -136,6 +136,8 @@ MenuAfter LoadMenu::OnCommand(int command) {
         Game::NewGame(p, GameSnapshot::RecordStage(record), GameSnapshot::RecordTwoPlayers(record),
                       GameSnapshot::RecordSharedLives(record));
         GameSnapshot::Restore(p, record);
+        // The new game captured its own start; the game's record is the loaded one.
+        GameRecord = record;
         Game::SetPaused(TheSession, 0);
         return MenuAfter::End;
     }

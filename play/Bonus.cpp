@@ -68,12 +68,15 @@ namespace Bonus {
 void RecordLevelState(Play p) {
     p.session.SecretWarp = 0;
     const int n = p.session.LevelNumber.Get();
+    // A new or loaded game's first stage: both heroes come, as the fresh
+    // session has them.
     if (n == 0) return;
-    p.session.HeroPresent[0] = p.stage.Creatures[0].kind != KindFree;
-    p.session.HeroPresent[1] = p.stage.Creatures[1].kind != KindFree;
-    // The first stage of a game has no heroes yet: both come.
-    if (!p.session.HeroPresent[0] && !p.session.HeroPresent[1])
-        p.session.HeroPresent[0] = p.session.HeroPresent[1] = 1;
+    // A stage a warp passed through had no hero on it: who was there stays.
+    const bool first = p.stage.Creatures[0].kind != KindFree, second = p.stage.Creatures[1].kind != KindFree;
+    if (first || second) {
+        p.session.HeroPresent[0] = first;
+        p.session.HeroPresent[1] = second;
+    }
     p.session.Counters.lastStage = uint16_t(n);
 }
 

@@ -167,6 +167,7 @@ const char* StepFace(HudFace& face, int hero, int twoPlayers, int creatureInPain
     if (creatureInPain && face.state != 1) {
         face.state = 1;
         face.timer = 300;
+        face.anim.changed = 0;  // a pain just ended left its "EndPain" showing
     }
     if (hero == 0) {
         if (twoPlayers && TheHud.HeroSpeaks && (RandomDraw(RandomCursor) & 1)) {
@@ -186,8 +187,11 @@ const char* StepFace(HudFace& face, int hero, int twoPlayers, int creatureInPain
     if (face.state < 0 || face.state > (hero == 0 ? 5 : 4)) face.state = 0;
     const char* seq = names[hero][face.state];
     if (!anim) return seq;
-    // Events show only on the step that entered their frame.
-    anim->Update(&face.anim, seq, 1);
+    // Events show only on the step that entered their frame, and for as long
+    // as the state is not stepped on: the pain face, once at "EndPain",
+    // holds that frame.
+    const bool painHeld = face.state == 1 && !std::strcmp(anim->GetEventName(&face.anim), "EndPain");
+    if (!painHeld) anim->Update(&face.anim, seq, 1);
     const char* event = anim->GetEventName(&face.anim);
     const bool backToStay = (face.state == 1 && !std::strcmp(event, "EndPain") && face.timer < 0) ||
                             (face.state == 2 && !std::strcmp(event, "End") && face.timer < 0) ||

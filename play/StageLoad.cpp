@@ -19,6 +19,7 @@
 #include "Engine/Sound/Music.h"
 #include "play/Creatures.h"
 #include "play/Game.h"
+#include "play/Messages.h"
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/StageData.h"
@@ -218,6 +219,8 @@ int LoadLevel(Play p, int n) {
     std::memcpy(fresh.CreatureGenerations, p.stage.CreatureGenerations, sizeof fresh.CreatureGenerations);
     for (uint32_t& g : fresh.CreatureGenerations) ++g;  // nothing of the old stage resolves
     std::memcpy(fresh.ScorePopups, p.stage.ScorePopups, sizeof fresh.ScorePopups);
+    // The fresh record forgets the handle: a hurry-up still blinking goes now.
+    Messages::Kill(p.stage.HurryMessageHandle);
     p.stage = fresh;
 
     if (p.session.LetterBonus) {

@@ -99,7 +99,8 @@ void Queue(int index) {
 Interface* BuildTip(TipRecord* record) {
     auto* ui = new Interface;
     if (!record) return ui;
-    ui->Parse(record->Text.data(), record->Text.data() + record->Text.size());
+    const std::string source = std::string("tip ") + record->Group + "." + record->Name;
+    ui->Parse(record->Text.data(), record->Text.data() + record->Text.size(), source.c_str());
     record->Shown += 1;
     for (const TipParam& p : record->Params) {
         if (!p.Used) continue;

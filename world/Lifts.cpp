@@ -141,14 +141,14 @@ void Load(World& world, int x, int y) {
     char section[32];
     for (int i = 1;; ++i) {
         snprintf(section, sizeof section, "Waypoint %d", i);
-        if (!ini.SetSection(section)) break;
+        if (!ini.SetNumberedSection(section)) break;
         Waypoints::Add(world, ini.GetInt(nullptr, "worldx", -1), ini.GetInt(nullptr, "worldy", -1),
                        ini.GetInt(nullptr, "positionx", -1), ini.GetInt(nullptr, "positiony", -1),
                        ini.GetInt(nullptr, "uin", 0));
     }
     for (int i = 1;; ++i) {
         snprintf(section, sizeof section, "Lift %d", i);
-        if (!ini.SetSection(section)) break;
+        if (!ini.SetNumberedSection(section)) break;
         char name[kLiftNameSize], image[kLiftNameSize];
         ini.GetString(nullptr, "Name", "", name, sizeof name);
         ini.GetString(nullptr, "Image", "", image, sizeof image);

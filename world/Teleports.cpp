@@ -10,21 +10,6 @@
 
 namespace {
 
-// The INI reader also takes a section whose name only begins with the asked
-// one ("Teleport 1" would find "[Teleport 12]"); the numbered sections end at
-// the first number that has no header of its own.
-bool HasExactSection(const IniFile& ini, const char* name) {
-    if (!ini.Data) return false;
-    const size_t n = std::strlen(name);
-    for (const char* p = ini.Data; p && *p;) {
-        while (*p == '\r') ++p;
-        if (*p == '[' && std::strncmp(p + 1, name, n) == 0 && p[n + 1] == ']') return true;
-        p = std::strchr(p, '\n');
-        if (p) ++p;
-    }
-    return false;
-}
-
 bool NumberTaken(const World& world, int number) {
     for (int i = 1; i < kMaxTeleports; ++i)
         if (world.TeleportTable[i].used && world.TeleportTable[i].number == number) return true;
@@ -44,8 +29,7 @@ void Load(World& world, const char* path) {
     for (int i = 1; i < kMaxTeleports; ++i) {
         char section[32];
         snprintf(section, sizeof section, "Teleport %d", i);
-        if (!HasExactSection(ini, section)) break;
-        ini.SetSection(section);
+        if (!ini.SetNumberedSection(section)) break;
         const int x = ini.GetInt(nullptr, "positionx", -1);
         const int y = ini.GetInt(nullptr, "positiony", -1);
         const int lx = ini.GetInt(nullptr, "worldx", -1);

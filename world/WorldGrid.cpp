@@ -31,9 +31,8 @@ int64_t Now() { return int64_t(GameClock::Now()); }
 int64_t NextRandom() { return int64_t(RandomDraw(RandomCursor)) & 0x7FFF; }
 
 // A level sound's next delay: min + r mod |max - min|; min when they are
-// equal; none when either period is 0.
+// equal.
 int64_t LevelSoundDelay(const LevelSound& s) {
-    if (!s.periodMin || !s.periodMax) return 0;
     const int64_t span = std::llabs(int64_t(s.periodMax) - s.periodMin);
     const int64_t d = span ? int64_t(s.periodMin) + NextRandom() % span : int64_t(s.periodMin);
     return std::max<int64_t>(d, 0);
@@ -192,7 +191,8 @@ void Level::ArmSounds(int arm) {
     soundsArmed = 1;
     const int64_t now = Now();
     for (LevelSound& s : sounds)
-        if (s.volume) s.nextTime = now + LevelSoundDelay(s);
+        // With a period of 0 the sound is heard at once; its replays still wait.
+        if (s.volume) s.nextTime = now + (s.periodMin && s.periodMax ? LevelSoundDelay(s) : 0);
 }
 
 int World::UpdateSounds() {
@@ -227,7 +227,7 @@ int World::LoadGlobalSounds() {
     for (int i = 0; i < kGlobalSounds; ++i) {
         char section[16];
         snprintf(section, sizeof section, "Sound %d", i);
-        if (!ini.SetSection(section)) break;
+        if (!ini.SetNumberedSection(section)) break;
         char name[kLevelSoundNameSize];
         ini.GetString(nullptr, "Name", "", name, sizeof name);
         AddGlobalSound(name, ini.GetInt(nullptr, "PosX", 0), ini.GetInt(nullptr, "PosY", 0),

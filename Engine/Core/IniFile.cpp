@@ -1,6 +1,7 @@
 #include "Engine/Core/IniFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -148,6 +149,13 @@ int IniFile::FindSection(const char* name) {
 int IniFile::SetSection(const char* name) {
     Section = name ? name : "";
     return FindSection(name);
+}
+
+int IniFile::SetNumberedSection(const char* name) {
+    if (!SetSection(name)) return 0;
+    const std::string_view text = headers_[size_t(SectionIndex(name))].text;
+    const size_t n = std::strlen(name);
+    return text.size() > n && std::isdigit(static_cast<unsigned char>(text[n])) ? 0 : 1;
 }
 
 const char* IniFile::FindValue(const char* section, const char* key) {

@@ -38,6 +38,9 @@ public:
     int FindSection(const char* name);
     // Section := name; returns FindSection(name).
     int SetSection(const char* name);
+    // SetSection for a numbered name ("Lift 2"), except that a header whose
+    // number goes on ("[Lift 20]") never stands for it: then 0.
+    int SetNumberedSection(const char* name);
     // The value's first character (inside Line, valid until the next line is
     // read), or null. A null section means the current Section.
     const char* FindValue(const char* section, const char* key);

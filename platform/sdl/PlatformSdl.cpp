@@ -78,6 +78,10 @@ struct Sdl {
     // SDL's own state does not follow them.
     uint8_t keys[SDL_NUM_SCANCODES] = {};
     bool buttons[3] = {false, false, false};
+    // Presses since the last read: a tap released before the frame read the
+    // keyboard or the mouse still reads as down once.
+    uint8_t keysPressed[SDL_NUM_SCANCODES] = {};
+    bool pressed[3] = {false, false, false};
     // The pointer's frame position at the previous read (motion is the
     // difference, so the game's cursor follows the pointer exactly).
     int mouseX = 0, mouseY = 0;
@@ -617,7 +621,9 @@ void PresentToTexture(const uint16_t* pixels, int pitch, bool vsync) {
 void ClearInput() {
     Sdl& g = G();
     std::memset(g.keys, 0, sizeof g.keys);
+    std::memset(g.keysPressed, 0, sizeof g.keysPressed);
     for (bool& b : g.buttons) b = false;
+    for (bool& b : g.pressed) b = false;
 }
 
 int ButtonIndex(Uint8 button) {
@@ -658,7 +664,10 @@ bool Translate(const SDL_Event& e, plat::Event& out) {
             return false;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (int b = ButtonIndex(e.button.button); b >= 0) g.buttons[b] = e.type == SDL_MOUSEBUTTONDOWN;
+            if (int b = ButtonIndex(e.button.button); b >= 0) {
+                g.buttons[b] = e.type == SDL_MOUSEBUTTONDOWN;
+                if (g.buttons[b]) g.pressed[b] = true;
+            }
             return false;
         case SDL_KEYUP:
             if (e.key.keysym.scancode < SDL_NUM_SCANCODES) g.keys[e.key.keysym.scancode] = 0;
@@ -674,7 +683,8 @@ bool Translate(const SDL_Event& e, plat::Event& out) {
             return true;
         }
         case SDL_KEYDOWN: {
-            if (e.key.keysym.scancode < SDL_NUM_SCANCODES) g.keys[e.key.keysym.scancode] = 1;
+            if (e.key.keysym.scancode < SDL_NUM_SCANCODES)
+                g.keys[e.key.keysym.scancode] = g.keysPressed[e.key.keysym.scancode] = 1;
             uint8_t c = 0;
             switch (e.key.keysym.scancode) {
                 case SDL_SCANCODE_BACKSPACE:
@@ -904,9 +914,11 @@ bool QuitPending() {
 void GetKeyboard(uint8_t keys[256]) {
     std::memset(keys, 0, 256);
     if (!G().inited) return;
-    const uint8_t* st = G().keys;
+    Sdl& g = G();
     for (const auto& e : kScancodeToDik)
-        if (e.scancode < SDL_NUM_SCANCODES && st[e.scancode]) keys[e.dik] = 0x80;
+        if (e.scancode < SDL_NUM_SCANCODES && (g.keys[e.scancode] || g.keysPressed[e.scancode]))
+            keys[e.dik] = 0x80;
+    std::memset(g.keysPressed, 0, sizeof g.keysPressed);
 }
 
 bool GetMouse(MouseState& out) {
@@ -921,7 +933,10 @@ bool GetMouse(MouseState& out) {
     out.dy = fy - g.mouseY;
     g.mouseX = fx;
     g.mouseY = fy;
-    for (int b = 0; b < 3; ++b) out.buttons[b] = g.buttons[b];
+    for (int b = 0; b < 3; ++b) {
+        out.buttons[b] = g.buttons[b] || g.pressed[b];
+        g.pressed[b] = false;
+    }
     return true;
 }
 

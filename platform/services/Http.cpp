@@ -15,7 +15,8 @@ bool g_ready = false;
 struct Transfer {
     const HttpRequest* request;
     HttpReply* reply;
-    bool full = false;  // maxReply bytes are in: the rest is not wanted
+    bool full = false;       // maxReply bytes are in: the rest is not wanted
+    bool connected = false;  // the connection stood and the request went out
 };
 
 size_t OnData(char* data, size_t size, size_t count, void* user) {
@@ -37,6 +38,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 int OnConnected(void* user, char*, char*, int, int) {
     auto* t = static_cast<Transfer*>(user);
+    t->connected = true;
     if (t->request->onConnected) t->request->onConnected();
     return CURL_PREREQFUNC_OK;
 }
@@ -46,6 +48,16 @@ bool HasHeader(const std::vector<std::string>& headers, const char* name) {
     for (const std::string& h : headers)
         if (h.size() > n && strncasecmp(h.c_str(), name, n) == 0 && h[n] == ':') return true;
     return false;
+}
+
+// A header line past the library's limit: older libraries call it running
+// out of memory, newer ones have a code of its own. Once connected, the
+// reply is what is too large.
+bool HeaderTooLarge(CURLcode rc, bool connected) {
+#if LIBCURL_VERSION_NUM >= 0x080600
+    if (rc == CURLE_TOO_LARGE) return true;
+#endif
+    return connected && rc == CURLE_OUT_OF_MEMORY;
 }
 
 bool SafeLine(const std::string& s) {
@@ -149,6 +161,9 @@ HttpReply HttpPerform(const HttpRequest& request) {
         reply.error = "cancelled";
     } else {
         reply.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+        // A reply that had begun: its status or its first bytes are in.
+        reply.cutShort = rc == CURLE_PARTIAL_FILE || (rc == CURLE_RECV_ERROR && status != 0);
+        reply.tooLong = HeaderTooLarge(rc, t.connected);
     }
     curl_easy_cleanup(curl);
     curl_slist_free_all(headers);

@@ -255,7 +255,7 @@ void ReleaseSpecial(Play p, Bubble& b, int hero) {
 namespace WaterStreams {
 
 void Start(Stage& stage, int x, int y, int direction, int heroKind) {
-    if (x < 0 || y < 0) return;
+    // Truncated toward zero: a place just off the top or left edge is still row or column 0.
     const int column = x / kTileSize, row = y / kTileSize;
     if (!InGrid(column, row)) return;
     for (WaterStream& w : stage.WaterStreams) {

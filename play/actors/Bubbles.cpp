@@ -176,12 +176,21 @@ void FinishCapture(Play p, Bubble& b) {
     // the bubble closed: then the bubble floats on empty.
     Creature* m = ResolveCreature(p.stage, CreatureRef{b.targetSlot, b.targetGeneration});
     b.targetSlot = -1;
-    if (!m || m->action != ACT_RETORT) {
+    if (!m) {
         b.kind = 0;
         StartFloating(b);
         return;
     }
-    if (m->hitPoints != 0) {
+    // A monster stopped or frozen meanwhile is still caught; one already
+    // dying is not, but keeps the hit point the capture took, or no later
+    // bubble could ever hold it.
+    if (m->action == ACT_SMASH || m->action == ACT_BURN) {
+        ++m->hitPoints;
+        b.kind = 0;
+        StartFloating(b);
+        return;
+    }
+    if (m->hitPoints > 0) {
         b.active = 0;
         m->action = ACT_WALK;
         m->invulnerable = p.world.Constants.creatures[m->kind].immortal;

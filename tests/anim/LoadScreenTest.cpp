@@ -40,6 +40,8 @@ protected:
         LoadScreenInstance.pictureToggle = 0;
         DataResetLoadCount();
         PortableSrand(1);
+        // An empty text table as at start: a missing key reads "<key>".
+        Texts.Allocate(StringTable::kMaxEntries);
     }
     void TearDown() override {
         DataSetLoadCallback(nullptr);

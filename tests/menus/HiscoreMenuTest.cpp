@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Engine/Core/Clock.h"
@@ -36,6 +38,7 @@
 #include "menus/MenuFactory.h"
 #include "menus/MenuHooks.h"
 #include "menus/MenuProcesses.h"
+#include "menus/MenuScreens.h"
 #include "menus/SaveGame.h"
 #include "world/World.h"
 #include "menus/ScoreHooks.h"
@@ -48,6 +51,7 @@
 #include "play/Game.h"
 #include "play/GameScreen.h"
 #include "play/MenuSlots.h"
+#include "play/Messages.h"
 #include "play/PlayHooks.h"
 #include "play/Session.h"
 #include "play/Snapshot.h"
@@ -65,15 +69,22 @@ protected:
         for (int i = 0; i < 3; ++i) Fonts[i].Load(("fonts\\font" + std::to_string(i) + ".ttf").c_str());
     }
     void BeforeRelease() override { PostingWorkers::CancelAndJoinAll(); }
-    // Types into the control being edited and presses Return; the menu then
-    // has time to answer.
-    void TypeAndReturn(const std::string& typed) {
-        for (char ch : typed) Input::QueueChar(uint8_t(ch));
+    // Types the text into the focused edit and presses Enter.
+    void TypeAndEnter(const std::string& text) {
+        for (char ch : text) Input::QueueChar(uint8_t(ch));
         Frame();
         nullplat::SetKey(DIK_RETURN, true);
         Frame();
         nullplat::SetKey(DIK_RETURN, false);
-        Frames(30);
+    }
+    // Outside a game: the record saved into slot 0, then loaded through the menu.
+    void LoadThroughTheMenu(const GameRecordBytes& rec, const char* desc) {
+        TheSession = Session{};
+        ASSERT_EQ(WriteSaveGame(0, desc, rec.bytes), 1);
+        OpenMenu(MenuKind::LoadMenu);
+        WaitFor("LoadMenu");
+        Click("LoadMenu", "_B_Load0");
+        Frames(5);
     }
 };
 
@@ -157,11 +168,70 @@ TEST_F(ScoreMenuTest, ANewHighScoreOverAReadOnlyTableSaysSoAndKeepsIt) {
     OpenMenu(MenuKind::Hiscores, {1500, 1});
     WaitFor("Hiscores");
     EXPECT_FALSE(ControlOf("Hiscores", "_T_ReadOnly")->Shown);
-    TypeAndReturn("Ann");
+    TypeAndEnter("Ann");
+    Frames(30);
     EXPECT_TRUE(ComesShown("Hiscores", "_T_ReadOnly", [this] { Frame(); }));
     EXPECT_EQ(TextOf(ControlOf("Hiscores", "_T_ReadOnly")), "The file is read-only");
     EXPECT_TRUE(ComesShown("Hiscores", "_B_Main", [this] { Frame(); }));
     EXPECT_EQ(wmtest::ReadFile("wm.hsc"), before);
+}
+
+// Game over on a secret stage: the table gets the points set aside at the
+// warp as well as the stage's own.
+TEST_F(ScoreMenuTest, GameOverOnASecretStageScoresTheWholeGame) {
+    TheSession.TwoPlayers = 1;
+    TheSession.LevelNumber.Set(111);
+    TheSession.StashedScores[0] = 50000;
+    TheSession.ScoresStashed = 1;
+    TheSession.Heroes[0].score = 300;
+    OpenMenu(MenuKind::GameOverMenu);
+    WaitFor("GameOverMenu");
+    EndScreen* end = nullptr;
+    for (int i = 0; i < StackProcessCount; ++i)
+        if (auto* m = dynamic_cast<EndScreen*>(StackProcesses[i])) end = m;
+    ASSERT_NE(end, nullptr);
+    for (int i = 0; i < 600 && !end->messageShown; ++i) Frame();
+    ASSERT_EQ(end->messageShown, 1);
+    nullplat::SetKey(DIK_RETURN, true);
+    Frame();
+    nullplat::SetKey(DIK_RETURN, false);
+    WaitFor("Hiscores");
+    Hiscores* table = nullptr;
+    for (int i = 0; i < StackProcessCount; ++i)
+        if (auto* m = dynamic_cast<Hiscores*>(StackProcesses[i])) table = m;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->newScore, 50300);
+}
+
+// An in-game message is white with hard edges, and blinks in red: no
+// yellow, no blend towards another colour, no shadow.
+TEST_F(ScoreMenuTest, AnInGameMessageIsWhiteAndBlinksRed) {
+    ProcessHandle h = Messages::Show(MessageKind::HurryUp);
+    auto* shown = dynamic_cast<MessageProcess*>(FindProcess(h));
+    ASSERT_NE(shown, nullptr);
+    auto* text = dynamic_cast<TextControl*>(shown->control);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Shadow, 0);
+    ASSERT_NE(text->SurfaceNormal, nullptr);
+    ASSERT_NE(text->SurfaceSelect, nullptr);
+    int white = 0, otherNormal = 0, red = 0, yellow = 0;
+    auto scan = [](Surface* s, const std::function<void(int)>& each) {
+        for (int y = 0; y < s->Height(); ++y)
+            for (int x = 0; x < s->Width(); ++x)
+                if (const uint16_t px = s->Row(y)[x]) each(int(Graphics::PixelToRGB[px]));
+    };
+    const int fullWhite = int(Graphics::PixelToRGB[Graphics::RGBTo16(0xFFFFFF)]);
+    scan(text->SurfaceNormal, [&](int c) { (c == fullWhite ? white : otherNormal)++; });
+    scan(text->SurfaceSelect, [&](int c) {
+        const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+        if (r > 200 && g < 100 && b < 100) ++red;
+        if (r > 200 && g > 180 && b < 160) ++yellow;
+    });
+    EXPECT_GT(white, 50);
+    EXPECT_EQ(otherNormal, 0);
+    EXPECT_GT(red, 50);
+    EXPECT_EQ(yellow, 0);
+    Messages::Kill(h);
 }
 
 TEST_F(ScoreMenuTest, TheTableShownWithoutAScoreWritesNothing) {
@@ -205,6 +275,37 @@ TEST_F(ScoreMenuTest, LoadingASlotRestartsItsStageWithNoMenuLeft) {
     EXPECT_EQ(TheSession.Heroes[0].score, 777);
 }
 
+// A save right after a load writes the loaded game, not the fresh one the
+// load starts its stage with.
+TEST_F(ScoreMenuTest, ASaveRightAfterALoadWritesTheLoadedGame) {
+    GameRecordBytes rec;
+    TheSession.CurrentEpisode = 0;
+    TheSession.LevelNumber.Set(3);
+    TheSession.Heroes[0].score = 54321;
+    TheSession.Heroes[0].lives = 7;
+    TheSession.Heroes[0].powerUps.rapidFire = 1;
+    GameSnapshot::Capture(ThePlay(), &rec);
+    LoadThroughTheMenu(rec, "loaded");
+    ASSERT_EQ(TheSession.GameStarted, 1);
+
+    OpenMenu(MenuKind::SaveMenu);
+    WaitFor("SaveMenu");
+    Click("SaveMenu", "_E_Save1");
+    TypeAndEnter("again");
+    ASSERT_TRUE(ComesShown("SaveMenu", "_T_Saved", [this] { Frame(); }));
+
+    const std::string first = wmtest::ReadFile("game0.sav"), second = wmtest::ReadFile("game1.sav");
+    ASSERT_EQ(first.size(), 492u);
+    ASSERT_EQ(second.size(), 492u);
+    EXPECT_EQ(second.substr(32), first.substr(32));
+    int score = 0, lives = 0;
+    std::memcpy(&score, second.data() + 32 + 4, 4);
+    std::memcpy(&lives, second.data() + 32 + 8, 4);
+    EXPECT_EQ(score, 54321);
+    EXPECT_EQ(lives, 7);
+    EXPECT_EQ(second[32 + 16 + 1], 1);  // rapid fire
+}
+
 // The file layer lets a secret stage through; the snapshot's own check
 // refuses it (snapshots are taken at normal stage starts only), and
 // nothing has been ended by then.
@@ -216,13 +317,7 @@ TEST_F(ScoreMenuTest, ALoadTheSnapshotRefusesEndsNothing) {
     GameSnapshot::Capture(ThePlay(), &rec);
     const int secret = 112;
     std::memcpy(rec.bytes + kRecordStage, &secret, sizeof secret);
-    TheSession = Session{};
-    ASSERT_EQ(WriteSaveGame(0, "secret", rec.bytes), 1);
-
-    OpenMenu(MenuKind::LoadMenu);
-    WaitFor("LoadMenu");
-    Click("LoadMenu", "_B_Load0");
-    Frames(5);
+    LoadThroughTheMenu(rec, "secret");
     EXPECT_EQ(Menus(), std::vector<std::string>{"LoadMenu"});
     EXPECT_EQ(TheSession.GameStarted, 0);
 }
@@ -250,20 +345,14 @@ TEST_F(ScoreMenuTest, ASaveThatDoesNotFitItsEpisodeIsRefusedInTheMenu) {
         TheSession.Heroes[0].lives = 3;
         GameSnapshot::Capture(ThePlay(), &rec);
         std::memcpy(rec.bytes + c.offset, &c.value, sizeof c.value);
-        TheSession = Session{};
         TheWorld.Constants = EngineConstants{};  // no episode read yet, as at start
-        ASSERT_EQ(WriteSaveGame(0, "bad", rec.bytes), 1);
-        const std::string before = wmtest::ReadFile("game0.sav");
-
-        OpenMenu(MenuKind::LoadMenu);
-        WaitFor("LoadMenu");
-        EXPECT_FALSE(ControlOf("LoadMenu", "_T_Refused")->Shown);
-        Click("LoadMenu", "_B_Load0");
-        Frames(5);
+        LoadThroughTheMenu(rec, "bad");
         EXPECT_EQ(Menus(), std::vector<std::string>{"LoadMenu"});
         EXPECT_EQ(TheSession.GameStarted, 0);
         EXPECT_TRUE(ComesShown("LoadMenu", "_T_Refused", [this] { Frame(); }));
-        EXPECT_EQ(wmtest::ReadFile("game0.sav"), before);
+        uint8_t slot[kGameRecordBytes];
+        ASSERT_EQ(ReadSaveGameBytes(0, slot), 1);  // the slot is left as it was
+        EXPECT_EQ(0, std::memcmp(slot, rec.bytes, sizeof slot));
         KillAllProcesses();
         Frames(2);
     }
@@ -276,7 +365,8 @@ TEST_F(ScoreMenuTest, ASaveOverAReadOnlySlotSaysSo) {
     WaitFor("SaveMenu");
     EXPECT_FALSE(ControlOf("SaveMenu", "_T_ReadOnly")->Shown);
     Click("SaveMenu", "_E_Save0");
-    TypeAndReturn("");
+    TypeAndEnter("");
+    Frames(30);
     EXPECT_TRUE(ComesShown("SaveMenu", "_T_ReadOnly", [this] { Frame(); }));
     EXPECT_EQ(TextOf(ControlOf("SaveMenu", "_T_ReadOnly")), "The file is read-only");
     EXPECT_FALSE(ControlOf("SaveMenu", "_T_Saved")->Shown);
@@ -327,11 +417,7 @@ TEST_F(ScoreMenuTest, ASaveThatFailsShowsNoSavedLine) {
     EXPECT_FALSE(ControlOf("SaveMenu", "_T_Saved")->Shown);
 
     Click("SaveMenu", "_E_Save1");
-    for (char ch : std::string("mine")) Input::QueueChar(uint8_t(ch));
-    Frame();
-    nullplat::SetKey(DIK_RETURN, true);
-    Frame();
-    nullplat::SetKey(DIK_RETURN, false);
+    TypeAndEnter("mine");
     Frames(30);
     EXPECT_TRUE(ComesShown("SaveMenu", "_T_Saved", [this] { Frame(); }));
     char desc[kSaveDescriptionBytes];
@@ -373,6 +459,38 @@ TEST_F(ScoreMenuTest, EscapeWhileTheServerIsSilentFreesTheButtonsAtOnce) {
     EXPECT_EQ(QuitRequested, 1);
     EXPECT_EQ(nullplat::OpenedPages(),
               std::vector<std::string>{server.Base() + "/games/Wobblemunk/hiscore.php"});
+}
+
+// A post the server took offers no second try, also when its connection
+// closed before the reply's end.
+TEST_F(ScoreMenuTest, TryAgainStaysHiddenAfterASuccessfulPost) {
+    using wmtest::LoopbackServer;
+    struct Case {
+        LoopbackServer::Mode mode;
+        const char* reply;
+    } const cases[] = {
+        {LoopbackServer::Mode::Reply, "OK"},
+        {LoopbackServer::Mode::Raw, "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nOK\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        KillAllProcesses();
+        LoopbackServer server(c.mode, 200, c.reply);
+        std::snprintf(Settings.ScoreServer, sizeof Settings.ScoreServer, "%s", server.Base().c_str());
+        OpenMenu(MenuKind::Posting);
+        WaitFor("PostingProcess");
+        ASSERT_TRUE(server.WaitForRequests(1));
+        // The worker waits a second after "OK"; the buttons free when it ends.
+        for (int i = 0; i < 600 && ControlOf("PostingProcess", "_B_Main")->Active == 0; ++i) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(ControlOf("PostingProcess", "_B_Main")->Active, 1);
+        Frames(60);
+        EXPECT_FALSE(ControlOf("PostingProcess", "_B_Again")->Shown);
+        EXPECT_EQ(TextOf(ControlOf("PostingProcess", "_T_Line3")), "Your score was posted. Thank you!");
+    }
+    KillAllProcesses();
 }
 
 TEST_F(ScoreMenuTest, TheEighthLineStartsTheListAgain) {

@@ -7,6 +7,7 @@
 #include "Engine/Graphics/Surface.h"
 #include "play/actors/ActorRules.h"
 #include "tests/play/PlayFixture.h"
+#include "tests/play/SolidAnimation.h"
 
 namespace {
 
@@ -168,19 +169,7 @@ protected:
         PlayTest::SetUp();
         ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
         target = Graphics::DrawTarget();
-        auto a = std::make_unique<Animation>();
-        AnimSurface& s = a->surfaces[0];
-        Graphics::CreateSurface(8, 8, &s.surface, DDSCAPS_OFFSCREENPLAIN);
-        s.surface->ColorFill(nullptr, 0xFFFF);
-        s.surface->SetColorKey(0xF81F);
-        s.columns = s.rows = 1;
-        s.cellWidth = s.cellHeight = 8;
-        a->surfaceCount = 1;
-        std::strcpy(a->sequences[1].name, "Stay");
-        a->sequences[1].frameCount = 1;
-        a->sequences[1].frames[0].delay = 1000;
-        a->sequenceCount = 2;
-        PlayAnims.Creatures[KindHero1] = std::move(a);
+        PlayAnims.Creatures[KindHero1] = playtest::SolidAnimation("Stay", 8, 0xFFFF);
         Game::SpawnHero(P(), 1);
         Creature& h = stage->Creatures[0];
         h.x = 400;

@@ -57,6 +57,18 @@ protected:
         WaterStreams::Start(*stage, column * kTileSize + 5, row * kTileSize + 5, direction, KindHero1);
         return stage->WaterStreams[0];
     }
+    // A floating water bubble at (x, y), the stage's only one.
+    Bubble& WaterBubble(float x, float y) {
+        Bubble& b = stage->Bubbles[0];
+        b = Bubble{};
+        b.active = 1;
+        b.special = 1;
+        b.action = ACT_BUBBLE_FLY_UP;
+        b.x = x;
+        b.y = y;
+        stage->WaterBubbleCount = 1;
+        return b;
+    }
     int AliveCells(const FloorHazard* table) const {
         int n = 0;
         for (int i = 0; i < kMaxFloorHazards; ++i) n += table[i].life != 0;
@@ -217,14 +229,7 @@ TEST_F(SpecialBubblesTest, PoppingTheSixthLetterBubbleBringsTheLettersBonus) {
 TEST_F(SpecialBubblesTest, PoppingAWaterBubbleStartsAStreamAwayFromTheHerosFacing) {
     Creature& hero = Put(0, KindHero1, 300, 524);
     hero.facing = kFacingRight;
-    Bubble& b = stage->Bubbles[0];
-    b = Bubble{};
-    b.active = 1;
-    b.special = 1;
-    b.action = ACT_BUBBLE_FLY_UP;
-    b.x = 10 * 25 + 7;
-    b.y = 12 * 25 + 3;
-    stage->WaterBubbleCount = 1;
+    Bubble& b = WaterBubble(10 * 25 + 7, 12 * 25 + 3);
     Game::PopBubble(P(), b, 0, 0);
     EXPECT_EQ(stage->WaterStreams[0].used, 0) << "no hero, no effect";
     EXPECT_EQ(stage->WaterBubbleCount, 1);
@@ -237,6 +242,32 @@ TEST_F(SpecialBubblesTest, PoppingAWaterBubbleStartsAStreamAwayFromTheHerosFacin
     EXPECT_EQ(w.direction, 0);
     EXPECT_EQ(stage->WaterBubbleCount, 0);
     EXPECT_EQ(session->Counters.waterPops, 1);
+}
+
+// The head's tile is the bubble's place truncated toward zero: a bubble
+// just above the top edge or left of x = 0 still makes a stream from row or
+// column 0; only a place whose tile is off the grid makes none.
+TEST_F(SpecialBubblesTest, AWaterBubblePoppedJustOffTheTopOrLeftEdgeStillMakesAStream) {
+    struct Case {
+        float x, y;
+        bool stream;
+        int column, row;
+    } cases[] = {
+        {257, -10, true, 10, 0},  {-20, 300, true, 0, 12},  {-3, -24, true, 0, 0},
+        {257, -25, false, 0, 0},  {-25, 300, false, 0, 0},  {800, 300, false, 0, 0},
+        {257, 550, false, 0, 0},
+    };
+    for (const Case& k : cases) {
+        Fresh();
+        Put(0, KindHero1, 300, 524).facing = kFacingRight;
+        Game::PopBubble(P(), WaterBubble(k.x, k.y), 1, 0);
+        const WaterStream& w = stage->WaterStreams[0];
+        EXPECT_EQ(stage->WaterBubbleCount, 0) << k.x << "," << k.y;
+        ASSERT_EQ(w.used, k.stream ? 1 : 0) << k.x << "," << k.y;
+        if (!k.stream) continue;
+        EXPECT_EQ(w.cells[0][0], k.column) << k.x << "," << k.y;
+        EXPECT_EQ(w.cells[0][1], k.row) << k.x << "," << k.y;
+    }
 }
 
 TEST_F(SpecialBubblesTest, PoppingALightningBubbleSendsABoltAwayFromTheHerosFacing) {

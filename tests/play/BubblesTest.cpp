@@ -19,15 +19,12 @@ protected:
         b.dy = 0.5f;
         stage->BubbledFrames = 1000;
     }
-    Bubble& Held(int i, int kind, float x, float y) {
-        Bubble& b = stage->Bubbles[i];
-        b = Bubble{};
-        b.active = 1;
-        b.kind = uint8_t(kind);
-        b.action = ACT_BUBBLE_FLY_UP;
-        b.x = x;
-        b.y = y;
-        b.timer = 100000;
+    Bubble& Held(int i, int kind, float x, float y) { return Floating(i, kind, x, y, 100000); }
+    // A shot at (400, 504), run one bubble step: it meets a monster standing
+    // at (400, 524) and starts closing over it.
+    Bubble& ShotAtTheMonster() {
+        Bubble& b = Shot(0, 400, 504, 24);
+        Game::UpdateBubbles(P());
         return b;
     }
     void AtFrame(uint32_t f) { stage->Frame = f; }
@@ -64,8 +61,8 @@ TEST_F(BubblesTest, ALongChainKeepsTheLastTableEntryAndTheValueStaysPositive) {
         stage->BonusItems[0] = BonusItem{};  // keep a record free
     }
     Game::PopBubble(P(), Held(0, KindTapki, 100, 100), 1, 0);
-    EXPECT_EQ(Item(0).item, PopKinds[7]);
-    EXPECT_EQ(Item(0).score, PopScores[7]);
+    EXPECT_EQ(Item(0).item, 7);
+    EXPECT_EQ(Item(0).score, 7000);
     EXPECT_GT(session->Heroes[0].popValue, 0);
     EXPECT_GT(Score(1), 0);
 }
@@ -125,14 +122,7 @@ TEST_F(BubblesTest, ThreeHitPointsNeedThreeCaptures) {
     ASSERT_NE(m, nullptr);
     for (int capture = 1; capture <= 3; ++capture) {
         m->invulnerable = 0;
-        Bubble& b = stage->Bubbles[0];
-        b = Bubble{};
-        b.active = 1;
-        b.action = ACT_BUBBLE_STRIKE;
-        b.x = 400;
-        b.y = 504;
-        b.w = b.h = 24;
-        Game::UpdateBubbles(P());
+        Bubble& b = ShotAtTheMonster();
         ASSERT_EQ(b.action, ACT_BUBBLE_TORETORT) << capture;
         Game::FinishCapture(P(), b);
         if (capture < 3) {
@@ -151,13 +141,7 @@ TEST_F(BubblesTest, AShotSmashesAFrozenMonsterAndVanishes) {
     Creature* m = Creatures::Spawn(*world, *stage, KindVedro, 400, 524);
     ASSERT_NE(m, nullptr);
     m->action = ACT_FREEZE;
-    Bubble& b = stage->Bubbles[0];
-    b.active = 1;
-    b.action = ACT_BUBBLE_STRIKE;
-    b.x = 400;
-    b.y = 504;
-    b.w = b.h = 24;
-    Game::UpdateBubbles(P());
+    Bubble& b = ShotAtTheMonster();
     EXPECT_EQ(b.active, 0);
     EXPECT_EQ(m->action, ACT_SMASH);
     EXPECT_EQ(session->Counters.smashed, 1);
@@ -187,13 +171,7 @@ TEST_F(BubblesTest, AMonsterGoneBeforeTheBubbleClosesLeavesItEmpty) {
         *stage = Stage{};
         Creature* m = Creatures::Spawn(*world, *stage, KindTapki, 400, 524);
         ASSERT_NE(m, nullptr);
-        Bubble& b = stage->Bubbles[0];
-        b.active = 1;
-        b.action = ACT_BUBBLE_STRIKE;
-        b.x = 400;
-        b.y = 504;
-        b.w = b.h = 24;
-        Game::UpdateBubbles(P());
+        Bubble& b = ShotAtTheMonster();
         ASSERT_EQ(b.action, ACT_BUBBLE_TORETORT) << k.what;
         FreeCreature(*stage, *m);  // burnt, drowned or shot meanwhile
         Creature* other = k.respawn ? Creatures::Spawn(*world, *stage, KindVedro, 100, 524) : nullptr;
@@ -209,6 +187,46 @@ TEST_F(BubblesTest, AMonsterGoneBeforeTheBubbleClosesLeavesItEmpty) {
         if (other) {
             EXPECT_EQ(other->kind, KindVedro) << k.what;
         }
+    }
+}
+
+// The monster's action changes while the bubble closes over it (a stop
+// item, an ice cell or bullet, fire): a stopped or frozen monster is still
+// taken in; one already dying gets its hit point back and the bubble
+// floats on empty.
+TEST_F(BubblesTest, AnActionChangedDuringTheClosingStillEndsTheCapture) {
+    struct Case {
+        Action action;
+        int hit;
+        bool takenIn;
+        int hitPointsAfter;  // of a monster left in its slot
+        Action actionAfter;
+    } cases[] = {
+        {ACT_STOP, 1, true, 0, ACT_NONE},   {ACT_FREEZE, 1, true, 0, ACT_NONE},
+        {ACT_STOP, 2, false, 1, ACT_WALK},  {ACT_SMASH, 1, false, 1, ACT_SMASH},
+        {ACT_BURN, 1, false, 1, ACT_BURN},
+    };
+    for (const Case& k : cases) {
+        *stage = Stage{};
+        world->Constants.creatures[KindTapki].hit = k.hit;
+        Creature* m = Creatures::Spawn(*world, *stage, KindTapki, 400, 524);
+        ASSERT_NE(m, nullptr);
+        Bubble& b = ShotAtTheMonster();
+        ASSERT_EQ(b.action, ACT_BUBBLE_TORETORT) << ActionNames[k.action];
+        m->action = k.action;
+        Game::FinishCapture(P(), b);
+        const char* what = ActionNames[k.action];
+        if (k.takenIn) {
+            EXPECT_EQ(b.active, 1) << what;
+            EXPECT_EQ(b.action, ACT_BUBBLE_FLY_UP) << what;
+            EXPECT_EQ(b.kind, KindTapki) << what;
+            EXPECT_EQ(m->kind, KindFree) << what;
+            continue;
+        }
+        EXPECT_EQ(m->kind, KindTapki) << what;
+        EXPECT_EQ(m->hitPoints, k.hitPointsAfter) << what;
+        EXPECT_EQ(m->action, k.actionAfter) << what;
+        EXPECT_EQ(b.kind, 0) << what;
     }
 }
 

@@ -200,6 +200,22 @@ TEST_F(BulletsTest, TheLastCreatureInSlotOrderIsTheVictim) {
     EXPECT_EQ(stage->Bullets[0].victimSlot, 9);
 }
 
+// A creature stunned by a drip (and one in pain) lets bullets pass.
+TEST_F(BulletsTest, BulletsPassACreatureStunnedByADrip) {
+    struct Case {
+        uint8_t action;
+        bool hit;
+    } cases[] = {{ACT_IN_DROP, false}, {ACT_PAIN, false}, {ACT_WALK, true}};
+    for (const Case& k : cases) {
+        *stage = Stage{};
+        Put(9, KindTapki, 400, 524).action = k.action;
+        ASSERT_NE(FireAt(BulletFire, 390, 504, 1), nullptr);
+        Frame();
+        Frame();
+        EXPECT_EQ(stage->Bullets[0].state == BulletHitting, k.hit) << int(k.action);
+    }
+}
+
 TEST_F(BulletsTest, LightningPassesThroughARowOfMonsters) {
     world->Constants.bullets[BulletLightning].target = 1;
     for (int i = 0; i < 3; ++i) Put(2 + i, KindTapki, 250 + 120 * float(i), 524);

@@ -27,14 +27,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The normal stages, then the two secret ones (the warp takes the first
+// The normal stages, then the five secret ones (the warp takes the first
 // secret stage of a run, then the next).
 std::vector<int> CastleStages() {
     std::vector<int> v;
     if (const char* only = std::getenv("WM_STAGE_ONLY")) return {std::atoi(only)};
     for (int n = 1; n <= 22; ++n) v.push_back(n);
-    v.push_back(111);
-    v.push_back(112);
+    for (int n = 111; n <= 115; ++n) v.push_back(n);
     return v;
 }
 

@@ -187,6 +187,27 @@ TEST_F(ElementRulesTest, ASpringboardHoldsTheFirstCreatureInSlotOrderAndThrowsIt
     EXPECT_EQ(second.springboard, &board);
 }
 
+// The hero's slot comes before any monster's: a hero stepping onto a board
+// that already holds a monster must wait, neither held nor thrown.
+TEST_F(ElementRulesTest, AHeroSteppingOntoABoardThatHoldsAMonsterIsNeitherHeldNorThrown) {
+    world->Constants.skippar_low = -0.83667f;
+    PlacedElement& board = Element(1, ControlJump, 150, 100, 475, 25, 25);
+    Creature& monster = Put(2, KindTapki, 110, 499);
+    ElementControl::Jump(P(), *level, board);
+    ASSERT_EQ(board.pBoundCreature, &monster);
+    Creature& hero = Put(0, KindHero1, 110, 499);
+    for (int frame = 0; frame < 20 && monster.action != ACT_JUMPFRONT; ++frame) {
+        Tick();
+        ElementControl::Jump(P(), *level, board);
+        EXPECT_EQ(hero.springboard, nullptr) << frame;
+        EXPECT_EQ(hero.action, ACT_WALK) << frame;
+        EXPECT_FLOAT_EQ(hero.y, 499) << frame;
+        EXPECT_EQ(board.pBoundCreature, &monster) << frame;
+    }
+    EXPECT_EQ(monster.action, ACT_JUMPFRONT) << "the monster is thrown";
+    EXPECT_EQ(session->Counters.jumps, 0);
+}
+
 TEST_F(ElementRulesTest, ASpringboardThatSpringsBackUnderItsCreatureIsFreed) {
     // The thrown creature is still inside when "End" comes: the one step
     // of that frame sees it.

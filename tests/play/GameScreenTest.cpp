@@ -18,6 +18,7 @@
 #include "play/PlayHooks.h"
 #include "play/Session.h"
 #include "tests/play/PlayFixture.h"
+#include "tests/play/PlayReset.h"
 
 namespace {
 
@@ -172,6 +173,9 @@ TEST_F(GameScreenTest, PlacedItemsAreDrawnCentredAndRaisedByTheirBobbing) {
 }
 
 TEST_F(GameScreenTest, TheLevelPictureIsBuiltOnTheFirstUpdateAfterShowingAndWhenAsked) {
+    // No game running: a running game's frame would clear the request
+    // before the screen reads it.
+    playtest::ResetPlayState();
     GameScreen screen;
     screen.InitSurface();
     TheWorld.CurrentLevel = level.get();

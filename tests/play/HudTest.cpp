@@ -2,12 +2,14 @@
 // nine-digit bound, the attack icon's blinking, hearts and the mirrored half
 // of hero 2, the faces' speaking.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "Engine/Core/Clock.h"
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/StringTable.h"
@@ -19,51 +21,13 @@
 #include "play/Hud.h"
 #include "play/MenuSlots.h"
 #include "play/Messages.h"
-#include "tests/play/PlayFixture.h"
+#include "tests/play/HudFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class HudTest : public playtest::PlayTest {
-protected:
-    void SetUp() override {
-        PlayTest::SetUp();
-        ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
-        const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
-        ASSERT_TRUE(fs::exists(pack)) << "build the data first";
-        ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
-        Hud::Load();
-        RandomSeed(3);
-        target = Graphics::DrawTarget();
-        target->ColorFill(nullptr, 0);
-        session->LevelNumber.Set(4);
-    }
-    void TearDown() override {
-        Hud::Release();
-        Graphics::Release();
-        PlayTest::TearDown();
-    }
-    // Pixels in the box around (x, y) whose red clearly beats green and blue.
-    int RedPixels(int x, int y, int r) {
-        int n = 0;
-        for (int yy = y - r; yy <= y + r; ++yy)
-            for (int xx = x - r; xx <= x + r; ++xx) {
-                if (yy < 0 || yy >= target->Height() || xx < 0 || xx >= target->Width()) continue;
-                const int c = Graphics::PixelToRGB[target->Row(yy)[xx]];
-                const int red = (c >> 16) & 255, green = (c >> 8) & 255, blue = c & 255;
-                if (red > 150 && green < 90 && blue < 110) ++n;
-            }
-        return n;
-    }
-    uint64_t Area(int x, int y, int w, int h) {
-        uint64_t sum = 1469598103934665603ull;
-        for (int yy = y; yy < y + h; ++yy)
-            for (int xx = x; xx < x + w; ++xx) sum = (sum ^ target->Row(yy)[xx]) * 1099511628211ull;
-        return sum;
-    }
-    Surface* target = nullptr;
-};
+using playtest::HudTest;
 
 TEST_F(HudTest, NumbersTakeOneGlyphPerDigitAndAGap) {
     int gw = 0, gh = 0;
@@ -175,6 +139,34 @@ TEST_F(HudTest, APainedHeroFaceHurtsForItsTimer) {
     Put(0, KindHero1, 100, 100).action = ACT_PAIN;
     Hud::Draw(P(), target);
     EXPECT_EQ(TheHud.faces[0].state, 1);
+    EXPECT_EQ(TheHud.faces[0].timer, 300);
+}
+
+// The pain face plays to its "EndPain" frame and holds it until its 300
+// frames are over; then the face stays again.
+TEST_F(HudTest, ThePainFaceHoldsItsLastFrameForItsTimer) {
+    Creature& hero = Put(0, KindHero1, 100, 100);
+    hero.action = ACT_PAIN;
+    uint32_t now = 1000;
+    GameClock::Set(now);
+    Hud::Draw(P(), target);
+    hero.action = ACT_WALK;
+    ASSERT_EQ(TheHud.faces[0].state, 1);
+    int highest = TheHud.faces[0].anim.frame, backwards = 0, endedAt = -1;
+    for (int step = 2; step <= 320 && endedAt < 0; ++step) {
+        now += 16;
+        GameClock::Set(now);
+        Hud::Draw(P(), target);
+        if (TheHud.faces[0].state != 1) {
+            endedAt = step;
+            break;
+        }
+        if (TheHud.faces[0].anim.frame < highest) ++backwards;
+        highest = std::max(highest, TheHud.faces[0].anim.frame);
+    }
+    EXPECT_GT(highest, 0) << "the pain sequence ran";
+    EXPECT_EQ(backwards, 0) << "it never started over";
+    EXPECT_EQ(endedAt, 302);  // the timer, 300 at the first step, below 0
     EXPECT_EQ(TheHud.faces[0].timer, 300);
 }
 

@@ -8,6 +8,7 @@
 #include "Engine/Core/Process.h"
 #include "play/Game.h"
 #include "play/MenuSlots.h"
+#include "play/Messages.h"
 #include "play/Snapshot.h"
 #include "tests/play/PlayFixture.h"
 #include "tests/play/Replay.h"
@@ -308,6 +309,50 @@ TEST_F(PlayTest, EndingTheGameTakesItsMessagesOffTheScreenAndGivesScoresBack) {
     EXPECT_EQ(session->Heroes[1].score, 40);
     KillAllProcesses();
     Game::EndGame(P(), 0);  // again, with no game: nothing happens
+}
+
+// In a shared-lives game hero 2 has left; the stages a warp passes through
+// (no hero comes on them) do not bring it back.
+TEST_F(FlowTest, AHeroWhoLeftStaysGoneThroughTheStagesOfAWarp) {
+    int present = -1, slot = -1, stage = -1;
+    Stages("stage 1\nplayers 2 shared 1\nframes 200\nkey 70 0x39 down\nkey 72 0x39 up\nwarp 100 3\n",
+           [&](int f) {
+               if (f == 90) FreeCreature(TheStage, TheStage.Creatures[1]);
+               if (f == 200) {
+                   present = TheSession.HeroPresent[1];
+                   slot = TheStage.Creatures[1].kind;
+                   stage = TheSession.LevelNumber.Get();
+               }
+           });
+    EXPECT_EQ(stage, 4);
+    EXPECT_EQ(present, 0);
+    EXPECT_EQ(slot, KindFree);
+}
+
+ProcessHandle g_hurry;
+
+// The hurry message blinking when a warp is taken goes with its stage.
+TEST_F(FlowTest, AWarpTakenDuringTheHurryUpTakesItsMessageOff) {
+    g_hurry = ProcessHandle{};
+    PlayMenus.ShowMessage = [](const MessageSpec& m) {
+        const ProcessHandle h = PushProcess(new Idle, 0);
+        if (std::string(m.key) == "Hurry_up") g_hurry = h;
+        return h;
+    };
+    int shownAt = -1, runningAfterWarp = -1, stageAfterWarp = -1;
+    Stages("stage 1\nplayers 2 shared 1\nframes 140\nkey 70 0x39 down\nkey 72 0x39 up\nwarp 120 1\n",
+           [&](int f) {
+               if (f == 75) TheStage.HurryTime = 20;
+               if (shownAt < 0 && Messages::Running(g_hurry)) shownAt = f;
+               if (f == 140) {
+                   runningAfterWarp = Messages::Running(g_hurry);
+                   stageAfterWarp = TheSession.LevelNumber.Get();
+               }
+           });
+    EXPECT_GT(shownAt, 75);
+    EXPECT_LT(shownAt, 120);
+    EXPECT_EQ(stageAfterWarp, 2);
+    EXPECT_EQ(runningAfterWarp, 0);
 }
 
 TEST_F(PlayTest, RespawnPointsStopAtElevenInTheLevelsOrder) {

@@ -50,6 +50,30 @@ protected:
         c.action = ACT_WALK;
         return c;
     }
+    // A bubble floating at (x, y) holding a monster of kind (0: empty),
+    // with its timer.
+    Bubble& Floating(int slot, int kind, float x, float y, int32_t timer) {
+        Bubble& b = stage->Bubbles[slot];
+        b = Bubble{};
+        b.active = 1;
+        b.kind = uint8_t(kind);
+        b.action = ACT_BUBBLE_FLY_UP;
+        b.x = x;
+        b.y = y;
+        b.timer = timer;
+        return b;
+    }
+    // A shot of size x size at (x, y), in flight.
+    Bubble& Shot(int slot, float x, float y, float size) {
+        Bubble& b = stage->Bubbles[slot];
+        b = Bubble{};
+        b.active = 1;
+        b.action = ACT_BUBBLE_STRIKE;
+        b.x = x;
+        b.y = y;
+        b.w = b.h = size;
+        return b;
+    }
     Play P() { return Play{*world, *session, *stage}; }
 
     std::unique_ptr<World> world = std::make_unique<World>();

@@ -8,15 +8,16 @@ namespace {
 
 using playtest::PlayTest;
 
+// After seed 7 the first cursor draws 17422 and 15215: mod 6, less 3, a
+// drift of 1 and 2.
 TEST_F(PlayTest, PopupsStartUpwardByTheirSlotAndDriftByTheTable) {
     RandomSeed(7);
     ScorePopups::Add(*stage, 400, 300, 500);
     ScorePopups::Add(*stage, 400, 300, 1000);
     EXPECT_EQ(stage->ScorePopups[0].dy, -3);
     EXPECT_EQ(stage->ScorePopups[1].dy, -2);
-    RandomSeed(7);
-    EXPECT_EQ(stage->ScorePopups[0].dx, RandomDraw(RandomCursor) % 6 - 3);
-    EXPECT_EQ(stage->ScorePopups[1].dx, RandomDraw(RandomCursor) % 6 - 3);
+    EXPECT_EQ(stage->ScorePopups[0].dx, 1);
+    EXPECT_EQ(stage->ScorePopups[1].dx, 2);
     for (const ScorePopup& p : stage->ScorePopups) {
         if (p.value) {
             EXPECT_TRUE(p.dx >= -3 && p.dx <= 2);
@@ -49,17 +50,23 @@ TEST_F(PlayTest, LostPointsRiseFasterAndSlowDownEveryElevenUpdates) {
     EXPECT_EQ(q.y, y - 2);  // slot 1
 }
 
+// The screen is 0..799 by 0..599: a pop-up moved onto x 800 or y 600, or
+// below 0, is freed in that update; one on the last row or column stays.
 TEST_F(PlayTest, APopupLeavingAnyEdgeIsFreed) {
     struct Case {
         int x, y, dx, dy;
-    } cases[] = {{1, 300, -2, 0}, {799, 300, 2, 0}, {400, 1, 0, -3}, {400, 599, 0, 2}};
+        bool freed;
+    } cases[] = {{1, 300, -2, 0, true},   {799, 300, 2, 0, true},  {400, 1, 0, -3, true},
+                 {400, 599, 0, 2, true},  {797, 300, 2, 0, false}, {798, 300, 2, 0, true},
+                 {400, 597, 0, 2, false}, {400, 598, 0, 2, true},  {2, 300, -2, 0, false},
+                 {400, 3, 0, -3, false},  {400, 2, 0, -3, true}};
     for (const Case& c : cases) {
         ScorePopups::Clear(*stage);
         ScorePopups::Add(*stage, c.x, c.y, 100);
         stage->ScorePopups[0].dx = c.dx;
         stage->ScorePopups[0].dy = c.dy;
         ScorePopups::Update(*stage);
-        EXPECT_EQ(stage->ScorePopups[0].value, 0) << c.x << "," << c.y;
+        EXPECT_EQ(stage->ScorePopups[0].value == 0, c.freed) << c.x << "," << c.y;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Engine/Core/Settings.h"
+#include "Engine/Core/StringTable.h"
 #include "Engine/Interface/ControlMenu.h"
 #include "play/Hud.h"
 #include "play/Tips.h"
@@ -34,6 +35,8 @@ protected:
         TipsObject.TipHandle = {};
         TipsObject.TipWait = 0;
         TheHud.HeroSpeaks = 0;
+        // An empty text table as at start: a missing key reads "<key>".
+        Texts.Allocate(StringTable::kMaxEntries);
         Tips::LoadText(kFile);
         saved_ = MenuGame;
         g_pauses = g_keyReads = 0;

@@ -23,6 +23,16 @@ protected:
             if (c == '\\') c = '/';
         wmtest::WriteFile(name, text);
     }
+    // A one-cell animation "Cell.anm" of a w x 1 picture and its mask
+    // "Cellm.anm", from the two pictures' files.
+    static void PutTintCell(int w, const std::string& cellBmp, const std::string& maskBmp) {
+        Put("Cell0.bmp", cellBmp);
+        Put("Cellm0.bmp", maskBmp);
+        const std::string surface =
+            "*SURFACE Main\n{\n*SIZE 1, 1\n*BITMAP_SIZE " + std::to_string(w) + ", 1\n*FILES ";
+        Put("Cell.anm", surface + "Cell0\n}\n");
+        Put("Cellm.anm", surface + "Cellm0\n}\n");
+    }
     static bool LogMentions(const std::string& part) {
         for (const std::string& l : LogLines())
             if (l.find(part) != std::string::npos) return true;

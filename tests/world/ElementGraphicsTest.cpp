@@ -397,13 +397,10 @@ TEST_F(ElementGraphicsTest, APartialRedrawIsClippedToTheLevelAndTouchesOnlyItsRe
 }
 
 TEST_F(ElementGraphicsTest, ColourisingAnAnimationTintsWhereTheMaskIsBright) {
-    Put("Cell0.bmp", SolidBmp(4, 1, 0x804020));
     // The mask's cell: bright on the left half, dark on the right.
     std::string mask = SolidBmp(4, 1, 0xFFFFFF);
     for (int x = 2; x < 4; ++x) std::memset(&mask[54 + size_t(x) * 3], 0x10, 3);
-    Put("Cellm0.bmp", mask);
-    Put("Cell.anm", "*SURFACE Main\n{\n*SIZE 1, 1\n*BITMAP_SIZE 4, 1\n*FILES Cell0\n}\n");
-    Put("Cellm.anm", "*SURFACE Main\n{\n*SIZE 1, 1\n*BITMAP_SIZE 4, 1\n*FILES Cellm0\n}\n");
+    PutTintCell(4, SolidBmp(4, 1, 0x804020), mask);
     Animation anim, maskAnim;
     ASSERT_EQ(anim.Load("", "Cell.anm"), 1);
     ASSERT_EQ(maskAnim.Load("", "Cellm.anm"), 1);

@@ -214,6 +214,115 @@ TEST_F(WorldGridTest, AmbientPeriodsComeFromTheTable) {
     world->CurrentLevel = nullptr;
 }
 
+// A zero period arms the sound to play at once; after that it is replayed
+// like any other, from min + r mod |max - min|, not in every frame.
+TEST_F(WorldGridTest, ALevelSoundWithOnePeriodZeroIsReplayedOnItsPeriods) {
+    Sample(1, "Effects.Drip");
+    struct Case {
+        int periodMin, periodMax;
+        int64_t shortest, longest;
+    } cases[] = {{0, 3000, 0, 2999}, {3000, 0, 3000, 5999}};
+    for (const Case& k : cases) {
+        RandomSeed(99);
+        ::Level level(0);
+        level.AddSound("Effects.Drip", 400, 10, 50, k.periodMin, k.periodMax);
+        world->CurrentLevel = &level;
+        GameClock::Set(100);
+        level.ArmSounds(1);
+        EXPECT_EQ(level.sounds[0].nextTime, 100) << k.periodMin << " " << k.periodMax;
+        int64_t shortest = 1 << 30, longest = -1;
+        for (uint32_t now = 100; now < 100 + 20000 * 7; now += 7) {
+            level.sounds[0].nextTime = 0;
+            GameClock::Set(now);
+            ASSERT_EQ(world->UpdateSounds(), 1);
+            shortest = std::min(shortest, level.sounds[0].nextTime - now);
+            longest = std::max(longest, level.sounds[0].nextTime - now);
+        }
+        EXPECT_EQ(shortest, k.shortest) << k.periodMin << " " << k.periodMax;
+        EXPECT_EQ(longest, k.longest) << k.periodMin << " " << k.periodMax;
+
+        // 35 seconds of 16 ms frames: about one play in 1.5 s.
+        RandomSeed(99);
+        GameClock::Set(0);
+        level.ArmSounds(1);
+        int plays = 0;
+        for (uint32_t now = 0; now < 35000; now += 16) {
+            GameClock::Set(now);
+            plays += world->UpdateSounds();
+        }
+        if (k.periodMin == 0) {
+            EXPECT_GT(plays, 10);
+            EXPECT_LT(plays, 40);
+        }
+        world->CurrentLevel = nullptr;
+    }
+}
+
+// The numbered sections of the four readers (teleports, waypoints, lifts,
+// global sounds) follow one rule: the second record comes from the header
+// the INI reader finds for its name, but never from one whose number goes
+// on ("[Lift 20]" is not lift 2).
+TEST_F(WorldGridTest, NumberedSectionsAreFoundOneWayByEveryReader) {
+    Sample(1, "Effects.Drip");
+    struct Case {
+        const char* header;  // the second record's, after its name; "%d" its number
+        bool read;
+    } cases[] = {
+        {"[%s %d]", true},        // exact
+        {"[%s %d0]", false},      // another number
+        {"[%s %d5]", false},      // another number
+        {"[%s %d ]", true},       // the reader's prefix rule, nothing after the number
+        {"[%s %d old]", true},    // the same
+        {"[%s %d-b]", true},      // the number ends at the dash
+        {"[%s %d0]\n[%s %d]", true},  // the exact one wins wherever it stands
+    };
+    struct Reader {
+        const char* name;
+        int first;  // its first record's number
+        int (*count)(World& world, const std::string& second);
+    } readers[] = {
+        {"Teleport", 1,
+         [](World& w, const std::string& second) {
+             worldtest::WorldDefsTest::Put("ep.ini", "[Teleport 1]\nuin=1\n" + second + "\nuin=2\n");
+             Teleports::Load(w, "ep.ini");
+             int n = 0;
+             for (const Teleport& t : w.TeleportTable) n += t.used;
+             return n;
+         }},
+        {"Waypoint", 1,
+         [](World& w, const std::string& second) {
+             worldtest::WorldDefsTest::Put("Data\\Ep\\Level_000_000.ini",
+                                           "[Waypoint 1]\nuin=1\n" + second + "\nuin=2\n");
+             Lifts::Load(w, 0, 0);
+             return (Waypoints::FindByNumber(w, 1) ? 1 : 0) + (Waypoints::FindByNumber(w, 2) ? 1 : 0);
+         }},
+        {"Lift", 1,
+         [](World& w, const std::string& second) {
+             worldtest::WorldDefsTest::Put("Data\\Ep\\Level_000_000.ini",
+                                           "[Waypoint 1]\nuin=1\n[Lift 1]\nName=One\nWaypoint 1=1\n" + second +
+                                               "\nName=Two\nWaypoint 1=1\n");
+             Lifts::Load(w, 0, 0);
+             return (Lifts::FindByName(w, "One") ? 1 : 0) + (Lifts::FindByName(w, "Two") ? 1 : 0);
+         }},
+        {"Sound", 0,
+         [](World& w, const std::string& second) {
+             worldtest::WorldDefsTest::Put("Ep\\global_sounds.ini",
+                                           "[Sound 0]\nName=Effects.Drip\nVolume=40\n" + second +
+                                               "\nName=Effects.Drip\nVolume=30\n");
+             w.LoadGlobalSounds();
+             int n = 0;
+             for (const LevelSound& g : w.GlobalSounds) n += g.volume != 0;
+             return n;
+         }},
+    };
+    for (const Reader& r : readers)
+        for (const Case& k : cases) {
+            char second[96];
+            std::snprintf(second, sizeof second, k.header, r.name, r.first + 1, r.name, r.first + 1);
+            EXPECT_EQ(r.count(*world, second), k.read ? 2 : 1) << second;
+        }
+}
+
 TEST_F(WorldGridTest, AMutedGlobalSoundKeepsItsTimerButIsNotHeard) {
     Sample(1, "Effects.Wind");
     world->AddGlobalSound("Effects.Wind", 400, 272, 60, 1000, 1000);

@@ -144,6 +144,34 @@ TEST_F(SdlBackend, MotionMovesTheCursorAndEachButtonIsItsOwn) {
     }
 }
 
+// A quick tap on a touchpad presses and releases between two frames: the
+// press still counts, once, and the button is up again a frame later.
+TEST_F(SdlBackend, APressAndReleaseWithinOneFrameIsOneClick) {
+    Open();
+    ASSERT_EQ(Input::Init(1), 1);
+    Frame();
+    Button(SDL_BUTTON_LEFT, true);
+    Button(SDL_BUTTON_LEFT, false);
+    Frame();
+    EXPECT_EQ(Input::MouseClicked[0], 1);
+    EXPECT_EQ(Input::MouseDown[0], 1);
+    Frame();
+    EXPECT_EQ(Input::MouseClicked[0], 0);
+    EXPECT_EQ(Input::MouseDown[0], 0);
+    Frame();
+    EXPECT_EQ(Input::MouseClicked[0], 0);
+    // A press held over the frame is the same single click.
+    Button(SDL_BUTTON_RIGHT, true);
+    Button(SDL_BUTTON_RIGHT, false);
+    Button(SDL_BUTTON_RIGHT, true);
+    Frame();
+    EXPECT_EQ(Input::MouseClicked[1] + Input::MouseDoubleClicked[1], 1);
+    EXPECT_EQ(Input::MouseDown[1], 1);
+    Frame();
+    EXPECT_EQ(Input::MouseDown[1], 1);
+    EXPECT_EQ(Input::MouseClicked[1], 0);
+}
+
 TEST_F(SdlBackend, ALostFocusReleasesButtonsAndKeys) {
     Open();
     ASSERT_EQ(Input::Init(1), 1);
@@ -275,6 +303,23 @@ TEST_F(SdlBackend, KeysArriveUnderTheGamesKeyCodes) {
         EXPECT_EQ(Input::Keys[c.dik], 0) << SDL_GetScancodeName(c.sc);
         EXPECT_EQ(Input::FirstKeyPressed(), 256);
     }
+}
+
+// A key tapped faster than a frame (a macro, a remote desktop, a test
+// driver) still goes down once, and is up in the frame after.
+TEST_F(SdlBackend, AKeyTappedWithinOneFrameGoesDownOnce) {
+    Open();
+    ASSERT_EQ(Input::Init(1), 1);
+    Frame();
+    Key(SDL_SCANCODE_ESCAPE, true);
+    Key(SDL_SCANCODE_ESCAPE, false);
+    Frame();
+    EXPECT_EQ(Input::KeysPressed[DIK_ESCAPE], 1);
+    Frame();
+    EXPECT_EQ(Input::Keys[DIK_ESCAPE], 0);
+    EXPECT_EQ(Input::KeysPressed[DIK_ESCAPE], 0);
+    Frame();
+    EXPECT_EQ(Input::FirstKeyPressed(), 256);
 }
 
 // ---- joysticks --------------------------------------------------------------
