@@ -214,16 +214,16 @@ int LoadGroups(World& world) {
     for (const char* p = text; (p = Script::FindKeyword("GROUP", p, nullptr));) {
         char name[kElementNameSize];
         WorldScript::Value(p, name, sizeof name);
-        char file[kElementNameSize + 8];
-        snprintf(file, sizeof file, "%s.ini", name);
-        char groupPath[256];
-        if (!WorldJoinName(groupPath, sizeof groupPath, "Elements", file)) continue;
-        std::string key = groupPath;
+        std::string key = name;
         for (char& c : key) c = c == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(c)));
         if (!loaded.insert(key).second) {
             ++repeats;
             continue;
         }
+        char file[kElementNameSize + 8];
+        snprintf(file, sizeof file, "%s.ini", name);
+        char groupPath[256];
+        if (!WorldJoinName(groupPath, sizeof groupPath, "Elements", file)) continue;
         LogPrintf("\n\nLoading group %s ...\n", groupPath);
         LoadGroupFile(world, groupPath, first);
         first = 0;
