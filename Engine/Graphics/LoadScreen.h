@@ -84,9 +84,10 @@ void BeginLoading(const char* progressFile, const char16_t* title);
 void EndLoading(const char* progressFile);
 // The data layer's load callback during a phase.
 void LoadingFileCallback(const char* buffer, int size);
-// Called from the callback when a quit waits: a load cannot be left
-// halfway, so the shell fills it with its quick exit. Null: the quit waits
-// for the end of the load.
+// Called from the callback when a quit has waited 750 ms and the load still
+// runs: a load cannot be left halfway, so the shell fills it with its quick
+// exit. A load that ends sooner leaves the quit to the main loop. Null: the
+// quit always waits for the end of the load.
 extern void (*LoadingQuitSlot)();
 
 // The hexadecimal number at the start of text ("0x" optional), 0 when none.

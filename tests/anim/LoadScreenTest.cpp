@@ -228,9 +228,10 @@ TEST_F(LoadScreenTest, PresentsEveryFourthFileAndAlternatesPictures) {
     EXPECT_EQ(LoadScreenInstance.background, nullptr);
 }
 
-// A quit that arrives while a load runs is served from the next repaint,
-// not when the load is over; the event stays for the main loop.
-TEST_F(LoadScreenTest, AQuitDuringALoadIsServedAtTheNextRepaint) {
+// A quit that arrives while a load runs gets 750 ms for the load to end (the
+// main loop then serves it); a load still running is cut short at the next
+// repaint after that. The event stays for the main loop.
+TEST_F(LoadScreenTest, AQuitDuringALongLoadIsServedAfterItsGrace) {
     wmtest::WriteFile("Some/file.dat", "x");
     static int served = 0;
     served = 0;
@@ -242,8 +243,13 @@ TEST_F(LoadScreenTest, AQuitDuringALoadIsServedAtTheNextRepaint) {
     quit.type = plat::EventType::Quit;
     nullplat::PushEvent(quit);
     const int repaintsLeft = 4 - DataGetLoadCount() % 4;
-    ReadFiles(repaintsLeft - 1);
-    EXPECT_EQ(served, 0);
+    ReadFiles(repaintsLeft);  // seen at this repaint
+    nullplat::AdvanceTicks(700);
+    ReadFiles(4);
+    EXPECT_EQ(served, 0);  // still within its grace
+    nullplat::AdvanceTicks(50);
+    ReadFiles(3);
+    EXPECT_EQ(served, 0);  // no repaint yet
     ReadFiles(1);
     EXPECT_EQ(served, 1);
     EndLoading(nullptr);
