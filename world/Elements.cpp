@@ -10,6 +10,7 @@
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Script.h"
+#include "Engine/Graphics/LoadScreen.h"
 #include "world/ScriptValues.h"
 #include "world/World.h"
 #include "world/WorldPath.h"
@@ -211,7 +212,9 @@ int LoadGroups(World& world) {
     // layer maps case and separators, so the names compare that way too).
     std::unordered_set<std::string> loaded;
     int repeats = 0;
+    int lines = 0;
     for (const char* p = text; (p = Script::FindKeyword("GROUP", p, nullptr));) {
+        if (++lines % 65536 == 0) LoadingCheckQuit();
         char name[kElementNameSize];
         WorldScript::Value(p, name, sizeof name);
         std::string key = name;

@@ -333,20 +333,24 @@ uint32_t g_quitSeenAt = 0;
 
 }  // namespace
 
+void LoadingCheckQuit() {
+    if (!plat::QuitPending()) {
+        g_quitSeen = false;
+    } else if (!g_quitSeen) {
+        g_quitSeen = true;
+        g_quitSeenAt = plat::TicksMs();
+    } else if (plat::TicksMs() - g_quitSeenAt >= kQuitGraceMs && LoadingQuitSlot) {
+        LoadingQuitSlot();
+    }
+}
+
 void LoadingFileCallback(const char*, int) {
     LoadScreen& s = LoadScreenInstance;
     s.filesLoaded = uint32_t(DataGetLoadCount());
     if (s.filesLoaded % 4 == 0) {
         s.Update();
         DXFlip(Settings.VSync);
-        if (!plat::QuitPending()) {
-            g_quitSeen = false;
-        } else if (!g_quitSeen) {
-            g_quitSeen = true;
-            g_quitSeenAt = plat::TicksMs();
-        } else if (plat::TicksMs() - g_quitSeenAt >= kQuitGraceMs && LoadingQuitSlot) {
-            LoadingQuitSlot();
-        }
+        LoadingCheckQuit();
     }
 }
 

@@ -89,6 +89,9 @@ void LoadingFileCallback(const char* buffer, int size);
 // exit. A load that ends sooner leaves the quit to the main loop. Null: the
 // quit always waits for the end of the load.
 extern void (*LoadingQuitSlot)();
+// The same look at a waiting quit, for a reader that works long inside one
+// file (it calls this every so many entries).
+void LoadingCheckQuit();
 
 // The hexadecimal number at the start of text ("0x" optional), 0 when none.
 int32_t ParseHex(const char* text);
