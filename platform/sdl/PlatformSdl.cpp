@@ -781,6 +781,7 @@ void Shutdown() {
     }
     SDL_Quit();
     g.inited = false;
+    g.scripted = false;
 }
 
 uint32_t TicksMs() {
