@@ -2,13 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <sstream>
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/DataFile.h"
-#include "Engine/Core/Input.h"
 #include "Engine/Core/Process.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Screen.h"
@@ -21,8 +18,6 @@
 #include "menus/MenuHooks.h"
 #include "menus/ScoreHooks.h"
 #include "platform/null/NullPlatform.h"
-#include "play/Bonus.h"
-#include "play/Controls.h"
 #include "play/Game.h"
 #include "play/MenuSlots.h"
 #include "play/PlayHooks.h"
@@ -30,7 +25,6 @@
 #include "play/Stage.h"
 #include "tests/play/PlayReset.h"
 #include "tests/support/TestSupport.h"
-#include "world/Level.h"
 #include "world/World.h"
 #include "world/WorldHooks.h"
 

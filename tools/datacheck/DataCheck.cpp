@@ -643,12 +643,14 @@ struct Checker {
             MonsterEntry entry;
             char name[64];
             if (!StageData::ParseMonster(value, entry, name, sizeof name)) {
-                d.Problem(file, AtLine(IniLine(*text, kSection, key)) + "monster \"" + name +
-                                    "\" is no kind the game knows (the stage stops reading its monsters there)");
+                d.Problem(file,
+                          AtLine(IniLine(*text, kSection, key)) + "monster \"" + name +
+                              "\" is no kind the game knows (the stage stops reading its monsters there)");
                 misspelt = true;
                 break;
             }
-            if (entry.kind != KindHero1 && entry.kind != KindHero2) monsterKinds.insert(CreatureKindNames[entry.kind]);
+            if (entry.kind != KindHero1 && entry.kind != KindHero2)
+                monsterKinds.insert(CreatureKindNames[entry.kind]);
         }
         // The first monster line the loop above never reached: after a gap
         // in the numbers, or its key in other letters. It and the ones after
@@ -657,9 +659,10 @@ struct Checker {
             if (misspelt || Lower(section).rfind("level data", 0) != 0) continue;
             for (const auto& [k, v] : keys)
                 if (Lower(k).rfind("monster ", 0) == 0 && !read.count(k)) {
-                    d.Problem(file, AtLine(IniLine(*text, section, k)) + "\"" + k +
-                                        "\" is never read: the stage reads \"monster 1\" on, in small letters, up "
-                                        "to the first number missing");
+                    d.Problem(file,
+                              AtLine(IniLine(*text, section, k)) + "\"" + k +
+                                  "\" is never read: the stage reads \"monster 1\" on, in small letters, up "
+                                  "to the first number missing");
                     break;
                 }
             break;
@@ -701,7 +704,7 @@ struct Checker {
                 ini.GetString(nullptr, "Name", "", name, sizeof name);
                 if (name[0] && !sounds.count(Lower(name)))
                     d.Problem(dir + "global_sounds.ini", AtLine(IniLine(*gs, section, "Name")) + "sound \"" +
-                                                            name + "\" is in no sound bank");
+                                                             name + "\" is in no sound bank");
             }
         }
         if (const std::string* pl = d.Text(dir + "music_list.ini"))

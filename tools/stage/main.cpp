@@ -83,7 +83,8 @@ int ShowReplay(const char* path) {
         return 2;
     }
     if (!script.overlay.empty()) {
-        std::fprintf(stderr, "wm_stage: %s plays over the test stage \"%s\"; only the shipped stages are shown\n",
+        std::fprintf(stderr,
+                     "wm_stage: %s plays over the test stage \"%s\"; only the shipped stages are shown\n",
                      path, script.overlay.c_str());
         return 2;
     }
@@ -119,7 +120,8 @@ int ShowReplay(const char* path) {
         for (int frame = 1; frame <= script.frames && !quit; ++frame) {
             plat::Event e;
             while (plat::PollEvent(e))
-                if (e.type == plat::EventType::Quit || (e.type == plat::EventType::Char && e.ch == 27)) quit = true;
+                if (e.type == plat::EventType::Quit || (e.type == plat::EventType::Char && e.ch == 27))
+                    quit = true;
             replay::BeforeFrame(p, script, frame, pads);
             FrameStep();
             for (const replay::Expect& x : script.expects)
@@ -133,8 +135,10 @@ int ShowReplay(const char* path) {
             // Sixty frames a second on the real clock (the game's is the script's).
             due += frequency / 60;
             const uint64_t now = plat::PerfCounter();
-            if (due > now) plat::SleepMs(uint32_t((due - now) * 1000 / frequency));
-            else due = now;
+            if (due > now)
+                plat::SleepMs(uint32_t((due - now) * 1000 / frequency));
+            else
+                due = now;
         }
         std::printf("%s: %d of %zu digests differ\n", path, differ, script.expects.size());
     }
