@@ -5,9 +5,14 @@
 #include <sstream>
 
 #include "Engine/Core/Input.h"
+#include "Engine/Core/Process.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Core/Screen.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Graphics/D3DEffects.h"
+#include "Engine/Graphics/Graphics.h"
+#include "Engine/Shell/App.h"
+#include "Engine/Sound/FXSystem.h"
 #include "play/Bonus.h"
 #include "play/Controls.h"
 #include "play/Creatures.h"
@@ -233,6 +238,16 @@ void BeforeFrame(Play p, const Script& script, int frame, Pads& pads) {
         }
     }
     plat::ScriptAdvanceTicks(16);
+}
+
+void EndRun() {
+    Screen::ReleaseCurrent();
+    Game::EndGame(ThePlay(), 0);
+    EngineRelease();
+    KillAllProcesses();
+    FXRelease();
+    Graphics::Release();
+    plat::Shutdown();
 }
 
 std::string WithDigests(const Script& script, const std::vector<std::string>& digests) {

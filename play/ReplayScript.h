@@ -79,6 +79,10 @@ struct Pads {
 };
 void BeforeFrame(Play p, const Script& script, int frame, Pads& pads);
 
+// After a run: the game ended and the engine and the platform down, as the
+// program's shutdown does, but with no settings written.
+void EndRun();
+
 // The file's text with its expect lines replaced by digests.
 std::string WithDigests(const Script& script, const std::vector<std::string>& digests);
 

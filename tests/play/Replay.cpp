@@ -132,13 +132,7 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
             if (stopAsked) break;
         }
     }
-    Screen::ReleaseCurrent();
-    Game::EndGame(ThePlay(), 0);
-    EngineRelease();
-    KillAllProcesses();
-    FXRelease();
-    Graphics::Release();
-    plat::Shutdown();
+    EndRun();
     DataSources.Clear();
     for (const std::filesystem::path& f : overlay) std::filesystem::remove(f);
     return digests;

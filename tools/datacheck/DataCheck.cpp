@@ -39,6 +39,7 @@
 #include "Engine/Core/IniFile.h"
 #include "Engine/Core/Script.h"
 #include "Engine/Interface/KeyNames.h"
+#include "Engine/Sound/Sound.h"
 #include "play/Actors.h"
 #include "play/Stage.h"
 #include "play/StageData.h"
@@ -280,8 +281,6 @@ struct Need {
 };
 
 const char* const kPictureExts[] = {".bmp", ".pcx", ".tga", ".jpg"};
-const char* const kBanks[] = {"Creatures", "Effects", "Menu", "Bullets"};
-
 // An INI file over text the checker holds, read by the game's INI reader.
 class TextIni : public IniFile {
 public:
@@ -393,34 +392,24 @@ struct Checker {
             d.Problem(where, "text key \"" + key + "\" is not in the text table");
     }
 
-    // As the game's sound loader walks a bank: each *SOUND block, its name
-    // read up to a tab or the line's end, the *FILE in its block.
+    // The banks as the game's sound loader walks them: each *SOUND block
+    // and the last *FILE in it.
     void Banks() {
-        for (const char* g : kBanks) {
+        for (const char* g : kFXSoundGroups) {
             const std::string bank = std::string("Sound\\") + g + ".ini";
             const std::string* text = d.Text(bank);
             if (!text) {
                 d.Problem("", "missing sound bank \"" + bank + "\"");
                 continue;
             }
-            const char* pos = text->c_str();
-            char keyword[64];
-            while ((pos = Script::NextKeyword(pos, nullptr, keyword, sizeof keyword)) != nullptr) {
-                char name[64] = "";
-                Script::ReadValue(pos, name, sizeof name, 1);
-                const char* end = Script::FindBlockEnd(pos);
-                if (!end) end = pos + std::strlen(pos);
-                if (Lower(keyword) == "sound") {
-                    char key[64], file[128] = "";
-                    for (const char* p = pos; (p = Script::NextKeyword(p, end, key, sizeof key)) != nullptr;)
-                        if (Lower(key) == "file") Script::ReadValue(p, file, sizeof file, 1);
-                    if (file[0]) {
-                        d.Need(bank, std::string("Sound\\") + file, "sample");
-                        sounds.insert(Lower(std::string(g) + "." + name));
-                    }
-                }
-                pos = end;
-            }
+            FXForEachSoundBlock(text->c_str(), [&](const char* name, const char* start, const char* end) {
+                char key[64], file[128] = "";
+                for (const char* p = start; (p = Script::NextKeyword(p, end, key, sizeof key)) != nullptr;)
+                    if (Lower(key) == "file") Script::ReadValue(p, file, sizeof file, 1);
+                if (!file[0]) return;
+                d.Need(bank, std::string("Sound\\") + file, "sample");
+                sounds.insert(Lower(std::string(g) + "." + name));
+            });
         }
     }
 

@@ -14,13 +14,9 @@
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
-#include "Engine/Core/Process.h"
-#include "Engine/Core/Screen.h"
 #include "Engine/Graphics/Font.h"
-#include "Engine/Graphics/Graphics.h"
 #include "Engine/Shell/App.h"
 #include "Engine/Shell/Hooks.h"
-#include "Engine/Sound/FXSystem.h"
 #include "menus/MenuHooks.h"
 #include "menus/ScoreHooks.h"
 #include "platform/Platform.h"
@@ -142,13 +138,7 @@ int ShowReplay(const char* path) {
         }
         std::printf("%s: %d of %zu digests differ\n", path, differ, script.expects.size());
     }
-    Screen::ReleaseCurrent();
-    Game::EndGame(ThePlay(), 0);
-    EngineRelease();
-    KillAllProcesses();
-    FXRelease();
-    Graphics::Release();
-    plat::Shutdown();
+    replay::EndRun();
     return differ ? 1 : 0;
 }
 
