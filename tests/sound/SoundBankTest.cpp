@@ -325,12 +325,12 @@ TEST_F(SoundBankTest, ShippedBanksLoadCleanly) {
         "Menu.Wrong",
     };
     for (const char* n : names) EXPECT_GE(FXFindSample(n), 0) << n;
-    // Each sounds: something audible, not clipped to a square.
+    // Each sounds: something audible, with its headroom (-11.5 dBFS).
     for (const char* n : {"Effects.Pop", "Menu.Click", "Creatures.Smash"}) {
         FXPlaySound(n, 100, 50);
         soundtest::Peaks p = Measure(Pull(44100));
-        EXPECT_GT(p.left, 8000) << n;
-        EXPECT_LT(p.left, 32767) << n;
+        EXPECT_GT(p.left, 4000) << n;
+        EXPECT_LT(p.left, 8750) << n;
     }
 }
 
