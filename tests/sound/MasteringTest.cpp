@@ -94,6 +94,7 @@ TEST(ShippedSoundLevels, LoudnessIsMatched) {
         {"Creatures_tapkiJump", -29.0, -26.0},
         {"Bullets_bullet_kran_fly", -29.0, -26.0},
         {"Effects_Fire", -29.0, -26.0},
+        {"Menu_Slide", -29.0, -26.0},
         {"Effects_Ice", -29.0, -26.0},
         {"Creatures_tapkiWalk", -33.0, -30.5},
         {"Creatures_bossWalk", -33.0, -30.5},

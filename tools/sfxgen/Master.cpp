@@ -30,7 +30,7 @@ double TrimDb(Place p) {
     switch (p) {
         case Place::Foreground:
             return 0.0;
-        case Place::Soft:  // a bullet's flight; the monsters' jumps and landings
+        case Place::Soft:  // a bullet's flight; the monsters' jumps and landings; menus sliding
             return -6.0;
         case Place::Ambient:  // asked for every frame while a floor burns or lies frozen
             return -6.0;

@@ -369,10 +369,13 @@ Buffer Keypressed(int r) {
 Buffer PickOn(int r) { return Finish(Arpeggio(r, Wave::Triangle, {76, 83}, 0.05, 0.12), r); }
 Buffer PickOff(int r) { return Finish(Arpeggio(r, Wave::Triangle, {83, 76}, 0.05, 0.12), r); }
 
+// Every control of a menu slides at once, so a menu opening plays a flock
+// of these a few milliseconds apart: each is soft.
 Buffer Slide(int r) {
     Buffer b = NoiseBurst(r, 0.28, 500, 3500, 2.0, 251);
     EnvAR(b, r, 0.12, 0.12);
-    return Finish(b, r);
+    master::Master(b, r, master::Place::Soft);
+    return b;
 }
 
 Buffer TestSoundVolume(int r) {
@@ -448,7 +451,7 @@ const std::vector<SoundDef>& AllSounds() {
         {"Menu", "Keypressed", 2, false, 22050, Keypressed},
         {"Menu", "PickOff", 2, false, 44100, PickOff},
         {"Menu", "PickOn", 2, false, 44100, PickOn},
-        {"Menu", "Slide", 4, false, 22050, Slide},
+        {"Menu", "Slide", 2, false, 22050, Slide},
         {"Menu", "TestSoundVolume", 1, false, 44100, TestSoundVolume},
         {"Menu", "Wrong", 1, false, 22050, Wrong},
     };
