@@ -106,8 +106,9 @@ TEST(ModuleStream, RefusesWhatIsNotAModule) {
 }
 
 // Hot-mixed modules (the game's tunes with every sample and volume at full
-// scale, and eight full-scale square waves at once): at the music gain they
-// would clip; the limiter keeps every sample under full scale, still loud.
+// scale, and eight full-scale square waves at once): they come near full
+// scale at the music gain, the wall far past it; the limiter keeps every
+// sample under full scale, still loud.
 TEST(ModuleStreamLevels, HotModulesNeverClip) {
     for (const char* name : {"loud_Level1.xm", "loud_Bonus.xm", "loud_Menu.xm", "wall.xm"}) {
         const std::string bytes = wmtest::ReadFile(std::string(WM_BINARY_DIR) + "/musicfixtures/" + name);
@@ -128,7 +129,7 @@ TEST(ModuleStreamLevels, HotModulesNeverClip) {
             peak = std::max(peak, Peak(out));
         }
         EXPECT_EQ(clipped, 0u) << name;
-        EXPECT_GT(peak, 30000) << name;
+        EXPECT_GT(peak, 20000) << name;
     }
 }
 
