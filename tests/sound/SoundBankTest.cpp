@@ -14,7 +14,18 @@ namespace {
 
 using soundtest::Measure;
 
-class SoundBankTest : public soundtest::SoundTest {};
+class SoundBankTest : public soundtest::SoundTest {
+protected:
+    // The engine started on the built pack alone, as the game starts.
+    void StartFromThePack() {
+        namespace fs = std::filesystem;
+        fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
+        if (!fs::exists(pack)) GTEST_SKIP() << "no pack built";
+        fs::copy_file(pack, "Wobblemunk.dat");
+        ASSERT_NE(DataAddSource("Wobblemunk.dat", "Data\\", 3), 0);
+        ASSERT_EQ(FXInit(), 0);
+    }
+};
 
 std::string Lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -349,12 +360,8 @@ namespace {
 
 // As the game starts: everything from the built pack, nothing loose.
 TEST_F(SoundBankTest, BanksAndMusicFromTheBuiltPack) {
-    namespace fs = std::filesystem;
-    fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
-    if (!fs::exists(pack)) GTEST_SKIP() << "no pack built";
-    fs::copy_file(pack, "Wobblemunk.dat");
-    ASSERT_NE(DataAddSource("Wobblemunk.dat", "Data\\", 3), 0);
-    ASSERT_EQ(FXInit(), 0);
+    StartFromThePack();
+    if (IsSkipped() || HasFatalFailure()) return;
     std::string log = Log();
     EXPECT_EQ(log.find("Sound Error"), std::string::npos);
     EXPECT_EQ(log.find("Can't load"), std::string::npos);
@@ -384,12 +391,8 @@ TEST_F(SoundBankTest, BanksAndMusicFromTheBuiltPack) {
 // The boss's stage starts a tune of its own: one that is in the music list
 // and that neither the castle's play list nor any other stage plays.
 TEST_F(SoundBankTest, TheBossStagePlaysATuneOfItsOwn) {
-    namespace fs = std::filesystem;
-    fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
-    if (!fs::exists(pack)) GTEST_SKIP() << "no pack built";
-    fs::copy_file(pack, "Wobblemunk.dat");
-    ASSERT_NE(DataAddSource("Wobblemunk.dat", "Data\\", 3), 0);
-    ASSERT_EQ(FXInit(), 0);
+    StartFromThePack();
+    if (IsSkipped() || HasFatalFailure()) return;
     FXLoadPlayList("Levels\\Castle\\music_list.ini");
     std::vector<std::string> others;
     for (int i = 0; i < PlayListLength; ++i) others.push_back(Lower(PlayList[i].name));
