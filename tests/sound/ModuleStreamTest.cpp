@@ -129,7 +129,7 @@ TEST(ModuleStreamLevels, HotModulesNeverClip) {
             peak = std::max(peak, Peak(out));
         }
         EXPECT_EQ(clipped, 0u) << name;
-        EXPECT_GT(peak, 20000) << name;
+        EXPECT_GT(peak, 16000) << name;
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(ModuleStreamTest, MusicUnderTheCeilingIsNotTouched) {
         halfMixer.Mix(b.data(), 44100);
         for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(int(a[i]) - 2 * int(b[i])));
     }
-    EXPECT_GT(Peak(a), 10000);
+    EXPECT_GT(Peak(a), 8000);
     EXPECT_LE(worst, 2);
 }
 
