@@ -88,10 +88,9 @@ bool ProbeAnswer(std::string& name, std::string& gl);
 std::string GlRendererName();
 bool IsSoftRasteriser(const std::string& glName);
 
-// The presenter's choice, made once a window exists.
-void ChoosePresenter(plat::Presenter asked);
+// A streaming texture of the frame's size on the renderer made at the
+// window's opening.
 bool MakeTexture();
-void DropRenderer();
 
 void ClearInput();
 void SyncJoysticks();

@@ -167,10 +167,6 @@ bool WaitEvent(Event& out, int timeoutMs) {
     return PollEvent(out);
 }
 
-void PumpEvents() {
-    if (G().inited) SDL_PumpEvents();
-}
-
 bool QuitPending() {
     if (!G().inited) return false;
     if (g_hangup) return true;

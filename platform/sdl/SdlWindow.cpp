@@ -19,6 +19,12 @@ bool MakeTexture() {
     return g.texture != nullptr;
 }
 
+}  // namespace sdlback
+
+namespace {
+
+using namespace sdlback;
+
 void DropRenderer() {
     Sdl& g = G();
     if (g.texture) SDL_DestroyTexture(g.texture);
@@ -85,7 +91,7 @@ void ChoosePresenter(plat::Presenter asked) {
                   why.c_str());
 }
 
-}  // namespace sdlback
+}  // namespace
 
 namespace plat {
 
