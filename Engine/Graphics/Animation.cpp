@@ -152,6 +152,9 @@ void Animation::Parse(const char* dir, const char* path, const char* buf, const 
         pos = blockEnd;
         if (pos >= end) break;
     }
+    // Damaged or foreign text: its owner would be drawn as nothing without a word.
+    if (surfaceCount == 0 && sequenceCount <= 1)
+        LogPrintf("Animation '%s' gives no sheet and no animation\n", anmPath);
     LogSetIndent(0);
 }
 
