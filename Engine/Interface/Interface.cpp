@@ -21,6 +21,8 @@ Interface& Interface::LoadFromFile(const char* path) {
     int size = DataGetFileSize();
     Parse(buffer, buffer + (size > 0 ? size : 0), path);
     DataFreeFile(buffer);
+    // Empty, damaged or another kind of file: a screen with nothing to press.
+    if (Count == 0) LogPrintf("Interface: menu file '%s' gives no control\n", path);
     return *this;
 }
 
