@@ -63,6 +63,8 @@ struct Sdl {
     uint32_t surfFormat = 0;
     plat::Rect box;
     bool fullUpdate = true;                  // bars to clear, or the window was exposed
+    bool pace = false;                       // drop presents sooner than the display's frame time
+    uint64_t lastShown = 0;                  // performance counter at the last present shown
     std::vector<int> xmap, ymap;             // target pixel -> source pixel
     std::vector<int> xfirst, yfirst;         // source pixel -> its first target pixel
     std::vector<uint16_t> shown;             // the frame as last sent, to find changes
@@ -488,13 +490,34 @@ void ConvertRow(const uint16_t* src, void* dst, int n) {
 }
 
 // The first and last pixel where a row differs from what was shown; false
-// when it does not differ at all.
+// when it does not differ at all. Both ends are found eight pixels at a
+// time: in play a sprite changes a few pixels near one end of a row, and a
+// pixel-by-pixel walk from the other end was most of the present's time.
 bool ChangedSpan(const uint16_t* now, const uint16_t* shown, int n, int& x0, int& x1) {
     if (std::memcmp(now, shown, size_t(n) * 2) == 0) return false;
-    x0 = 0;
-    while (now[x0] == shown[x0]) ++x0;
-    x1 = n - 1;
-    while (now[x1] == shown[x1]) --x1;
+    int a = 0, b = n;
+#if defined(__SSE2__)
+    // Bit 2i of a mask is set when pixel i of the eight differs.
+    auto differing = [&](int x) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + x));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + x));
+        return ~_mm_movemask_epi8(_mm_cmpeq_epi16(p, q)) & 0x5555;
+    };
+    for (; a + 8 <= n; a += 8)
+        if (int m = differing(a)) {
+            a += __builtin_ctz(unsigned(m)) / 2;
+            break;
+        }
+    for (; b - 8 >= a; b -= 8)
+        if (int m = differing(b - 8)) {
+            b = b - 8 + (31 - __builtin_clz(unsigned(m))) / 2 + 1;
+            break;
+        }
+#endif
+    while (now[a] == shown[a]) ++a;
+    while (now[b - 1] == shown[b - 1]) --b;
+    x0 = a;
+    x1 = b - 1;
     return true;
 }
 
@@ -827,6 +850,8 @@ bool OpenWindow(const WindowDesc& desc) {
     }
     g.surface = nullptr;
     g.fullUpdate = true;
+    g.pace = desc.pacePresents;
+    g.lastShown = 0;
     // The cursor starts at 0, 0: the first read moves it to the pointer.
     g.mouseX = g.mouseY = 0;
     SDL_ShowCursor(SDL_DISABLE);
@@ -859,9 +884,28 @@ bool WindowIsOpen() { return G().window != nullptr; }
 const char* PresenterInfo() { return G().pathInfo; }
 Presenter PresenterInUse() { return G().path; }
 
+// Whether a present now comes too soon after the last one shown. A quarter
+// of the frame time is left as slack, so a loop paced at the display's own
+// rate never loses a frame to timer jitter.
+bool TooSoon() {
+    Sdl& g = G();
+    if (!g.pace) return false;
+    int hz = 0;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(g.window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) hz = mode.refresh_rate;
+    if (hz <= 0) hz = 60;  // not reported (a virtual display): the usual rate
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const uint64_t minGap = SDL_GetPerformanceFrequency() * 3 / (4 * uint64_t(hz));
+    if (g.lastShown != 0 && now - g.lastShown < minGap) return true;
+    g.lastShown = now;
+    return false;
+}
+
 void Present(const uint16_t* pixels, int width, int height, int pitch, bool vsync) {
     Sdl& g = G();
     if (!g.window || !pixels || width < g.frameW || height < g.frameH || pitch < width) return;
+    if (TooSoon()) return;
     if (g.path == Presenter::Texture && g.renderer)
         PresentToTexture(pixels, pitch, vsync);
     else if (g.path == Presenter::Surface)
