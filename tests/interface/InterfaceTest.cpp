@@ -177,7 +177,8 @@ TEST_F(InterfaceTest, AMenuFileThatGivesNoControlIsNamedInTheLog) {
     };
     auto lines = [] {
         int n = 0;
-        for (const std::string& l : LogLines()) n += l == "Interface: menu file 'Menu\\B.ini' gives no control";
+        for (const std::string& l : LogLines())
+            n += l == "Interface: menu file 'Menu\\B.ini' gives no control";
         return n;
     };
     for (const Case& c : cases) {

@@ -166,7 +166,7 @@ TEST_F(HiscoreTest, StoredNamesKeepOnlyWhatTheNameEntryCouldType) {
         {"two\nlines", "twolines"},
         {"\x1b[2Jtab\there", "[2Jtabhere"},
         {"caf\xe9 \xdf\xff", "caf\xe9 \xdf\xff"},  // Latin-1 letters stay
-        {"\x85\x9f\x7f" "end", "end"},
+        {"end\x85\x9f\x7f", "end"},
         {"\x01\x02", ""},
     };
     std::string file;

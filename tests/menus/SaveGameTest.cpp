@@ -152,7 +152,7 @@ TEST_F(SaveGameTest, DescriptionsKeepOnlyWhatTheEntryCouldType) {
         {"two\nlines", "twolines"},
         {"\x1b[31mred\r", "[31mred"},
         {"\xe9t\xe9 \xff", "\xe9t\xe9 \xff"},  // Latin-1 letters stay
-        {"\x85\x9f\x7f" "x", "x"},
+        {"x\x85\x9f\x7f", "x"},
     };
     const auto rec = GoodRecord();
     for (const Case& c : cases) {
