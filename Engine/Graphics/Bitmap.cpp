@@ -287,5 +287,7 @@ int Bitmap::Load(const char* path, int logMissing) {
     int size = DataGetFileSize();
     int ok = DecodeImage(reinterpret_cast<const uint8_t*>(data), size > 0 ? unsigned(size) : 0u, this);
     DataFreeFile(data);
+    // The decoder's line says what is wrong; this one says with which file.
+    if (!ok) LogPrintf("Bitmap::Load( %s ): the picture cannot be decoded\n", path);
     return ok;
 }
