@@ -68,7 +68,9 @@ endfunction()
 # The link check: every layer's library linked whole as a shared object
 # against the layers below it and the null backend, with no symbol left
 # undefined, so a call that reaches up stops the link. The ctest test
-# `layer_links` (scripts/check-layer-links.sh) builds these.
+# `layer_links` (scripts/check-layer-links.sh) builds these; the static
+# libraries are position-independent (the root's default) for it.
+#   wm_link_check(name lib [backend]): the target wm_linkcheck_<name>.
 set(WM_LINK_CHECK_SOURCE ${CMAKE_BINARY_DIR}/linkcheck.cpp)
 file(CONFIGURE OUTPUT ${WM_LINK_CHECK_SOURCE} CONTENT "// The link check's shared objects hold only whole layers.\n")
 set(WM_LINK_CHECKS "")
@@ -79,6 +81,10 @@ function(wm_link_check name lib)
     wm_use_backend(wm_linkcheck_${name} ${ARGN})
   endif()
   target_link_options(wm_linkcheck_${name} PRIVATE -Wl,--no-undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (WM_SANITIZE OR WM_FUZZ))
+    # clang links its sanitizer runtime into executables only, unless shared.
+    target_link_options(wm_linkcheck_${name} PRIVATE -shared-libsan)
+  endif()
   set_target_properties(wm_linkcheck_${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/linkcheck)
   set(WM_LINK_CHECKS ${WM_LINK_CHECKS} ${name} PARENT_SCOPE)
 endfunction()
