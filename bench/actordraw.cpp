@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "bench/BenchMain.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Particles.h"
@@ -25,21 +26,19 @@ namespace {
 // One sheet of a 48 x 48 cell, half of it key colour, under every name.
 std::unique_ptr<Animation> OneCell(const char* const* names, int count) {
     auto a = std::make_unique<Animation>();
-    AnimSurface& s = a->surfaces[0];
+    AnimSurface& s = a->surfaces.emplace_back();
     Graphics::CreateSurface(48, 48, &s.surface, DDSCAPS_OFFSCREENPLAIN);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 48; ++x) s.surface->Row(y)[x] = (x + y) % 2 ? 0xF81F : uint16_t(0x07E0 + x);
     s.surface->SetColorKey(0xF81F);
     s.columns = s.rows = 1;
     s.cellWidth = s.cellHeight = 48;
-    a->surfaceCount = 1;
     for (int i = 0; i < count; ++i) {
-        AnimSequence& q = a->sequences[1 + i];
+        AnimSequence& q = a->sequences.emplace_back();
         std::strcpy(q.name, names[i]);
-        q.frameCount = 1;
+        q.frames.resize(1);
         q.frames[0].delay = 100;
     }
-    a->sequenceCount = 1 + count;
     return a;
 }
 
@@ -113,4 +112,4 @@ BENCHMARK(BM_SdlKeyedSpritesPeer);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+WM_BENCH_MAIN()

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Surface.h"
 
@@ -235,4 +236,4 @@ BENCHMARK(BM_SdlConvert565To8888);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+WM_BENCH_MAIN()

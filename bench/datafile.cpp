@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/IniFile.h"
 #include "Engine/Core/Log.h"
@@ -105,12 +106,11 @@ Tree& TheTree() {
     return t;
 }
 
+// Names stay relative, as the game's: loose files are found under dir.
 void UseSource(const fs::path& dir, int flags) {
     DataSources.Clear();
-    const fs::path old = fs::current_path();
-    fs::current_path(dir);
-    DataAddSource("Wobblemunk.dat", "Data\\", flags);
-    fs::current_path(old);
+    DataAddSource((dir / "Wobblemunk.dat").c_str(), "Data\\", flags);
+    DataBaseDirectory = dir.string();
 }
 
 void LoadAll(benchmark::State& state, const std::vector<std::string>& names) {
@@ -171,4 +171,4 @@ BENCHMARK(BM_SdlLoadFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+WM_BENCH_MAIN()

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Graphics/D3DEffects.h"
 #include "Engine/Graphics/Graphics.h"
@@ -512,4 +513,4 @@ BENCHMARK(BM_Ours_ApplySoftware)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+WM_BENCH_MAIN()

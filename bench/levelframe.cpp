@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchMain.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Graphics/Graphics.h"
 #include "world/World.h"
@@ -138,4 +139,4 @@ BENCHMARK(BM_SdlKeyedBlits127Lifts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+WM_BENCH_MAIN()

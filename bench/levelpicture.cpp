@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Lights.h"
@@ -294,4 +295,4 @@ BENCHMARK(BM_SdlPartial25)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+WM_BENCH_MAIN()

@@ -5,19 +5,20 @@
 // split the game's time into the file read, the record parse and the
 // level record itself.
 //
-// The files are the build's own: <build>/gendata/Levels/Castle/Level_*
-// (the executable lives in <build>/bench), definitions from the pack.
+// The files are the build's own, named as the game names them
+// ("Levels\Castle\Level_*"): loose under <build>/gendata, packed in
+// <build>/run/Wobblemunk.dat; definitions from the pack.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
 #include "world/Level.h"
@@ -29,52 +30,85 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Shipped {
-    std::vector<std::string> levels;  // absolute names, "/" separated
-    std::vector<std::string> packed;  // the same as the game names them in the pack
+    std::vector<std::string> names;  // as the game names them: "Levels\\Castle\\Level_..."
+    std::vector<std::string> paths;  // the loose files themselves, for SDL
     size_t bytes = 0;
     std::unique_ptr<World> world;
+    std::string loose, packed;  // the base directories of the loose files and of the pack
+    std::string problem;        // why the benches cannot run; empty when they can
 };
 
 Shipped& Data() {
     static Shipped s = [] {
         Shipped d;
         LogSetMirror(false);
-        const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+        const fs::path build = fs::path(WM_RUN_DIR).parent_path();
         const fs::path dir = build / "gendata" / "Levels" / "Castle";
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(dir, ec))
             if (e.path().filename().string().rfind("Level_", 0) == 0 && !e.path().has_extension()) {
-                d.levels.push_back(e.path().string());
-                d.packed.push_back("Levels\\Castle\\" + e.path().filename().string());
+                d.paths.push_back(e.path().string());
+                d.names.push_back("Levels\\Castle\\" + e.path().filename().string());
                 d.bytes += size_t(e.file_size());
             }
-        std::sort(d.levels.begin(), d.levels.end());
-        std::sort(d.packed.begin(), d.packed.end());
+        std::sort(d.paths.begin(), d.paths.end());
+        std::sort(d.names.begin(), d.names.end());
         d.world = std::make_unique<World>();
-        const std::string pack = (build / "run" / "Wobblemunk.dat").string();
-        if (DataAddSource(pack.c_str(), "Data\\", 1)) {
+        d.loose = (build / "gendata").string();
+        d.packed = WM_RUN_DIR;  // no Levels folder there: every level comes from the pack
+        if (d.names.empty()) {
+            d.problem = "no level files in " + dir.string() + " (build the data first)";
+        } else if (!benchmain::UseRunDirectory()) {
+            d.problem = "the pack does not open (build the data first)";
+        } else {
             d.world->LoadEpisodeData(nullptr);
             ItemDefs::Load(*d.world);
+            if (!d.world->WorldReady) d.problem = "the Castle's definitions do not load";
         }
-        if (d.levels.empty()) std::fprintf(stderr, "bench_levels: no level files in %s\n", dir.c_str());
         return d;
     }();
     return s;
 }
 
+// The shipped levels, read from loose files or from the pack; null when the
+// bench cannot run (it is then stopped with the reason).
+Shipped* Ready(benchmark::State& state, bool loose) {
+    Shipped& d = Data();
+    if (!d.problem.empty()) {
+        state.SkipWithError(d.problem.c_str());
+        return nullptr;
+    }
+    DataBaseDirectory = loose ? d.loose : d.packed;
+    return &d;
+}
+
+// Every level loads: a figure of refusals is no figure.
+bool EveryLevelLoads(benchmark::State& state, const Shipped& d) {
+    for (const std::string& name : d.names) {
+        auto level = std::make_unique<Level>(0);
+        if (!level->Load(*d.world, name.c_str())) {
+            state.SkipWithError((name + " does not load").c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 void Finish(benchmark::State& state, const Shipped& d) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(d.bytes));
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(d.levels.size()));
-    state.counters["levels"] = double(d.levels.size());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(d.names.size()));
+    state.counters["levels"] = double(d.names.size());
 }
 
 // What the game does per level: a fresh record, Load, the tile map.
 void BM_LevelLoadEveryCastleLevel(benchmark::State& state) {
-    Shipped& d = Data();
+    Shipped* s = Ready(state, true);
+    if (!s || !EveryLevelLoads(state, *s)) return;
+    Shipped& d = *s;
     for (auto _ : state) {
-        for (const std::string& path : d.levels) {
+        for (const std::string& name : d.names) {
             auto level = std::make_unique<Level>(0);
-            benchmark::DoNotOptimize(level->Load(*d.world, path.c_str()));
+            benchmark::DoNotOptimize(level->Load(*d.world, name.c_str()));
             level->BuildTileMap();
             benchmark::DoNotOptimize(level->GetTile(21, 0));
         }
@@ -85,11 +119,13 @@ BENCHMARK(BM_LevelLoadEveryCastleLevel);
 
 // The same from the pack, as the game runs.
 void BM_LevelLoadEveryCastleLevelFromPack(benchmark::State& state) {
-    Shipped& d = Data();
+    Shipped* s = Ready(state, false);
+    if (!s || !EveryLevelLoads(state, *s)) return;
+    Shipped& d = *s;
     for (auto _ : state) {
-        for (const std::string& name : d.packed) {
+        for (const std::string& name : d.names) {
             auto level = std::make_unique<Level>(0);
-            if (!level->Load(*d.world, name.c_str())) state.SkipWithError("not in the pack");
+            benchmark::DoNotOptimize(level->Load(*d.world, name.c_str()));
             level->BuildTileMap();
             benchmark::DoNotOptimize(level->GetTile(21, 0));
         }
@@ -100,9 +136,11 @@ BENCHMARK(BM_LevelLoadEveryCastleLevelFromPack);
 
 // The peer: the same files' bytes through SDL.
 void BM_SdlLoadFileSameBytes(benchmark::State& state) {
-    Shipped& d = Data();
+    Shipped* s = Ready(state, true);
+    if (!s) return;
+    Shipped& d = *s;
     for (auto _ : state) {
-        for (const std::string& path : d.levels) {
+        for (const std::string& path : d.paths) {
             size_t size = 0;
             void* p = SDL_LoadFile(path.c_str(), &size);
             benchmark::DoNotOptimize(p);
@@ -116,13 +154,23 @@ BENCHMARK(BM_SdlLoadFileSameBytes);
 // Where the time goes: the data layer's read alone (the level file and the
 // look for its message script) ...
 void BM_DataLoadFileSameBytes(benchmark::State& state) {
-    Shipped& d = Data();
+    Shipped* s = Ready(state, true);
+    if (!s) return;
+    Shipped& d = *s;
+    for (const std::string& name : d.names) {
+        FileBuffer b = DataLoadFile(name.c_str());
+        if (!b) {
+            state.SkipWithError((name + " does not load").c_str());
+            return;
+        }
+        DataFreeFile(b);
+    }
     for (auto _ : state) {
-        for (const std::string& path : d.levels) {
-            FileBuffer b = DataLoadFile(path.c_str());
+        for (const std::string& name : d.names) {
+            FileBuffer b = DataLoadFile(name.c_str());
             benchmark::DoNotOptimize(b);
             DataFreeFile(b);
-            FileBuffer t = DataLoadFile((path + ".txt").c_str());
+            FileBuffer t = DataLoadFile((name + ".txt").c_str());
             if (t) DataFreeFile(t);
         }
     }
@@ -132,12 +180,18 @@ BENCHMARK(BM_DataLoadFileSameBytes);
 
 // ... the record parse over bytes already in memory ...
 void BM_LevelFileParseOnly(benchmark::State& state) {
-    Shipped& d = Data();
+    Shipped* s = Ready(state, true);
+    if (!s) return;
+    Shipped& d = *s;
     std::vector<std::string> files;
-    for (const std::string& path : d.levels) {
-        FileBuffer b = DataLoadFile(path.c_str());
-        files.emplace_back(b ? std::string(b, size_t(DataGetFileSize())) : std::string());
-        if (b) DataFreeFile(b);
+    for (const std::string& name : d.names) {
+        FileBuffer b = DataLoadFile(name.c_str());
+        if (!b) {
+            state.SkipWithError((name + " does not load").c_str());
+            return;
+        }
+        files.emplace_back(b, size_t(DataGetFileSize()));
+        DataFreeFile(b);
     }
     for (auto _ : state) {
         for (const std::string& f : files) {
@@ -153,9 +207,11 @@ BENCHMARK(BM_LevelFileParseOnly);
 
 // ... and the empty level record (500 element slots, 512 item slots).
 void BM_LevelRecordOnly(benchmark::State& state) {
-    Shipped& d = Data();
+    Shipped* s = Ready(state, true);
+    if (!s) return;
+    Shipped& d = *s;
     for (auto _ : state) {
-        for (size_t i = 0; i < d.levels.size(); ++i) {
+        for (size_t i = 0; i < d.names.size(); ++i) {
             auto level = std::make_unique<Level>(0);
             benchmark::DoNotOptimize(level.get());
         }
@@ -166,4 +222,4 @@ BENCHMARK(BM_LevelRecordOnly);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+WM_BENCH_MAIN()

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Process.h"
@@ -182,9 +183,8 @@ void BM_SdlMenuFrame(benchmark::State& state) {
 
 void BM_OursTooltipRebuild(benchmark::State& state) {
     Ours ours;  // the display and a running menu beside it
-    const std::string font = std::string(WM_RUN_DIR) + "/fonts/font1.ttf";
-    if (!Fonts[1].Load(font.c_str())) {
-        state.SkipWithError("no font 1");
+    if (!benchmain::UseRunDirectory() || !Fonts[1].Load("fonts\\font1.ttf")) {
+        state.SkipWithError("the game's font 1 does not load (build the data first)");
         return;
     }
     const char16_t* texts[2] = {u"Start a new game in the castle",
@@ -204,4 +204,4 @@ BENCHMARK(BM_OursMenuFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlMenuFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OursTooltipRebuild)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+WM_BENCH_MAIN()

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "Engine/Sound/Mixer.h"
 #include "Engine/Sound/ModuleStream.h"
 
@@ -150,4 +151,4 @@ BENCHMARK_CAPTURE(BM_SdlPeer, voices_only, false)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+WM_BENCH_MAIN()

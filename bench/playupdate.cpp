@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "bench/BenchMain.h"
 #include "Engine/Core/Log.h"
 #include "play/Game.h"
 #include "play/Session.h"
@@ -102,4 +103,4 @@ BENCHMARK(BM_SdlBoxTestsPeer);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+WM_BENCH_MAIN()

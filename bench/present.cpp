@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "bench/peer/SdlPeer.h"
 #include "platform/Platform.h"
 
@@ -54,11 +55,25 @@ const std::vector<uint16_t>& OtherFrame() {
     return f;
 }
 
-// Arguments: full screen (0/1), frames changing (0: the same frame again,
-// as on an idle screen; 1: every pixel new every frame).
+// The frame as play changes it: sprites over a still background, a small
+// span near the left of most rows different in every other frame.
+const std::vector<uint16_t>& PlayFrame() {
+    static const std::vector<uint16_t> f = [] {
+        std::vector<uint16_t> px = Frame();
+        for (int y = 40; y < kH - 40; ++y)
+            for (int x = 24; x < 56; ++x) px[size_t(y) * kW + x] = uint16_t(px[size_t(y) * kW + x] ^ 0x7BEF);
+        return px;
+    }();
+    return f;
+}
+
+enum Change { kIdle, kAllNew, kPlay };
+
+// Arguments: full screen (0/1), what changes from frame to frame (kIdle:
+// nothing, as on an idle screen; kAllNew: every pixel; kPlay: as in play).
 void BM_PresentOurs(benchmark::State& state) {
     const bool full = state.range(0) != 0;
-    const bool changing = state.range(1) != 0;
+    const int change = int(state.range(1));
     if (!plat::Init()) {
         state.SkipWithError("no SDL");
         return;
@@ -69,7 +84,9 @@ void BM_PresentOurs(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
-    const uint16_t* frames[2] = {TheFrame().data(), changing ? OtherFrame().data() : TheFrame().data()};
+    const uint16_t* frames[2] = {TheFrame().data(), change == kAllNew ? OtherFrame().data()
+                                                    : change == kPlay ? PlayFrame().data()
+                                                                      : TheFrame().data()};
     plat::Event e;
     int n = 0;
     for (auto _ : state) {
@@ -77,17 +94,18 @@ void BM_PresentOurs(benchmark::State& state) {
         while (plat::PollEvent(e)) {
         }
     }
-    state.SetLabel(std::string(full ? "full screen, " : "windowed, ") + (changing ? "all new, " : "idle, ") +
-                   plat::PresenterInfo());
+    const char* what[] = {"idle, ", "all new, ", "play, "};
+    state.SetLabel(std::string(full ? "full screen, " : "windowed, ") + what[change] + plat::PresenterInfo());
     plat::CloseWindow();
 }
 BENCHMARK(BM_PresentOurs)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->Args({0, kIdle})
+    ->Args({0, kAllNew})
+    ->Args({0, kPlay})
+    ->Args({1, kIdle})
+    ->Args({1, kAllNew})
+    ->Args({1, kPlay})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PresentSdlPeer(benchmark::State& state) {
     const bool full = state.range(0) != 0;
@@ -114,14 +132,12 @@ void BM_PresentSdlPeer(benchmark::State& state) {
                    (info.name ? info.name : "?"));
     peer.Close();
 }
-BENCHMARK(BM_PresentSdlPeer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PresentSdlPeer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = benchmain::Run(argc, argv);
     plat::Shutdown();
-    return 0;
+    return status;
 }

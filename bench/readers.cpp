@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/IniFile.h"
 #include "Engine/Core/Log.h"
@@ -67,10 +68,8 @@ void WriteBytes(const fs::path& p, const std::string& bytes) {
 // Serves the data of dir (its pack when there is one) as the game would.
 void UseDir(const fs::path& dir) {
     DataSources.Clear();
-    const fs::path old = fs::current_path();
-    fs::current_path(dir);
-    DataAddSource("Wobblemunk.dat", "Data\\", 3);
-    fs::current_path(old);
+    DataAddSource((dir / "Wobblemunk.dat").c_str(), "Data\\", 3);
+    DataBaseDirectory = dir.string();
 }
 
 std::string SdlLoad(const fs::path& p) {
@@ -327,9 +326,5 @@ BENCHMARK(BM_TextTableMillionSkipped)->Arg(1000000)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv) {
     TheScratch();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::Run(argc, argv);
 }

@@ -11,36 +11,56 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Graphics/Font.h"
 #include "Engine/Graphics/Graphics.h"
 
 namespace {
 
-const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const char* kFontName = "fonts\\font1.ttf";  // as the game names it, under the run directory
 const char* kHudLine = "Score 0012450  Lives 3  Lvl 07";  // 30 characters
 
 struct Canvas {
     std::vector<uint16_t> px = std::vector<uint16_t>(800 * 600, 0);
 };
 
-Font& BenchFont() {
+// The game's font, or null when it does not load.
+Font* BenchFont() {
     static Font* f = [] {
         LogSetMirror(false);
         Font* font = new Font;
-        if (!font->Load(kFontPath)) std::fprintf(stderr, "cannot load %s\n", kFontPath);
+        if (!benchmain::UseRunDirectory() || !font->Load(kFontName)) {
+            delete font;
+            return static_cast<Font*>(nullptr);
+        }
         return font;
     }();
-    return *f;
+    return f;
 }
 
-void Setup(Font& f, Canvas& c, int size, int mode, bool cache) {
-    f.glyphCache = cache;
-    f.ClearGlyphCache();
-    f.SetTarget(c.px.data(), 800, 800, 600);
-    f.SetClip(RECT{0, 0, 800, 600});
-    f.SetSize(size);
-    f.SetAntialias(mode, 0x000000);
+// The font set up on the canvas; null (the bench stopped) when the font did
+// not load or the text draws nothing, so no figure times a print of nothing.
+Font* Setup(benchmark::State& state, Canvas& c, int size, int mode, bool cache, const char* text) {
+    Font* f = BenchFont();
+    if (!f) {
+        state.SkipWithError("the game's font does not load (build the data first)");
+        return nullptr;
+    }
+    f->glyphCache = cache;
+    f->ClearGlyphCache();
+    f->SetTarget(c.px.data(), 800, 800, 600);
+    f->SetClip(RECT{0, 0, 800, 600});
+    f->SetSize(size);
+    f->SetAntialias(mode, 0x000000);
+    Font::Print(f, 10, 20, 0xFFFFFF, "%s", text);
+    bool drawn = false;
+    for (uint16_t p : c.px) drawn = drawn || p != 0;
+    if (!drawn) {
+        state.SkipWithError("the text draws nothing");
+        return nullptr;
+    }
+    return f;
 }
 
 std::string Page() {
@@ -51,11 +71,11 @@ std::string Page() {
 }
 
 void BM_HudLine(benchmark::State& state) {
-    Font& f = BenchFont();
     Canvas c;
-    Setup(f, c, 15, int(state.range(0)), state.range(1) != 0);
+    Font* f = Setup(state, c, 15, int(state.range(0)), state.range(1) != 0, kHudLine);
+    if (!f) return;
     for (auto _ : state) {
-        Font::Print(&f, 10, 20, 0xFFFFFF, "%s", kHudLine);
+        Font::Print(f, 10, 20, 0xFFFFFF, "%s", kHudLine);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 30);
@@ -63,12 +83,12 @@ void BM_HudLine(benchmark::State& state) {
 BENCHMARK(BM_HudLine)->Args({0, 0})->Args({0, 1})->Args({2, 0})->Args({2, 1});
 
 void BM_Page40Lines(benchmark::State& state) {
-    Font& f = BenchFont();
     Canvas c;
-    Setup(f, c, 12, 2, state.range(0) != 0);
     const std::string page = Page();
+    Font* f = Setup(state, c, 12, 2, state.range(0) != 0, page.c_str());
+    if (!f) return;
     for (auto _ : state) {
-        Font::Print(&f, 5, 14, 0xFFFFFF, "%s", page.c_str());
+        Font::Print(f, 5, 14, 0xFFFFFF, "%s", page.c_str());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * int64_t(page.size() - 40));
@@ -76,11 +96,15 @@ void BM_Page40Lines(benchmark::State& state) {
 BENCHMARK(BM_Page40Lines)->Arg(0)->Arg(1);
 
 void BM_TextWidthHudLine(benchmark::State& state) {
-    Font& f = BenchFont();
-    f.glyphCache = state.range(0) != 0;
-    f.ClearGlyphCache();
-    f.SetSize(15);
-    for (auto _ : state) benchmark::DoNotOptimize(Font::TextWidthW(&f, u"Score 0012450  Lives 3  Lvl 07"));
+    Canvas c;
+    Font* f = Setup(state, c, 15, 0, state.range(0) != 0, kHudLine);
+    if (!f) return;
+    f->ClearGlyphCache();
+    if (Font::TextWidthW(f, u"Score 0012450  Lives 3  Lvl 07") <= 0) {
+        state.SkipWithError("the line has no width");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(Font::TextWidthW(f, u"Score 0012450  Lives 3  Lvl 07"));
 }
 BENCHMARK(BM_TextWidthHudLine)->Arg(0)->Arg(1);
 
@@ -104,4 +128,4 @@ BENCHMARK(BM_SdlPeerBlit)->Args({280, 18})->Args({800, 560});
 
 }  // namespace
 
-BENCHMARK_MAIN();
+WM_BENCH_MAIN()

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
 #include "world/World.h"
@@ -54,6 +55,7 @@ struct Scratch {
         char tmpl[] = "/tmp/wm_bench_world_XXXXXX";
         root = mkdtemp(tmpl);
         fs::current_path(root);
+        LogSetWriting(true);  // its cases time the log's cost too, into this directory
         LogStart();
         DataSources.Clear();
         if (!DataAddSource(pack.c_str(), "Data\\", 1)) return;
@@ -88,10 +90,8 @@ void UsePack() {
 
 void UseLoose() {
     DataSources.Clear();
-    const fs::path old = fs::current_path();
-    fs::current_path(TheScratch().root / "loose");
     DataAddSource("none.dat", "Data\\", 3);
-    fs::current_path(old);
+    DataBaseDirectory = (TheScratch().root / "loose").string();
 }
 
 World& TheBenchWorld() {
@@ -209,4 +209,4 @@ BENCHMARK(BM_SdlLoadFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+WM_BENCH_MAIN()

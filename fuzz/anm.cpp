@@ -53,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     AnimState st;
     uint32_t t = 0;
-    for (int s = 0; s <= anim->sequenceCount && s < kAnimMaxSequences; ++s) {
-        const char* name = anim->sequences[s].name;
+    for (int s = 0; s <= anim->SequenceCount() && s < kAnimMaxSequences; ++s) {
+        // One past the last: a name no sequence has.
+        const char* name = s < anim->SequenceCount() ? anim->sequences[size_t(s)].name : "";
         for (int step = 0; step < 70; ++step) {
             t += 37;
             nullplat::SetTicks(t);

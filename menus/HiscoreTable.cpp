@@ -63,7 +63,10 @@ int InsertHiscore(HiscoreRecord records[kHiscoreRows + 1], int score) {
     records[kHiscoreRows] = HiscoreRecord{};
     records[kHiscoreRows].score = score;
     records[kHiscoreRows].newEntry = 1;
-    for (bool swapped = true; swapped;) {
+    // A bubble sort of eleven needs at most eleven passes; the bound keeps a
+    // wrong comparison from sorting for ever.
+    bool swapped = true;
+    for (int pass = 0; swapped && pass <= kHiscoreRows; ++pass) {
         swapped = false;
         for (int i = 0; i < kHiscoreRows; ++i)
             if (records[i].score < records[i + 1].score) {

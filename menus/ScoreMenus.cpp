@@ -1,12 +1,15 @@
 #include "menus/ScoreMenus.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Engine/Core/Convert.h"
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Graphics/Font.h"
 #include "Engine/Interface/Control.h"
 #include "Engine/Interface/Interface.h"
 #include "Engine/Shell/App.h"
@@ -143,13 +146,15 @@ Hiscores::Hiscores(int score, int player) : Menu("Hiscores"), newScore(score) {
     records[kHiscoreRows] = HiscoreRecord{};
     newRow = InsertHiscore(records, newScore);
 
+    editControl = dynamic_cast<EditControl*>(Find("_E_Edit"));
+    // The name field covers a row's name: the names' column is as wide.
+    nameWidth = editControl ? editControl->GetWidth() : 0;
     Control* templates[3] = {Find("0n"), Find("0"), Find("0s")};
     Control* second = Find("1n");
     const int step = (second && templates[0]) ? second->Y - templates[0]->Y : 0;
     for (int i = 0; i < kHiscoreRows; ++i) {
         Control* row[3] = {Find(ControlName("%dn", i).c_str()), Find(ControlName("%d", i).c_str()),
                            Find(ControlName("%ds", i).c_str())};
-        SetNarrowText(row[1], records[i].name);
         if (row[2]) {
             int value = records[i].score;
             row[2]->ExchangeValue(&value, 0);
@@ -162,11 +167,11 @@ Hiscores::Hiscores(int score, int player) : Menu("Hiscores"), newScore(score) {
                 row[col]->Y = templates[col]->Y + i * step;
                 row[col]->TextSize = templates[col]->TextSize;
             }
+            if (col == 1) SetNameText(row[1], records[i].name);
             row[col]->BuildSurfaces();
         }
     }
 
-    editControl = dynamic_cast<EditControl*>(Find("_E_Edit"));
     if (newRow < 0 || !editControl) {
         Show("_E_Edit", 0);
         Show("_B_Post", 0);
@@ -181,15 +186,33 @@ Hiscores::Hiscores(int score, int player) : Menu("Hiscores"), newScore(score) {
         editControl->X = nameControl->X;
         editControl->Y = nameControl->Y;
     }
+    // Before the runner starts: what it shows comes in with the menu, and
+    // the row's name stays out of the sequence under the field.
+    if (nameControl) Ui()->ShowControl(nameControl, 0);
+    Show("_E_Edit", 1);
+    editControl->SetEditing(1);
     const char* mark = player == 1 ? "_A_Hero1" : "_A_Hero2";
     Show(player == 1 ? "_A_Hero2" : "_A_Hero1", 0);
     if (Control* hero = Find(mark)) hero->Y = nameControl ? nameControl->Y : hero->Y;
     Show("_B_Main", 0);
     Show("_B_Post", 0);
     Run();
-    if (nameControl) Ui()->ShowControl(nameControl, 0);
-    Show("_E_Edit", 1);
-    editControl->SetEditing(1);
+}
+
+void Hiscores::SetNameText(Control* c, const char* name) const {
+    SetNarrowText(c, name);
+    if (!c || nameWidth <= 0) return;
+    ::Font& font = Fonts[std::clamp(c->Font, 0, kFontCount - 1)];
+    font.SetSize(c->TextSize);
+    int width = 0;
+    c->MeasureText(&width, nullptr);
+    std::u16string kept = c->Text;
+    // Cut from the end until the rest and the ellipsis fit.
+    while (width > nameWidth && !kept.empty()) {
+        kept.pop_back();
+        c->SetText((kept + u"\u2026").c_str());
+        c->MeasureText(&width, nullptr);
+    }
 }
 
 MenuAfter Hiscores::OnCommand(int command) {
@@ -198,7 +221,7 @@ MenuAfter Hiscores::OnCommand(int command) {
             if (!editControl || newRow < 0) return MenuAfter::Stay;
             editControl->SetEditing(0);
             const std::string name = NarrowText(editControl);
-            SetNarrowText(nameControl, name.c_str());
+            SetNameText(nameControl, name.c_str());
             SetHiscoreName(records[newRow], name.c_str());
             if (nameControl) {
                 nameControl->BuildSurfaces();

@@ -36,9 +36,14 @@ public:
     HiscoreRecord records[kHiscoreRows + 1];
     int newScore = 0;
     int newRow = -1;
+    int nameWidth = 0;  // of the names' column; 0: names are not cut
 
     Hiscores(int score, int player);
     MenuAfter OnCommand(int command) override;
+
+private:
+    // The name as its column shows it: cut with an ellipsis when too wide.
+    void SetNameText(Control* c, const char* name) const;
 };
 
 class PostScores : public Menu {

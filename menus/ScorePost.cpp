@@ -202,14 +202,16 @@ void PostScoreToServer(PostingJob& job) {
     // Lets the game draw first; a failure to lower it changes nothing else.
     setpriority(PRIO_PROCESS, gettid(), 19);
 
-    auto failed = [&job](const std::string& message) {
+    // A post that may not have arrived: the player may try again. check adds
+    // the advice to look at the connection and the setting.
+    auto failed = [&job](const std::string& message, bool check = true) {
         LogPrintf("Score post failed: %s\n", message.c_str());
         std::lock_guard<std::mutex> g(job.lock);
         if (job.cancelled.load()) return;
         std::u16string line = Line(Cut(message, kReplyBytes));
         if (!line.empty() && line[0] >= u'a' && line[0] <= u'z') line[0] = char16_t(line[0] - 32);
         job.lines.push_back(std::move(line));
-        job.lines.push_back(Text("PostingMenu_Text_Check"));
+        if (check) job.lines.push_back(Text("PostingMenu_Text_Check"));
         job.connectionError = true;
     };
 
@@ -230,11 +232,11 @@ void PostScoreToServer(PostingJob& job) {
 
         job.AddLine(Text("PostingMenu_Text_Connection"));
         const plat::HttpReply reply = plat::HttpPerform(request);
+        // What the server said counts before how the transfer ended: an "OK"
+        // whose connection closed early was still taken.
         if (reply.cancelled || job.cancelled.load()) {
             LogPrintf("Score post cancelled\n");
-        } else if (!reply.done) {
-            failed(reply.error);
-        } else if (reply.status < 200 || reply.status > 299) {
+        } else if (reply.status != 0 && (reply.status < 200 || reply.status > 299)) {
             LogPrintf("Score server answered with HTTP status %ld\n", reply.status);
             std::lock_guard<std::mutex> g(job.lock);
             if (!job.cancelled.load()) {
@@ -242,7 +244,16 @@ void PostScoreToServer(PostingJob& job) {
                 job.lines.push_back(Text("PostingMenu_Text_Error"));
                 job.connectionError = true;
             }
+        } else if (!reply.done && reply.body.empty()) {
+            // Nothing of the answer itself to show.
+            if (reply.cutShort)
+                failed("the server's reply was cut short", false);
+            else if (reply.tooLong)
+                failed("the server's reply is too long", false);
+            else
+                failed(reply.error);
         } else {
+            if (!reply.done) LogPrintf("Score post: %s after the reply began\n", reply.error.c_str());
             std::string first;
             for (unsigned char c : reply.body) {
                 if (c == '\n' || c == '\r' || c == '\t' || c == 0) break;

@@ -34,9 +34,12 @@ struct HttpRequest {
 struct HttpReply {
     bool done = false;       // a reply came back (whatever its status)
     bool cancelled = false;  // ended by the cancel flag
-    long status = 0;         // HTTP status, 0 when none was received
-    std::string body;        // at most maxReply bytes
-    std::string error;       // why it failed, when done is false
+    // Why a reply that had begun did not come back whole (done is false):
+    bool cutShort = false;  // the connection closed before its end
+    bool tooLong = false;   // a header was longer than the library takes
+    long status = 0;        // HTTP status, 0 when none was received
+    std::string body;       // at most maxReply bytes; what came, also when cut short
+    std::string error;      // why it failed, when done is false
 };
 
 HttpReply HttpPerform(const HttpRequest& request);

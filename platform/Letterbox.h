@@ -54,7 +54,12 @@ inline int FrameToWindowAxis(int f, int origin, int extent, int frame) {
     if (frame <= 0 || extent <= 1) return origin;
     if (f < 0) f = 0;
     if (f >= frame) return origin + extent - 1;
-    if (extent <= frame) return origin + int((int64_t(f) * extent + frame - 1) / frame);
+    if (extent <= frame) {
+        // The first pixel reading back at or past f; past the last pixel's
+        // own positions, the last pixel (it reads back as the far end).
+        const int64_t first = (int64_t(f) * extent + frame - 1) / frame;
+        return origin + int(first < extent - 1 ? first : extent - 1);
+    }
     return origin + int((int64_t(f) * (extent - 1) + frame / 2) / frame);
 }
 

@@ -41,11 +41,17 @@ struct WindowDesc {
     // Auto unless a developer asks for one path (the environment variable
     // WM_PRESENTER=surface or texture does the same for Auto).
     Presenter presenter = Presenter::Auto;
+    // A present that comes sooner than the display's frame time after the
+    // last one shown is dropped, as a flip would wait for the display (the
+    // loading screen repaints on every fourth file read, hundreds of times
+    // a second). Off: every present is shown (tests, benchmarks).
+    bool pacePresents = false;
 };
 bool OpenWindow(const WindowDesc& desc);
 void CloseWindow();
 bool WindowIsOpen();
-// Shows one finished frame. pitch is in pixels and may exceed width.
+// Shows one finished frame (unless paced away, see WindowDesc). pitch is in
+// pixels and may exceed width.
 void Present(const uint16_t* pixels565, int width, int height, int pitch, bool vsync);
 // The path in use and why it was chosen, for the log ("" before a window).
 const char* PresenterInfo();

@@ -22,7 +22,8 @@ void Utf8ToLatin1(const char* text, Put&& put) {
                 v = (v << 6) | (s[i++] & 0x3F);
                 ++got;
             }
-            cp = (more == 1 && got == 1 && v >= 0x80) ? v : '?';
+            // Only a whole two-byte sequence of U+0080..U+00FF is Latin-1.
+            cp = (more == 1 && got == 1 && v >= 0x80 && v <= 0xFF) ? v : '?';
         }
         put(uint8_t(cp));
     }

@@ -76,8 +76,8 @@ void ReadParams(TipRecord& tip, const char* block, const char* end, Defaults& d)
         } else if (!strcasecmp(keyword, "TIME")) {
             tip.Time = d.time = float(std::atof(value));
         } else if (!strcasecmp(keyword, "TEMPLATE")) {
-            for (int i = 0; i < TipsObject.TemplateCount; ++i)
-                if (!strcasecmp(TipsObject.Templates[i].Name, value)) tip.Text = TipsObject.Templates[i].Text;
+            for (const TipTemplate& tt : TipsObject.Templates)
+                if (!strcasecmp(tt.Name, value)) tip.Text = tt.Text;
         } else if (!strcasecmp(keyword, "UPDATE_DATA")) {
             AddParam(tip, value, 0);
         } else if (!strcasecmp(keyword, "UPDATE_DATA_LANG")) {
@@ -99,7 +99,8 @@ void Queue(int index) {
 Interface* BuildTip(TipRecord* record) {
     auto* ui = new Interface;
     if (!record) return ui;
-    ui->Parse(record->Text.data(), record->Text.data() + record->Text.size());
+    const std::string source = std::string("tip ") + record->Group + "." + record->Name;
+    ui->Parse(record->Text.data(), record->Text.data() + record->Text.size(), source.c_str());
     record->Shown += 1;
     for (const TipParam& p : record->Params) {
         if (!p.Used) continue;
@@ -146,9 +147,8 @@ namespace Tips {
 
 void Clear() {
     TipsRecord& t = TipsObject;
-    for (int i = 0; i < t.EntryCount; ++i) t.Entries[i] = TipRecord{};
-    for (int i = 0; i < t.TemplateCount; ++i) t.Templates[i] = TipTemplate{};
-    t.EntryCount = t.TemplateCount = 0;
+    std::vector<TipRecord>().swap(t.Entries);
+    std::vector<TipTemplate>().swap(t.Templates);
     t.QueueCount = 0;  // its indexes pointed at the tips just freed
 }
 
@@ -170,18 +170,17 @@ void LoadText(const char* text) {
         name[0] = 0;
         Script::ReadValue(after, name, sizeof name, 1);
         if (isTemplate) {
-            if (t.TemplateCount >= kMaxTipTemplates) {
+            if (t.TemplateCount() >= kMaxTipTemplates) {
                 LogPrintf("Tips: more than %d templates, %s dropped\n", kMaxTipTemplates, name);
             } else {
-                TipTemplate& tt = t.Templates[t.TemplateCount++];
+                TipTemplate& tt = t.Templates.emplace_back();
                 tt.Text.assign(after, end);
                 CopyCut(tt.Name, sizeof tt.Name, name);
             }
-        } else if (t.EntryCount >= kMaxTips) {
+        } else if (t.EntryCount() >= kMaxTips) {
             LogPrintf("Tips: more than %d tips, %s dropped\n", kMaxTips, name);
         } else {
-            TipRecord& tip = t.Entries[t.EntryCount++];
-            tip = TipRecord{};
+            TipRecord& tip = t.Entries.emplace_back();
             tip.Text.assign(after, end);
             CopyCut(tip.Name, sizeof tip.Name, name);
             CopyCut(tip.Group, sizeof tip.Group, d.group);
@@ -199,6 +198,8 @@ void LoadText(const char* text) {
         }
         pos = end;
     }
+    t.Entries.shrink_to_fit();
+    t.Templates.shrink_to_fit();
 }
 
 void Load() {
@@ -229,8 +230,8 @@ void Trigger(const char* key) {
     word(name, sizeof name);
     if (!Settings.Tooltips) return;
     TipsRecord& t = TipsObject;
-    for (int i = 0; i < t.EntryCount; ++i) {
-        const TipRecord& r = t.Entries[i];
+    for (int i = 0; i < t.EntryCount(); ++i) {
+        const TipRecord& r = t.Entries[size_t(i)];
         if (!strcasecmp(r.Group, group) && !strcasecmp(r.Name, name) && r.Shown < r.Count) {
             Queue(i);
             return;
@@ -255,8 +256,8 @@ void Update() {
     const int index = t.Queue[0];
     std::memmove(t.Queue, t.Queue + 1, sizeof(int) * size_t(t.QueueCount - 1));
     --t.QueueCount;
-    if (index < 0 || index >= t.EntryCount) return;
-    t.TipHandle = PushProcess(new ControlTip(&t.Entries[index]), 0, -1);
+    if (index < 0 || index >= t.EntryCount()) return;
+    t.TipHandle = PushProcess(new ControlTip(&t.Entries[size_t(index)]), 0, -1);
 }
 
 void Hide() {

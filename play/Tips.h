@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Engine/Core/Process.h"
 #include "Engine/Interface/MenuRunner.h"
@@ -39,11 +40,12 @@ struct TipTemplate {
     char Name[32] = {};
 };
 
+// The tips and templates the file has (kMaxTips and kMaxTipTemplates at most).
 struct TipsRecord {
-    TipRecord Entries[kMaxTips];
-    int EntryCount = 0;
-    TipTemplate Templates[kMaxTipTemplates];
-    int TemplateCount = 0;
+    std::vector<TipRecord> Entries;
+    std::vector<TipTemplate> Templates;
+    int EntryCount() const { return int(Entries.size()); }
+    int TemplateCount() const { return int(Templates.size()); }
     ProcessHandle TipHandle;
     int Queue[kTipQueueSize] = {};  // oldest first
     int QueueCount = 0;

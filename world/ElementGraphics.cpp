@@ -278,9 +278,9 @@ std::unique_ptr<Animation> EngineColorizeAnimation(const Animation& animation, c
     }
     const uint32_t k[3] = {(colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF};
     const int* toRGB = Graphics::PixelToRGB;
-    for (int i = 0; i < out->surfaceCount && i < kAnimMaxSurfaces; ++i) {
+    for (int i = 0; i < out->SurfaceCount() && i < kAnimMaxSurfaces; ++i) {
         Surface* s = out->surfaces[i].surface;
-        Surface* m = i < mask.surfaceCount ? mask.surfaces[i].surface : nullptr;
+        Surface* m = i < mask.SurfaceCount() ? mask.surfaces[i].surface : nullptr;
         if (!s) continue;
         if (!m || m->Width() != s->Width() || m->Height() != s->Height()) {
             LogPrintf("Surfaces size are different! EngineColorizeAnimation\n");
@@ -358,7 +358,7 @@ void Level::DrawBackground(World& world, uint16_t* pixels, int pitch) {
         const ElementDef* def = ElementDefs::Get(world, index);
         if (!def) continue;
         if (def->hasAnimation && def->pAnimation) {
-            const bool maskSurfaces = def->pMaskAnimation && def->pMaskAnimation->surfaceCount > 0;
+            const bool maskSurfaces = def->pMaskAnimation && def->pMaskAnimation->SurfaceCount() > 0;
             if (maskSurfaces && (e.flags & PlacedRetint)) {
                 e.pOwnAnimation.reset();
                 e.pOwnAnimation =

@@ -41,7 +41,7 @@ void ActivateWorld(World& world, int active) {
             if (!(e.flags & PlacedPresent)) continue;
             const ElementDef* def = ElementDefs::Get(world, ElementDefs::FindByName(world, e.name));
             if (!def || !def->hasAnimation || !def->pAnimation) continue;
-            if (def->pMaskAnimation && def->pMaskAnimation->surfaceCount > 0) {
+            if (def->pMaskAnimation && def->pMaskAnimation->SurfaceCount() > 0) {
                 if (!(e.flags & PlacedRetint)) continue;
                 e.pOwnAnimation =
                     EngineColorizeAnimation(*def->pAnimation, *def->pMaskAnimation, uint32_t(e.colour));

@@ -25,6 +25,7 @@ bool g_mirror = false;
 #else
 bool g_mirror = true;
 #endif
+bool g_writing = true;
 char g_buffer[4096];
 
 // Opens the log for writing, never waiting: a FIFO (or anything else that is
@@ -47,6 +48,7 @@ int ClampIndent(int level) { return level < 0 ? 0 : (level > kMaxIndent ? kMaxIn
 
 // Caller holds the lock.
 void WriteLocked(const char* text, int indent) {
+    if (!g_writing) return;
     char pad[kMaxIndent * 4 + 1];
     int n = ClampIndent(indent) * 4;
     std::memset(pad, ' ', size_t(n));
@@ -111,4 +113,9 @@ int LogGetIndent() {
 void LogSetMirror(bool on) {
     std::lock_guard<std::mutex> g(LogMutex());
     g_mirror = on;
+}
+
+void LogSetWriting(bool on) {
+    std::lock_guard<std::mutex> g(LogMutex());
+    g_writing = on;
 }

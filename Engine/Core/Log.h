@@ -16,3 +16,6 @@ void LogSetIndent(int level);
 int LogGetIndent();
 // Mirrors every line to stderr (on by default in debug builds).
 void LogSetMirror(bool on);
+// Off: lines are formatted, then dropped, neither written nor mirrored
+// (benchmarks time the game's work and leave no log of it). On at start.
+void LogSetWriting(bool on);

@@ -88,13 +88,10 @@ bool Uses(const char* key, std::initializer_list<const char*> names) {
 Animation::~Animation() { Clear(); }
 
 void Animation::Clear() {
-    for (AnimSurface& s : surfaces) {
-        SafeRelease(s.surface);
-        s = AnimSurface{};
-    }
-    for (AnimSequence& q : sequences) q = AnimSequence{};
-    surfaceCount = 0;
-    sequenceCount = 1;
+    for (AnimSurface& s : surfaces) SafeRelease(s.surface);
+    // Swapped out, not cleared: the room goes back with the contents.
+    std::vector<AnimSurface>().swap(surfaces);
+    std::vector<AnimSequence>(1).swap(sequences);
 }
 
 int Animation::Load(const char* dir, const char* path) {
@@ -131,7 +128,7 @@ void Animation::Parse(const char* dir, const char* path, const char* buf, const 
         const char* blockEnd = Script::FindBlockEnd(p);
         if (!blockEnd) break;
         ReadValue(p, value);
-        if (surfaceCount < kAnimMaxSurfaces)
+        if (SurfaceCount() < kAnimMaxSurfaces)
             ParseSurface(value, p, blockEnd, baseDir);
         else
             LogPrintf("Animation '%s': more than %d surfaces, '%s' ignored\n", anmPath, kAnimMaxSurfaces,
@@ -144,7 +141,7 @@ void Animation::Parse(const char* dir, const char* path, const char* buf, const 
         if (!blockEnd) break;
         ReadValue(p, value);
         if (char* blank = std::strchr(value, ' ')) *blank = 0;
-        if (sequenceCount < kAnimMaxSequences)
+        if (SequenceCount() < kAnimMaxSequences)
             ParseSequence(value, p, blockEnd);
         else
             LogPrintf("Animation '%s': more than %d animations, '%s' ignored\n", anmPath,
@@ -152,6 +149,8 @@ void Animation::Parse(const char* dir, const char* path, const char* buf, const 
         pos = blockEnd;
         if (pos >= end) break;
     }
+    surfaces.shrink_to_fit();
+    sequences.shrink_to_fit();
     LogSetIndent(0);
 }
 
@@ -183,8 +182,7 @@ void Animation::ParseParams(const char* block, const char* end) {
 }
 
 void Animation::ParseSurface(const char* name, const char* block, const char* end, const char* dir) {
-    AnimSurface& s = surfaces[surfaceCount];
-    s = AnimSurface{};
+    AnimSurface s;
     CopyName(s.name, sizeof s.name, name, std::strlen(name));
     s.colorKey = colorKey;
     s.cellWidth = uint32_t(bitmapWidth);
@@ -212,8 +210,8 @@ void Animation::ParseSurface(const char* name, const char* block, const char* en
     // memory budget are not created; their frames then draw nothing.
     const uint64_t w = uint64_t(s.columns) * s.cellWidth, h = uint64_t(s.rows) * s.cellHeight;
     uint64_t used = 0;
-    for (int i = 0; i < surfaceCount; ++i)
-        if (const Surface* made = surfaces[i].surface)
+    for (const AnimSurface& other : surfaces)
+        if (const Surface* made = other.surface)
             used += uint64_t(made->Width()) * uint64_t(made->Height()) * 2;
     if (w == 0 || h == 0 || w > kAnimMaxSheetSide || h > kAnimMaxSheetSide) {
         LogPrintf("Animation '%s': surface '%s' has no usable size (%ux%u cells of %ux%u)\n", anmPath, s.name,
@@ -253,7 +251,7 @@ void Animation::ParseSurface(const char* name, const char* block, const char* en
         }
     }
     if (s.surface) Graphics::SetColorKey(s.surface, Graphics::RGBTo16(s.colorKey));
-    ++surfaceCount;
+    surfaces.push_back(s);
 }
 
 void Animation::LoadCell(AnimSurface* s, const char* picturePath) {
@@ -293,8 +291,7 @@ void Animation::LoadCell(AnimSurface* s, const char* picturePath) {
 }
 
 void Animation::ParseSequence(const char* name, const char* block, const char* end) {
-    AnimSequence& q = sequences[sequenceCount];
-    q = AnimSequence{};
+    AnimSequence q;
     CopyName(q.name, sizeof q.name, name, std::strlen(name));
     char key[64], value[kValueSize], tok[kValueSize];
     long n[3];
@@ -303,7 +300,7 @@ void Animation::ParseSequence(const char* name, const char* block, const char* e
         if (!Uses(key, {"FRAME", "DELAY", "GOTO", "EVENT"})) continue;
         ReadValue(p, value);
         if (Is(key, "FRAME")) {
-            if (q.frameCount >= uint32_t(kAnimMaxFrames)) {
+            if (q.FrameCount() >= uint32_t(kAnimMaxFrames)) {
                 if (!warned)
                     LogPrintf("Animation '%s': '%s' has more than %d frames\n", anmPath, q.name,
                               kAnimMaxFrames);
@@ -312,7 +309,7 @@ void Animation::ParseSequence(const char* name, const char* block, const char* e
             }
             const char* rest = Token(value, tok, sizeof tok);
             ReadInts(rest, n, 2);
-            AnimFrame& f = q.frames[q.frameCount++];
+            AnimFrame& f = q.frames.emplace_back();
             f.surface = FindSurface(tok);
             f.cell = Clamp32(n[0]);
             f.delay = n[1] != 0 ? uint32_t(n[1]) : uint32_t(q.delay);
@@ -322,31 +319,45 @@ void Animation::ParseSequence(const char* name, const char* block, const char* e
         } else if (Is(key, "GOTO")) {
             Token(value, q.gotoName, sizeof q.gotoName);
         } else if (Is(key, "EVENT")) {
-            if (q.frameCount == 0) continue;
+            if (q.frames.empty()) continue;
             const char* rest = Token(value, tok, sizeof tok);
             if (!tok[0]) continue;
-            AnimFrame& f = q.frames[q.frameCount - 1];
+            AnimFrame& f = q.frames.back();
             CopyName(f.eventName, sizeof f.eventName, tok, std::strlen(tok));
             ReadInts(rest, n, 3);
             for (int i = 0; i < 3; ++i) f.eventParams[i] = Clamp32(n[i]);
         }
         // LOOP and unknown keywords: nothing to do.
     }
-    ++sequenceCount;
+    q.frames.shrink_to_fit();
+    sequences.push_back(std::move(q));
 }
 
 int Animation::FindSurface(const char* name) const {
     if (!name) return -1;
-    for (int i = 0; i < surfaceCount; ++i)
-        if (Is(surfaces[i].name, name)) return i;
+    for (int i = 0; i < SurfaceCount(); ++i)
+        if (Is(surfaces[size_t(i)].name, name)) return i;
     return -1;
 }
 
 int Animation::FindSequence(const char* name) const {
     if (!name) return 0;
-    for (int i = 1; i < sequenceCount; ++i)
-        if (Is(sequences[i].name, name)) return i;
+    for (int i = 1; i < SequenceCount(); ++i)
+        if (Is(sequences[size_t(i)].name, name)) return i;
     return 0;
+}
+
+namespace {
+
+// Within the limits a sequence or frame the script did not fill reads as
+// zero: no frames, cell 0 of the first surface, no delay, no event.
+const AnimSequence kNoSequence{};
+const AnimFrame kNoFrame{};
+
+}  // namespace
+
+const AnimSequence& Animation::SequenceAt(int i) const {
+    return i >= 0 && i < SequenceCount() ? sequences[size_t(i)] : kNoSequence;
 }
 
 const AnimFrame* Animation::CurrentFrame(const AnimState* st) const {
@@ -354,7 +365,8 @@ const AnimFrame* Animation::CurrentFrame(const AnimState* st) const {
     if (!st || st->sequence < 0 || st->sequence >= kAnimMaxSequences || st->frame < 0 ||
         st->frame >= kAnimMaxFrames)
         return nullptr;
-    return &sequences[st->sequence].frames[st->frame];
+    const AnimSequence& q = SequenceAt(st->sequence);
+    return uint32_t(st->frame) < q.FrameCount() ? &q.frames[size_t(st->frame)] : &kNoFrame;
 }
 
 int Animation::Update(AnimState* st, const char* name, int useGameClock) {
@@ -375,15 +387,16 @@ int Animation::Update(AnimState* st, const char* name, int useGameClock) {
         st->sequence = 0;  // a damaged state starts over
         st->frame = 0;
     }
-    const AnimSequence& q = sequences[st->sequence];
-    if (now - st->frameStart < q.frames[st->frame].delay) {
+    const AnimSequence& q = SequenceAt(st->sequence);
+    const uint32_t delay = uint32_t(st->frame) < q.FrameCount() ? q.frames[size_t(st->frame)].delay : 0;
+    if (now - st->frameStart < delay) {
         st->changed = 0;
         return 0;
     }
     st->frameStart = now;
     st->changed = 1;
     ++st->frame;
-    if (uint32_t(st->frame) < q.frameCount) return 0;
+    if (uint32_t(st->frame) < q.FrameCount()) return 0;
     st->frame = 0;
     if (q.gotoName[0]) {
         st->sequence = FindSequence(q.gotoName);
@@ -397,8 +410,8 @@ void Animation::GetFrame(AnimState* st, Surface** surface, RECT* rect) const {
     if (rect) *rect = RECT{};
     if (surface) *surface = nullptr;
     const AnimFrame* f = CurrentFrame(st);
-    if (!f || !rect || !surface || f->surface < 0 || f->surface >= surfaceCount) return;
-    const AnimSurface& s = surfaces[f->surface];
+    if (!f || !rect || !surface || f->surface < 0 || f->surface >= SurfaceCount()) return;
+    const AnimSurface& s = surfaces[size_t(f->surface)];
     if (!s.surface || s.columns == 0) return;
     int64_t cell = f->cell;
     if (s.directionOffset != 0) cell += int64_t(st->direction) * s.directionOffset;
@@ -435,12 +448,10 @@ Animation& Animation::Assign(const Animation& src) {
     width = src.width;
     height = src.height;
     colorKey = src.colorKey;
-    for (int i = 0; i < kAnimMaxSurfaces; ++i) {
-        surfaces[i] = src.surfaces[i];
-        if (surfaces[i].surface) surfaces[i].surface->AddRef();
-    }
-    surfaceCount = src.surfaceCount;
-    for (int i = 0; i < kAnimMaxSequences; ++i) sequences[i] = src.sequences[i];
-    sequenceCount = src.sequenceCount;
+    surfaces = src.surfaces;
+    for (AnimSurface& s : surfaces)
+        if (s.surface) s.surface->AddRef();
+    sequences = src.sequences;
+    if (sequences.empty()) sequences.resize(1);
     return *this;
 }

@@ -16,13 +16,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "Engine/Graphics/Bitmap.h"
 #include "Engine/Graphics/Surface.h"
 
+// What a script may hold; a record keeps only what its script has.
 constexpr int kAnimMaxSurfaces = 48;
 constexpr int kAnimMaxSequences = 32;  // index 0 stands for no sequence
-constexpr int kAnimMaxFrames = 64;
+constexpr int kAnimMaxFrames = 64;     // per sequence
 constexpr int kAnimNameSize = 32;  // 31 characters and a zero
 // Memory bounds of one animation's sheets: real sheets are at most
 // 2048 x 2048, a whole animation a few MB. A sheet past either bound is not
@@ -50,10 +52,11 @@ struct AnimFrame {
 
 struct AnimSequence {
     char name[kAnimNameSize] = {};
-    AnimFrame frames[kAnimMaxFrames];
-    uint32_t frameCount = 0;
+    std::vector<AnimFrame> frames;      // in file order, kAnimMaxFrames at most
     int32_t delay = 0;                  // the DELAY in force while parsing
     char gotoName[kAnimNameSize] = {};  // empty: loop
+
+    uint32_t FrameCount() const { return uint32_t(frames.size()); }
 };
 
 // A zero-filled state is valid: sequence 0, frame 0.
@@ -78,10 +81,15 @@ public:
     int32_t width = 16;
     int32_t height = 0;
     uint32_t colorKey = 0xFFFF00FF;
-    AnimSurface surfaces[kAnimMaxSurfaces];
-    int32_t surfaceCount = 0;
-    AnimSequence sequences[kAnimMaxSequences];
-    int32_t sequenceCount = 1;
+    // The sheets in file order, kAnimMaxSurfaces at most.
+    std::vector<AnimSurface> surfaces;
+    // Index 0 is always there, empty, and stands for no sequence; the
+    // script's fill 1, 2, ... (kAnimMaxSequences - 1 at most).
+    std::vector<AnimSequence> sequences = std::vector<AnimSequence>(1);
+
+    int SurfaceCount() const { return int(surfaces.size()); }
+    // The index the next sequence would take: 1 when there is none.
+    int SequenceCount() const { return int(sequences.size()); }
 
     Animation() = default;
     ~Animation();
@@ -125,5 +133,6 @@ private:
     void ParseSurface(const char* name, const char* block, const char* end, const char* baseDir);
     void ParseSequence(const char* name, const char* block, const char* end);
     void LoadCell(AnimSurface* s, const char* picturePath);
+    const AnimSequence& SequenceAt(int i) const;
     const AnimFrame* CurrentFrame(const AnimState* state) const;
 };

@@ -167,8 +167,10 @@ void Control::RestartEffect(const char* name) {
 
 int Control::HandleInput(int* command) {
     if (!Active || !InputEnabled || !Shown) return 1;
-    // While a text entry runs the keys are typed text, not hotkeys.
-    if (HotKey > 0 && HotKey < 256 && Input::KeysPressed[HotKey] && StringEditorCount == 0) {
+    // While a text entry or a key capture runs the keys are typed text or
+    // the key asked for, not hotkeys.
+    if (HotKey > 0 && HotKey < 256 && Input::KeysPressed[HotKey] && StringEditorCount == 0 &&
+        MenuHotkeysEnabled) {
         RestartEffect("ClickOn");
         ClickPending = 1;
         return 1;

@@ -18,6 +18,7 @@
 #include "Engine/Interface/KeyNames.h"
 #include "Engine/Interface/RichText.h"
 #include "Engine/Interface/TextEntry.h"
+#include "platform/KeyCodes.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -120,9 +121,9 @@ void PasswordControl::BuildSurfaces() {
 namespace {
 
 // KEY and JOY bind alike: a click starts the capture ("???"), the first code
-// pressed is stored and ends it, and losing the focus or a second click gives
-// it up showing the old binding. `caught` gives the code pressed now or -1,
-// `store` keeps one, `name` shows the binding.
+// pressed is stored and ends it, and Escape, losing the focus or a second
+// click gives it up showing the old binding. `caught` gives the code pressed
+// now or -1, `store` keeps one, `name` shows the binding.
 void ShowBinding(Control* c, const char16_t* name) { c->SetText(name); }
 void ShowBinding(Control* c, const std::u16string& name) { c->SetText(name.c_str()); }
 
@@ -132,10 +133,13 @@ int HandleCapture(Control* c, int32_t& capturing, int32_t& wasCapturing, int* co
     wasCapturing = capturing;
     if (FocusedControl != c) capturing = 0;
     if (capturing) {
-        const int code = caught();
-        if (code >= 0) {
+        // Escape is play's menu key: bound to an action, that action would
+        // open the main menu. It gives the capture up instead.
+        const bool escape = Input::KeysPressed[DIK_ESCAPE] != 0;
+        const int code = escape ? -1 : caught();
+        if (escape || code >= 0) {
             capturing = wasCapturing = 0;
-            store(code);
+            if (!escape) store(code);
             ShowBinding(c, name());
             c->BuildSurfaces();
             ControlEffectStarter(c, "PickOff");

@@ -6,6 +6,7 @@
 
 Control* FocusedControl = nullptr;
 int32_t MenuNavigationEnabled = 1;
+int32_t MenuHotkeysEnabled = 1;
 int32_t MenuInputEdgeState[6] = {};
 MenuGameSlots MenuGame;
 

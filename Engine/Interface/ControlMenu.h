@@ -12,6 +12,10 @@ extern Control* FocusedControl;
 // 1 at the start of each running frame; a key or joy control clears it in
 // the frame it stores a key, so that key does not also move the focus.
 extern int32_t MenuNavigationEnabled;
+// 1 unless a key or joy control was capturing when the running frame
+// began: the keys pressed then answer the capture, so they fire no hotkey
+// (Escape gives the capture up and must not also press Cancel).
+extern int32_t MenuHotkeysEnabled;
 // The previous results of the player inputs: next for players 2 and 1,
 // previous for players 2 and 1, select for players 2 and 1.
 extern int32_t MenuInputEdgeState[6];

@@ -19,7 +19,7 @@ Interface& Interface::LoadFromFile(const char* path) {
         return *this;
     }
     int size = DataGetFileSize();
-    Parse(buffer, buffer + (size > 0 ? size : 0));
+    Parse(buffer, buffer + (size > 0 ? size : 0), path);
     DataFreeFile(buffer);
     return *this;
 }

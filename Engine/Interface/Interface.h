@@ -30,8 +30,9 @@ public:
     // Count 0, then the file's controls. A missing file leaves it empty.
     Interface& LoadFromFile(const char* path);
     // Appends the controls of the menu-definition text from begin to end,
-    // stopping at 100 controls. The text need not be terminated.
-    void Parse(const char* begin, const char* end);
+    // stopping at 100 controls. The text need not be terminated. source
+    // names the text in the log.
+    void Parse(const char* begin, const char* end, const char* source = "");
     // Deletes every control (and whatever still draws or moves it); Count 0.
     void DeleteControls();
     // The first control of that name without regard to case, or null.

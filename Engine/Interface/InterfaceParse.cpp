@@ -216,6 +216,16 @@ void ApplyDefaults(Control& c) {
 struct ParseState {
     int lastX = 0;
     int lastY = 0;
+    // Where the keyword being applied stands, for the log.
+    const char* source = "";
+    const char* text = nullptr;
+    const char* at = nullptr;
+
+    int Line() const {
+        int line = 1;
+        for (const char* p = text; p && p < at; ++p) line += *p == '\n';
+        return line;
+    }
 };
 
 // value is never null; it is empty for an empty value.
@@ -402,8 +412,15 @@ const KeywordEntry kKeywords[] = {
          int32_t color = 0;
          c.AntialiasColor = ReadHex(v, &color) ? color : 0;
      }},
+    // A name the key table lacks would leave the button without its key
+    // and nobody the wiser.
     {"HOTKEY", kAllKinds,
-     [](Control& c, const char* v, ParseState&) { c.HotKey = *v ? KeyNameToCode(TrimEnd(v).c_str()) : 0; }},
+     [](Control& c, const char* v, ParseState& st) {
+         c.HotKey = *v ? KeyNameToCode(TrimEnd(v).c_str()) : 0;
+         if (*v && !c.HotKey)
+             LogPrintf("Interface: %s line %d: %s: HOTKEY '%s' names no key, no hotkey\n", st.source,
+                       st.Line(), c.Name, TrimEnd(v).c_str());
+     }},
     {"SORT", kAllKinds, [](Control& c, const char* v, ParseState&) { c.Sort = IntOr(v, -1); }},
     {"TERMINATE", kAllKinds, [](Control& c, const char* v, ParseState&) { c.Terminate = IntOr(v, 1); }},
     {"COLOR_NORMAL", kAllKinds,
@@ -515,7 +532,7 @@ const char* ValueEnd(const char* text) {
 
 }  // namespace
 
-void Interface::Parse(const char* begin, const char* end) {
+void Interface::Parse(const char* begin, const char* end, const char* source) {
     if (!begin || !end || end <= begin) return;
     // A terminated copy: the script reader walks up to a zero, and the
     // caller's text need not have one before end.
@@ -523,6 +540,8 @@ void Interface::Parse(const char* begin, const char* end) {
     const char* pos = text.c_str();
 
     ParseState st;
+    st.source = source && *source ? source : "menu text";
+    st.text = pos;
     bool fullLogged = false;
     char keyword[kKeywordCapacity];
     char name[kNameCapacity];
@@ -560,6 +579,7 @@ void Interface::Parse(const char* begin, const char* end) {
                 if (!setting) continue;
                 value[0] = 0;
                 Script::ReadValue(k, value, sizeof value, 1);
+                st.at = k;
                 setting->apply(*c, value, st);
             }
         }

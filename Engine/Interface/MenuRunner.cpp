@@ -99,10 +99,23 @@ Control* ControlMenu::FindFocusable(int direction) {
     return nullptr;
 }
 
+namespace {
+
+// Whether a key or joy control holds the focus to take a key or button.
+bool CaptureRuns() {
+    if (auto* k = dynamic_cast<KeyControl*>(FocusedControl)) return k->Capturing != 0;
+    if (auto* j = dynamic_cast<JoyControl*>(FocusedControl)) return j->Capturing != 0;
+    return false;
+}
+
+}  // namespace
+
 void ControlMenu::Navigate() {
-    // Both are read every frame, so the players' edges stay current.
+    // Both are read every frame, also when a captured key keeps the focus
+    // where it is: a player's edge left stale would move it a frame later.
     const int prev = MenuInputPrev();
     const int next = MenuInputNext();
+    if (!MenuNavigationEnabled) return;
     if (prev) {
         FocusedControl = FindFocusable(0);
         if (FocusedControl) {
@@ -130,6 +143,7 @@ int ControlMenu::Update() {
             AnimateHandle = PushProcess(new AnimateMenu(Ui), 0, -1);
             *CommandOut = 0;
             MenuNavigationEnabled = 1;
+            MenuHotkeysEnabled = CaptureRuns() ? 0 : 1;
             for (int i = 0; Ui && i < Ui->Count && i < kMaxInterfaceControls; ++i) {
                 Control* c = Ui->Controls[i];
                 if (!c) continue;
@@ -138,7 +152,8 @@ int ControlMenu::Update() {
                     break;
                 }
             }
-            if (MenuNavigationEnabled) Navigate();
+            MenuHotkeysEnabled = 1;
+            Navigate();
             return 1;
         }
         default:

@@ -22,8 +22,12 @@ int EnterStringProcess::Update() {
     if (!Destination) return 0;
     std::string& text = *Destination;
     if (FirstFrame) {
+        // The first update runs in the frame that opened the entry (a push
+        // runs in the pass that made it): that frame's keys belong to what
+        // opened it, such as the key that left the game-over screen.
         text.clear();
         FirstFrame = 0;
+        return 1;
     }
     const size_t longest = size_t(std::clamp(EditMaxLength, 0, kEditLongest));
     bool ended = false;

@@ -20,7 +20,8 @@ constexpr int32_t kEditLongest = 62;
 // the last character; then the frame's typed characters are appended, as
 // long as there is room, control characters left out (no line break or
 // escape ever reaches a name, an address or a password); RETURN or the
-// keypad's ENTER ends the entry. The text always starts empty.
+// keypad's ENTER ends the entry. The text always starts empty, and the
+// keys of the frame that started the entry are not its own.
 class EnterStringProcess : public Process {
 public:
     int32_t FirstFrame = 1;

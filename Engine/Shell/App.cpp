@@ -245,6 +245,7 @@ int AppMain(int argc, char** argv) {
     if (!plat::Init()) return -1;
     plat::WindowDesc desc;
     desc.fullscreen = Settings.Fullscreen != 0;
+    desc.pacePresents = true;  // the loading screen's repaints, at most one per display frame
     if (!plat::OpenWindow(desc)) {
         plat::Shutdown();
         return -1;

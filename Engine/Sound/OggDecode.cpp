@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <new>
+
+#include "Engine/Core/Log.h"
 
 namespace {
 
@@ -75,14 +76,14 @@ struct PcmSink {
 template <typename Sink>
 int Decode(const uint8_t* data, unsigned size, Sink* out, size_t maxBytes) {
     if (!data || size == 0) {
-        std::fputs("Done.\n", stderr);
+        LogPrintf("Done.\n");
         return 0;
     }
     if (!HasOggPage(data, size)) {
         if (size >= 4096)
-            std::fputs("Input does not appear to be an Ogg bitstream.\n", stderr);
+            LogPrintf("Input does not appear to be an Ogg bitstream.\n");
         else
-            std::fputs("Done.\n", stderr);
+            LogPrintf("Done.\n");
         return 0;
     }
     MemSource src{data, size, 0};
@@ -98,29 +99,29 @@ int Decode(const uint8_t* data, unsigned size, Sink* out, size_t maxBytes) {
         // ov_open_callbacks clears its own state on failure.
         switch (rc) {
             case OV_ENOTVORBIS:
-                std::fputs("This Ogg bitstream does not contain Vorbis audio data.\n", stderr);
+                LogPrintf("This Ogg bitstream does not contain Vorbis audio data.\n");
                 break;
             case OV_EBADHEADER:
-                std::fputs("Corrupt secondary header.  Exiting.\n", stderr);
+                LogPrintf("Corrupt secondary header.  Exiting.\n");
                 break;
             case OV_EREAD:
-                std::fputs("End of file before finding all Vorbis headers!\n", stderr);
+                LogPrintf("End of file before finding all Vorbis headers!\n");
                 break;
             default:
-                std::fputs("Error reading first page of Ogg bitstream data.\n", stderr);
+                LogPrintf("Error reading first page of Ogg bitstream data.\n");
                 break;
         }
         return 0;
     }
     vorbis_info* first = ov_info(&vf, -1);
     if (!first || first->channels < 1 || first->channels > 2 || first->rate <= 0) {
-        std::fputs("Only mono and stereo Vorbis streams are played.\n", stderr);
+        LogPrintf("Only mono and stereo Vorbis streams are played.\n");
         ov_clear(&vf);
         return 0;
     }
     // The header holds 32 bits unsigned; the mixer takes an int.
     if (first->rate > INT_MAX) {
-        std::fprintf(stderr, "Sample rate %ld cannot be played.\n", first->rate);
+        LogPrintf("Sample rate %ld cannot be played.\n", first->rate);
         ov_clear(&vf);
         return 0;
     }
@@ -135,14 +136,14 @@ int Decode(const uint8_t* data, unsigned size, Sink* out, size_t maxBytes) {
         int link = -1;
         long got = ov_read_float(&vf, &pcm, conv, &link);
         if (got == OV_HOLE) {
-            std::fputs("Corrupt or missing data in bitstream; continuing...\n", stderr);
+            LogPrintf("Corrupt or missing data in bitstream; continuing...\n");
             continue;
         }
         if (got <= 0) break;  // end, or a link that cannot be read
         vorbis_info* vi = ov_info(&vf, link);
         if (!vi || vi->channels != channels || vi->rate != rate) {
             // A chained stream in another format would be garbled: stop.
-            std::fputs("Chained stream of another format; the rest is skipped.\n", stderr);
+            LogPrintf("Chained stream of another format; the rest is skipped.\n");
             break;
         }
         bool clipped = false;
@@ -164,15 +165,15 @@ int Decode(const uint8_t* data, unsigned size, Sink* out, size_t maxBytes) {
                 conversion[i * channels + c] = int16_t(v);
             }
         }
-        if (clipped) std::fprintf(stderr, "Clipping in frame %ld\n", long(ov_pcm_tell(&vf)));
+        if (clipped) LogPrintf("Clipping in frame %ld\n", long(ov_pcm_tell(&vf)));
         out->Append(conversion, size_t(got) * size_t(channels));
         if (out->Length() >= maxBytes) {
-            std::fputs("Sound too long; the rest is skipped.\n", stderr);
+            LogPrintf("Sound too long; the rest is skipped.\n");
             break;
         }
     }
     ov_clear(&vf);
-    std::fputs("Done.\n", stderr);
+    LogPrintf("Done.\n");
     return out->Length() > 0 ? 1 : 0;
 }
 

@@ -22,7 +22,8 @@ struct WaveBuffer {
 // More PCM than this from one sound file is not a sound effect.
 constexpr size_t kMaxOggOutput = size_t(64) << 20;
 
-// 1 with out holding the samples, 0 on failure (messages go to stderr).
+// 1 with out holding the samples, 0 on failure. The decoder's messages
+// ("Done.", and what stopped it) go to the log.
 // Only 1- and 2-channel streams are taken; a chained stream of another
 // channel count or rate ends the decode there, as does the end of the data.
 // Decoding stops once maxBytes of PCM are out ("Sound too long").

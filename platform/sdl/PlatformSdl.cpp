@@ -63,6 +63,8 @@ struct Sdl {
     uint32_t surfFormat = 0;
     plat::Rect box;
     bool fullUpdate = true;                  // bars to clear, or the window was exposed
+    bool pace = false;                       // drop presents sooner than the display's frame time
+    uint64_t lastShown = 0;                  // performance counter at the last present shown
     std::vector<int> xmap, ymap;             // target pixel -> source pixel
     std::vector<int> xfirst, yfirst;         // source pixel -> its first target pixel
     std::vector<uint16_t> shown;             // the frame as last sent, to find changes
@@ -78,6 +80,10 @@ struct Sdl {
     // SDL's own state does not follow them.
     uint8_t keys[SDL_NUM_SCANCODES] = {};
     bool buttons[3] = {false, false, false};
+    // Presses since the last read: a tap released before the frame read the
+    // keyboard or the mouse still reads as down once.
+    uint8_t keysPressed[SDL_NUM_SCANCODES] = {};
+    bool pressed[3] = {false, false, false};
     // The pointer's frame position at the previous read (motion is the
     // difference, so the game's cursor follows the pointer exactly).
     int mouseX = 0, mouseY = 0;
@@ -484,13 +490,34 @@ void ConvertRow(const uint16_t* src, void* dst, int n) {
 }
 
 // The first and last pixel where a row differs from what was shown; false
-// when it does not differ at all.
+// when it does not differ at all. Both ends are found eight pixels at a
+// time: in play a sprite changes a few pixels near one end of a row, and a
+// pixel-by-pixel walk from the other end was most of the present's time.
 bool ChangedSpan(const uint16_t* now, const uint16_t* shown, int n, int& x0, int& x1) {
     if (std::memcmp(now, shown, size_t(n) * 2) == 0) return false;
-    x0 = 0;
-    while (now[x0] == shown[x0]) ++x0;
-    x1 = n - 1;
-    while (now[x1] == shown[x1]) --x1;
+    int a = 0, b = n;
+#if defined(__SSE2__)
+    // Bit 2i of a mask is set when pixel i of the eight differs.
+    auto differing = [&](int x) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + x));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + x));
+        return ~_mm_movemask_epi8(_mm_cmpeq_epi16(p, q)) & 0x5555;
+    };
+    for (; a + 8 <= n; a += 8)
+        if (int m = differing(a)) {
+            a += __builtin_ctz(unsigned(m)) / 2;
+            break;
+        }
+    for (; b - 8 >= a; b -= 8)
+        if (int m = differing(b - 8)) {
+            b = b - 8 + (31 - __builtin_clz(unsigned(m))) / 2 + 1;
+            break;
+        }
+#endif
+    while (now[a] == shown[a]) ++a;
+    while (now[b - 1] == shown[b - 1]) --b;
+    x0 = a;
+    x1 = b - 1;
     return true;
 }
 
@@ -617,7 +644,9 @@ void PresentToTexture(const uint16_t* pixels, int pitch, bool vsync) {
 void ClearInput() {
     Sdl& g = G();
     std::memset(g.keys, 0, sizeof g.keys);
+    std::memset(g.keysPressed, 0, sizeof g.keysPressed);
     for (bool& b : g.buttons) b = false;
+    for (bool& b : g.pressed) b = false;
 }
 
 int ButtonIndex(Uint8 button) {
@@ -658,7 +687,10 @@ bool Translate(const SDL_Event& e, plat::Event& out) {
             return false;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (int b = ButtonIndex(e.button.button); b >= 0) g.buttons[b] = e.type == SDL_MOUSEBUTTONDOWN;
+            if (int b = ButtonIndex(e.button.button); b >= 0) {
+                g.buttons[b] = e.type == SDL_MOUSEBUTTONDOWN;
+                if (g.buttons[b]) g.pressed[b] = true;
+            }
             return false;
         case SDL_KEYUP:
             if (e.key.keysym.scancode < SDL_NUM_SCANCODES) g.keys[e.key.keysym.scancode] = 0;
@@ -674,7 +706,8 @@ bool Translate(const SDL_Event& e, plat::Event& out) {
             return true;
         }
         case SDL_KEYDOWN: {
-            if (e.key.keysym.scancode < SDL_NUM_SCANCODES) g.keys[e.key.keysym.scancode] = 1;
+            if (e.key.keysym.scancode < SDL_NUM_SCANCODES)
+                g.keys[e.key.keysym.scancode] = g.keysPressed[e.key.keysym.scancode] = 1;
             uint8_t c = 0;
             switch (e.key.keysym.scancode) {
                 case SDL_SCANCODE_BACKSPACE:
@@ -817,6 +850,8 @@ bool OpenWindow(const WindowDesc& desc) {
     }
     g.surface = nullptr;
     g.fullUpdate = true;
+    g.pace = desc.pacePresents;
+    g.lastShown = 0;
     // The cursor starts at 0, 0: the first read moves it to the pointer.
     g.mouseX = g.mouseY = 0;
     SDL_ShowCursor(SDL_DISABLE);
@@ -849,9 +884,28 @@ bool WindowIsOpen() { return G().window != nullptr; }
 const char* PresenterInfo() { return G().pathInfo; }
 Presenter PresenterInUse() { return G().path; }
 
+// Whether a present now comes too soon after the last one shown. A quarter
+// of the frame time is left as slack, so a loop paced at the display's own
+// rate never loses a frame to timer jitter.
+bool TooSoon() {
+    Sdl& g = G();
+    if (!g.pace) return false;
+    int hz = 0;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(g.window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) hz = mode.refresh_rate;
+    if (hz <= 0) hz = 60;  // not reported (a virtual display): the usual rate
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const uint64_t minGap = SDL_GetPerformanceFrequency() * 3 / (4 * uint64_t(hz));
+    if (g.lastShown != 0 && now - g.lastShown < minGap) return true;
+    g.lastShown = now;
+    return false;
+}
+
 void Present(const uint16_t* pixels, int width, int height, int pitch, bool vsync) {
     Sdl& g = G();
     if (!g.window || !pixels || width < g.frameW || height < g.frameH || pitch < width) return;
+    if (TooSoon()) return;
     if (g.path == Presenter::Texture && g.renderer)
         PresentToTexture(pixels, pitch, vsync);
     else if (g.path == Presenter::Surface)
@@ -897,9 +951,11 @@ void PumpEvents() {
 void GetKeyboard(uint8_t keys[256]) {
     std::memset(keys, 0, 256);
     if (!G().inited) return;
-    const uint8_t* st = G().keys;
+    Sdl& g = G();
     for (const auto& e : kScancodeToDik)
-        if (e.scancode < SDL_NUM_SCANCODES && st[e.scancode]) keys[e.dik] = 0x80;
+        if (e.scancode < SDL_NUM_SCANCODES && (g.keys[e.scancode] || g.keysPressed[e.scancode]))
+            keys[e.dik] = 0x80;
+    std::memset(g.keysPressed, 0, sizeof g.keysPressed);
 }
 
 bool GetMouse(MouseState& out) {
@@ -914,7 +970,10 @@ bool GetMouse(MouseState& out) {
     out.dy = fy - g.mouseY;
     g.mouseX = fx;
     g.mouseY = fy;
-    for (int b = 0; b < 3; ++b) out.buttons[b] = g.buttons[b];
+    for (int b = 0; b < 3; ++b) {
+        out.buttons[b] = g.buttons[b] || g.pressed[b];
+        g.pressed[b] = false;
+    }
     return true;
 }
 

@@ -4,18 +4,49 @@
 
 #include <cstring>
 #include <mutex>
+#include <string>
+
+#include "platform/services/LazyLibrary.h"
 
 namespace plat {
 
 namespace {
 
+// libcurl and the TLS libraries under it are opened when the first post
+// starts, not at the game's start.
+struct Curl {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) init = nullptr;
+    decltype(&curl_easy_setopt) setopt = nullptr;
+    decltype(&curl_easy_perform) perform = nullptr;
+    decltype(&curl_easy_getinfo) getinfo = nullptr;
+    decltype(&curl_easy_cleanup) cleanup = nullptr;
+    decltype(&curl_easy_strerror) strerror = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+};
+
 std::once_flag g_once;
 bool g_ready = false;
+Curl g_curl;
+std::string g_problem;
+
+bool OpenCurl(Curl& c) {
+    LazyLibrary l;
+    const bool ok = l.Open(WM_CURL_SONAME) && l.Find(c.globalInit, "curl_global_init") &&
+                    l.Find(c.init, "curl_easy_init") && l.Find(c.setopt, "curl_easy_setopt") &&
+                    l.Find(c.perform, "curl_easy_perform") && l.Find(c.getinfo, "curl_easy_getinfo") &&
+                    l.Find(c.cleanup, "curl_easy_cleanup") && l.Find(c.strerror, "curl_easy_strerror") &&
+                    l.Find(c.slistAppend, "curl_slist_append") && l.Find(c.slistFreeAll, "curl_slist_free_all");
+    if (!ok) g_problem = l.Problem();
+    return ok;
+}
 
 struct Transfer {
     const HttpRequest* request;
     HttpReply* reply;
-    bool full = false;  // maxReply bytes are in: the rest is not wanted
+    bool full = false;       // maxReply bytes are in: the rest is not wanted
+    bool connected = false;  // the connection stood and the request went out
 };
 
 size_t OnData(char* data, size_t size, size_t count, void* user) {
@@ -37,6 +68,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 int OnConnected(void* user, char*, char*, int, int) {
     auto* t = static_cast<Transfer*>(user);
+    t->connected = true;
     if (t->request->onConnected) t->request->onConnected();
     return CURL_PREREQFUNC_OK;
 }
@@ -48,6 +80,16 @@ bool HasHeader(const std::vector<std::string>& headers, const char* name) {
     return false;
 }
 
+// A header line past the library's limit: older libraries call it running
+// out of memory, newer ones have a code of its own. Once connected, the
+// reply is what is too large.
+bool HeaderTooLarge(CURLcode rc, bool connected) {
+#if LIBCURL_VERSION_NUM >= 0x080600
+    if (rc == CURLE_TOO_LARGE) return true;
+#endif
+    return connected && rc == CURLE_OUT_OF_MEMORY;
+}
+
 bool SafeLine(const std::string& s) {
     for (char c : s)
         if (c == '\r' || c == '\n' || c == 0) return false;
@@ -57,14 +99,17 @@ bool SafeLine(const std::string& s) {
 }  // namespace
 
 bool HttpGlobalInit() {
-    std::call_once(g_once, [] { g_ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    std::call_once(g_once, [] {
+        g_ready = OpenCurl(g_curl) && g_curl.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        if (!g_ready && g_problem.empty()) g_problem = "the HTTP library does not start";
+    });
     return g_ready;
 }
 
 HttpReply HttpPerform(const HttpRequest& request) {
     HttpReply reply;
     if (!g_ready) {
-        reply.error = "the HTTP library is not started";
+        reply.error = g_problem.empty() ? "the HTTP library is not started" : g_problem;
         return reply;
     }
     if (strncasecmp(request.url.c_str(), "http://", 7) != 0 &&
@@ -83,7 +128,8 @@ HttpReply HttpPerform(const HttpRequest& request) {
             return reply;
         }
 
-    CURL* curl = curl_easy_init();
+    const Curl& c = g_curl;
+    CURL* curl = c.init();
     if (!curl) {
         reply.error = "no HTTP handle";
         return reply;
@@ -93,54 +139,54 @@ HttpReply HttpPerform(const HttpRequest& request) {
     curl_slist* headers = nullptr;
     bool headersOk = true;
     for (const std::string& h : request.headers) {
-        curl_slist* next = curl_slist_append(headers, h.c_str());
+        curl_slist* next = c.slistAppend(headers, h.c_str());
         if (!next)
             headersOk = false;
         else
             headers = next;
     }
     // No "Expect: 100-continue" wait before the body.
-    if (curl_slist* next = curl_slist_append(headers, "Expect:"))
+    if (curl_slist* next = c.slistAppend(headers, "Expect:"))
         headers = next;
     else
         headersOk = false;
 
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    c.setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    c.setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    c.setopt(curl, CURLOPT_URL, request.url.c_str());
+    c.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    c.setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    c.setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    c.setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     // The loopback never goes through a proxy.
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    c.setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    c.setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    c.setopt(curl, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
+    c.setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    c.setopt(curl, CURLOPT_FORBID_REUSE, 1L);
     if (!HasHeader(request.headers, "User-Agent") && !request.agent.empty())
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, request.agent.c_str());
-    if (!request.referer.empty()) curl_easy_setopt(curl, CURLOPT_REFERER, request.referer.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        c.setopt(curl, CURLOPT_USERAGENT, request.agent.c_str());
+    if (!request.referer.empty()) c.setopt(curl, CURLOPT_REFERER, request.referer.c_str());
+    c.setopt(curl, CURLOPT_HTTPHEADER, headers);
     if (!request.body.empty()) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        c.setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        c.setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
     }
     // After POSTFIELDS, which would make the verb POST.
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.verb.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    c.setopt(curl, CURLOPT_CUSTOMREQUEST, request.verb.c_str());
+    c.setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+    c.setopt(curl, CURLOPT_WRITEDATA, &t);
+    c.setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    c.setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    c.setopt(curl, CURLOPT_XFERINFODATA, &t);
 
-    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnConnected);
-    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &t);
+    c.setopt(curl, CURLOPT_PREREQFUNCTION, OnConnected);
+    c.setopt(curl, CURLOPT_PREREQDATA, &t);
 
-    CURLcode rc = headersOk ? curl_easy_perform(curl) : CURLE_OUT_OF_MEMORY;
+    CURLcode rc = headersOk ? c.perform(curl) : CURLE_OUT_OF_MEMORY;
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    c.getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     reply.status = status;
     if (rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && t.full)) {
         reply.done = true;
@@ -148,10 +194,13 @@ HttpReply HttpPerform(const HttpRequest& request) {
         reply.cancelled = true;
         reply.error = "cancelled";
     } else {
-        reply.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+        reply.error = errorBuffer[0] ? errorBuffer : c.strerror(rc);
+        // A reply that had begun: its status or its first bytes are in.
+        reply.cutShort = rc == CURLE_PARTIAL_FILE || (rc == CURLE_RECV_ERROR && status != 0);
+        reply.tooLong = HeaderTooLarge(rc, t.connected);
     }
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(headers);
+    c.cleanup(curl);
+    c.slistFreeAll(headers);
     return reply;
 }
 

@@ -42,8 +42,26 @@ TEST_F(AnimationTest, ParamsDefaultsAndBitmapSizeAlone) {
     EXPECT_EQ(a->width, 16);  // its default is not 0, so BITMAP_SIZE leaves it
     EXPECT_EQ(a->height, 48);
     EXPECT_EQ(a->colorKey & 0xFFFFFF, 0xFF00FFu);
-    EXPECT_EQ(a->surfaceCount, 0);
-    EXPECT_EQ(a->sequenceCount, 1);
+    EXPECT_EQ(a->SurfaceCount(), 0);
+    EXPECT_EQ(a->SequenceCount(), 1);
+}
+
+// BITMAP_SIZE fills HEIGHT and WIDTH only where they are still 0: one set
+// earlier in the block stays.
+TEST_F(AnimationTest, BitmapSizeLeavesAnEarlierHeightAndWidth) {
+    struct Case {
+        const char* params;
+        int width, height;
+    } cases[] = {{"*HEIGHT 20\n*BITMAP_SIZE 32, 48\n", 16, 20},
+                 {"*WIDTH 0\n*BITMAP_SIZE 32, 48\n", 32, 48},
+                 {"*WIDTH 7\n*HEIGHT 9\n*BITMAP_SIZE 32, 48\n", 7, 9},
+                 {"*BITMAP_SIZE 32, 48\n*HEIGHT 20\n", 16, 20}};
+    for (const Case& c : cases) {
+        auto a = Make(std::string("*PARAMS\n{\n") + c.params + "}\n");
+        EXPECT_EQ(a->width, c.width) << c.params;
+        EXPECT_EQ(a->height, c.height) << c.params;
+        EXPECT_EQ(a->bitmapHeight, 48) << c.params;
+    }
 }
 
 TEST_F(AnimationTest, FilesFillCellsRowMajorAndFlipAppliesToLaterLines) {
@@ -54,7 +72,7 @@ TEST_F(AnimationTest, FilesFillCellsRowMajorAndFlipAppliesToLaterLines) {
         "*PARAMS\n{\n*BITMAP_SIZE 4, 2\n}\n"
         "*SURFACE Sheet\n{\n*SIZE 4, 2\n*FILES p0, p1, p2\n*FLIP_X\n*FILES p3, p4, p5, p6\n"
         "*FLIP_Y\n*FILES p7\n*COLORKEY 0x00FF00\n}\n");
-    ASSERT_EQ(a->surfaceCount, 1);
+    ASSERT_EQ(a->SurfaceCount(), 1);
     const AnimSurface& s = a->surfaces[0];
     ASSERT_NE(s.surface, nullptr);
     EXPECT_EQ(s.surface->Width(), 16);
@@ -82,7 +100,7 @@ TEST_F(AnimationTest, MirroringStaysInItsBlockAndTakesTheFarSideOfWidePictures) 
         "*PARAMS\n{\n*BITMAP_SIZE 4, 2\n}\n"
         "*SURFACE First\n{\n*SIZE 2, 1\n*FILES wide\n*FLIP_X\n*FILES wide\n}\n"
         "*SURFACE Second\n{\n*SIZE 2, 1\n*FILES wide\n*FLIP_Y\n*FILES wide\n}\n");
-    ASSERT_EQ(a->surfaceCount, 2);
+    ASSERT_EQ(a->SurfaceCount(), 2);
     ASSERT_NE(a->surfaces[0].surface, nullptr);
     ASSERT_NE(a->surfaces[1].surface, nullptr);
     auto px = [](int x, int y) { return Graphics::RGBTo16(Code(1, x, y)); };
@@ -110,10 +128,10 @@ TEST_F(AnimationTest, FramesDelaysGotoAndEvents) {
         "*ANIMATION Walk extra words\n{\n*EVENT Early, 5\n*DELAY 100\n*FRAME Two, 0\n*FRAME One, 1, 50\n"
         "*FRAME two , 2, 0\n*EVENT Step, 7\n*EVENT , 9\n*GOTO Idle now\n*LOOP\n}\n"
         "*ANIMATION Idle\n{\n*FRAME Nowhere, 4\n}\n");
-    ASSERT_EQ(a->sequenceCount, 3);
+    ASSERT_EQ(a->SequenceCount(), 3);
     const AnimSequence& w = a->sequences[1];
     EXPECT_STREQ(w.name, "Walk");
-    ASSERT_EQ(w.frameCount, 3u);
+    ASSERT_EQ(w.FrameCount(), 3u);
     EXPECT_EQ(w.frames[0].delay, 100u);
     EXPECT_EQ(w.frames[1].delay, 50u);
     EXPECT_EQ(w.frames[2].delay, 100u);
@@ -223,6 +241,43 @@ TEST_F(PlaybackTest, UnknownNamesGiveSequenceZeroAndTheClockMayWrap) {
     EXPECT_EQ(bad.sequence, 0);
 }
 
+
+// An item's picture (one sequence of two frames) holds those two frames, not
+// the room a script may use; a state past them, within the limits, reads as
+// the zero frame it always did.
+TEST_F(AnimationTest, RecordsHoldWhatTheScriptHasAndEmptySlotsReadAsZero) {
+    auto a = Make(
+        "*PARAMS\n{\n*BITMAP_SIZE 2, 3\n}\n*SURFACE S\n{\n*SIZE 4, 1\n}\n"
+        "*ANIMATION Once\n{\n*DELAY 100\n*FRAME S, 1\n*FRAME S, 2\n*EVENT Hit\n}\n"
+        "*ANIMATION Loop\n{\n*DELAY 100\n*FRAME S, 2\n*FRAME S, 3\n}\n");
+    ASSERT_NE(a->surfaces[0].surface, nullptr);
+    EXPECT_EQ(a->surfaces.size(), 1u);
+    EXPECT_EQ(a->sequences.size(), 3u);  // the empty 0, Once and Loop
+    EXPECT_EQ(a->sequences[1].frames.capacity(), 2u);
+    EXPECT_EQ(a->sequences[0].frames.capacity(), 0u);
+    struct Case {
+        int sequence, frame;
+    } cases[] = {{2, 2}, {2, 63}, {0, 5}, {7, 0}, {31, 63}};
+    for (const Case& c : cases) {
+        AnimState past;
+        past.sequence = c.sequence;
+        past.frame = c.frame;
+        past.changed = 1;
+        Surface* s = nullptr;
+        RECT r;
+        a->GetFrame(&past, &s, &r);
+        EXPECT_EQ(s, a->surfaces[0].surface) << c.sequence << " " << c.frame;
+        EXPECT_EQ(r.left, 0);
+        EXPECT_EQ(r.right, 2) << c.sequence << " " << c.frame;
+        EXPECT_EQ(r.bottom, 3);
+        EXPECT_STREQ(a->GetEventName(&past), "");
+        // No delay: the step is due at once and wraps to frame 0 of its sequence.
+        EXPECT_EQ(a->Update(&past, nullptr, 0), 0);
+        EXPECT_EQ(past.sequence, c.sequence);
+        EXPECT_EQ(past.frame, 0);
+        EXPECT_EQ(past.changed, 1);
+    }
+}
 TEST_F(AnimationTest, DirectionOffsetPicksTheCellOfTheDirection) {
     auto a = Make(
         "*PARAMS\n{\n*BITMAP_SIZE 10, 20\n}\n*SURFACE S\n{\n*SIZE 4, 4\n*DIRECTION_OFFSET 8\n}\n"
@@ -267,11 +322,11 @@ TEST_F(AnimationTest, LimitsAreKeptWithoutTouchingOutsideTheTables) {
     }
     s += "*ANIMATION " + std::string(100, 'n') + "\n{\n}\n";
     auto a = Make(s);
-    EXPECT_EQ(a->surfaceCount, 48);
+    EXPECT_EQ(a->SurfaceCount(), 48);
     EXPECT_EQ(a->surfaces[1].surface, nullptr);
     EXPECT_STREQ(a->surfaces[47].name, "S47");  // S48 and S49 refused
-    EXPECT_EQ(a->sequenceCount, 32);
-    EXPECT_EQ(a->sequences[31].frameCount, 64u);
+    EXPECT_EQ(a->SequenceCount(), 32);
+    EXPECT_EQ(a->sequences[31].FrameCount(), 64u);
     EXPECT_EQ(std::string(a->sequences[1].frames[63].eventName), std::string(31, 'e'));
     EXPECT_EQ(a->surfaces[0].cellsFilled, 2u);
     // The small picture filled its 2x1 corner of cell 0 only.
@@ -292,7 +347,7 @@ TEST_F(AnimationTest, MissingFilesAndPictures) {
     EXPECT_EQ(a->surfaces[0].surface->Row(0)[2], Graphics::RGBTo16(0xFFFFFF));
     // A missing script changes nothing.
     EXPECT_EQ(a->Load("Anim\\", "Anim\\none.anm"), 0);
-    EXPECT_EQ(a->surfaceCount, 1);
+    EXPECT_EQ(a->SurfaceCount(), 1);
     EXPECT_NE(a->surfaces[0].surface, nullptr);
 }
 
@@ -308,7 +363,7 @@ TEST_F(AnimationTest, AssignSharesSheetsWithAReferenceEach) {
     b->Assign(*a);  // assigning again drops the old reference first
     EXPECT_EQ(sheet->RefCount(), 2u);
     a->Clear();  // the first owner goes; the copy still draws
-    EXPECT_EQ(a->surfaces[0].surface, nullptr);
+    EXPECT_EQ(a->SurfaceCount(), 0);
     EXPECT_EQ(sheet->RefCount(), 1u);
     AnimState st;
     b->Update(&st, "A", 0);
@@ -350,7 +405,7 @@ TEST_F(AnimationBudgetTest, HugeSheetsAreRefusedWithALogLine) {
     for (int i = 0; i < 48; ++i) s += Sheet(Name("H", i), 16384, 16384);
     s += "*ANIMATION A\n{\n*FRAME H0, 0, 10\n}\n";
     auto a = Make(s);
-    ASSERT_EQ(a->surfaceCount, 48);
+    ASSERT_EQ(a->SurfaceCount(), 48);
     for (int i = 0; i < 48; ++i) EXPECT_EQ(a->surfaces[i].surface, nullptr) << i;
     EXPECT_EQ(LinesWith("has no usable size"), 48);
     AnimState st;

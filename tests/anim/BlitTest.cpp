@@ -32,7 +32,7 @@ protected:
     // pixel (x, y) of the sheet is fn(x, y). The zero state draws it.
     std::unique_ptr<Animation> OneCell(int w, int h, uint16_t key, uint16_t (*fn)(int, int)) {
         auto a = std::make_unique<Animation>();
-        AnimSurface& s = a->surfaces[0];
+        AnimSurface& s = a->surfaces.emplace_back();
         Graphics::CreateSurface(unsigned(w), unsigned(h), &s.surface, DDSCAPS_OFFSCREENPLAIN);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) s.surface->Row(y)[x] = fn(x, y);
@@ -40,7 +40,6 @@ protected:
         s.columns = s.rows = 1;
         s.cellWidth = uint32_t(w);
         s.cellHeight = uint32_t(h);
-        a->surfaceCount = 1;
         return a;
     }
     uint16_t At(int x, int y) { return target->Row(y)[x]; }
@@ -125,13 +124,38 @@ TEST_F(BlitTest, TranslucentMixLeavesKeyPixels) {
     EXPECT_EQ(At(0, 100), grey);
 }
 
+// Each channel moves from the target toward the source by blend / 256 of
+// the way, the step cut toward zero: down for a brighter source, up (toward
+// the target) for a darker one.
+TEST_F(BlitTest, TranslucentChannelsAreCutTowardZero) {
+    struct Case {
+        uint16_t source, under;
+        int blend;
+        int r, g, b;  // the mix, 8 bits a channel (white reads 0xF8, 0xFC, 0xF8)
+    } cases[] = {
+        {0xFFFF, 0x0000, 107, 103, 105, 103},  // 248 x 107 / 256 = 103.66
+        {0x0000, 0xFFFF, 100, 152, 154, 152},  // 248 - 96.88 and 252 - 98.44
+        {0x0000, 0xFFFF, 255, 1, 1, 1},        // 248 - 247.03
+    };
+    for (const Case& c : cases) {
+        auto a = OneCell(2, 2, 0xF81F, [](int, int) -> uint16_t { return 0; });
+        a->surfaces[0].surface->ColorFill(nullptr, c.source);
+        target->ColorFill(nullptr, c.under);
+        AnimState st;
+        Blit::DrawAnimFrame(a.get(), &st, 10, 10, 0, 0, 1, c.blend);
+        EXPECT_EQ(At(10, 10), uint16_t(Graphics::RedTo16[c.r] | Graphics::GreenTo16[c.g] | Graphics::BlueTo16[c.b]))
+            << c.blend;
+    }
+}
+
 TEST_F(BlitTest, FramesWithoutSheetOrOutsideItDrawNothing) {
     auto a = OneCell(4, 4, 0, [](int, int) -> uint16_t { return 0x1234; });
     a->surfaces[0].directionOffset = 1;
     AnimState st;
     Blit::DrawAnimFrame(a.get(), &st, 10, 10, -1, 0, 1, 100);  // cell -1
     Blit::DrawAnimFrame(a.get(), &st, 10, 10, -1, 0, 0, 0);
-    a->sequences[0].frames[0].surface = -1;
+    a->sequences.emplace_back().frames.emplace_back().surface = -1;
+    st.sequence = 1;
     Blit::DrawAnimFrame(a.get(), &st, 10, 10, 0, 0, 0, 0);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) ASSERT_EQ(At(x, y), 0);

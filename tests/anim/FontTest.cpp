@@ -232,6 +232,24 @@ TEST_F(FontTest, LineFeedReturnsAndMovesDownBySizePlusTwo) {
     EXPECT_EQ(fresh.penY, 42);
 }
 
+// A font just loaded draws at 32 pixels, the size Load sets the face to,
+// before any SetSize (which alone sets pixelSize).
+TEST_F(FontTest, AFontJustLoadedDrawsAtThirtyTwoPixels) {
+    Font fresh;
+    ASSERT_EQ(fresh.Load("fonts\\font0.ttf"), 1);
+    EXPECT_EQ(fresh.GetSize(), 0);
+    Canvas first(200, 80);
+    fresh.SetTarget(&first.At(0, 0), first.Pitch(), first.w, first.h);
+    fresh.SetClip(RECT{0, 0, first.w, first.h});
+    Font::Print(&fresh, 4, 60, 0xFFFFFF, "%s", "Hg");
+    ASSERT_GT(first.CountNot(0), 0);
+    for (int size : {31, 32, 33}) {
+        Canvas sized(200, 80);
+        Draw(sized, "Hg", 4, 60, size);
+        EXPECT_EQ(sized.px == first.px, size == 32) << size;
+    }
+}
+
 TEST_F(FontTest, VerticalClipDecidesWhichLinesAreDrawn) {
     // Size 10: baselines 80, 92, 104. With the clip bottom at 100 the third
     // line is not drawn, so the result equals the two-line text.

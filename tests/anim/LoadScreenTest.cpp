@@ -409,15 +409,21 @@ TEST_F(LoadScreenTest, BarCellsKeepAlphaFromOneSixtyAndEmptyCellsLieOverTheLine)
     SafeRelease(t);
 }
 
-// The three eyes at their places, stepping on the system timer while the
+// The three eyes at their places, each with its own sequence (Blink0 the
+// first place's, Blink2 the last's), stepping on the system timer while the
 // game clock stands still.
 TEST_F(LoadScreenTest, EyesSitAtTheirPlacesAndBlinkOnTheSystemClock) {
     animtest::WriteBmp("Pics/Loading0.jpg", 800, 600, [](int, int) { return 0x2040A0u; });
-    animtest::WriteBmp("Animation/Misc/e0.bmp", 4, 4, [](int, int) { return 0xFF0000u; });
-    animtest::WriteBmp("Animation/Misc/e1.bmp", 4, 4, [](int, int) { return 0x00FF00u; });
-    std::string anm = "*PARAMS\n{\n*BITMAP_SIZE 4, 4\n}\n*SURFACE E\n{\n*SIZE 2, 1\n*FILES e0, e1\n}\n";
-    for (const char* n : {"Blink0", "Blink1", "Blink2"})
-        anm += std::string("*ANIMATION ") + n + "\n{\n*FRAME E, 0, 100\n*FRAME E, 1, 100\n}\n";
+    const uint32_t own[3] = {0xFF0000u, 0xFFFF00u, 0x00FFFFu};
+    for (int i = 0; i < 3; ++i)
+        animtest::WriteBmp("Animation/Misc/e" + std::to_string(i) + ".bmp", 4, 4,
+                           [&own, i](int, int) { return own[i]; });
+    animtest::WriteBmp("Animation/Misc/e3.bmp", 4, 4, [](int, int) { return 0x00FF00u; });
+    std::string anm =
+        "*PARAMS\n{\n*BITMAP_SIZE 4, 4\n}\n*SURFACE E\n{\n*SIZE 4, 1\n*FILES e0, e1, e2, e3\n}\n";
+    for (int i = 0; i < 3; ++i)
+        anm += "*ANIMATION Blink" + std::to_string(i) + "\n{\n*FRAME E, " + std::to_string(i) +
+               ", 100\n*FRAME E, 3, 100\n}\n";
     wmtest::WriteFile("Animation/Misc/Eyes.anm", anm);
     wmtest::WriteFile("Some/file.dat", "x");
     LoadScreenInstance.pictureToggle = 1;  // the next phase shows picture 0
@@ -425,15 +431,16 @@ TEST_F(LoadScreenTest, EyesSitAtTheirPlacesAndBlinkOnTheSystemClock) {
     nullplat::SetTicks(50000);
     BeginLoading("Data\\p.ini", u"Loading");
     ReadFiles(4 - DataGetLoadCount() % 4);
-    const uint16_t red = Graphics::RGBTo16(0xFF0000), green = Graphics::RGBTo16(0x00FF00);
+    const uint16_t green = Graphics::RGBTo16(0x00FF00);
     const int places[3][2] = {{188, 141}, {177, 179}, {696, 490}};
-    for (const auto& p : places) {
-        const int x = p[0], y = p[1];
-        EXPECT_EQ(At(x, y), red) << x << "," << y;
-        EXPECT_EQ(At(x + 3, y + 3), red) << x << "," << y;
-        EXPECT_NE(At(x - 1, y), red) << x << "," << y;
-        EXPECT_NE(At(x, y - 1), red) << x << "," << y;
-        EXPECT_NE(At(x + 4, y + 3), red) << x << "," << y;
+    for (int i = 0; i < 3; ++i) {
+        const int x = places[i][0], y = places[i][1];
+        const uint16_t mine = Graphics::RGBTo16(own[i]);
+        EXPECT_EQ(At(x, y), mine) << x << "," << y;
+        EXPECT_EQ(At(x + 3, y + 3), mine) << x << "," << y;
+        EXPECT_NE(At(x - 1, y), mine) << x << "," << y;
+        EXPECT_NE(At(x, y - 1), mine) << x << "," << y;
+        EXPECT_NE(At(x + 4, y + 3), mine) << x << "," << y;
     }
     nullplat::AdvanceTicks(150);
     ReadFiles(4);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -228,4 +229,43 @@ TEST(IniIndex, AgreesWithReadingLineByLine) {
             }
         }
     }
+}
+
+// A long section whose keys come back several times, spread through it: the
+// first line of each key wins, also where that line has an empty value or
+// no "=" (the key then has no value, whatever follows).
+TEST(IniIndex, TheFirstOfRepeatedKeysWinsInALongSection) {
+    std::string text = "[Before]\nk3=before\n[Long]\n";
+    uint32_t seed = 7;
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int key = int((seed >> 16) % 60);
+        char line[32];
+        std::snprintf(line, sizeof line, "k%d = v%d\n", key, i);
+        text += line;
+        if (i == 5) text += "empty =\nbare\n";
+        if (i == 300) text += "empty = late\nbare = late\n";
+    }
+    text += "[After]\nk4=after\n";
+    IniFile f(nullptr);
+    f.Data = static_cast<char*>(std::malloc(text.size() + 2));
+    std::memcpy(f.Data, text.c_str(), text.size() + 1);
+    f.Data[text.size() + 1] = 0;
+    std::vector<std::string> keys = {"empty", "bare"};
+    for (int k = 0; k < 60; ++k) {
+        char name[8];
+        std::snprintf(name, sizeof name, "k%d", k);
+        keys.push_back(name);
+    }
+    int found = 0;
+    for (const std::string& key : keys) {
+        char out[64];
+        const int n = f.GetString("Long", key.c_str(), "<none>", out, sizeof out);
+        const ReferenceResult want = Reference(text, "Long", key);
+        EXPECT_EQ(std::string(out, size_t(n)), want.value ? *want.value : "<none>") << key;
+        found += want.value ? 1 : 0;
+    }
+    EXPECT_GT(found, 50);
+    EXPECT_EQ(Str(f, "Long", "empty"), "DEF");
+    EXPECT_EQ(Str(f, "Long", "bare"), "DEF");
 }

@@ -496,3 +496,22 @@ TEST_F(LightsTest, StaticLightIsSmoothedAndTemporaryLightIgnoresWalls) {
     Lights::BuildStatic();
     EXPECT_EQ(Lights::StaticGrid.blue[behind], 0u);
 }
+
+// Each flame kind has its own size: kind 2 wide, kind 4 half as wide and as
+// tall, kind 6 small.
+TEST_F(LightsTest, FlameKindsTakeTheirOwnSizes) {
+    struct Case {
+        int kind, halfWidth, height;
+    } cases[] = {{2, 32, 32}, {4, 16, 32}, {6, 4, 16}};
+    for (const Case& c : cases) {
+        Lights::Init(16, 1);
+        std::memset(Flames, 0, sizeof Flames);
+        level = decltype(level){};
+        level.lights[1] = Light{1, 10, 20, 30, 50, 300, 310, c.kind, 0, 0, 0};
+        Lights::SetupLevel();
+        EXPECT_EQ(Flames[0].used, -1) << c.kind;
+        EXPECT_EQ(Flames[0].halfWidth, c.halfWidth) << c.kind;
+        EXPECT_EQ(Flames[0].height, c.height) << c.kind;
+        EXPECT_EQ(Flames[1].used, 0) << c.kind;
+    }
+}

@@ -204,6 +204,25 @@ TEST(Bitmap, SetAlphaFromUsesOnlyTheOverlap) {
     EXPECT_EQ(P(dst, 3, 2)[3], 60);
 }
 
+// The tint halves first and doubles after: 2 x floor(c x k / 255), so an
+// odd result never appears and a fraction is lost before the doubling.
+TEST(Bitmap, ColorizeRoundsDownBeforeDoubling) {
+    struct Case {
+        uint8_t c, k, expect;
+    } cases[] = {{3, 128, 2}, {128, 129, 128}, {1, 254, 0}, {255, 255, 255}, {200, 130, 202}};
+    for (const Case& t : cases) {
+        Bitmap pic(1, 1, 32);
+        const uint8_t px[] = {t.c, t.c, t.c, 9};
+        std::copy(px, px + 4, pic.pixels);
+        Bitmap mask(1, 1, 32);
+        const uint8_t m[] = {255, 255, 255, 0};
+        std::copy(m, m + 4, mask.pixels);
+        ASSERT_EQ(pic.Colorize(mask, uint32_t(t.k) * 0x010101u), 1);
+        for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(pic.pixels[ch], t.expect) << int(t.c) << " " << int(t.k);
+        EXPECT_EQ(pic.pixels[3], 9);
+    }
+}
+
 TEST(Bitmap, ColorizeTintsUnderABrightMask) {
     Bitmap pic(2, 1, 32);
     const uint8_t px[] = {200, 100, 0, 77, 200, 100, 0, 77};
@@ -226,4 +245,25 @@ TEST(Bitmap, ColorizeTintsUnderABrightMask) {
     EXPECT_EQ(pic.Colorize(other, 0xFFFFFF), 0);
     Bitmap m24(2, 1, 24);
     EXPECT_EQ(pic.Colorize(m24, 0xFFFFFF), 0);
+}
+
+// Resized, alpha comes from the nearest source pixel, the source coordinate
+// being the destination's times source size over destination size, cut
+// down: 5 -> 3 takes columns 0, 1, 3; 3 -> 5 takes 0, 0, 1, 1, 2.
+TEST(Bitmap, ResizedAlphaTakesTheSourcePixelCutDown) {
+    struct Case {
+        uint32_t from, to;
+        int taken[5];
+    } cases[] = {{5, 3, {0, 1, 3}}, {3, 5, {0, 0, 1, 1, 2}}, {4, 2, {0, 2}}};
+    for (const Case& c : cases) {
+        Bitmap src(c.from, c.from, 32);
+        for (uint32_t y = 0; y < c.from; ++y)
+            for (uint32_t x = 0; x < c.from; ++x) src.pixels[(y * c.from + x) * 4 + 3] = uint8_t(10 * x + y);
+        Bitmap dst(c.to, c.to, 32);
+        ASSERT_EQ(dst.ConvertFrom(src), 1);
+        for (uint32_t y = 0; y < c.to; ++y)
+            for (uint32_t x = 0; x < c.to; ++x)
+                EXPECT_EQ(dst.pixels[(y * c.to + x) * 4 + 3], 10 * c.taken[x] + c.taken[y])
+                    << c.from << " -> " << c.to << " at " << x << "," << y;
+    }
 }

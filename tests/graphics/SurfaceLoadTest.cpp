@@ -14,6 +14,7 @@
 #include "Engine/Graphics/Bitmap.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Image.h"
+#include "platform/Jpeg.h"
 #include "tests/graphics/PictureFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -131,6 +132,32 @@ TEST_F(SurfaceLoad, ScreenshotIsTheScreenTheRightWayUp) {
     EXPECT_LT(tl[2], 25);
     EXPECT_LT(br[0], 25);
     EXPECT_GT(br[2], 230);
+}
+
+// The screenshot is the screen stored at JPEG quality 75, byte for byte.
+TEST_F(SurfaceLoad, ScreenshotIsStoredAtQualitySeventyFive) {
+    ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
+    Surface* back = Graphics::pBackBuffer;
+    std::vector<uint8_t> rgb(800 * 600 * 3);
+    uint32_t seed = 5;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const uint16_t p = uint16_t(seed >> 16);
+            back->Row(y)[x] = p;
+            const int c = Graphics::PixelToRGB[p];
+            uint8_t* d = &rgb[(size_t(y) * 800 + size_t(x)) * 3];
+            d[0] = uint8_t(c >> 16);
+            d[1] = uint8_t(c >> 8);
+            d[2] = uint8_t(c);
+        }
+    Graphics::SaveScreenshot();
+    const std::string file = wmtest::ReadFile("screen00.jpg");
+    for (int quality : {74, 75, 76}) {
+        std::vector<uint8_t> jpeg;
+        ASSERT_TRUE(platjpeg::EncodeRGB(rgb.data(), 800, 600, 800 * 3, quality, jpeg, nullptr));
+        EXPECT_EQ(file == std::string(jpeg.begin(), jpeg.end()), quality == 75) << quality;
+    }
 }
 
 TEST_F(SurfaceLoad, ScreenshotsTakeTheFirstFreeNumbers) {

@@ -139,6 +139,26 @@ TEST_F(ControlKindsTest, AJoyControlStoresAButtonOfItsClampedJoystick) {
     EXPECT_EQ(Input::GetJoystickButton(1, 6), 1);
 }
 
+// Escape gives a capture up, a joystick's as a key's, with a button pressed
+// in the same frame: the old binding stays and shows again.
+TEST_F(ControlKindsTest, EscapeGivesAJoystickCaptureUp) {
+    JoyControl joy;
+    Place(joy);
+    uint8_t button = 1;
+    joy.ExchangeByte(&button, 0);
+    Click(joy);
+    ASSERT_EQ(joy.Capturing, 1);
+    Input::Joysticks[0].Present = true;
+    Input::Joysticks[0].Buttons[3] = 1;
+    Input::KeysPressed[DIK_ESCAPE] = 1;
+    MenuNavigationEnabled = 1;
+    Frame(joy, &command);
+    EXPECT_EQ(joy.Capturing, 0);
+    EXPECT_EQ(joy.Button, 1);
+    EXPECT_EQ(TextOf(joy), u"Button B");
+    EXPECT_EQ(MenuNavigationEnabled, 0);
+}
+
 // A button the file could not name is -1: the binding keeps its value.
 TEST_F(ControlKindsTest, AJoyExchangeWritesBackOnlyRealButtons) {
     JoyControl joy;

@@ -96,6 +96,31 @@ TEST_F(ParseTest, TheEdgeFileGivesThreeControlsAsWritten) {
     EXPECT_TRUE(LogHasLine("Interface: 'WIDGET' is no kind of control, the block after it is skipped"));
 }
 
+// Each chained position adds to the last one, x as well as y.
+TEST_F(ParseTest, ChainedPositionsAddToTheLastOneInBothDirections) {
+    Parse(ui,
+          "*BUTTON _B_1\n{\n *XY 100, 50\n}\n"
+          "*BUTTON _B_2\n{\n *OFSXY 10, 40\n}\n"
+          "*BUTTON _B_3\n{\n *OFSXY -30, 5\n}\n");
+    ASSERT_EQ(ui.Count, 3);
+    EXPECT_EQ(ui.Controls[1]->X, 110);
+    EXPECT_EQ(ui.Controls[1]->Y, 90);
+    EXPECT_EQ(ui.Controls[2]->X, 80);
+    EXPECT_EQ(ui.Controls[2]->Y, 95);
+}
+
+// The block after a word that names no kind goes whole, kind keywords
+// inside it included; the block after it is read.
+TEST_F(ParseTest, AWordThatNamesNoKindSwallowsItsWholeBlock) {
+    Parse(ui,
+          "*WIDGET _W_Old\n{\n *BUTTON _B_Inside\n *XY 5, 5\n *TEXT inside\n}\n"
+          "*BUTTON _B_After\n{\n *COMMAND 4\n}\n");
+    ASSERT_EQ(ui.Count, 1);
+    EXPECT_STREQ(ui.Controls[0]->Name, "_B_After");
+    EXPECT_EQ(ui.Controls[0]->Command, 4);
+    EXPECT_EQ(ui.Controls[0]->X, 0);
+}
+
 TEST_F(ParseTest, DefaultsDependOnTheKind) {
     struct Case {
         const char* kind;
@@ -300,6 +325,25 @@ TEST_F(ParseTest, AMistypedKeywordIsLoggedAndAnotherKindsKeywordIsNot) {
     EXPECT_EQ(c.Command, 4);
     EXPECT_TRUE(LogHasLine("Interface: _B_Typo: unknown keyword 'COMAND' ignored"));
     EXPECT_FALSE(LogHasLine("Interface: _B_Typo: unknown keyword 'WIDTH' ignored"));
+}
+
+// A misspelt key name leaves its button without a key: the log names the
+// file and the line, so the designer finds it.
+TEST_F(ParseTest, AHotkeyTheKeyTableLacksIsLoggedWithItsFileAndLine) {
+    wmtest::WriteFile("Menu/Exit.ini",
+                      "*BUTTON _B_Yes\n{\n    *HOTKEY RETURN\n}\n"
+                      "*BUTTON _B_No\n{\n    *COMMAND 2\n    *HOTKEY ESCAPE\n}\n"
+                      "*BUTTON _B_Back\n{\n    *HOTKEY esc\n}\n");
+    ui.LoadFromFile("Menu\\Exit.ini");
+    ASSERT_EQ(ui.Count, 3);
+    EXPECT_EQ(ui.Controls[0]->HotKey, 28);
+    EXPECT_EQ(ui.Controls[1]->HotKey, 0);
+    EXPECT_EQ(ui.Controls[2]->HotKey, 1);
+    EXPECT_TRUE(
+        LogHasLine("Interface: Menu\\Exit.ini line 8: _B_No: HOTKEY 'ESCAPE' names no key, no hotkey"));
+    int hotkeyLines = 0;
+    for (const std::string& l : LogLines()) hotkeyLines += l.find("HOTKEY") != std::string::npos;
+    EXPECT_EQ(hotkeyLines, 1);
 }
 
 TEST_F(ParseTest, FontOutsideTheThreeIsIgnoredAndLogged) {

@@ -83,23 +83,27 @@ TEST_F(TextEntryTest, AnEntryStartsEmptyAndAppendsExactlyTheTypedCharacters) {
     EXPECT_EQ(edit->EditBuffer, "aBcd\xE9");
 }
 
-TEST_F(TextEntryTest, ReturnEndsTheEntryAndTheFieldReportsItsCommandWithTheText) {
-    StartEditing(edit);
-    Type({DIK_H}, "h");
-    Type({DIK_I}, "i");
-    nullplat::SetKey(DIK_RETURN, true);
-    nullplat::PushChar('\r');
-    Step();
-    nullplat::SetKey(DIK_RETURN, false);
-    EXPECT_EQ(StringEditorCount, 0);
-    Step();  // the field sees its entry has ended
-    EXPECT_EQ(ControlMenu::CommandOf(menu), 7);
-    EXPECT_EQ(Shown(), u"hi");
-    EXPECT_EQ(FocusedControl, nullptr);
-    Step();
-    EXPECT_EQ(ControlMenu::CommandOf(menu), 0);
-    ASSERT_NE(FindProcess(menu), nullptr);  // an edit field never closes its menu
-    EXPECT_EQ(ControlMenu::InterfaceOf(menu)->Controls[0], edit);
+TEST_F(TextEntryTest, ReturnOrKeypadEnterEndsTheEntryAndTheFieldReportsItsCommandWithTheText) {
+    for (int enter : {DIK_RETURN, DIK_NUMPADENTER}) {
+        SCOPED_TRACE(enter);
+        StartEditing(edit);
+        Type({DIK_H}, "h");
+        Type({DIK_I}, "i");
+        nullplat::SetKey(enter, true);
+        nullplat::PushChar('\r');
+        Step();
+        nullplat::SetKey(enter, false);
+        EXPECT_EQ(StringEditorCount, 0);
+        Step();  // the field sees its entry has ended
+        EXPECT_EQ(ControlMenu::CommandOf(menu), 7);
+        EXPECT_EQ(Shown(), u"hi");
+        EXPECT_EQ(FocusedControl, nullptr);
+        Step();
+        EXPECT_EQ(ControlMenu::CommandOf(menu), 0);
+        ASSERT_NE(FindProcess(menu), nullptr);  // an edit field never closes its menu
+        EXPECT_EQ(ControlMenu::InterfaceOf(menu)->Controls[0], edit);
+        Steps(10);  // the field settles before the next click
+    }
 }
 
 TEST_F(TextEntryTest, KeysInTheFrameOfReturnCountBeforeItEnds) {

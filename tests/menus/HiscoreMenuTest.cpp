@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Engine/Core/Clock.h"
@@ -25,6 +28,7 @@
 #include "Engine/Interface/ControlMenu.h"
 #include "Engine/Interface/Interface.h"
 #include "Engine/Interface/MenuRunner.h"
+#include "Engine/Interface/TextEntry.h"
 #include "Engine/Shell/App.h"
 #include "Engine/Shell/Hooks.h"
 #include "Engine/Sound/FXSystem.h"
@@ -72,6 +76,11 @@ protected:
         nullplat::SetKey(DIK_RETURN, true);
         Frame();
         nullplat::SetKey(DIK_RETURN, false);
+    }
+    // Types the name, presses Enter and lets the table settle.
+    void TypeName(const std::string& name) {
+        TypeAndEnter(name);
+        Frames(30);
     }
     // Outside a game: the record saved into slot 0, then loaded through the menu.
     void LoadThroughTheMenu(const GameRecordBytes& rec, const char* desc) {
@@ -223,6 +232,154 @@ TEST_F(ScoreMenuTest, TheTableShownWithoutAScoreWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists("wm.hsc"));
 }
 
+// Every key that leaves the game-over screen: the table opens in that same
+// frame, and its name entry must take none of that frame's keys.
+TEST_F(ScoreMenuTest, TheKeyThatLeavesAnEndScreenIsNotTypedIntoTheName) {
+    struct Case {
+        int key;
+        char typed;
+    };
+    const Case cases[] = {{DIK_SPACE, ' '}, {DIK_RETURN, '\r'}, {DIK_NUMPADENTER, '\r'}, {DIK_Q, 'q'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        TheSession.Heroes[0].score = 1500;
+        OpenMenu(MenuKind::GameOverMenu);
+        auto* over = dynamic_cast<GameOverMenu*>(Named("GameOverMenu"));
+        ASSERT_NE(over, nullptr);
+        for (int i = 0; i < 400 && FindProcess(over->delayHandle); ++i) Frame();
+        nullplat::SetKey(c.key, true);
+        Input::QueueChar(uint8_t(c.typed));
+        Frame();
+        nullplat::SetKey(c.key, false);
+        Frame();
+        auto* edit = dynamic_cast<EditControl*>(ControlOf("Hiscores", "_E_Edit"));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(StringEditorCount, 1);
+        EXPECT_EQ(edit->EditBuffer, "");
+        EXPECT_FALSE(std::filesystem::exists("wm.hsc"));
+        WaitFor("Hiscores");
+        Frame();
+        EXPECT_EQ(TextOf(edit), "_");  // only the cursor
+        TypeName("Zoe");
+        HiscoreRecord back[kHiscoreRows + 1];
+        ASSERT_EQ(LoadHiscoreTable(back), 1);
+        EXPECT_STREQ(back[3].name, "Zoe");
+        KillAllProcesses();
+        BackgroundHandle = CursorHandle = {};
+        std::filesystem::remove("wm.hsc");
+    }
+}
+
+// The new row's name control gives its place to the field: it must not come
+// in with the menu underneath it.
+TEST_F(ScoreMenuTest, TheNewRowsNameStaysOffTheScreenWhileItIsTyped) {
+    OpenMenu(MenuKind::Hiscores, {1500, 1});
+    Control* name = nullptr;
+    for (int i = 0; i < 120; ++i) {
+        Frame();
+        name = ControlOf("Hiscores", "3");
+        ASSERT_NE(name, nullptr);
+        ASSERT_FALSE(name->Shown) << "frame " << i;
+        ASSERT_LT(name->AnimX, 0.0f) << "frame " << i;
+    }
+    ASSERT_TRUE(ControlOf("Hiscores", "_E_Edit")->Shown);
+    TypeName("Ann");
+    EXPECT_TRUE(ComesShown("Hiscores", "3", [this] { Frame(); }));
+    EXPECT_EQ(TextOf(name), "Ann");
+}
+
+// A table written elsewhere may hold names of 63 characters: each is cut
+// to the names' column with an ellipsis, and its score stays in sight.
+TEST_F(ScoreMenuTest, ALongNameIsCutToItsColumnAndItsScoreStaysInSight) {
+    std::string file;
+    for (int i = 0; i < kHiscoreRows; ++i) {
+        char r[72] = {};
+        const std::string name = i == 0 ? std::string(63, 'W') : i == 1 ? "Ann" : std::string(40, 'm');
+        std::memcpy(r, name.data(), name.size());
+        const int32_t score = 1000000000 - i;
+        std::memcpy(r + 64, &score, 4);
+        file += std::string(r, sizeof r);
+    }
+    wmtest::WriteFile("wm.hsc", file);
+    OpenMenu(MenuKind::Hiscores, {0, 1});
+    WaitFor("Hiscores");
+    for (int row = 0; row < kHiscoreRows; ++row) {
+        SCOPED_TRACE(row);
+        Control* name = ControlOf("Hiscores", std::to_string(row).c_str());
+        Control* score = ControlOf("Hiscores", (std::to_string(row) + "s").c_str());
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(score, nullptr);
+        EXPECT_EQ(TextOf(score), std::to_string(1000000000 - row));
+        // Both are drawn from their layout place: the name's surface ends
+        // before the score's begins.
+        EXPECT_LT(name->LayoutRect().right, score->LayoutRect().left);
+        const std::u16string shown = name->Text;
+        if (row == 1) {
+            EXPECT_EQ(shown, u"Ann");
+        } else {
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.back(), u'\u2026');
+            EXPECT_EQ(shown.find_first_not_of(row == 0 ? u'W' : u'm'), shown.size() - 1);
+        }
+    }
+}
+
+// The field shows all it holds and its cursor, even in the widest letter,
+// and the name entered shows whole in its row.
+TEST_F(ScoreMenuTest, TheNameFieldHoldsNoMoreThanItShows) {
+    OpenMenu(MenuKind::Hiscores, {1500, 1});
+    WaitFor("Hiscores");
+    auto* edit = dynamic_cast<EditControl*>(ControlOf("Hiscores", "_E_Edit"));
+    ASSERT_NE(edit, nullptr);
+    for (int i = 0; i < 40; ++i) Input::QueueChar('W');
+    Frames(3);
+    ASSERT_FALSE(edit->EditBuffer.empty());
+    ::Font& font = Fonts[edit->Font];
+    font.SetSize(edit->TextSize);
+    EXPECT_LE(::Font::TextWidthW(&font, u"%s", edit->Text), edit->GetWidth()) << edit->EditBuffer.size();
+    const std::string typed = edit->EditBuffer;
+    TypeName("");
+    Control* name = ControlOf("Hiscores", "3");
+    EXPECT_EQ(TextOf(name), typed);
+    EXPECT_LT(name->LayoutRect().right, ControlOf("Hiscores", "3s")->LayoutRect().left);
+}
+
+// Rows are tinted from white to red 30; every row's text is drawn as the
+// first one is, only in its own colour: the same pixels drawn, and the same
+// of them in the full text colour (all rows hold the same name here).
+TEST_F(ScoreMenuTest, EveryRowIsDrawnAsCrisplyAsTheFirst) {
+    std::string file;
+    for (int i = 0; i < kHiscoreRows; ++i) {
+        char r[72] = {};
+        std::memcpy(r, "Marmalade", 9);
+        const int32_t score = 900 - 10 * i;
+        std::memcpy(r + 64, &score, 4);
+        file += std::string(r, sizeof r);
+    }
+    wmtest::WriteFile("wm.hsc", file);
+    OpenMenu(MenuKind::Hiscores, {0, 1});
+    WaitFor("Hiscores");
+    // Per pixel of the row's name surface: 0 for the key (nothing drawn),
+    // 2 for the text's own colour, 1 for anything else.
+    auto classes = [](Control* c) {
+        std::vector<int> out;
+        Surface* s = c->SurfaceNormal;
+        if (!s) return out;
+        const uint16_t t = Graphics::RGBTo16(uint32_t(c->ColorNormal));
+        for (int y = 0; y < s->Height(); ++y)
+            for (int x = 0; x < s->Width(); ++x)
+                out.push_back(s->Row(y)[x] == 0 ? 0 : s->Row(y)[x] == t ? 2 : 1);
+        return out;
+    };
+    const std::vector<int> first = classes(ControlOf("Hiscores", "0"));
+    ASSERT_GT(std::count(first.begin(), first.end(), 2), 100);
+    for (int row = 1; row < kHiscoreRows; ++row) {
+        Control* c = ControlOf("Hiscores", std::to_string(row).c_str());
+        EXPECT_EQ(c->ColorNormal, int32_t(uint32_t(255 - 25 * row) << 16 | 0xFFFF));
+        EXPECT_TRUE(classes(c) == first) << "row " << row;
+    }
+}
+
 TEST_F(ScoreMenuTest, LoadingASlotRestartsItsStageWithNoMenuLeft) {
     // A short slot and a good one; the empty slots cannot be pressed.
     GameRecordBytes rec;
@@ -357,6 +514,38 @@ TEST_F(ScoreMenuTest, EscapeWhileTheServerIsSilentFreesTheButtonsAtOnce) {
     EXPECT_EQ(QuitRequested, 1);
     EXPECT_EQ(nullplat::OpenedPages(),
               std::vector<std::string>{server.Base() + "/games/Wobblemunk/hiscore.php"});
+}
+
+// A post the server took offers no second try, also when its connection
+// closed before the reply's end.
+TEST_F(ScoreMenuTest, TryAgainStaysHiddenAfterASuccessfulPost) {
+    using wmtest::LoopbackServer;
+    struct Case {
+        LoopbackServer::Mode mode;
+        const char* reply;
+    } const cases[] = {
+        {LoopbackServer::Mode::Reply, "OK"},
+        {LoopbackServer::Mode::Raw, "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nOK\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        KillAllProcesses();
+        LoopbackServer server(c.mode, 200, c.reply);
+        std::snprintf(Settings.ScoreServer, sizeof Settings.ScoreServer, "%s", server.Base().c_str());
+        OpenMenu(MenuKind::Posting);
+        WaitFor("PostingProcess");
+        ASSERT_TRUE(server.WaitForRequests(1));
+        // The worker waits a second after "OK"; the buttons free when it ends.
+        for (int i = 0; i < 600 && ControlOf("PostingProcess", "_B_Main")->Active == 0; ++i) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(ControlOf("PostingProcess", "_B_Main")->Active, 1);
+        Frames(60);
+        EXPECT_FALSE(ControlOf("PostingProcess", "_B_Again")->Shown);
+        EXPECT_EQ(TextOf(ControlOf("PostingProcess", "_T_Line3")), "Your score was posted. Thank you!");
+    }
+    KillAllProcesses();
 }
 
 TEST_F(ScoreMenuTest, TheEighthLineStartsTheListAgain) {

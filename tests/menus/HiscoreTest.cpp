@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "menus/HiscoreTable.h"
 #include "tests/support/TestSupport.h"
@@ -63,6 +65,46 @@ TEST_F(HiscoreTest, AStoredNegativeScoreLetsZeroIn) {
     HiscoreRecord r[kHiscoreRows + 1];
     LoadHiscoreTable(r);
     EXPECT_EQ(InsertHiscore(r, 0), 9);
+}
+
+// The whole order after an insertion, read as the names of records 0..10
+// ("*" for the new entry, whose name is still empty); record 10 drops out.
+TEST_F(HiscoreTest, TheSortOrdersEveryRowAndKeepsEqualScoresInTheirOrder) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> stored;  // records a, b, c, ... in file order
+        int score;
+        const char* order;
+        int row;
+    };
+    const Case cases[] = {
+        {"equal scores", {500, 500, 500, 400, 300, 200, 100, 90, 80, 70}, 500, "abc*defghij", 3},
+        {"below its equals at the bottom",
+         {300, 300, 300, 300, 300, 300, 300, 300, 300, 100},
+         300,
+         "abcdefghi*j",
+         9},
+        {"among negative scores", {50, 0, -5, -5, -20, -20, -20, -20, -20, -30}, -5, "abcd*efghij", 4},
+        {"zero over a negative stored score",
+         {100, 100, 100, 100, 100, 100, 100, 100, 100, -7},
+         0,
+         "abcdefghi*j",
+         9},
+        {"a file out of order", {100, 300, 200, 300, 50, 60, 70, 80, 90, 10}, 250, "bd*caihgfej", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file;
+        for (size_t i = 0; i < c.stored.size(); ++i)
+            file += Record(std::string(1, char('a' + i)), c.stored[i], 0);
+        wmtest::WriteFile("wm.hsc", file);
+        HiscoreRecord r[kHiscoreRows + 1];
+        ASSERT_EQ(LoadHiscoreTable(r), 1);
+        EXPECT_EQ(InsertHiscore(r, c.score), c.row);
+        std::string order;
+        for (const HiscoreRecord& rec : r) order += rec.name[0] ? rec.name : "*";
+        EXPECT_EQ(order, c.order);
+    }
 }
 
 TEST_F(HiscoreTest, RoundTripMarksOnlyTheNewEntry) {

@@ -145,6 +145,85 @@ TEST_F(MenuScreensTest, TheVersionTakesItsNumbersAndAnyOtherTextStaysLiteral) {
     EXPECT_EQ(TextOf(main, "_T_Version"), u"%s%n 2");
 }
 
+// In a game the buttons stand at their fixed places, each whole on the
+// screen and clear of its edges; outside it they stand in one column on
+// the screen's middle. None covers another.
+TEST_F(MenuScreensTest, TheMainMenuButtonsStayClearOfTheScreenEdges) {
+    struct Case {
+        int inGame;
+        const char* name;
+        int x, y;  // in a game only: the fixed place
+    };
+    const Case cases[] = {
+        {1, "_B_Save", 100, 150},   {1, "_B_Load", 700, 150}, {1, "_B_Options", 230, 250},
+        {1, "_B_Return", 570, 250}, {1, "_B_Exit", 400, 350}, {0, "_B_NewGame", 0, 0},
+        {0, "_B_Load", 0, 0},       {0, "_B_Hiscore", 0, 0},  {0, "_B_Options", 0, 0},
+        {0, "_B_Help", 0, 0},       {0, "_B_Exit", 0, 0},
+    };
+    for (int inGame = 0; inGame < 2; ++inGame) {
+        ProcessManagerReset();
+        BackgroundHandle = {};
+        TheSession.GameStarted = inGame;
+        auto* main = Open<MainMenu>(MenuKind::MainMenu);
+        ASSERT_NE(main, nullptr);
+        std::vector<RECT> placed;
+        for (const Case& c : cases) {
+            if (c.inGame != inGame) continue;
+            SCOPED_TRACE(c.name);
+            Control* b = Find(main, c.name);
+            ASSERT_NE(b, nullptr);
+            const RECT r = b->LayoutRect();
+            ASSERT_GT(r.right - r.left, 0);
+            EXPECT_GE(r.left, 50);
+            EXPECT_LE(r.right, 750);
+            if (inGame) {
+                EXPECT_EQ(b->X, c.x);
+                EXPECT_EQ(b->Y, c.y);
+            } else {
+                EXPECT_EQ((r.left + r.right) / 2, 400);
+            }
+            for (const RECT& o : placed)
+                EXPECT_FALSE(r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom);
+            placed.push_back(r);
+        }
+    }
+    TheSession.GameStarted = 0;
+}
+
+// The sky's gradient crosses the display's 16-bit colour steps; wherever
+// it does, the ringing of a coarse JPEG quantization round the stars and
+// bubble rims flips whole strokes of pixels one step darker, a dark blotch
+// like a word that drifts with the background over every menu. The picture
+// keeps every coefficient: each quantization table holds only ones.
+TEST_F(MenuScreensTest, TheMenuBackgroundIsStoredWithoutCoarseQuantization) {
+    FileBuffer file = DataLoadFile("Menu\\Back.jpg");
+    ASSERT_NE(file, nullptr);
+    const size_t size = size_t(DataGetFileSize());
+    const auto* b = reinterpret_cast<const uint8_t*>(file);
+    int tables = 0;
+    for (size_t i = 2; i + 4 <= size;) {
+        ASSERT_EQ(b[i], 0xFF) << "at " << i;
+        const uint8_t marker = b[i + 1];
+        if (marker == 0xDA) break;  // the scan: no table comes after it
+        const size_t length = size_t(b[i + 2]) << 8 | b[i + 3];
+        ASSERT_LE(i + 2 + length, size);
+        if (marker == 0xDB) {
+            for (size_t t = i + 4; t < i + 2 + length;) {
+                const bool wide = b[t] >> 4;
+                for (int k = 0; k < 64; ++k) {
+                    const int q = wide ? (b[t + 1 + 2 * k] << 8 | b[t + 2 + 2 * k]) : b[t + 1 + k];
+                    EXPECT_EQ(q, 1) << "table " << tables << " entry " << k;
+                }
+                t += 1 + (wide ? 128 : 64);
+                ++tables;
+            }
+        }
+        i += 2 + length;
+    }
+    DataFreeFile(file);
+    EXPECT_GE(tables, 1);
+}
+
 TEST_F(MenuScreensTest, OpeningTheMainMenuAgainKeepsOneBackground) {
     Open<MainMenu>(MenuKind::MainMenu);
     Frames(3);

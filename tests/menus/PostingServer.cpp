@@ -118,9 +118,11 @@ void LoopbackServer::Serve(int fd) {
         while (!stop_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return;
     }
-    std::string reply = "HTTP/1.1 " + std::to_string(status_) + " Scripted\r\nContent-Type: text/plain\r\n" +
-                        "Content-Length: " + std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" +
-                        body_;
+    std::string reply =
+        mode_ == Mode::Raw
+            ? body_
+            : "HTTP/1.1 " + std::to_string(status_) + " Scripted\r\nContent-Type: text/plain\r\n" +
+                  "Content-Length: " + std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
     for (size_t sent = 0; sent < reply.size();) {
         const ssize_t n = send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) break;

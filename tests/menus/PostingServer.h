@@ -16,6 +16,7 @@ public:
     enum class Mode {
         Reply,   // status line, headers and body, then close
         Silent,  // read the request, then say nothing until stopped
+        Raw,     // body is the whole reply as sent, headers and all, then close
     };
 
     LoopbackServer(Mode mode, int status = 200, std::string body = "");

@@ -66,6 +66,16 @@ protected:
         return o;
     }
 
+    // One post to the server ends with these lines and this error flag.
+    static void ExpectPost(LoopbackServer& server, const std::vector<std::string>& lines, bool error) {
+        ASSERT_GT(server.Port(), 0);
+        auto job = Start(server.Base());
+        Outcome o = Finish(*job);
+        EXPECT_EQ(o.lines, lines);
+        EXPECT_TRUE(o.finished);
+        EXPECT_EQ(o.error, error);
+    }
+
     static std::string Header(const std::string& request, const std::string& name) {
         std::string found;
         int count = 0;
@@ -119,12 +129,47 @@ TEST_F(PostingTest, RepliesGiveTheirLines) {
     for (const ReplyCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
         LoopbackServer server(LoopbackServer::Mode::Reply, c.status, c.body);
-        ASSERT_GT(server.Port(), 0);
-        auto job = Start(server.Base());
-        Outcome o = Finish(*job);
-        EXPECT_EQ(o.lines, c.lines);
-        EXPECT_TRUE(o.finished);
-        EXPECT_EQ(o.error, c.error);
+        ExpectPost(server, c.lines, c.error);
+    }
+}
+
+// Replies that do not end as they should: what the server said is the
+// reply; without a word of it, what went wrong is said, and the player may
+// try again.
+TEST_F(PostingTest, BrokenRepliesSayWhatHappened) {
+    const std::string big(200 * 1024, 'a');
+    struct RawCase {
+        std::string reply;  // as sent, headers and all
+        std::vector<std::string> lines;
+        bool error;
+    };
+    const std::vector<RawCase> cases = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nOK\n",
+         {"CONNECT", "SENDING", "RETURNED:OK", "OKLINE"},
+         false},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nOK",
+         {"CONNECT", "SENDING", "RETURNED:OK", "OKLINE"},
+         false},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nCRC is wrong!",
+         {"CONNECT", "SENDING", "RETURNED:CRC is wrong!"},
+         false},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n",
+         {"CONNECT", "SENDING", "The server's reply was cut short"},
+         true},
+        {"HTTP/1.1 503 Busy\r\nContent-Length: 100\r\n\r\nOK",
+         {"CONNECT", "SENDING", "HTTP status 503", "ERROR"},
+         true},
+        {"HTTP/1.1 200 OK\r\nX-Long: " + big + "\r\nContent-Length: 2\r\n\r\nOK",
+         {"CONNECT", "SENDING", "The server's reply is too long"},
+         true},
+        {"HTTP/1.1 200 " + big + "\r\nContent-Length: 2\r\n\r\nOK",
+         {"CONNECT", "SENDING", "The server's reply is too long"},
+         true},
+    };
+    for (const RawCase& c : cases) {
+        SCOPED_TRACE(c.reply.substr(0, 60));
+        LoopbackServer server(LoopbackServer::Mode::Raw, 0, c.reply);
+        ExpectPost(server, c.lines, c.error);
     }
 }
 

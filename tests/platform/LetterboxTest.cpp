@@ -83,3 +83,31 @@ TEST(Letterbox, TheWarpAtOneToOneIsNeverMoreThanOneOff) {
         ASSERT_LE(std::abs(fx - want), 1) << f;
     }
 }
+
+// Where the window is smaller than the frame, some positions have no pixel
+// of their own: the warp puts the pointer on the first pixel that reads back
+// at or past the position, never on one before it.
+TEST(Letterbox, TheWarpInASmallerWindowTakesTheFirstPixelAtOrPast) {
+    const int sizes[][2] = {{640, 480}, {400, 300}, {799, 599}, {700, 600}};
+    for (const auto& s : sizes) {
+        const plat::Rect box = plat::LetterboxRect(s[0], s[1], 800, 600);
+        for (int f = 0; f < 800; ++f) {
+            const int g = f * 600 / 800;
+            int wx = 0, wy = 0, fx = -1, fy = -1;
+            plat::FrameToWindow(s[0], s[1], 800, 600, f, g, wx, wy);
+            ASSERT_GE(wx, box.x);
+            ASSERT_LT(wx, box.x + box.w);
+            plat::WindowToFrame(s[0], s[1], 800, 600, wx, wy, fx, fy);
+            ASSERT_GE(fx, f) << s[0] << "x" << s[1];
+            ASSERT_GE(fy, g) << s[0] << "x" << s[1];
+            if (wx > box.x) {
+                plat::WindowToFrame(s[0], s[1], 800, 600, wx - 1, wy, fx, fy);
+                ASSERT_LT(fx, f) << s[0] << "x" << s[1] << " at " << f;
+            }
+            if (wy > box.y) {
+                plat::WindowToFrame(s[0], s[1], 800, 600, wx, wy - 1, fx, fy);
+                ASSERT_LT(fy, g) << s[0] << "x" << s[1] << " at " << g;
+            }
+        }
+    }
+}

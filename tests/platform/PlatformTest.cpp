@@ -184,6 +184,14 @@ TEST(TextInput, EachCharacterBecomesOneLatin1Byte) {
         {"\x80z", "?z"},               // a stray continuation byte
         {"\xC1\x81", "?"},             // an overlong 'A'
         {"ab\xC3\xBF", "ab\xFF"},      // several characters in one event
+        // Two-byte characters past Latin-1 keep no byte of their own.
+        {"\xC4\x80", "?"},              // U+0100, the first past it
+        {"\xC5\x81ukasz", "?ukasz"},    // U+0141
+        {"\xC5\x82", "?"},              // U+0142
+        {"\xC4\x8D", "?"},              // U+010D, whose low byte is a carriage return
+        {"\xD0\x96\xCE\xA9", "??"},     // Cyrillic and Greek
+        {"\xDF\xBF", "?"},              // U+07FF, the last two-byte one
+        {"\xC3\xBF\xC4\x80", "\xFF?"},  // U+00FF is kept, U+0100 is not
     };
     for (const Case& c : cases) {
         std::string got;

@@ -35,7 +35,7 @@ protected:
         wmtest::DataDirTest::TearDown();
     }
     static const TipRecord* Find(const char* group, const char* name) {
-        for (int i = 0; i < TipsObject.EntryCount; ++i) {
+        for (int i = 0; i < TipsObject.EntryCount(); ++i) {
             const TipRecord& r = TipsObject.Entries[i];
             if (std::string(r.Group) == group && std::string(r.Name) == name) return &r;
         }
@@ -44,8 +44,8 @@ protected:
 };
 
 TEST_F(CastleTipsTest, EveryTipHasATitleAndABodyFromTheTextTable) {
-    ASSERT_GT(TipsObject.EntryCount, 0);
-    for (int i = 0; i < TipsObject.EntryCount; ++i) {
+    ASSERT_GT(TipsObject.EntryCount(), 0);
+    for (int i = 0; i < TipsObject.EntryCount(); ++i) {
         const TipRecord& r = TipsObject.Entries[i];
         SCOPED_TRACE(std::string(r.Group) + "." + r.Name);
         EXPECT_GT(r.Count, 0);

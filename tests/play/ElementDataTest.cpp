@@ -37,7 +37,7 @@ protected:
         std::vector<std::string> out;
         const int s = a.FindSequence(sequence);
         if (!s) return out;
-        for (uint32_t f = 0; f < a.sequences[s].frameCount; ++f)
+        for (uint32_t f = 0; f < a.sequences[s].FrameCount(); ++f)
             out.push_back(a.sequences[s].frames[f].eventName);
         return out;
     }
@@ -58,7 +58,7 @@ TEST_F(ElementDataTest, SpringboardsAndCrumblingBlocksHaveTheirSequences) {
         ASSERT_TRUE(d.pAnimation) << d.name << ": the behaviour plays its animation";
         std::vector<const Animation*> anims{d.pAnimation.get()};
         // A tinted copy takes its frames from the mask's script too.
-        if (d.pMaskAnimation && d.pMaskAnimation->sequenceCount > 1) anims.push_back(d.pMaskAnimation.get());
+        if (d.pMaskAnimation && d.pMaskAnimation->SequenceCount() > 1) anims.push_back(d.pMaskAnimation.get());
         for (const Animation* a : anims) {
             if (d.CONTROL == ControlJump) {
                 ++springs;

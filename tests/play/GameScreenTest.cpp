@@ -77,16 +77,15 @@ TEST_F(GameScreenTest, ParticlesComeFromTheirSheetsAndVariantSevenIsTheCyanStar)
 TEST_F(GameScreenTest, BonusItemsBobWithPeriodsOfTwiceFiftyPlusTheirSlot) {
     // A one-cell item picture of 2 x 2 pixels, found on the target by colour.
     auto anim = std::make_unique<Animation>();
-    AnimSurface& cell = anim->surfaces[0];
+    AnimSurface& cell = anim->surfaces.emplace_back();
     Graphics::CreateSurface(2, 2, &cell.surface, DDSCAPS_OFFSCREENPLAIN);
     cell.surface->ColorFill(nullptr, 0x07E0);
     cell.surface->SetColorKey(0xF81F);
     cell.columns = cell.rows = 1;
     cell.cellWidth = cell.cellHeight = 2;
-    anim->surfaceCount = 1;
-    anim->sequences[1].frameCount = 1;
-    std::strcpy(anim->sequences[1].name, "Rotation");
-    anim->sequenceCount = 2;
+    AnimSequence& rotation = anim->sequences.emplace_back();
+    rotation.frames.resize(1);
+    std::strcpy(rotation.name, "Rotation");
     world->ItemAnimations[5] = std::move(anim);
     auto drawnRow = [&](int slot, uint32_t frame) {
         *stage = Stage{};
@@ -119,16 +118,15 @@ TEST_F(GameScreenTest, BonusItemsBobWithPeriodsOfTwiceFiftyPlusTheirSlot) {
 // A one-cell animation of 2 x 2 pixels in colour, its one sequence "Rotation".
 std::unique_ptr<Animation> TwoPixelPicture(uint16_t colour) {
     auto anim = std::make_unique<Animation>();
-    AnimSurface& cell = anim->surfaces[0];
+    AnimSurface& cell = anim->surfaces.emplace_back();
     Graphics::CreateSurface(2, 2, &cell.surface, DDSCAPS_OFFSCREENPLAIN);
     cell.surface->ColorFill(nullptr, colour);
     cell.surface->SetColorKey(0xF81F);
     cell.columns = cell.rows = 1;
     cell.cellWidth = cell.cellHeight = 2;
-    anim->surfaceCount = 1;
-    anim->sequences[1].frameCount = 1;
-    std::strcpy(anim->sequences[1].name, "Rotation");
-    anim->sequenceCount = 2;
+    AnimSequence& rotation = anim->sequences.emplace_back();
+    rotation.frames.resize(1);
+    std::strcpy(rotation.name, "Rotation");
     return anim;
 }
 
@@ -264,7 +262,7 @@ TEST_F(GameScreenTest, TheHeroesAndTheirAttacksStayAcrossStageLoads) {
     Creatures::LoadAnimations(*world, *empty);
     for (int kind : {KindHero1, KindHero2}) {
         ASSERT_TRUE(PlayAnims.Creatures[kind]) << kind;
-        EXPECT_GT(PlayAnims.Creatures[kind]->surfaceCount, 0) << kind;
+        EXPECT_GT(PlayAnims.Creatures[kind]->SurfaceCount(), 0) << kind;
     }
     for (int kind : {8, 9, 10}) EXPECT_TRUE(PlayAnims.Bullets[kind]) << kind;
     Game::ReleaseAnimations();

@@ -13,17 +13,16 @@ namespace playtest {
 
 inline std::unique_ptr<Animation> SolidAnimation(const char* sequence, int size, uint16_t colour) {
     auto a = std::make_unique<Animation>();
-    AnimSurface& s = a->surfaces[0];
+    AnimSurface& s = a->surfaces.emplace_back();
     Graphics::CreateSurface(unsigned(size), unsigned(size), &s.surface, DDSCAPS_OFFSCREENPLAIN);
     s.surface->ColorFill(nullptr, colour);
     s.surface->SetColorKey(0xF81F);
     s.columns = s.rows = 1;
     s.cellWidth = s.cellHeight = size;
-    a->surfaceCount = 1;
-    std::snprintf(a->sequences[1].name, sizeof a->sequences[1].name, "%s", sequence);
-    a->sequences[1].frameCount = 1;
-    a->sequences[1].frames[0].delay = 1000;
-    a->sequenceCount = 2;
+    AnimSequence& q = a->sequences.emplace_back();
+    std::snprintf(q.name, sizeof q.name, "%s", sequence);
+    q.frames.resize(1);
+    q.frames[0].delay = 1000;
     return a;
 }
 

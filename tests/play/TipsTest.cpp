@@ -52,7 +52,7 @@ protected:
         InterfaceFixture::TearDown();
     }
     static const TipRecord* Find(const char* name) {
-        for (int i = 0; i < TipsObject.EntryCount; ++i)
+        for (int i = 0; i < TipsObject.EntryCount(); ++i)
             if (std::string(TipsObject.Entries[i].Name) == name) return &TipsObject.Entries[i];
         return nullptr;
     }
@@ -60,8 +60,8 @@ protected:
 };
 
 TEST_F(TipsTest, ParamsSetTheTipAndTheDefaultsOfTheTipsAfterIt) {
-    ASSERT_EQ(TipsObject.EntryCount, 4);  // the block of an unknown keyword is skipped whole
-    ASSERT_EQ(TipsObject.TemplateCount, 1);
+    ASSERT_EQ(TipsObject.EntryCount(), 4);  // the block of an unknown keyword is skipped whole
+    ASSERT_EQ(TipsObject.TemplateCount(), 1);
     const TipRecord* m4 = Find("Monsters_004");
     ASSERT_TRUE(m4);
     EXPECT_STREQ(m4->Group, "Monsters");
@@ -92,7 +92,7 @@ TEST_F(TipsTest, ParamsSetTheTipAndTheDefaultsOfTheTipsAfterIt) {
 
 TEST_F(TipsTest, TheFirstTipTakesTheStartingDefaults) {
     Tips::LoadText("*TIP One\n{\n}\n");
-    ASSERT_EQ(TipsObject.EntryCount, 1);
+    ASSERT_EQ(TipsObject.EntryCount(), 1);
     EXPECT_STREQ(TipsObject.Entries[0].Group, "");
     EXPECT_EQ(TipsObject.Entries[0].Count, 3);
     EXPECT_FLOAT_EQ(TipsObject.Entries[0].Time, 5.0f);
@@ -100,8 +100,8 @@ TEST_F(TipsTest, TheFirstTipTakesTheStartingDefaults) {
 
 TEST_F(TipsTest, ALoadReplacesTheTipsOfTheLastOne) {
     for (int i = 0; i < 300; ++i) Tips::LoadText(kFile);
-    EXPECT_EQ(TipsObject.EntryCount, 4);
-    EXPECT_EQ(TipsObject.TemplateCount, 1);
+    EXPECT_EQ(TipsObject.EntryCount(), 4);
+    EXPECT_EQ(TipsObject.TemplateCount(), 1);
 }
 
 TEST_F(TipsTest, TipsTurnedOffQueueNothing) {
@@ -190,8 +190,8 @@ TEST_F(TipsTest, TheShippedTipsFillTheirPanels) {
     const std::filesystem::path pack = std::filesystem::path(WM_RUN_DIR) / "Wobblemunk.dat";
     ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
     Tips::Load();
-    ASSERT_GT(TipsObject.EntryCount, 2);
-    for (int i = 0; i < TipsObject.EntryCount; ++i) {
+    ASSERT_GT(TipsObject.EntryCount(), 2);
+    for (int i = 0; i < TipsObject.EntryCount(); ++i) {
         TipRecord& r = TipsObject.Entries[i];
         SCOPED_TRACE(r.Name);
         Interface ui;

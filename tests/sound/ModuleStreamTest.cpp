@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,76 @@ TEST_F(ModuleStreamTest, MusicUnderTheCeilingIsNotTouched) {
     }
     EXPECT_GT(Peak(a), 10000);
     EXPECT_LE(worst, 2);
+}
+
+// A hot module (eight full-scale square waves) and a quiet tune on one
+// stream, and the quiet tune alone on another, for comparing levels.
+class LimiterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string hotBytes = wmtest::ReadFile(std::string(WM_BINARY_DIR) + "/musicfixtures/wall.xm");
+        const std::string quietBytes = Tune("Level1.xm");
+        ASSERT_FALSE(hotBytes.empty());
+        ASSERT_FALSE(quietBytes.empty());
+        mixer.SetStream(&music);
+        reference.SetStream(&alone);
+        int error = 0;
+        hot = music.Load(hotBytes.data(), hotBytes.size(), true, &error);
+        quiet = music.Load(quietBytes.data(), quietBytes.size(), true, &error);
+        quietAlone = alone.Load(quietBytes.data(), quietBytes.size(), true, &error);
+        ASSERT_TRUE(hot && quiet && quietAlone);
+    }
+    Mixer mixer{44100, 2}, reference{44100, 2};
+    ModuleStream music, alone;
+    uint32_t hot = 0, quiet = 0, quietAlone = 0;
+    std::vector<int16_t> a = std::vector<int16_t>(2 * 44100), b = std::vector<int16_t>(2 * 44100);
+};
+
+// The limiter lets go over about a fifth of a second: after a hot module
+// stops, quiet music still playing comes back to its own level along
+// 1 - (1 - g) e^(-t / 0.2 s), from the gain g the hot one left.
+TEST_F(LimiterTest, ItLetsGoOverAFifthOfASecond) {
+    music.Play(hot);
+    music.Play(quiet);
+    alone.Play(quietAlone);
+    mixer.Mix(a.data(), 44100);
+    reference.Mix(b.data(), 44100);
+    music.Pause(hot);
+    // The quiet tune's level against itself alone, in windows of 10 ms.
+    std::vector<double> gain;
+    for (int w = 0; w < 150; ++w) {
+        mixer.Mix(a.data(), 441);
+        reference.Mix(b.data(), 441);
+        double sa = 0, sb = 0;
+        for (size_t i = 0; i < 2 * 441; ++i) {
+            sa += std::abs(int(a[i]));
+            sb += std::abs(int(b[i]));
+        }
+        gain.push_back(sb > 0 ? sa / sb : 1.0);
+    }
+    const double g = gain[0];
+    ASSERT_LT(g, 0.8) << "the hot module held the limiter down";
+    auto expected = [g](double seconds) { return 1.0 - (1.0 - g) * std::exp(-seconds / 0.2); };
+    EXPECT_NEAR(gain[20], expected(0.2), 0.04);  // the window from 200 ms
+    EXPECT_NEAR(gain[40], expected(0.4), 0.04);
+    EXPECT_NEAR(gain[149], 1.0, 0.01);
+}
+
+// When nothing plays the limiter lets go at once: music that starts after
+// a silence plays at its own level from its first sample.
+TEST_F(LimiterTest, SilenceLetsGoAtOnce) {
+    music.Play(hot);
+    mixer.Mix(a.data(), 44100);
+    music.Pause(hot);
+    mixer.Mix(a.data(), 64);  // a moment with nothing playing
+    music.Play(quiet);
+    alone.Play(quietAlone);
+    mixer.Mix(a.data(), 4410);
+    reference.Mix(b.data(), 4410);
+    int worst = 0;
+    for (size_t i = 0; i < 2 * 4410; ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+    EXPECT_GT(Peak(b), 1000);
+    EXPECT_LE(worst, 1);
 }
 
 }  // namespace

@@ -123,6 +123,23 @@ TEST_F(MusicTest, TheSameMusicAgainDoesNothing) {
     EXPECT_EQ(Log(), before);
 }
 
+// Each stop that frees says which module it freed, in the log's own form;
+// a stop that keeps the module says nothing.
+TEST_F(MusicTest, StoppingLogsTheHandleItFrees) {
+    FXPlayMusic("A", 0, 0, kMusicFlags);
+    FXPlayMusic("B", 0, 0, kMusicFlags);
+    const std::string log = Log();
+    const size_t none = log.find("FXStopMusic handle = 00\n");
+    const size_t first = log.find("FXStopMusic handle = 0100\n");
+    ASSERT_NE(none, std::string::npos);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_LT(none, first);
+    EXPECT_EQ(Count(log, "FXStopMusic handle"), 2u);
+    FXStopMusic(1);
+    EXPECT_EQ(Count(Log(), "FXStopMusic handle"), 2u);
+    EXPECT_EQ(fake.frees, 1);
+}
+
 TEST_F(MusicTest, AnotherMusicStopsTheFirstAtOnce) {
     FXPlayMusic("A", 0, 0, kMusicFlags);
     FXPlayMusic("B", 0, 0, kMusicFlags);

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Engine/Sound/OggDecode.h"
 #include "SoundFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
 using soundtest::Fixture;
 
-TEST(OggDecode, FixturesMadeByTheSoundTool) {
+// The decoder writes its messages into the log: each test has its own.
+class OggDecode : public wmtest::DataDirTest {};
+
+TEST_F(OggDecode, FixturesMadeByTheSoundTool) {
     struct Case {
         const char* file;
         int ok;
@@ -34,9 +39,7 @@ TEST(OggDecode, FixturesMadeByTheSoundTool) {
         std::string bytes = Fixture(c.file);
         ASSERT_FALSE(bytes.empty()) << c.file;
         WaveBuffer w;
-        testing::internal::CaptureStderr();
         int ok = DecodeOggToWave(reinterpret_cast<const uint8_t*>(bytes.data()), unsigned(bytes.size()), &w);
-        testing::internal::GetCapturedStderr();
         EXPECT_EQ(ok, c.ok) << c.file;
         if (!c.ok) continue;
         EXPECT_EQ(w.channels, c.channels) << c.file;
@@ -49,12 +52,10 @@ TEST(OggDecode, FixturesMadeByTheSoundTool) {
     }
 }
 
-TEST(OggDecode, StereoKeepsItsChannelsApart) {
+TEST_F(OggDecode, StereoKeepsItsChannelsApart) {
     std::string bytes = Fixture("stereo.ogg");
     WaveBuffer w;
-    testing::internal::CaptureStderr();
     ASSERT_EQ(DecodeOggToWave(reinterpret_cast<const uint8_t*>(bytes.data()), unsigned(bytes.size()), &w), 1);
-    testing::internal::GetCapturedStderr();
     // Left was written at half scale, right at a quarter.
     int peakL = 0, peakR = 0;
     for (size_t i = 0; i + 3 < w.Length(); i += 4) {
@@ -85,7 +86,7 @@ std::string WithRate(std::string ogg, uint32_t rate) {
 }
 
 // A rate the mixer cannot take is a failure, not a sound with a bad format.
-TEST(OggDecode, SampleRatesOutsideWhatTheMixerTakesAreRefused) {
+TEST_F(OggDecode, SampleRatesOutsideWhatTheMixerTakesAreRefused) {
     struct Case {
         uint32_t rate;
         int ok;
@@ -95,9 +96,7 @@ TEST(OggDecode, SampleRatesOutsideWhatTheMixerTakesAreRefused) {
     for (const Case& c : cases) {
         std::string ogg = WithRate(bytes, c.rate);
         WaveBuffer w;
-        testing::internal::CaptureStderr();
         int ok = DecodeOggToWave(reinterpret_cast<const uint8_t*>(ogg.data()), unsigned(ogg.size()), &w);
-        testing::internal::GetCapturedStderr();
         EXPECT_EQ(ok, c.ok) << c.rate;
         if (ok) {
             EXPECT_EQ(uint32_t(w.rate), c.rate);
@@ -105,29 +104,36 @@ TEST(OggDecode, SampleRatesOutsideWhatTheMixerTakesAreRefused) {
     }
 }
 
-TEST(OggDecode, NotOggSaysSoOnlyForAFullPiece) {
+// Its messages go to the log, as the decoder words them, and nothing to
+// the terminal.
+TEST_F(OggDecode, MessagesGoToTheLogNotToTheTerminal) {
     struct Case {
         const char* file;
-        const char* message;
-    } cases[] = {{"not_ogg_big.bin", "Input does not appear to be an Ogg bitstream.\n"},
-                 {"not_ogg_small.bin", "Done.\n"}};
+        int ok;
+        const char* message;  // the log's last line after the decode
+    } cases[] = {{"not_ogg_big.bin", 0, "Input does not appear to be an Ogg bitstream."},
+                 {"not_ogg_small.bin", 0, "Done."},
+                 {"mono44100.ogg", 1, "Done."},
+                 {"headers_cut.ogg", 0, "This Ogg bitstream does not contain Vorbis audio data."}};
     for (const Case& c : cases) {
         std::string bytes = Fixture(c.file);
         WaveBuffer w;
         testing::internal::CaptureStderr();
         EXPECT_EQ(DecodeOggToWave(reinterpret_cast<const uint8_t*>(bytes.data()), unsigned(bytes.size()), &w),
-                  0);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+                  c.ok)
+            << c.file;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.file;
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.message) << c.file;
     }
 }
 
-TEST(OggDecode, NothingToDecode) {
+TEST_F(OggDecode, NothingToDecode) {
     WaveBuffer w;
-    testing::internal::CaptureStderr();
     EXPECT_EQ(DecodeOggToWave(nullptr, 0, &w), 0);
     EXPECT_EQ(DecodeOggToWave(reinterpret_cast<const uint8_t*>("OggS"), 4, &w), 0);
     EXPECT_EQ(DecodeOggToWave(reinterpret_cast<const uint8_t*>("OggS"), 4, nullptr), 0);
-    testing::internal::GetCapturedStderr();
 }
 
 }  // namespace

@@ -416,10 +416,10 @@ TEST_F(SoundBankTest, DecodedSoundPastTheBudgetIsNotLoaded) {
          "*SOUND A\n{\n*FILE a.ogg\n}\n*SOUND B\n{\n*FILE b.ogg\n}\n*SOUND C\n{\n*FILE c.ogg\n}\n"
          "*SOUND D\n{\n*FILE a.ogg\n}\n*SOUND E\n{\n*FILE C.OGG\n}\n");
     ASSERT_EQ(FXInit(), 0);
-    const std::string err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStderr();
     // The refused file was decoded once, up to the budget; its second entry
     // is refused without decoding it again.
-    EXPECT_EQ(Count(err, "Sound too long"), 1u);
+    EXPECT_EQ(Count(Log(), "Sound too long"), 1u);
     EXPECT_EQ(FXFindSample("Effects.E"), -1);
     EXPECT_EQ(Count(Log(), "Sound 'Effects.E' not loaded: decoded sound is past its budget of "), 1u);
     FXSoundBudgetBytes = kFXDefaultSoundBudget;

@@ -89,7 +89,7 @@ TEST_F(CastleDataTest, EveryElementHasItsPictureAndItsAnimationLoads) {
         if (Exists(dir + d->name + ".anm")) {
             Animation anim;
             ASSERT_EQ(anim.Load(dir.c_str(), (dir + d->name + ".anm").c_str()), 1) << d->name;
-            for (int s = 0; s < anim.surfaceCount; ++s)
+            for (int s = 0; s < anim.SurfaceCount(); ++s)
                 EXPECT_EQ(anim.surfaces[s].cellsFilled, anim.surfaces[s].columns * anim.surfaces[s].rows)
                     << d->name;
         }

@@ -85,7 +85,7 @@ TEST_F(WorldStepsTest, ActivationReloadsAnimationsAndRetintsTheCurrentLevel) {
     ElementDefs::LoadGraphics(w, i);
     ElementDef& d = w.ElementDefTable[i];
     ASSERT_EQ(d.hasAnimation, 1);
-    ASSERT_EQ(d.pAnimation->surfaceCount, 1);
+    ASSERT_EQ(d.pAnimation->SurfaceCount(), 1);
 
     Level level(0);
     PlacedElement* e = level.AddElement(w, 0, 0, "Belt");
@@ -94,10 +94,10 @@ TEST_F(WorldStepsTest, ActivationReloadsAnimationsAndRetintsTheCurrentLevel) {
     w.CurrentLevel = &level;
 
     ActivateWorld(w, 0);
-    EXPECT_EQ(d.pAnimation->surfaceCount, 0) << "released while away";
+    EXPECT_EQ(d.pAnimation->SurfaceCount(), 0) << "released while away";
     w.RedrawLevel = 0;
     ActivateWorld(w, 1);
-    EXPECT_EQ(d.pAnimation->surfaceCount, 1) << "loaded again from its kept paths";
+    EXPECT_EQ(d.pAnimation->SurfaceCount(), 1) << "loaded again from its kept paths";
     ASSERT_TRUE(e->pOwnAnimation) << "tinted again";
     EXPECT_EQ(e->pAnimation, e->pOwnAnimation.get());
     EXPECT_FALSE(e->flags & PlacedRetint);

@@ -1,9 +1,10 @@
 // wm_datacheck: proves the shipped data whole. Every file a shipped file
 // names is there (pictures, animations with the sequences and events play
 // waits on, sound samples, tunes, texts, menus, tips, levels, elements,
-// items), every stage's monsters are kinds the game knows, every text key
-// the code and the menus ask for is in the text table; then it lists what
-// in the pack nothing names (a report, not a fault). Usage:
+// items), every menu hotkey names a key, every stage's monsters are kinds
+// the game knows, every text key the code and the menus ask for is in the
+// text table; then it lists what in the pack nothing names (a report, not a
+// fault). Usage:
 //   wm_datacheck --pack Wobblemunk.dat [--src SOURCE_DIR] [--allow FILE]
 //   wm_datacheck --data DATA_DIR --gen GENERATED_DIR [--src ...] [--allow ...]
 // --over DIR lays the files of a tree over the data (the tests' broken
@@ -29,6 +30,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "Engine/Interface/KeyNames.h"
 
 namespace fs = std::filesystem;
 
@@ -170,6 +173,7 @@ struct Line {
     std::string key;  // upper case, without "*"
     std::string value;
     int depth = 0;
+    int number = 0;  // from 1
 };
 
 std::vector<Line> ScriptLines(const std::string& text) {
@@ -177,7 +181,9 @@ std::vector<Line> ScriptLines(const std::string& text) {
     std::istringstream in(text);
     std::string raw;
     int depth = 0;
+    int number = 0;
     while (std::getline(in, raw)) {
+        ++number;
         const std::string l = Trim(raw);
         if (l.empty() || l[0] == ';' || l.rfind("//", 0) == 0) continue;
         if (l == "{") {
@@ -195,6 +201,7 @@ std::vector<Line> ScriptLines(const std::string& text) {
         for (char& c : line.key) c = char(std::toupper(static_cast<unsigned char>(c)));
         line.value = sp == std::string::npos ? "" : Trim(l.substr(sp));
         line.depth = depth;
+        line.number = number;
         out.push_back(line);
     }
     return out;
@@ -420,6 +427,13 @@ struct Checker {
         std::string anim;
         for (const Line& l : ScriptLines(text)) {
             if (l.key == "TEXT_LANG" || l.key == "TIP_LANG") TextKey(name, Split(l.value)[0]);
+            // The game reads the name up to a tab; an unknown one is no key at all.
+            if (l.key == "HOTKEY" && l.depth > 0) {
+                const std::string key = Trim(l.value.substr(0, l.value.find('\t')));
+                if (!key.empty() && KeyNameToCode(key.c_str()) == 0)
+                    d.Problem(name,
+                              "line " + std::to_string(l.number) + ": HOTKEY \"" + key + "\" names no key");
+            }
             if (l.key == "ANIMATION" && l.depth > 0) {
                 const auto parts = Split(l.value);
                 anim = parts[0];

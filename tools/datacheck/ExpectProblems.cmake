@@ -32,6 +32,7 @@ break_file(Elements/Springs/Spring.anm "Spring1," "SpringNowhere,")
 break_file(Items/items.ini "Effects.PickupItem0" "Effects.Nowhere")
 break_file(Menu/Exit.ini "Exit_Title" "Exit_Nowhere")
 break_file(Menu/Exit.ini "Menu\\Controls\\Button.bmp" "Menu\\Controls\\Nowhere.bmp")
+break_file(Menu/Exit.ini "*HOTKEY ESC" "*HOTKEY ESCAPE")
 break_file(Sound/Menu.ini "Menu_Drop.ogg" "Menu_Nowhere.ogg")
 # A second episode: a stage without its level, a group without its file,
 # a monster of no known kind, no title in the text table.

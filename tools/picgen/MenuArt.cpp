@@ -169,6 +169,9 @@ bool WriteMenuArt(const std::string& outDir) {
     put("Field.bmp", Panel(160, 34, Look::Normal));
     put("FieldSelect.bmp", Panel(160, 34, Look::Select));
     put("FieldDisable.bmp", Panel(160, 34, Look::Disable));
+    // The high-score name: as wide as the table's names' column.
+    put("NameField.bmp", Panel(250, 34, Look::Normal));
+    put("NameFieldSelect.bmp", Panel(250, 34, Look::Select));
     put("Slider.bmp", Track(220, 28));
     put("Jog.bmp", Jog(22));
     put("Checkbox.bmp", Checkbox(32, false));

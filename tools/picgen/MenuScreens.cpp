@@ -134,7 +134,10 @@ bool WriteMenuScreens(const std::string& outDir) {
         }
     };
     const std::string dir = outDir + "/Menu/";
-    check(WriteJpeg(dir + "Back.jpg", Background(), 90), dir + "Back.jpg");
+    // At full quality: the sky's gradient crosses the display's 16-bit
+    // steps, and any ringing round the stars and rims would show there as
+    // dark blotches; the grain must survive to hide the steps.
+    check(WriteJpeg(dir + "Back.jpg", Background(), 100), dir + "Back.jpg");
     check(WriteBmp24(dir + "Mouse.bmp", Pointer(false)), dir + "Mouse.bmp");
     check(WriteBmp24(dir + "MouseClick.bmp", Pointer(true)), dir + "MouseClick.bmp");
     check(WriteBmp24(dir + "Controls/Panel.bmp", TextPanel(700, 375)), dir + "Controls/Panel.bmp");

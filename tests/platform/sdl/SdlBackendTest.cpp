@@ -144,6 +144,34 @@ TEST_F(SdlBackend, MotionMovesTheCursorAndEachButtonIsItsOwn) {
     }
 }
 
+// A quick tap on a touchpad presses and releases between two frames: the
+// press still counts, once, and the button is up again a frame later.
+TEST_F(SdlBackend, APressAndReleaseWithinOneFrameIsOneClick) {
+    Open();
+    ASSERT_EQ(Input::Init(1), 1);
+    Frame();
+    Button(SDL_BUTTON_LEFT, true);
+    Button(SDL_BUTTON_LEFT, false);
+    Frame();
+    EXPECT_EQ(Input::MouseClicked[0], 1);
+    EXPECT_EQ(Input::MouseDown[0], 1);
+    Frame();
+    EXPECT_EQ(Input::MouseClicked[0], 0);
+    EXPECT_EQ(Input::MouseDown[0], 0);
+    Frame();
+    EXPECT_EQ(Input::MouseClicked[0], 0);
+    // A press held over the frame is the same single click.
+    Button(SDL_BUTTON_RIGHT, true);
+    Button(SDL_BUTTON_RIGHT, false);
+    Button(SDL_BUTTON_RIGHT, true);
+    Frame();
+    EXPECT_EQ(Input::MouseClicked[1] + Input::MouseDoubleClicked[1], 1);
+    EXPECT_EQ(Input::MouseDown[1], 1);
+    Frame();
+    EXPECT_EQ(Input::MouseDown[1], 1);
+    EXPECT_EQ(Input::MouseClicked[1], 0);
+}
+
 TEST_F(SdlBackend, ALostFocusReleasesButtonsAndKeys) {
     Open();
     ASSERT_EQ(Input::Init(1), 1);
@@ -275,6 +303,23 @@ TEST_F(SdlBackend, KeysArriveUnderTheGamesKeyCodes) {
         EXPECT_EQ(Input::Keys[c.dik], 0) << SDL_GetScancodeName(c.sc);
         EXPECT_EQ(Input::FirstKeyPressed(), 256);
     }
+}
+
+// A key tapped faster than a frame (a macro, a remote desktop, a test
+// driver) still goes down once, and is up in the frame after.
+TEST_F(SdlBackend, AKeyTappedWithinOneFrameGoesDownOnce) {
+    Open();
+    ASSERT_EQ(Input::Init(1), 1);
+    Frame();
+    Key(SDL_SCANCODE_ESCAPE, true);
+    Key(SDL_SCANCODE_ESCAPE, false);
+    Frame();
+    EXPECT_EQ(Input::KeysPressed[DIK_ESCAPE], 1);
+    Frame();
+    EXPECT_EQ(Input::Keys[DIK_ESCAPE], 0);
+    EXPECT_EQ(Input::KeysPressed[DIK_ESCAPE], 0);
+    Frame();
+    EXPECT_EQ(Input::FirstKeyPressed(), 256);
 }
 
 // ---- joysticks --------------------------------------------------------------
@@ -515,6 +560,90 @@ INSTANTIATE_TEST_SUITE_P(Paths, SdlPresenter,
                          ::testing::Values(PathCase{plat::Presenter::Surface, "Surface"},
                                            PathCase{plat::Presenter::Texture, "Texture"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Only what changed is sent again, found from both ends of each row: a
+// change at any place relative to the ends, alone or two in one row, shows
+// exactly, and nothing beside it is lost.
+TEST_F(SdlBackend, ChangesAtEveryPlaceOfARowAreShown) {
+    Open();
+    ASSERT_EQ(plat::PresenterInUse(), plat::Presenter::Surface);
+    struct Spot {
+        int x, w;
+    } spots[] = {{0, 1},   {7, 1},   {8, 1},   {7, 2},   {3, 9},    {15, 17}, {400, 1},
+                 {792, 8}, {791, 9}, {799, 1}, {1, 798}, {0, 800},  {5, 1},   {790, 1}};
+    std::vector<uint16_t> frame(800 * 600);
+    uint32_t seed = 11;
+    for (uint16_t& p : frame) {
+        seed = seed * 1664525u + 1013904223u;
+        p = uint16_t(seed >> 16);
+    }
+    plat::Present(frame.data(), 800, 600, 800, false);
+    // Spot i changes rows 10i .. 10i + 9; the last two share rows.
+    for (size_t i = 0; i < std::size(spots); ++i) {
+        const int y0 = int(i < 13 ? i : 12) * 10;
+        for (int y = y0; y < y0 + 10; ++y)
+            for (int x = spots[i].x; x < spots[i].x + spots[i].w; ++x) frame[size_t(y) * 800 + x] ^= 0x0821;
+    }
+    plat::Present(frame.data(), 800, 600, 800, false);
+    SDL_Surface* s = SDL_GetWindowSurface(win_);
+    ASSERT_NE(s, nullptr);
+    int bad = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (At(s, x, y) != Expected(frame[size_t(y) * 800 + x])) ++bad;
+    EXPECT_EQ(bad, 0);
+}
+
+// Scaled, each window pixel shows the frame pixel under its centre: at
+// 1000 x 750 window pixel t shows frame pixel (2t + 1) x 0.4, at 640 x 480
+// (2t + 1) x 0.625, rounded down, across and down alike.
+TEST_F(SdlBackend, TheScalerSamplesPixelCentres) {
+    Open();
+    ASSERT_EQ(plat::PresenterInUse(), plat::Presenter::Surface);
+    struct Case {
+        int w, h;
+        int source[8];  // the frame pixel shown by window pixels 0..7
+    } cases[] = {{1000, 750, {0, 1, 2, 2, 3, 4, 5, 6}}, {640, 480, {0, 1, 3, 4, 5, 6, 8, 9}}};
+    // Every frame pixel its own colour: x and y in 5 bits each.
+    std::vector<uint16_t> frame(800 * 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) frame[size_t(y) * 800 + x] = uint16_t(((y & 31) << 11) | (x & 31));
+    for (const Case& c : cases) {
+        Resize(c.w, c.h);
+        Drain();
+        plat::Present(frame.data(), 800, 600, 800, false);
+        SDL_Surface* s = SDL_GetWindowSurface(win_);
+        ASSERT_NE(s, nullptr);
+        for (int ty = 0; ty < 8; ++ty)
+            for (int tx = 0; tx < 8; ++tx)
+                EXPECT_EQ(At(s, tx, ty), Expected(frame[size_t(c.source[ty]) * 800 + size_t(c.source[tx])]))
+                    << c.w << "x" << c.h << " at " << tx << "," << ty;
+    }
+}
+
+// The game's window drops a present that comes sooner than the display's
+// frame time after the last one shown, as a flip would wait; the next one
+// in time shows the newest frame.
+TEST_F(SdlBackend, PacedPresentsWaitForTheDisplaysFrame) {
+    plat::WindowDesc d;
+    d.pacePresents = true;
+    ASSERT_TRUE(plat::OpenWindow(d));
+    win_ = nullptr;
+    for (Uint32 id = 1; id < 64 && !win_; ++id) win_ = SDL_GetWindowFromID(id);
+    ASSERT_NE(win_, nullptr);
+    const std::vector<uint16_t> first(800 * 600, 0x001F), second(800 * 600, 0xF800);
+    const uint64_t t0 = SDL_GetPerformanceCounter();
+    plat::Present(first.data(), 800, 600, 800, false);
+    plat::Present(second.data(), 800, 600, 800, false);
+    const double gapMs = double(SDL_GetPerformanceCounter() - t0) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    if (gapMs > 10) GTEST_SKIP() << "the machine held the test up for " << gapMs << " ms";
+    SDL_Surface* s = SDL_GetWindowSurface(win_);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(At(s, 400, 300), Expected(0x001F)) << "the second present came too soon";
+    plat::SleepMs(40);  // past any display's frame time
+    plat::Present(second.data(), 800, 600, 800, false);
+    EXPECT_EQ(At(s, 400, 300), Expected(0xF800));
+}
 
 TEST_F(SdlBackend, WithoutADisplayTheWindowSurfaceIsChosenAndSaidWhy) {
     Open();

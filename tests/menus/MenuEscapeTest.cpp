@@ -1,0 +1,79 @@
+// Escape in the game's own menu files: in every menu that has a way back,
+// Escape presses that button (Back, No or Cancel), as a click on it would.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Process.h"
+#include "Engine/Interface/Control.h"
+#include "Engine/Interface/Interface.h"
+#include "Engine/Interface/MenuRunner.h"
+#include "MenuEngineFixture.h"
+#include "menus/Menu.h"
+#include "menus/MenuFactory.h"
+#include "menus/MenuScreens.h"
+#include "menus/ScoreHooks.h"
+#include "menus/ScorePost.h"
+#include "platform/KeyCodes.h"
+
+namespace {
+
+class MenuEscapeTest : public menutest::MenuEngineTest {
+protected:
+    void RegisterMoreHooks() override { RegisterScoreHooks(); }
+    void BeforeRelease() override { PostingWorkers::CancelAndJoinAll(); }
+};
+
+struct EscapeCase {
+    MenuKind kind;
+    int page;  // help pages only
+    const char* menu;
+    const char* button;
+};
+
+TEST_F(MenuEscapeTest, EscapePressesTheWayBackOfEveryMenuThatHasOne) {
+    std::vector<EscapeCase> cases = {
+        {MenuKind::NewGame, 0, "NewGame", "_B_Back"},
+        {MenuKind::Options, 0, "Options", "_B_Back"},
+        {MenuKind::RedefineMenu, 0, "RedefineMenu", "_B_Cancel"},
+        {MenuKind::ParentalMenu, 0, "ParentalMenu", "_B_Cancel"},
+        {MenuKind::PasswordMenu, 0, "PasswordMenu", "_B_Back"},
+        {MenuKind::SaveMenu, 0, "SaveMenu", "_B_Back"},
+        {MenuKind::LoadMenu, 0, "LoadMenu", "_B_Back"},
+        {MenuKind::Hiscores, 0, "Hiscores", "_B_Main"},
+        {MenuKind::PostScores, 0, "PostScores", "_B_Back"},
+        {MenuKind::Exit, 0, "Exit", "_B_No"},
+        {MenuKind::ToMainMenu, 0, "ToMainMenu", "_B_No"},
+    };
+    for (int page = 0; page < Help::kPages; ++page)
+        cases.push_back({MenuKind::Help, page, "Help", "_B_Back"});
+
+    for (const EscapeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.menu) + " page " + std::to_string(c.page));
+        KillAllProcesses();
+        commands.clear();
+        OpenMenu(c.kind);
+        WaitFor(c.menu);
+        auto* menu = dynamic_cast<Menu*>(Named(c.menu));
+        ASSERT_NE(menu, nullptr);
+        if (c.kind == MenuKind::Help && c.page > 0) {
+            static_cast<Help*>(menu)->LoadPage(c.page);
+            WaitFor(c.menu);
+        }
+        Interface* ui = ControlMenu::InterfaceOf(menu->RunnerHandle());
+        ASSERT_NE(ui, nullptr);
+        Control* back = ui->FindControl(c.button);
+        ASSERT_NE(back, nullptr);
+        ASSERT_NE(back->Command, 0);
+        const std::string pressed = std::string(c.menu) + " " + std::to_string(back->Command);
+
+        PressKey(DIK_ESCAPE);
+        Frames(30);
+        EXPECT_EQ(commands, std::vector<std::string>{pressed});
+    }
+    KillAllProcesses();
+}
+
+}  // namespace
