@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
+#include "Engine/Core/Convert.h"
 #include "Engine/Core/Input.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Core/StringTable.h"
 #include "Engine/Interface/Control.h"
 #include "Engine/Interface/InterfaceEffects.h"
@@ -20,6 +23,7 @@
 #include "play/GameScreen.h"
 #include "play/Messages.h"
 #include "play/Session.h"
+#include "world/World.h"
 
 namespace {
 
@@ -51,6 +55,23 @@ void SetFormattedText(Control* c, const char16_t* pattern, int a, int b, size_t 
 
 // ---- MainMenu ----
 
+// Out of a game, a first episode that cannot be loaded is named at the
+// bottom: what is wrong and in which file.
+void MainMenu::ShowEpisodeProblem(int game) {
+    std::string why;
+    const bool problem = !game && !Game::CheckEpisode(TheWorld, 0, &why);
+    Show("_T_Problem", problem);
+    if (!problem) return;
+    if (Control* c = Find("_T_Problem")) {
+        std::u16string text = Texts.GetText("No_Episode");
+        text += u' ';
+        text += AnsiToWide(why);
+        char16_t wide[kControlTextSize] = {};
+        text.copy(wide, std::min(text.size(), size_t(kControlTextSize - 1)));
+        c->ExchangeText(wide, kControlTextSize, 0);
+    }
+}
+
 MainMenu::MainMenu() : Menu("MainMenu") {
     Load("Menu\\Main.ini");
     const int game = InGame();
@@ -61,6 +82,7 @@ MainMenu::MainMenu() : Menu("MainMenu") {
     Show("_B_NewGame", !game);
     SetFormattedText(Find("_T_Version"), Texts.GetText("Version"), kVersionMajor, kVersionMinor,
                      kControlTextSize);
+    ShowEpisodeProblem(game);
     if (game) {
         static const struct {
             const char* name;
@@ -130,6 +152,13 @@ MenuAfter NewGame::OnCommand(int command) {
             return MenuAfter::End;
         default:
             return MenuAfter::End;
+    }
+    std::string why;
+    if (!Game::CheckEpisode(TheWorld, 0, &why)) {
+        // Nothing is ended: the main menu comes back and says why.
+        LogPrintf("New game not started: %s\n", why.c_str());
+        OpenMenu(MenuKind::MainMenu);
+        return MenuAfter::End;
     }
     TheSession.TwoPlayers = two;
     TheSession.SharedLivesMode = shared;

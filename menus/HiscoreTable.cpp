@@ -94,3 +94,11 @@ int SaveHiscoreTable(const HiscoreRecord records[kHiscoreRows]) {
     }
     return 1;
 }
+
+int RemoveLeftHiscoreTemporaries() {
+    const int removed = RemoveLeftTemporaries(kHiscoreFile);
+    if (removed)
+        LogPrintf("Removed %d temporary high-score file%s left by an earlier run\n", removed,
+                  removed == 1 ? "" : "s");
+    return removed;
+}

@@ -27,5 +27,7 @@ int InsertHiscore(HiscoreRecord records[kHiscoreRows + 1], int score);
 // Writes records 0..9 whole (temporary file, then rename); 1 on success,
 // else the old file stays and the log says why.
 int SaveHiscoreTable(const HiscoreRecord records[kHiscoreRows]);
+// Removes what killed writes of the table left (logged); how many went.
+int RemoveLeftHiscoreTemporaries();
 // Cuts name to 63 characters into the record.
 void SetHiscoreName(HiscoreRecord& record, const char* name);

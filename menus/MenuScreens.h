@@ -28,6 +28,9 @@ public:
 
     MainMenu();
     MenuAfter OnCommand(int command) override;
+
+private:
+    void ShowEpisodeProblem(int game);
 };
 
 // ---- starting, pausing and leaving a game, help, the end screens ----

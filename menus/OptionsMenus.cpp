@@ -76,13 +76,13 @@ MenuAfter Options::OnCommand(int command) {
             return MenuAfter::End;
         case kMusicDown:
         case kMusicUp:
-            s.MusicVolume = std::clamp(s.MusicVolume + (command == kMusicUp ? 10 : -10), 0, 100);
+            s.MusicVolume = std::clamp(std::clamp(s.MusicVolume, 0, 100) + (command == kMusicUp ? 10 : -10), 0, 100);
             Exchange(0);
             FXSetMusicVolume(s.MusicVolume);
             return MenuAfter::Stay;
         case kSoundDown:
         case kSoundUp:
-            s.SoundVolume = std::clamp(s.SoundVolume + (command == kSoundUp ? 10 : -10), 0, 100);
+            s.SoundVolume = std::clamp(std::clamp(s.SoundVolume, 0, 100) + (command == kSoundUp ? 10 : -10), 0, 100);
             Exchange(0);
             return MenuAfter::Stay;
         case kDetailDown:

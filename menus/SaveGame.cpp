@@ -76,10 +76,14 @@ bool ValidGameRecord(const uint8_t record[kGameRecordBytes], const RecordLimits&
         }
     for (int off : kCounterCounts)
         if (RecordInt(record, off) < 0) return fail("negative count at offset", off);
+    // A game is saved at a stage start, so someone plays it: one player or a
+    // shared pool needs a life; of two players one may have left.
+    const int lives1 = RecordInt(record, 8), lives2 = RecordInt(record, 52 + 8);
+    if (lives1 < 1 && (!two || shared || lives2 < 1)) return fail("lives", lives1);
     return true;
 }
 
-int ReadSaveGame(int slot, const RecordLimits& limits, uint8_t record[kGameRecordBytes]) {
+int ReadSaveGameBytes(int slot, uint8_t record[kGameRecordBytes]) {
     if (!ValidSlot(slot)) return 0;
     const std::string name = SaveGameName(slot);
     std::string bytes;
@@ -91,12 +95,27 @@ int ReadSaveGame(int slot, const RecordLimits& limits, uint8_t record[kGameRecor
         LogPrintf("Save game '%s' is short (%zu bytes)\n", name.c_str(), bytes.size());
         return 0;
     }
-    const auto* rec = reinterpret_cast<const uint8_t*>(bytes.data()) + kSaveDescriptionBytes;
+    std::memcpy(record, bytes.data() + kSaveDescriptionBytes, kGameRecordBytes);
+    return 1;
+}
+
+int ReadSaveGame(int slot, const RecordLimits& limits, uint8_t record[kGameRecordBytes]) {
+    uint8_t rec[kGameRecordBytes];
+    if (!ReadSaveGameBytes(slot, rec)) return 0;
     std::string why;
     if (!ValidGameRecord(rec, limits, &why)) {
-        LogPrintf("Save game '%s' is damaged (%s); not loaded\n", name.c_str(), why.c_str());
+        LogPrintf("Save game '%s' is damaged (%s); not loaded\n", SaveGameName(slot).c_str(), why.c_str());
         return 0;
     }
     std::memcpy(record, rec, kGameRecordBytes);
     return 1;
+}
+
+int RemoveLeftSaveTemporaries() {
+    int removed = 0;
+    for (int slot = 0; slot < kSaveSlots; ++slot) removed += RemoveLeftTemporaries(SaveGameName(slot));
+    if (removed)
+        LogPrintf("Removed %d temporary save game file%s left by an earlier run\n", removed,
+                  removed == 1 ? "" : "s");
+    return removed;
 }

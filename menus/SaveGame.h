@@ -33,10 +33,12 @@ struct RecordLimits {
 };
 // Whether the record can be restored; why says what is wrong when not.
 bool ValidGameRecord(const uint8_t record[kGameRecordBytes], const RecordLimits& limits, std::string* why);
-// The limits of the world loaded now.
-RecordLimits CurrentRecordLimits();
 // Reads the slot whole and validates its record; 1 only when both hold
 // (the log says why not). Nothing else happens, so a bad file changes nothing.
 int ReadSaveGame(int slot, const RecordLimits& limits, uint8_t record[kGameRecordBytes]);
+// Reads the slot whole, unchecked; 1 when it holds a whole record.
+int ReadSaveGameBytes(int slot, uint8_t record[kGameRecordBytes]);
+// Removes what killed writes of the slots left (logged); how many went.
+int RemoveLeftSaveTemporaries();
 // Little-endian int32 at offset.
 int32_t RecordInt(const uint8_t* record, int offset);

@@ -8,6 +8,7 @@
 #include "Engine/Core/Convert.h"
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/SafeFile.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Graphics/Font.h"
 #include "Engine/Interface/Control.h"
@@ -15,6 +16,7 @@
 #include "Engine/Shell/App.h"
 #include "menus/MenuFactory.h"
 #include "menus/MenuProcesses.h"
+#include "menus/SaveCheck.h"
 #include "menus/SaveGame.h"
 #include "menus/ScoreHooks.h"
 #include "menus/ScorePost.h"
@@ -78,6 +80,7 @@ SaveMenu::SaveMenu() : Menu("SaveMenu") {
             SetNarrowText(Find(ControlName("_E_Save%d", slot).c_str()), desc);
     }
     Show("_T_Saved", 0);
+    Show("_T_ReadOnly", 0);
     Run();
 }
 
@@ -87,7 +90,9 @@ MenuAfter SaveMenu::OnCommand(int command) {
         const std::string desc = NarrowText(Find(ControlName("_E_Save%d", slot).c_str()));
         // The record is the snapshot of the stage's start: a save restarts it.
         // Only a save that stands on disk is reported as saved.
-        Show("_T_Saved", WriteSaveGame(slot, desc.c_str(), GameRecord.bytes));
+        const int saved = WriteSaveGame(slot, desc.c_str(), GameRecord.bytes);
+        Show("_T_Saved", saved);
+        Show("_T_ReadOnly", !saved && IsReadOnlyFile(SaveGameName(slot)));
         return MenuAfter::Stay;
     }
     OpenMenu(MenuKind::MainMenu);
@@ -107,20 +112,26 @@ LoadMenu::LoadMenu() : Menu("LoadMenu") {
         else
             SetActive(Ui(), name.c_str(), 0);
     }
+    Show("_T_Refused", 0);
     Run();
 }
 
 MenuAfter LoadMenu::OnCommand(int command) {
     if (command >= kFirstSlot && command <= kLastSlot) {
         GameRecordBytes record;
-        // Read and checked before anything is killed: a bad file changes nothing.
-        if (!ReadSaveGame(command - 1, CurrentRecordLimits(), record.bytes)) return MenuAfter::Stay;
         Play p = ThePlay();
-        // Outside a game no list may have been read yet; reading it ends nothing.
-        if (p.world.EpisodeCount == 0) Episodes::LoadList(p.world);
-        if (!GameSnapshot::IsValidRecord(p.world, record)) return MenuAfter::Stay;
+        // Read and checked against its own episode before anything is
+        // killed: a bad file changes nothing.
+        if (!ReadSaveForEpisode(command - 1, p.world, record.bytes, nullptr) ||
+            !GameSnapshot::IsValidRecord(p.world, record)) {
+            Show("_T_Refused", 1);
+            return MenuAfter::Stay;
+        }
         KillAllProcesses();
-        if (!Game::IsGameStarted(TheSession) && !Game::LoadEpisode(p, TheSession.CurrentEpisode, 0)) {
+        // The episode the save names, unless it is the one being played.
+        const int episode = GameSnapshot::RecordEpisode(record);
+        const bool loaded = Game::IsGameStarted(TheSession) && TheSession.CurrentEpisode == episode;
+        if (!loaded && !Game::LoadEpisode(p, episode, 0)) {
             LogPrintf("Save game not loaded: the episode could not be read\n");
             OpenMenu(MenuKind::MainMenu);
             return MenuAfter::End;
@@ -142,6 +153,7 @@ MenuAfter LoadMenu::OnCommand(int command) {
 Hiscores::Hiscores(int score, int player) : Menu("Hiscores"), newScore(score) {
     EnsureBackground();
     Load("Menu\\Hiscores.ini");
+    Show("_T_ReadOnly", 0);
     LoadHiscoreTable(records);
     records[kHiscoreRows] = HiscoreRecord{};
     newRow = InsertHiscore(records, newScore);
@@ -228,7 +240,7 @@ MenuAfter Hiscores::OnCommand(int command) {
                 Ui()->ShowControl(nameControl, 1);
             }
             Show("_E_Edit", 0);
-            SaveHiscoreTable(records);
+            if (!SaveHiscoreTable(records)) Show("_T_ReadOnly", IsReadOnlyFile(kHiscoreFile));
             Show("_B_Main", 1);
             Show("_B_Post", 1);
             return MenuAfter::Stay;

@@ -74,6 +74,9 @@ bool PollEvent(Event& out);
 bool WaitEvent(Event& out, int timeoutMs);
 // Keeps the window responsive during long loads without taking events.
 void PumpEvents();
+// Whether a quit (window closed, a signal) waits among the events; nothing
+// is taken, so the main loop still reads it.
+bool QuitPending();
 
 // ---- input ----------------------------------------------------------------
 // keys[dik] != 0 while the key with that DirectInput code is held.

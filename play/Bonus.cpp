@@ -8,6 +8,7 @@
 #include "Engine/Sound/Music.h"
 #include "Engine/Sound/Sound.h"
 #include "play/Awards.h"
+#include "play/Counts.h"
 #include "play/Creatures.h"
 #include "play/Game.h"
 #include "play/ScorePopups.h"
@@ -284,10 +285,10 @@ void PickupItem(Play p, int hero, BonusItem& item) {
     std::snprintf(name, sizeof name, "Effects.PickupItem%d", PortableRand() % 3);
     FXPlaySound(name, 100, 50);
     if (item.effect != 0)
-        ++p.session.Counters.effectItems;
+        CountUp(p.session.Counters.effectItems);
     else
-        ++p.session.Counters.plainItems;
-    if (hero == 1 || hero == 2) p.session.Heroes[hero - 1].score += item.score;
+        CountUp(p.session.Counters.plainItems);
+    if (hero == 1 || hero == 2) AddScore(p.session.Heroes[hero - 1].score, item.score);
     ScorePopups::Add(p.stage, item.x, item.y, item.score);
     const int loads = p.session.StageLoads;
     ApplyItemEffect(p, hero, item.effect);

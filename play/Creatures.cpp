@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Engine/Core/Log.h"
+#include "play/Counts.h"
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/Tips.h"
@@ -195,18 +196,18 @@ void Freeze(const World& world, Stage& stage, Session& session, Creature& c) {
     c.fallDistance = 0;
     c.action = ACT_FREEZE;
     c.counter = 10;
-    ++session.Counters.frozen;
+    CountUp(session.Counters.frozen);
 }
 
 void Burn(const World& world, Stage& stage, Session& session, Creature& c) {
     if (c.kind == KindBoss) return Hit(world, stage, c);
     c.action = ACT_BURN;
-    ++session.Counters.burned;
+    CountUp(session.Counters.burned);
 }
 
 void Smash(Session& session, Creature& c) {
     c.action = ACT_SMASH;
-    ++session.Counters.smashed;
+    CountUp(session.Counters.smashed);
 }
 
 }  // namespace Creatures

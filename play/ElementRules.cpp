@@ -6,6 +6,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Sound/Sound.h"
 #include "play/Bonus.h"
+#include "play/Counts.h"
 #include "play/Creatures.h"
 #include "play/Session.h"
 #include "play/Stage.h"
@@ -48,9 +49,9 @@ void Launch(Play p, PlacedElement& e, Creature& c) {
     c.vy = ElementControl::LaunchSpeed(p.world.Constants, c.kind, uint32_t(e.PARAM));
     if (IsHero(c)) {
         c.action = ACT_SPRUNG;
-        ++p.session.Counters.jumps;
+        CountUp(p.session.Counters.jumps);
         HeroStats& stats = p.session.Heroes[c.kind - 1];
-        if (stats.powerUps.ringJump) stats.score += 500;
+        if (stats.powerUps.ringJump) AddScore(stats.score, 500);
     } else {
         c.action = ACT_JUMPFRONT;
     }

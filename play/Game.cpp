@@ -19,6 +19,7 @@
 #include "Engine/Sound/Music.h"
 #include "play/Bonus.h"
 #include "play/Controls.h"
+#include "play/Counts.h"
 #include "play/Creatures.h"
 #include "play/GameScreen.h"
 #include "play/Hud.h"
@@ -29,6 +30,7 @@
 #include "play/Stage.h"
 #include "play/Tips.h"
 #include "play/actors/ActorRules.h"
+#include "world/Episode.h"
 #include "world/World.h"
 
 const int SecretLevels[kSecretLevels] = {111, 112, 113, 114, 115};
@@ -77,6 +79,21 @@ int LoadEpisode(Play p, int episodeIndex, int newGame) {
     Graphics::ReportVRAM();
     LogPrintf("-----------------------------\n");
     return 1;
+}
+
+int CheckEpisode(World& world, int episodeIndex, std::string* why) {
+    if (world.EpisodeCount == 0) Episodes::LoadList(world);
+    char text[kEpisodeIniPathSize + 64];
+    if (episodeIndex < 0 || episodeIndex >= world.EpisodeCount) {
+        std::snprintf(text, sizeof text, "Levels\\Levels.txt names no episode %d", episodeIndex + 1);
+    } else {
+        EpisodeStages stages;
+        if (Episodes::ReadStages(world, episodeIndex, stages)) return 1;
+        std::snprintf(text, sizeof text, "Levels\\%s\\episode.ini cannot be read",
+                      world.EpisodeTable[episodeIndex].path);
+    }
+    if (why) *why = text;
+    return 0;
 }
 
 void NewGame(Play p, int startLevel, int twoPlayers, int sharedLives) {
@@ -230,7 +247,7 @@ void StashScores(Session& session) {
     session.SecretWarp = 0;
     if (!session.TwoPlayers) return;
     for (int i = 0; i < 2; ++i) {
-        session.StashedScores[i] += session.Heroes[i].score;
+        AddScore(session.StashedScores[i], session.Heroes[i].score);
         session.Heroes[i].score = 0;
     }
     session.ScoresStashed = 1;
@@ -239,7 +256,7 @@ void StashScores(Session& session) {
 void ReturnStashedScores(Session& session) {
     if (!session.ScoresStashed) return;
     for (int i = 0; i < 2; ++i) {
-        session.Heroes[i].score += session.StashedScores[i];
+        AddScore(session.Heroes[i].score, session.StashedScores[i]);
         session.StashedScores[i] = 0;
     }
     session.ScoresStashed = 0;

@@ -3,6 +3,7 @@
 // and the flow between them, the per-frame play update.
 
 #include <cstdint>
+#include <string>
 
 #include "play/Play.h"
 
@@ -15,6 +16,10 @@ namespace Game {
 // The game in progress on the episode; 0 (logged, nothing started) for an
 // index the list does not hold or when the world cannot be read.
 int LoadEpisode(Play p, int episodeIndex, int newGame);
+// Whether episode episodeIndex can be loaded: the list names it (the list is
+// read when none was) and its episode.ini can be read. Else 0, with what is
+// wrong and in which file in why.
+int CheckEpisode(World& world, int episodeIndex, std::string* why);
 void NewGame(Play p, int startLevel, int twoPlayers, int sharedLives);
 // Starts stage masked ^ mask, or ends the game with the win menu.
 void StartLevel(Play p, uint32_t masked, uint32_t mask);

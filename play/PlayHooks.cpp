@@ -1,13 +1,18 @@
 #include "play/PlayHooks.h"
 
+#include <string>
+
+#include "Engine/Core/Log.h"
 #include "Engine/Core/StringTable.h"
 #include "Engine/Graphics/LoadScreen.h"
 #include "Engine/Shell/Hooks.h"
+#include "platform/Platform.h"
 #include "play/Creatures.h"
 #include "play/ElementRules.h"
 #include "play/Game.h"
 #include "play/GameScreen.h"
 #include "play/Hud.h"
+#include "play/MenuSlots.h"
 #include "play/ScorePopups.h"
 #include "play/Session.h"
 #include "play/Stage.h"
@@ -18,11 +23,19 @@ namespace {
 
 // No settings file: a two-player game with shared lives in the first
 // episode, at once.
+// When the episode cannot be loaded the terminal hears why and the main
+// menu opens (it says why too), so the game stays usable.
 void StartGameDirectlyStep() {
     Play p = ThePlay();
     p.session.TwoPlayers = 1;
     p.session.SharedLivesMode = 1;
-    Game::LoadEpisode(p, 0, 1);
+    std::string why;
+    if (Game::CheckEpisode(p.world, 0, &why) && Game::LoadEpisode(p, 0, 1)) return;
+    if (why.empty()) why = "the first episode's world cannot be read";
+    LogPrintf("The first episode cannot be loaded: %s\n", why.c_str());
+    plat::ShowMessage("Wobblemunk", ("The first episode cannot be loaded: " + why).c_str());
+    Menus::Open(MenuId::MainMenu);
+    Menus::Open(MenuId::Cursor);
 }
 
 // Switched away, the pictures of the game in progress go; switched back,

@@ -157,6 +157,7 @@ int ReadLevelData(World& world, Stage& stage, IniFile& ini) {
         if (k.freq > 0) *k.first = RandomDraw(RandomCursor2) % k.freq;
 
     stage.MonsterCount = 0;
+    int leftOut = 0;  // past a full list: one line for them all
     for (int i = 1;; ++i) {
         char key[32];
         std::snprintf(key, sizeof key, "monster %d", i);
@@ -168,11 +169,12 @@ int ReadLevelData(World& world, Stage& stage, IniFile& ini) {
             return 0;
         }
         if (stage.MonsterCount >= kMaxMonsterEntries) {
-            LogPrintf("Monster %d left out: a stage holds %d\n", i, kMaxMonsterEntries);
+            ++leftOut;
             continue;
         }
         stage.MonsterList[stage.MonsterCount++] = entry;
     }
+    if (leftOut) LogPrintf("%d monsters left out: a stage holds %d\n", leftOut, kMaxMonsterEntries);
     return 1;
 }
 

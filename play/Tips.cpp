@@ -158,6 +158,8 @@ void LoadText(const char* text) {
     Defaults d;
     char keyword[64], name[256];
     const char* pos = text;
+    // A full table drops the rest with one summary line, not one per entry.
+    int droppedTemplates = 0, droppedTips = 0;
     while ((pos = Script::NextKeyword(pos, nullptr, keyword, sizeof keyword))) {
         const bool isTip = !strcasecmp(keyword, "TIP"), isTemplate = !strcasecmp(keyword, "TEMPLATE");
         if (!isTip && !isTemplate) {
@@ -171,14 +173,14 @@ void LoadText(const char* text) {
         Script::ReadValue(after, name, sizeof name, 1);
         if (isTemplate) {
             if (t.TemplateCount() >= kMaxTipTemplates) {
-                LogPrintf("Tips: more than %d templates, %s dropped\n", kMaxTipTemplates, name);
+                ++droppedTemplates;
             } else {
                 TipTemplate& tt = t.Templates.emplace_back();
                 tt.Text.assign(after, end);
                 CopyCut(tt.Name, sizeof tt.Name, name);
             }
         } else if (t.EntryCount() >= kMaxTips) {
-            LogPrintf("Tips: more than %d tips, %s dropped\n", kMaxTips, name);
+            ++droppedTips;
         } else {
             TipRecord& tip = t.Entries.emplace_back();
             tip.Text.assign(after, end);
@@ -198,6 +200,8 @@ void LoadText(const char* text) {
         }
         pos = end;
     }
+    if (droppedTemplates) LogPrintf("Tips: more than %d templates, %d dropped\n", kMaxTipTemplates, droppedTemplates);
+    if (droppedTips) LogPrintf("Tips: more than %d tips, %d dropped\n", kMaxTips, droppedTips);
     t.Entries.shrink_to_fit();
     t.Templates.shrink_to_fit();
 }

@@ -15,6 +15,7 @@
 #include "Engine/Sound/Sound.h"
 #include "play/Bonus.h"
 #include "play/Controls.h"
+#include "play/Counts.h"
 #include "play/Creatures.h"
 #include "play/Game.h"
 #include "play/MenuSlots.h"
@@ -301,7 +302,7 @@ void CreatureStep(Play p, Creature& c) {
     c.onGround = uint8_t(supported);
     if (supported && !c.wasOnGround) {
         if (c.action == ACT_FREEZE && c.fallDistance > 50) {
-            ++p.session.Counters.smashed;
+            CountUp(p.session.Counters.smashed);
             c.action = ACT_SMASH;
         }
         char name[64];
@@ -381,7 +382,7 @@ void CreatureStep(Play p, Creature& c) {
                 if (c.y > 544) {
                     c.y = 25;
                     c.x = c.x > 400 ? c.x - 25 : c.x + 25;
-                    if (c.kind == KindHero1 || c.kind == KindHero2) ++p.session.Counters.wraps;
+                    if (c.kind == KindHero1 || c.kind == KindHero2) CountUp(p.session.Counters.wraps);
                 }
             }
             break;

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "Engine/Core/IniFile.h"
+#include "Engine/Core/Log.h"
 
 const char* const CreatureKindNames[kCreatureKinds] = {
     "", "hero1", "hero2", "vedro", "tapki", "kran", "ventilator", "utug", "psos", "metla", "ufo", "boss"};
@@ -55,16 +56,35 @@ private:
     std::unordered_set<std::string> keys_;
 };
 
+// No constant means anything beyond this: levels are 800 pixels wide, the
+// grid 80 of them. Larger values would overflow the positions, speeds and
+// drawing offsets computed from them.
+constexpr float kFloatLimit = 100000.0f;
+constexpr int32_t kIntLimit = 1000000;
+
 // A value that is not a number ("nan") would poison every rule that reads
 // it: such a key counts as missing.
 void ReadFloat(IniFile& ini, const FileKeys& keys, const char* key, float& field) {
     if (!keys.Has(key)) return;
     float v = ini.GetFloat(nullptr, key, field);
-    if (!std::isnan(v)) field = v;
+    if (std::isnan(v)) return;
+    if (v > kFloatLimit || v < -kFloatLimit) {
+        const float held = v > 0 ? kFloatLimit : -kFloatLimit;
+        LogPrintf("%s: %s = %g held to %g\n", ini.Path.c_str(), key, double(v), double(held));
+        v = held;
+    }
+    field = v;
 }
 
 void ReadInt(IniFile& ini, const FileKeys& keys, const char* key, int32_t& field) {
-    if (keys.Has(key)) field = ini.GetInt(nullptr, key, field);
+    if (!keys.Has(key)) return;
+    int32_t v = ini.GetInt(nullptr, key, field);
+    if (v > kIntLimit || v < -kIntLimit) {
+        const int32_t held = v > 0 ? kIntLimit : -kIntLimit;
+        LogPrintf("%s: %s = %d held to %d\n", ini.Path.c_str(), key, v, held);
+        v = held;
+    }
+    field = v;
 }
 
 // An int given as a float in the file, truncated toward zero; out-of-range

@@ -2,11 +2,15 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Script.h"
+#include "Engine/Graphics/LoadScreen.h"
 #include "world/ScriptValues.h"
 #include "world/World.h"
 #include "world/WorldPath.h"
@@ -98,11 +102,12 @@ void ParseGroup(World& world, const char* name, const char* block, const char* e
     }
 }
 
-void ParseElement(World& world, const char* name, const char* block, const char* end) {
+// False when the table is full and the definition is dropped.
+bool ParseElement(World& world, const char* name, const char* block, const char* end) {
     int slot = 0;
     for (int i = 1; i < kMaxElementDefs && !slot; ++i)
         if (!world.ElementDefTable[i].registered) slot = i;
-    if (!slot) return;  // a full table drops the definition without a word
+    if (!slot) return false;
 
     ElementDef& d = world.ElementDefTable[slot];
     d = ElementDef();
@@ -150,6 +155,7 @@ void ParseElement(World& world, const char* name, const char* block, const char*
     }
     d.registered = 1;
     LogPrintf("Element %s registered\n", d.name);
+    return true;
 }
 
 }  // namespace
@@ -159,19 +165,27 @@ namespace ElementDefs {
 void ParseGroupText(World& world, const char* text) {
     if (!text) return;
     char key[64];
+    // Once the table is full the rest are only counted: one line for all.
+    int dropped = 0;
+    auto summary = [&] {
+        if (dropped)
+            LogPrintf("Elements: table full (%d definitions), %d more dropped\n", kMaxElementDefs - 1, dropped);
+    };
     for (const char* p = text; (p = Script::NextKeyword(p, nullptr, key, sizeof key));) {
         const char *begin, *end;
         if (!WorldScript::BlockOf(p, key, &begin, &end)) {
             LogPrintf("Elements: *%s without a block ends the file\n", key);
+            summary();
             return;
         }
         if (Is(key, "GROUP"))
             ParseGroup(world, p, begin, end);
-        else if (Is(key, "ELEMENT"))
-            ParseElement(world, p, begin, end);
+        else if (Is(key, "ELEMENT") && (dropped > 0 || !ParseElement(world, p, begin, end)))
+            ++dropped;
         p = end;
-        if (!*p) return;
+        if (!*p) break;
     }
+    summary();
 }
 
 int LoadGroupFile(World& world, const char* path, int clearFirst) {
@@ -194,9 +208,21 @@ int LoadGroups(World& world) {
         return 0;
     }
     int first = 1;
+    // A group file is read once however often the list names it (the data
+    // layer maps case and separators, so the names compare that way too).
+    std::unordered_set<std::string> loaded;
+    int repeats = 0;
+    int lines = 0;
     for (const char* p = text; (p = Script::FindKeyword("GROUP", p, nullptr));) {
+        if (++lines % 65536 == 0) LoadingCheckQuit();
         char name[kElementNameSize];
         WorldScript::Value(p, name, sizeof name);
+        std::string key = name;
+        for (char& c : key) c = c == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(c)));
+        if (!loaded.insert(key).second) {
+            ++repeats;
+            continue;
+        }
         char file[kElementNameSize + 8];
         snprintf(file, sizeof file, "%s.ini", name);
         char groupPath[256];
@@ -205,6 +231,9 @@ int LoadGroups(World& world) {
         LoadGroupFile(world, groupPath, first);
         first = 0;
     }
+    if (repeats)
+        LogPrintf("%s: %d repeated group line%s skipped, each group is read once\n", path, repeats,
+                  repeats == 1 ? "" : "s");
     DataFreeFile(text);
     return 1;
 }

@@ -47,6 +47,33 @@ const char* const kListFiles[] = {"Levels\\Levels.txt", "Levels\\Levels01.txt", 
 
 }  // namespace
 
+namespace Episodes {
+
+int ReadStages(const World& world, int index, EpisodeStages& out) {
+    out = EpisodeStages{};
+    if (index < 0 || index >= world.EpisodeCount) return 0;
+    char path[kEpisodeIniPathSize];
+    std::snprintf(path, sizeof path, "Levels\\%s\\episode.ini", world.EpisodeTable[index].path);
+    IniFile ini(path);
+    if (!ini.Data) return 0;
+    ini.SetSection("Fendlebrook");
+    ini.GetString(nullptr, "Path", "", out.levelPrefix, sizeof out.levelPrefix);
+    SanitisePath(out.levelPrefix, sizeof out.levelPrefix);
+    EngineConstants constants;
+    char constPath[kEpisodeIniPathSize];
+    if (WorldJoinName(constPath, sizeof constPath, out.levelPrefix, "const.ini")) {
+        IniFile c(constPath);
+        if (c.Data) {
+            c.SetSection("Settings");
+            constants.Read(c);
+        }
+    }
+    out.lastStage = constants.last_stage;
+    return 1;
+}
+
+}  // namespace Episodes
+
 int ReadEpisodeIni(World& world, const char* path) {
     EpisodeInfo& e = world.CurrentEpisodeInfo;
     e = EpisodeInfo();
@@ -157,14 +184,20 @@ void LoadList(World& world) {
     for (const char* file : kListFiles) {
         FileBuffer text = DataLoadFile(file);
         if (!text) continue;
+        // A full list counts the rest for one line instead of one each.
+        int dropped = 0;
         for (const char* p = text; (p = Script::FindKeyword("EPISODE", p, nullptr));) {
             char name[kEpisodeBlockNameSize];
             WorldScript::Value(p, name, sizeof name);
             const char* end = Script::FindBlockEnd(p);
-            Add(world, world.EpisodeCount, name, p);
+            if (world.EpisodeCount >= kMaxEpisodes)
+                ++dropped;
+            else
+                Add(world, world.EpisodeCount, name, p);
             if (!end || !*end) break;
             p = end;
         }
+        if (dropped) LogPrintf("Episodes: %s: list full, %d more episodes dropped\n", file, dropped);
         DataFreeFile(text);
     }
 }

@@ -40,10 +40,20 @@ struct EpisodeEntry {
 // all zero).
 int ReadEpisodeIni(World& world, const char* path);
 
+// What an episode of the list offers a saved game, read without loading
+// it: its last stage (const.ini over the defaults) and where its levels lie.
+struct EpisodeStages {
+    int lastStage = 0;
+    char levelPrefix[kEpisodeNameSize] = {};  // the episode.ini's Path
+};
+
 namespace Episodes {
 // Rebuilds world.EpisodeTable and world.EpisodePreviews from the list files.
 void LoadList(World& world);
 // One *EPISODE block: blockPos is where its brace block starts to be looked
 // for. The index is not used. 1 when an entry was added.
 int Add(World& world, int index, const char* blockName, const char* blockPos);
+// The stages of episode index of world's list; 0 when its episode.ini
+// cannot be read or the index is outside the list.
+int ReadStages(const World& world, int index, EpisodeStages& out);
 }  // namespace Episodes

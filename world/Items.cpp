@@ -139,12 +139,7 @@ void Vector2::Normalize() {
 namespace ItemDefs {
 
 int ParseItem(World& world, const char* name, const char* block, const char* end) {
-    if (world.ItemDefCount >= kMaxItemDefs) {
-        char n[kItemNameSize];
-        WorldScript::Value(name, n, sizeof n);
-        LogPrintf("Items: table full, item %s dropped\n", n);
-        return 0;
-    }
+    if (world.ItemDefCount >= kMaxItemDefs) return 0;  // counted by the caller
     ItemDef d;
     WorldScript::Value(name, d.name, sizeof d.name);
     char key[64];
@@ -187,16 +182,23 @@ int ParseItem(World& world, const char* name, const char* block, const char* end
 void ParseText(World& world, const char* text) {
     if (!text) return;
     char key[64];
+    // A full table drops the rest with one summary line, not one per item.
+    int dropped = 0;
+    auto summary = [&] {
+        if (dropped) LogPrintf("Items: table full (%d items), %d more dropped\n", kMaxItemDefs, dropped);
+    };
     for (const char* p = text; (p = Script::NextKeyword(p, nullptr, key, sizeof key));) {
         const char *begin, *end;
         if (!WorldScript::BlockOf(p, key, &begin, &end)) {
             LogPrintf("Items: *%s without a block ends the file\n", key);
+            summary();
             return;
         }
-        if (Is(key, "ITEM")) ParseItem(world, p, begin, end);
+        if (Is(key, "ITEM") && !ParseItem(world, p, begin, end)) ++dropped;
         p = end;
-        if (!*p) return;
+        if (!*p) break;
     }
+    summary();
 }
 
 int Load(World& world) {

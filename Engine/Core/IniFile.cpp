@@ -25,7 +25,7 @@ const char* NextLine(const char* p, std::string& line) {
 
 }  // namespace
 
-IniFile::IniFile(const char* path) { Data = path ? DataLoadFile(path) : nullptr; }
+IniFile::IniFile(const char* path) : Path(path ? path : "") { Data = path ? DataLoadFile(path) : nullptr; }
 
 IniFile::~IniFile() {
     if (Data) DataFreeFile(Data);

@@ -25,6 +25,7 @@ public:
     const char* Cursor = nullptr;  // where ReadLine continues; null after the last line
     std::string Line;              // the line read last, without CR or LF
     FileBuffer Data = nullptr;     // null when the file is missing; the index follows it
+    std::string Path;              // the name it was opened by, for log lines
 
     explicit IniFile(const char* path);
     ~IniFile();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -30,10 +31,17 @@ char g_buffer[4096];
 
 // Opens the log for writing, never waiting: a FIFO (or anything else that is
 // not a regular file) in its place is not written to, so it cannot hold up
-// the start. Null when the log cannot be written.
+// the start. Nor is a symbolic link followed: the game never makes one, and
+// the log is emptied at every start, so a planted link would have the game
+// wipe whatever file it points at. Null when the log cannot be written.
 FILE* OpenLog(bool anew) {
-    const int fd = open(kLogName, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) return nullptr;
+    const int fd = open(kLogName, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        if (anew && errno == ELOOP)
+            std::fputs("Log.txt is a symbolic link, which the game does not write through: no log this run\n",
+                       stderr);
+        return nullptr;
+    }
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (anew && ftruncate(fd, 0) != 0)) {
         close(fd);

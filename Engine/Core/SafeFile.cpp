@@ -31,11 +31,55 @@ void Split(const std::string& path, std::string& dir, std::string& file) {
         dir = path.substr(0, slash == 0 ? 1 : slash);
 }
 
+// The file a chain of symbolic links at path ends in (path itself when it
+// is no link); relative links count from the link's own directory.
+std::string FollowLinks(const std::string& path) {
+    std::string at = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        char to[4096];
+        const ssize_t n = readlink(at.c_str(), to, sizeof to - 1);
+        if (n <= 0) return at;
+        to[n] = 0;
+        if (to[0] == '/') {
+            at = to;
+        } else {
+            std::string dir, file;
+            Split(at, dir, file);
+            at = dir + "/" + to;
+        }
+    }
+    return at;
+}
+
+bool NotWritable(const struct stat& st, const std::string& path) {
+    // The permission bits count even for a user whom they would not stop.
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
 }  // namespace
 
-bool WriteFileWhole(const std::string& path, const void* data, size_t size, bool replace,
+const char* const kReadOnlyError = "the file is read-only";
+
+bool IsReadOnlyFile(const std::string& path) {
+    const std::string target = FollowLinks(path);
+    struct stat st {};
+    return stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && NotWritable(st, target);
+}
+
+bool WriteFileWhole(const std::string& givenPath, const void* data, size_t size, bool replace,
                     std::string* error) {
     std::string err;
+    // A file replaced through a link is the link's target, and the link
+    // stays a link. A new file never goes through one: the name is taken.
+    const std::string path = replace ? FollowLinks(givenPath) : givenPath;
+    struct stat old {};
+    const bool exists = stat(path.c_str(), &old) == 0;
+    if (exists && S_ISREG(old.st_mode) && NotWritable(old, path)) {
+        if (error) *error = kReadOnlyError;
+        return false;
+    }
     std::string tmp = path;
     tmp.append(".XXXXXX");
     // mkstemp creates the file with O_EXCL: it never opens what is there.
@@ -44,7 +88,7 @@ bool WriteFileWhole(const std::string& path, const void* data, size_t size, bool
         if (error) *error = Why("cannot create a temporary file");
         return false;
     }
-    fchmod(fd, 0644);
+    fchmod(fd, exists && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644);
     const char* p = static_cast<const char*>(data);
     size_t left = size;
     bool ok = true;

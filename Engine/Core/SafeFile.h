@@ -10,8 +10,15 @@
 
 // Writes size bytes to path through a temporary "path.XXXXXX". With
 // replace false an existing path is kept and the write fails. On failure
-// nothing changes and error (when given) says why.
+// nothing changes and error (when given) says why. A file replaced through
+// a symbolic link is the link's target (the temporary beside it, renamed
+// over it); a file without write permission is left alone, error then
+// being kReadOnlyError. A replaced file keeps its permission bits.
 bool WriteFileWhole(const std::string& path, const void* data, size_t size, bool replace, std::string* error);
+
+extern const char* const kReadOnlyError;
+// Whether path (through its links) is a regular file the user may not write.
+bool IsReadOnlyFile(const std::string& path);
 
 // Whether name is one of the temporary names WriteFileWhole makes for
 // target: the target's own name, a dot and six letters or digits.

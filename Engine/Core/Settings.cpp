@@ -235,6 +235,42 @@ void KeepAside() {
     LogPrintf("Settings file '%s' could not be kept aside: too many kept already\n", kFileName);
 }
 
+// Each number of the file held to what it can mean, with a line naming the
+// key: a volume of 2147483647 would overflow the first "+" click.
+struct SettingRange {
+    const char* section;
+    const char* key;
+    int* field;
+    int low, high;
+};
+
+void HoldToRanges() {
+    SettingsRecord& s = Settings;
+    const SettingRange ranges[] = {
+        {"Settings", "Fullscreen", &s.Fullscreen, 0, 1},
+        {"Settings", "Detail level", &s.DetailLevel, 0, 2},
+        {"Settings", "Tooltips", &s.Tooltips, 0, 1},
+        {"Settings", "Sound enable", &s.SoundEnable, 0, 1},
+        {"Settings", "Music enable", &s.MusicEnable, 0, 1},
+        {"Settings", "60FPS", &s.Limit60Fps, 0, 1},
+        {"Settings", "VSync", &s.VSync, 0, 1},
+        {"Settings", "Sound volume", &s.SoundVolume, 0, 100},
+        {"Settings", "Music volume", &s.MusicVolume, 0, 100},
+        {"Settings", "Parent option", &s.ParentOption, 0, 1},
+        // The parental play time: its menu takes two digits of each.
+        {"Settings", "TTPmin", &s.TTPmin, 0, 59},
+        {"Settings", "TTPhour", &s.TTPhour, 0, 99},
+        {"Keys", "input0", &s.InputDevice[0], 0, 1},
+        {"Keys", "input1", &s.InputDevice[1], 0, 1},
+    };
+    for (const SettingRange& r : ranges) {
+        const int v = *r.field;
+        if (v >= r.low && v <= r.high) continue;
+        *r.field = v < r.low ? r.low : r.high;
+        LogPrintf("%s: [%s] %s = %d held to %d\n", kFileName, r.section, r.key, v, *r.field);
+    }
+}
+
 }  // namespace
 
 void ResetSettingsToDefaults() {
@@ -296,6 +332,7 @@ int LoadSettings() {
         // Read, but never written back.
         key("playersJoyNumber0", PlayerJoystick[0]);
         key("playersJoyNumber1", PlayerJoystick[1]);
+        HoldToRanges();
         StorePlainPassword();
     }
     EffectsEnabled = Settings.DetailLevel != 0 ? 1 : 0;

@@ -320,13 +320,37 @@ void BeginLoading(const char* progressFile, const char16_t* title) {
     DataSetLoadCallback(LoadingFileCallback);
 }
 
+void (*LoadingQuitSlot)() = nullptr;
+
+namespace {
+
+// A quit that arrives during a load waits this long for the load to end and
+// the main loop to serve it with the whole shutdown; a load still running
+// then is cut short.
+constexpr uint32_t kQuitGraceMs = 750;
+bool g_quitSeen = false;
+uint32_t g_quitSeenAt = 0;
+
+}  // namespace
+
+void LoadingCheckQuit() {
+    if (!plat::QuitPending()) {
+        g_quitSeen = false;
+    } else if (!g_quitSeen) {
+        g_quitSeen = true;
+        g_quitSeenAt = plat::TicksMs();
+    } else if (plat::TicksMs() - g_quitSeenAt >= kQuitGraceMs && LoadingQuitSlot) {
+        LoadingQuitSlot();
+    }
+}
+
 void LoadingFileCallback(const char*, int) {
     LoadScreen& s = LoadScreenInstance;
     s.filesLoaded = uint32_t(DataGetLoadCount());
     if (s.filesLoaded % 4 == 0) {
         s.Update();
         DXFlip(Settings.VSync);
-        plat::PumpEvents();
+        LoadingCheckQuit();
     }
 }
 

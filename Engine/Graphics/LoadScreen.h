@@ -84,6 +84,14 @@ void BeginLoading(const char* progressFile, const char16_t* title);
 void EndLoading(const char* progressFile);
 // The data layer's load callback during a phase.
 void LoadingFileCallback(const char* buffer, int size);
+// Called from the callback when a quit has waited 750 ms and the load still
+// runs: a load cannot be left halfway, so the shell fills it with its quick
+// exit. A load that ends sooner leaves the quit to the main loop. Null: the
+// quit always waits for the end of the load.
+extern void (*LoadingQuitSlot)();
+// The same look at a waiting quit, for a reader that works long inside one
+// file (it calls this every so many entries).
+void LoadingCheckQuit();
 
 // The hexadecimal number at the start of text ("0x" optional), 0 when none.
 int32_t ParseHex(const char* text);

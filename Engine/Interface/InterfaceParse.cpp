@@ -251,9 +251,12 @@ int IntHeld(const Control& c, const char* keyword, const char* v, int dflt, int 
     LogPrintf("Interface: %s: %s %d is not within %d..%d, %d used\n", c.Name, keyword, n, lo, hi, held);
     return held;
 }
-constexpr int kMaxTextSize = 600;  // the screen's height
-constexpr int kMaxShadow = 800;    // its width
-constexpr int kMaxOutline = 32;
+// A third of the screen's height: three times the largest title shipped. An
+// outline costs (2r + 1)^2 per letter pixel: eight is more than twice the
+// widest shipped, and with the largest text a menu still opens at once.
+constexpr int kMaxTextSize = 200;
+constexpr int kMaxShadow = 800;  // the screen's width
+constexpr int kMaxOutline = 8;
 
 void LoadPicture(Bitmap& picture, const char* path) {
     if (!*path) {
@@ -275,7 +278,7 @@ void SetColor(int32_t& field, const char* v, int32_t dflt) {
 // end, or a drop onto a place far below the screen (it falls frame by frame),
 // would keep it appearing for ever.
 constexpr float kMaxEffectDelay = 60.0f;
-constexpr int kMaxPlace = 10000;
+constexpr int kMaxPlace = 1600;  // two screens' width: on the screen or just off it
 
 void SetEffect(const Control& c, const char* keyword, char* name, size_t capacity, float& delay,
                const char* v) {

@@ -9,6 +9,7 @@
 #include "Engine/Shell/App.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -112,6 +113,18 @@ bool HasDetailSwitch(int argc, char** argv) {
 // A start-up step whose layer registered nothing is named in the log, so a
 // run without it is plain to see.
 void NoteMissingStep(const char* step) { LogPrintf("EngineInit: nothing registered for %s\n", step); }
+
+// A quit while a load runs: the load cannot be left halfway and may take
+// long, so what a shutdown keeps is kept now (the settings, the posting
+// worker stopped, the display given back) and the process ends at once.
+// Every file the game writes is written whole, so nothing is left half.
+[[noreturn]] void QuitDuringLoading() {
+    LogPrintf("Quit while loading: the settings are saved and the game ends now\n");
+    if (Hooks.StopWorkers) Hooks.StopWorkers();
+    SaveSettings();
+    plat::Shutdown();
+    std::_Exit(0);
+}
 
 void ReleasePlatform() {
     Input::Release();
@@ -238,11 +251,17 @@ int AppMain(int argc, char** argv) {
         LogStart();
     }
     LoadSettings();
+    if (Hooks.RemoveLeftTemporaries) Hooks.RemoveLeftTemporaries();
     if (HasDetailSwitch(argc, argv)) Settings.DetailLevel = 0;
     RandomSeed(uint32_t(std::time(nullptr)));
     DataAddSource("Wobblemunk.dat", "Data\\", 3);
 
     if (!plat::Init()) return -1;
+    LoadingQuitSlot = QuitDuringLoading;
+    // Only while this run lasts: a test of the engine alone keeps the quit.
+    struct ClearSlot {
+        ~ClearSlot() { LoadingQuitSlot = nullptr; }
+    } clearSlot;
     plat::WindowDesc desc;
     desc.fullscreen = Settings.Fullscreen != 0;
     desc.pacePresents = true;  // the loading screen's repaints, at most one per display frame

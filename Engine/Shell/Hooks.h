@@ -12,6 +12,10 @@ struct ShellHooks {
     // After the effects: the item definitions (its result is not tested).
     int (*LoadItemDefs)() = nullptr;
 
+    // Right after the settings are read, while the instance lock is held:
+    // the temporaries that killed writes of the player's files left.
+    void (*RemoveLeftTemporaries)() = nullptr;
+
     // Engine release, in its order around the engine's own steps.
     void (*ClearElementDefs)() = nullptr;  // after the light map
     void (*FreeLevels)() = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "Engine/Sound/AudioLock.h"
 
@@ -9,17 +10,12 @@ namespace {
 
 constexpr int kChunk = 512;
 
-int16_t Saturate(int32_t v) {
-    if (v > 32767) return 32767;
-    if (v < -32768) return -32768;
-    return int16_t(v);
-}
-
 int32_t ToQ16(double g) { return int32_t(std::lround(g * 65536.0)); }
 
 }  // namespace
 
 Mixer::Mixer(int rate, int channels) : rate_(rate > 0 ? rate : 44100), channels_(channels == 1 ? 1 : 2) {
+    releaseStep_ = 1.0 - std::exp(-1.0 / (kReleaseSeconds * double(rate_)));
     buffers_.reserve(kMaxBuffers);
     active_.reserve(kMaxBuffers);
     freeIds_.reserve(kMaxBuffers);
@@ -216,13 +212,31 @@ void Mixer::Mix(int16_t* out, int frames) {
             }
         }
         if (stream_) stream_->MixInto(acc, n, rate_);
-        if (channels_ == 2) {
-            for (int i = 0; i < 2 * n; ++i) out[i] = Saturate(acc[i]);
-        } else {
-            for (int i = 0; i < n; ++i) out[i] = Saturate((acc[2 * i] + acc[2 * i + 1]) / 2);
-        }
+        Limit(acc, out, n);
         out += n * channels_;
         frames -= n;
+    }
+}
+
+void Mixer::Limit(const int32_t* acc, int16_t* out, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        int32_t l = acc[2 * i], r = acc[2 * i + 1];
+        if (channels_ == 1) l = r = (l + r) / 2;
+        const double peak = double(std::max(std::abs(l), std::abs(r)));
+        // Back towards unity, but never above what keeps this frame under
+        // the ceiling: a peak is caught in the frame it comes.
+        limit_ += (1.0 - limit_) * releaseStep_;
+        if (peak * limit_ > kCeiling) limit_ = kCeiling / peak;
+        auto put = [this](int32_t v) {
+            long s = std::lround(double(v) * limit_);
+            return int16_t(std::clamp(s, long(-kCeiling), long(kCeiling)));
+        };
+        if (channels_ == 2) {
+            out[2 * i] = put(l);
+            out[2 * i + 1] = put(r);
+        } else {
+            out[i] = put(l);
+        }
     }
 }
 

@@ -5,8 +5,8 @@
 // own position, volume and pan. Volume and pan are in hundredths of a
 // decibel with DirectSound's rules: gain = 10^(mB/2000), -10000 is silence,
 // and pan attenuates only the far channel. Copies are resampled to the
-// output rate and summed with saturation, together with one stream (the
-// music).
+// output rate and summed together with one stream (the music); a limiter
+// on that sum holds the output under full scale, however many sounds meet.
 //
 // The audio device's callback pulls Mix on its own thread. Every other
 // call takes the device's lock, so the main thread may change voices at any
@@ -85,6 +85,13 @@ public:
     // The device callback: user is the Mixer.
     static void Callback(void* user, int16_t* out, int frames);
 
+    // The highest sample the limiter lets out (either sign), under full
+    // scale by half a decibel.
+    static constexpr int kCeiling = 30933;
+    // How long the limiter takes to let go: its gain climbs back towards
+    // unity with this time constant once the sum falls under the ceiling.
+    static constexpr double kReleaseSeconds = 0.15;
+
 private:
     struct Buffer {
         std::shared_ptr<const PcmSound> pcm;
@@ -102,11 +109,15 @@ private:
     // The caller holds the lock.
     int NewBuffer(std::shared_ptr<const PcmSound> pcm, int volume, int pan);
     void MixVoice(Buffer& b, int32_t* acc, int frames);
+    // The summed frames of acc into out, under the ceiling.
+    void Limit(const int32_t* acc, int16_t* out, int frames);
 
     int rate_;
     int channels_;
     bool muted_ = false;
     MixStream* stream_ = nullptr;
+    double limit_ = 1.0;        // the limiter's gain now
+    double releaseStep_ = 0.0;  // its share of the way back to unity per frame
     std::vector<Buffer> buffers_;
     std::vector<int> freeIds_;
     std::vector<int> active_;  // ids of playing buffers

@@ -10,8 +10,10 @@ namespace {
 
 constexpr int kMaxChunk = 1024;
 // The module renderer leaves headroom for many channels; our tunes peak
-// near -7 dB, so they get +4 dB to sit level with the sound effects.
-constexpr float kMusicGain = 1.585f;
+// near -3 dB and sit near -18 dBFS RMS at full volume. At -2.5 dB they
+// leave the effects (mastered to -21 dBFS in their loudest 50 ms) standing
+// 3 to 6 dB over them in play at the default music volume.
+constexpr float kMusicGain = 0.75f;
 // Modules mixed hot by other trackers would clip at that gain: a limiter
 // holds the music under this ceiling (of full scale). It follows a peak at
 // once and lets go over about kReleaseSeconds, so music that stays under

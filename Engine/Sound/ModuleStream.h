@@ -30,7 +30,7 @@ public:
     bool Position(uint32_t handle, int& order, int& row) const;
     void FreeAll();
 
-    // Adds the playing songs at +4 dB, held under full scale by a limiter
+    // Adds the playing songs at -2.5 dB, held under full scale by a limiter
     // (instant attack, slow release), so a hot module never clips.
     void MixInto(int32_t* acc, int frames, int rate) override;
 

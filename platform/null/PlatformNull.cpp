@@ -100,6 +100,11 @@ bool WaitEvent(Event& out, int timeoutMs) {
     return false;
 }
 void PumpEvents() {}
+bool QuitPending() {
+    for (const Event& e : S().events)
+        if (e.type == EventType::Quit) return true;
+    return false;
+}
 
 void GetKeyboard(uint8_t keys[256]) { std::memcpy(keys, S().keys, 256); }
 

@@ -948,6 +948,13 @@ void PumpEvents() {
     if (G().inited) SDL_PumpEvents();
 }
 
+bool QuitPending() {
+    if (!G().inited) return false;
+    if (g_hangup) return true;
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
 void GetKeyboard(uint8_t keys[256]) {
     std::memset(keys, 0, 256);
     if (!G().inited) return;

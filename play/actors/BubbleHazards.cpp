@@ -12,6 +12,7 @@
 #include "Engine/Sound/Sound.h"
 #include "platform/KeyCodes.h"
 #include "play/Bonus.h"
+#include "play/Counts.h"
 #include "play/Creatures.h"
 #include "play/Session.h"
 #include "play/Stage.h"
@@ -90,7 +91,7 @@ void ReleaseNothing(Play, Bubble&, int) { Sound("Effects.Pop"); }
 void ReleaseWater(Play p, Bubble& b, int hero) {
     Sound("Effects.PopWater");
     --p.stage.WaterBubbleCount;
-    ++p.session.Counters.waterPops;
+    CountUp(p.session.Counters.waterPops);
     WaterStreams::Start(p.stage, int(b.x), int(b.y), FacesLeft(p.stage, hero),
                         p.stage.Creatures[hero - 1].kind);
 }
@@ -98,14 +99,14 @@ void ReleaseWater(Play p, Bubble& b, int hero) {
 void ReleaseLightning(Play p, Bubble& b, int hero) {
     Sound("Effects.PopLightning");
     --p.stage.LightningBubbleCount;
-    ++p.session.Counters.lightningPops;
+    CountUp(p.session.Counters.lightningPops);
     Game::FireBullet(p, b, kLightningBullet, FacesLeft(p.stage, hero));
 }
 
 void ReleaseFire(Play p, Bubble& b, int) {
     Sound("Effects.PopFire");
     --p.stage.FireBubbleCount;
-    ++p.session.Counters.firePops;
+    CountUp(p.session.Counters.firePops);
     DropCells(p.stage.FireHazards, p, b);
 }
 
@@ -117,7 +118,7 @@ void ReleaseLetter(Play p, Bubble& b, int hero) {
 void ReleaseIce(Play p, Bubble& b, int) {
     Sound("Effects.PopIce");
     --p.stage.IceBubbleCount;
-    ++p.session.Counters.icePops;
+    CountUp(p.session.Counters.icePops);
     DropCells(p.stage.IceHazards, p, b);
 }
 
@@ -127,7 +128,7 @@ void (*const kRelease[6])(Play, Bubble&, int) = {ReleaseNothing, ReleaseWater,  
 
 void Drown(Play p, Creature& monster) {
     Sound("Effects.DrownMonster");
-    ++p.session.Counters.drowned;
+    CountUp(p.session.Counters.drowned);
     Bonus::FromMonster(p, monster, 7000, 49);
 }
 
@@ -373,7 +374,7 @@ void LightningKill(Play p, Creature& c) {
         return;
     }
     Bonus::FromMonster(p, c, 8000, 46);
-    ++p.session.Counters.lightningKills;
+    CountUp(p.session.Counters.lightningKills);
 }
 
 void BonusFireworks(Play p) {

@@ -9,6 +9,7 @@
 #include "Engine/Graphics/Lights.h"
 #include "Engine/Sound/Sound.h"
 #include "play/Bonus.h"
+#include "play/Counts.h"
 #include "play/Creatures.h"
 #include "play/ScorePopups.h"
 #include "play/Session.h"
@@ -162,8 +163,8 @@ void ShootBubble(Play p, Creature& hero, float x, float y) {
     b->action = ACT_BUBBLE_STRIKE;
     b->strikeFrames = int(bp.dist) * (pu.longShot ? 2 : 1);
     b->timer = p.stage.PlayNow;
-    ++p.session.Counters.shots;
-    if (pu.ringShot) stats.score += 100;
+    CountUp(p.session.Counters.shots);
+    if (pu.ringShot) AddScore(stats.score, 100);
     if (stats.powerUps.specialShots > 0) {
         --stats.powerUps.specialShots;
         b->special = 2;
@@ -242,7 +243,7 @@ void PopBubble(Play p, Bubble& b, int hero, int alone) {
             stats.popValue = stats.popValue >= kMaxPopValue ? kMaxPopValue : stats.popValue * 2;
             ++stats.popChain;
             const int letter = s.LetterCycle % 6;
-            ++s.Counters.letterChance[letter];
+            CountUp(s.Counters.letterChance[letter]);
             s.LetterCycle = (s.LetterCycle + 1) % 12;
         } else {
             stats.popValue = 1000;
@@ -255,17 +256,17 @@ void PopBubble(Play p, Bubble& b, int hero, int alone) {
             ParticleBurst(int(b.x), int(b.y), 1000, kBossBurstKind, 1.0f);
         } else {
             Bonus::FromMonster(p, b, PopScores[chain], PopKinds[chain]);
-            ++s.Counters.monsterPops;
+            CountUp(s.Counters.monsterPops);
         }
         Sound("Effects.Pop");
         value = stats.popValue;
     } else {
-        ++s.Counters.emptyPops;
+        CountUp(s.Counters.emptyPops);
         Bubbles::ReleaseSpecial(p, b, hero);
     }
     b.hero = uint8_t(hero);
     // A long combo must not wrap the score round to a negative one.
-    stats.score = int32_t(std::min<int64_t>(int64_t(stats.score) + value, INT32_MAX));
+    AddScore(stats.score, value);
     if (value != 0) ScorePopups::Add(stage, int(b.x), int(b.y), value);
 }
 

@@ -9,6 +9,7 @@
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Sound/Sound.h"
 #include "play/Controls.h"
+#include "play/Counts.h"
 #include "play/Creatures.h"
 #include "play/MenuSlots.h"
 #include "play/Session.h"
@@ -17,6 +18,13 @@
 #include "world/World.h"
 
 namespace {
+
+// The walked distance as the float sum gives it, held below the top of its
+// range (a float that large does not convert).
+int32_t WalkedAfter(int32_t walked, float step) {
+    const float sum = float(walked) + step;
+    return sum < 2147483520.0f ? int32_t(sum) : INT32_MAX;
+}
 
 // The hero's own decision step is its update (called by the play update);
 // only the blinking of its invulnerability is counted there.
@@ -42,9 +50,9 @@ namespace HeroLives {
 int Get(const Session& s, int hero) { return s.SharedLivesMode ? s.SharedLives : s.Heroes[hero - 1].lives; }
 void Add(Session& s, int hero, int n) {
     if (s.SharedLivesMode)
-        s.SharedLives += n;
+        s.SharedLives = SaturatingAdd(s.SharedLives, n);
     else
-        s.Heroes[hero - 1].lives += n;
+        s.Heroes[hero - 1].lives = SaturatingAdd(s.Heroes[hero - 1].lives, n);
 }
 int Hearts(const Session& s, int hero) {
     return s.SharedLivesMode ? s.SharedHearts : s.Heroes[hero - 1].hearts;
@@ -103,9 +111,9 @@ void HeroDie(Play p, Creature& c) {
     c.counter = 0;
     c.cooldown = 0;
     if (hero == 1)
-        ++s.Counters.deaths1;
+        CountUp(s.Counters.deaths1);
     else
-        ++s.Counters.deaths2;
+        CountUp(s.Counters.deaths2);
     s.Heroes[hero - 1].powerUps = PowerUps{};
 }
 
@@ -124,9 +132,9 @@ void HeroPainEnd(Play p, Creature& c) {
         HeroLives::SetHearts(s, hero, int(p.world.Constants.hearts_at_start));
         stats.shield = 0;
         if (hero == 1)
-            ++s.Counters.respawns1;
+            CountUp(s.Counters.respawns1);
         else
-            ++s.Counters.respawns2;
+            CountUp(s.Counters.respawns2);
         return;
     }
     if (!s.TwoPlayers) {
@@ -162,10 +170,11 @@ void UpdateHero(Play p, Creature& c, int canJump) {
     if (stats.shield) --stats.shield;
 
     // One extra life a frame at most, however far the score jumped.
-    if (stats.score >= stats.nextLife) {
+    // A mark held at the top of its range gives no more lives.
+    if (stats.score >= stats.nextLife && stats.nextLife < INT32_MAX) {
         FXPlaySound("Effects.AddLife", 100, 50);
         HeroLives::Add(s, hero, 1);
-        stats.nextLife = stats.nextLife < 100000 ? 100000 : stats.nextLife + 100000;
+        stats.nextLife = stats.nextLife < 100000 ? 100000 : SaturatingAdd(stats.nextLife, 100000);
     }
 
     if (c.action == ACT_PAIN) {
@@ -191,9 +200,9 @@ void UpdateHero(Play p, Creature& c, int canJump) {
             if (!Creatures::IsFree(p.world, c, dir, 0)) continue;
             float d = (c.onGround ? k.xvx_coef_gr : k.xvx_coef_fl) * c.vx;
             if (pu.fastRun) d *= k.fast_run_coef;
-            s.Counters.walked = int32_t(float(s.Counters.walked) + std::fabs(d));
+            s.Counters.walked = WalkedAfter(s.Counters.walked, std::fabs(d));
             c.x += d;
-            if (pu.ringRun) stats.score += 10;
+            if (pu.ringRun) AddScore(stats.score, 10);
         }
         if (c.slippery && std::fabs(c.vx) > 0.2f)
             if (Particle* q = AddParticle(int(c.x) + RandomRange(-5, 5), int(c.y), 9, 0)) {
@@ -207,8 +216,8 @@ void UpdateHero(Play p, Creature& c, int canJump) {
             if (c.action == ACT_WALK && canJump) {
                 c.action = ACT_JUMP;
                 c.vy = -params.speedy;
-                ++s.Counters.jumps;
-                if (pu.ringJump) stats.score += 500;
+                CountUp(s.Counters.jumps);
+                if (pu.ringJump) AddScore(stats.score, 500);
             }
         } else {
             if (c.action == ACT_JUMP) c.vy = 0;

@@ -228,6 +228,37 @@ TEST_F(LoadScreenTest, PresentsEveryFourthFileAndAlternatesPictures) {
     EXPECT_EQ(LoadScreenInstance.background, nullptr);
 }
 
+// A quit that arrives while a load runs gets 750 ms for the load to end (the
+// main loop then serves it); a load still running is cut short at the next
+// repaint after that. The event stays for the main loop.
+TEST_F(LoadScreenTest, AQuitDuringALongLoadIsServedAfterItsGrace) {
+    wmtest::WriteFile("Some/file.dat", "x");
+    static int served = 0;
+    served = 0;
+    LoadingQuitSlot = [] { ++served; };
+    BeginLoading(nullptr, u"Loading");
+    ReadFiles(8);
+    EXPECT_EQ(served, 0);  // nothing asked
+    plat::Event quit;
+    quit.type = plat::EventType::Quit;
+    nullplat::PushEvent(quit);
+    const int repaintsLeft = 4 - DataGetLoadCount() % 4;
+    ReadFiles(repaintsLeft);  // seen at this repaint
+    nullplat::AdvanceTicks(700);
+    ReadFiles(4);
+    EXPECT_EQ(served, 0);  // still within its grace
+    nullplat::AdvanceTicks(50);
+    ReadFiles(3);
+    EXPECT_EQ(served, 0);  // no repaint yet
+    ReadFiles(1);
+    EXPECT_EQ(served, 1);
+    EndLoading(nullptr);
+    LoadingQuitSlot = nullptr;
+    plat::Event e;
+    ASSERT_TRUE(plat::PollEvent(e));
+    EXPECT_EQ(e.type, plat::EventType::Quit);
+}
+
 TEST_F(LoadScreenTest, ProgressFilesStayInsideTheGame) {
     wmtest::WriteFile("blocker", "a file where a directory would be");
     struct Case {

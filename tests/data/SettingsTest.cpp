@@ -91,6 +91,42 @@ TEST_F(SettingsTest, ValuesReadBackAndKeysKeepTheirLowByte) {
     EXPECT_EQ(JoyBindings[1][kBindFire], 7);
 }
 
+// Each number is held to what it can mean, with a line naming the key; the
+// file written next holds the held value.
+TEST_F(SettingsTest, NumbersAreHeldToTheirRanges) {
+    struct Case {
+        const char* line;
+        int* field;
+        int held;
+        const char* log;
+    } const cases[] = {
+        {"Music volume = 2147483647", &Settings.MusicVolume, 100,
+         "Wobblemunk.ini: [Settings] Music volume = 2147483647 held to 100"},
+        {"Sound volume = -5", &Settings.SoundVolume, 0, "Wobblemunk.ini: [Settings] Sound volume = -5 held to 0"},
+        {"Sound volume = 100", &Settings.SoundVolume, 100, nullptr},
+        {"Detail level = 7", &Settings.DetailLevel, 2, "Wobblemunk.ini: [Settings] Detail level = 7 held to 2"},
+        {"TTPmin = 75", &Settings.TTPmin, 59, "Wobblemunk.ini: [Settings] TTPmin = 75 held to 59"},
+        {"VSync = -1", &Settings.VSync, 0, "Wobblemunk.ini: [Settings] VSync = -1 held to 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ResetSettingsToDefaults();
+        LogStart();
+        WriteFile("Wobblemunk.ini", std::string("[Settings]\n") + c.line + "\n");
+        LoadSettings();
+        EXPECT_EQ(*c.field, c.held);
+        if (c.log) {
+            EXPECT_NE(Log().find(c.log), std::string::npos);
+        } else {
+            EXPECT_EQ(Log().find("held to"), std::string::npos);
+        }
+    }
+    WriteFile("Wobblemunk.ini", "[Settings]\nMusic volume = 2147483647\n");
+    LoadSettings();
+    SaveSettings();
+    EXPECT_NE(ReadFile("Wobblemunk.ini").find("Music volume = 100\n"), std::string::npos);
+}
+
 TEST_F(SettingsTest, ControlCharactersNeverReachTheFile) {
     std::snprintf(Settings.UserName, sizeof Settings.UserName, "Bob\n[Keys]\nhero1Left = 1");
     std::snprintf(Settings.UserEmail, sizeof Settings.UserEmail, "a\rb\tc\x7f");

@@ -302,22 +302,22 @@ TEST_F(ParseTest, DelaysAndPlacesCannotKeepAMenuAppearingForEver) {
         One("*BUTTON _B\n{\n *APPEAR None, 1e30\n *DISAPPEAR SlideXL, -2\n *XY 20000, -2000000000\n}\n");
     EXPECT_EQ(c.AppearDelay, 60.0f);
     EXPECT_EQ(c.DisappearDelay, 0.0f);
-    EXPECT_EQ(c.X, 10000);
-    EXPECT_EQ(c.Y, -10000);
+    EXPECT_EQ(c.X, 1600);
+    EXPECT_EQ(c.Y, -1600);
     EXPECT_TRUE(LogHasLine("Interface: _B: APPEAR delay 1e+30 is not within 0..60 seconds, 60 used"));
-    EXPECT_TRUE(LogHasLine("Interface: _B: place -2000000000 is not within -10000..10000, -10000 used"));
+    EXPECT_TRUE(LogHasLine("Interface: _B: place -2000000000 is not within -1600..1600, -1600 used"));
     // The longest delay and the farthest place are kept as written; a chain
     // of offsets goes on from the held place.
     ui.DeleteControls();
     Parse(ui,
-          "*BUTTON _B1\n{\n *APPEAR Drop, 60\n *XY -10000, 9990\n}\n"
+          "*BUTTON _B1\n{\n *APPEAR Drop, 60\n *XY -1600, 1590\n}\n"
           "*BUTTON _B2\n{\n *OFSXY 0, 2000000000\n}\n*BUTTON _B3\n{\n *OFSXY 5, -10\n}\n");
     ASSERT_EQ(ui.Count, 3);
     EXPECT_EQ(ui.Controls[0]->AppearDelay, 60.0f);
-    EXPECT_EQ(ui.Controls[0]->X, -10000);
-    EXPECT_EQ(ui.Controls[1]->Y, 10000);
-    EXPECT_EQ(ui.Controls[2]->X, -9995);
-    EXPECT_EQ(ui.Controls[2]->Y, 9990);
+    EXPECT_EQ(ui.Controls[0]->X, -1600);
+    EXPECT_EQ(ui.Controls[1]->Y, 1600);
+    EXPECT_EQ(ui.Controls[2]->X, -1595);
+    EXPECT_EQ(ui.Controls[2]->Y, 1590);
 }
 
 TEST_F(ParseTest, AMistypedKeywordIsLoggedAndAnotherKindsKeywordIsNot) {
@@ -360,16 +360,18 @@ TEST_F(ParseTest, TextSizesShadowsAndOutlinesAreHeldToTheScreen) {
         int textSize, shadow, outline;
         const char* log;
     } cases[] = {
-        {"*TEXT_SIZE 600", 600, 0, 4, nullptr},
-        {"*TEXT_SIZE 2147483647", 600, 0, 4,
-         "Interface: _T: TEXT_SIZE 2147483647 is not within 0..600, 600 used"},
-        {"*TEXT_SIZE -5", 0, 0, 4, "Interface: _T: TEXT_SIZE -5 is not within 0..600, 0 used"},
+        {"*TEXT_SIZE 200", 200, 0, 4, nullptr},
+        {"*TEXT_SIZE 600", 200, 0, 4, "Interface: _T: TEXT_SIZE 600 is not within 0..200, 200 used"},
+        {"*TEXT_SIZE 2147483647", 200, 0, 4,
+         "Interface: _T: TEXT_SIZE 2147483647 is not within 0..200, 200 used"},
+        {"*TEXT_SIZE -5", 0, 0, 4, "Interface: _T: TEXT_SIZE -5 is not within 0..200, 0 used"},
         {"*SHADOW -800", 16, -800, 4, nullptr},
         {"*SHADOW 2147483647", 16, 800, 4,
          "Interface: _T: SHADOW 2147483647 is not within -800..800, 800 used"},
-        {"*OUTLINE 32", 16, 0, 32, nullptr},
-        {"*OUTLINE 4000", 16, 0, 32, "Interface: _T: OUTLINE 4000 is not within 0..32, 32 used"},
-        {"*OUTLINE -2147483648", 16, 0, 0, "Interface: _T: OUTLINE -2147483648 is not within 0..32, 0 used"},
+        {"*OUTLINE 8", 16, 0, 8, nullptr},
+        {"*OUTLINE 32", 16, 0, 8, "Interface: _T: OUTLINE 32 is not within 0..8, 8 used"},
+        {"*OUTLINE 4000", 16, 0, 8, "Interface: _T: OUTLINE 4000 is not within 0..8, 8 used"},
+        {"*OUTLINE -2147483648", 16, 0, 0, "Interface: _T: OUTLINE -2147483648 is not within 0..8, 0 used"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.setting);

@@ -4,6 +4,7 @@
 // buttons after a failure and after Escape.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,6 +42,7 @@
 #include "menus/MenuProcesses.h"
 #include "menus/MenuScreens.h"
 #include "menus/SaveGame.h"
+#include "world/World.h"
 #include "menus/ScoreHooks.h"
 #include "menus/ScoreMenus.h"
 #include "menus/ScorePost.h"
@@ -162,6 +164,23 @@ TEST_F(ScoreMenuTest, ANewHighScoreIsNamedAndSaved) {
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(TextOf(score), "1500");
     EXPECT_EQ(score->Active, 0);
+}
+
+TEST_F(ScoreMenuTest, ANewHighScoreOverAReadOnlyTableSaysSoAndKeepsIt) {
+    HiscoreRecord kept[kHiscoreRows];
+    for (int i = 0; i < kHiscoreRows; ++i) SetHiscoreName(kept[i], "Kept");
+    ASSERT_EQ(SaveHiscoreTable(kept), 1);
+    const std::string before = wmtest::ReadFile("wm.hsc");
+    ASSERT_EQ(chmod("wm.hsc", 0444), 0);
+    OpenMenu(MenuKind::Hiscores, {1500, 1});
+    WaitFor("Hiscores");
+    EXPECT_FALSE(ControlOf("Hiscores", "_T_ReadOnly")->Shown);
+    TypeAndEnter("Ann");
+    Frames(30);
+    EXPECT_TRUE(ComesShown("Hiscores", "_T_ReadOnly", [this] { Frame(); }));
+    EXPECT_EQ(TextOf(ControlOf("Hiscores", "_T_ReadOnly")), "The file is read-only");
+    EXPECT_TRUE(ComesShown("Hiscores", "_B_Main", [this] { Frame(); }));
+    EXPECT_EQ(wmtest::ReadFile("wm.hsc"), before);
 }
 
 // Game over on a secret stage: the table gets the points set aside at the
@@ -458,6 +477,87 @@ TEST_F(ScoreMenuTest, ALoadTheSnapshotRefusesEndsNothing) {
     EXPECT_EQ(TheSession.GameStarted, 0);
 }
 
+// Loaded from the main menu, before any episode is: each record is checked
+// against the episode it names (the Castle ends at stage 23), and one that
+// does not fit is refused in the menu, ending nothing and leaving the slot.
+TEST_F(ScoreMenuTest, ASaveThatDoesNotFitItsEpisodeIsRefusedInTheMenu) {
+    struct Case {
+        const char* what;
+        int offset;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"the episode's last stage", kRecordStage, 23},
+        {"a stage past the episode's end", kRecordStage, 40},
+        {"no lives", 8, 0},
+        {"an episode the list lacks", kRecordEpisode, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRecordBytes rec;
+        TheSession.CurrentEpisode = 0;
+        TheSession.LevelNumber.Set(2);
+        TheSession.Heroes[0].lives = 3;
+        GameSnapshot::Capture(ThePlay(), &rec);
+        std::memcpy(rec.bytes + c.offset, &c.value, sizeof c.value);
+        TheWorld.Constants = EngineConstants{};  // no episode read yet, as at start
+        LoadThroughTheMenu(rec, "bad");
+        EXPECT_EQ(Menus(), std::vector<std::string>{"LoadMenu"});
+        EXPECT_EQ(TheSession.GameStarted, 0);
+        EXPECT_TRUE(ComesShown("LoadMenu", "_T_Refused", [this] { Frame(); }));
+        uint8_t slot[kGameRecordBytes];
+        ASSERT_EQ(ReadSaveGameBytes(0, slot), 1);  // the slot is left as it was
+        EXPECT_EQ(0, std::memcmp(slot, rec.bytes, sizeof slot));
+        KillAllProcesses();
+        Frames(2);
+    }
+}
+
+TEST_F(ScoreMenuTest, ASaveOverAReadOnlySlotSaysSo) {
+    wmtest::WriteFile("game0.sav", std::string(492, 'k'));
+    ASSERT_EQ(chmod("game0.sav", 0444), 0);
+    OpenMenu(MenuKind::SaveMenu);
+    WaitFor("SaveMenu");
+    EXPECT_FALSE(ControlOf("SaveMenu", "_T_ReadOnly")->Shown);
+    Click("SaveMenu", "_E_Save0");
+    TypeAndEnter("");
+    Frames(30);
+    EXPECT_TRUE(ComesShown("SaveMenu", "_T_ReadOnly", [this] { Frame(); }));
+    EXPECT_EQ(TextOf(ControlOf("SaveMenu", "_T_ReadOnly")), "The file is read-only");
+    EXPECT_FALSE(ControlOf("SaveMenu", "_T_Saved")->Shown);
+    EXPECT_EQ(wmtest::ReadFile("game0.sav"), std::string(492, 'k'));
+}
+
+// A first episode that cannot be loaded (here an empty list): the start
+// that would play it at once opens the main menu instead, which says what
+// is wrong and where; "One player" then starts nothing and says so again.
+TEST_F(ScoreMenuTest, WithoutAPlayableEpisodeTheMenusSaySo) {
+    wmtest::WriteFile("Levels/Levels.txt", "");
+    TheWorld.EpisodeCount = 0;
+    ASSERT_NE(Hooks.StartGameDirectly, nullptr);
+    Hooks.StartGameDirectly();
+    WaitFor("MainMenu");
+    EXPECT_EQ(TheSession.GameStarted, 0);
+    EXPECT_TRUE(ComesShown("MainMenu", "_T_Problem", [this] { Frame(); }));
+    EXPECT_EQ(TextOf(ControlOf("MainMenu", "_T_Problem")),
+              "No episode can be played: Levels\\Levels.txt names no episode 1");
+
+    Click("MainMenu", "_B_NewGame");
+    WaitFor("NewGame");
+    Click("NewGame", "_B_OnePlayer");
+    Frames(5);
+    WaitFor("MainMenu");
+    EXPECT_EQ(TheSession.GameStarted, 0);
+    EXPECT_TRUE(ComesShown("MainMenu", "_T_Problem", [this] { Frame(); }));
+}
+
+TEST_F(ScoreMenuTest, WithAPlayableEpisodeTheMainMenuShowsNoProblem) {
+    OpenMenu(MenuKind::MainMenu);
+    WaitFor("MainMenu");
+    Frames(30);
+    EXPECT_FALSE(ControlOf("MainMenu", "_T_Problem")->Shown);
+}
+
 TEST_F(ScoreMenuTest, ASaveThatFailsShowsNoSavedLine) {
     std::filesystem::create_directory("game0.sav");
     wmtest::WriteFile("game0.sav/inside", "x");
@@ -478,6 +578,38 @@ TEST_F(ScoreMenuTest, ASaveThatFailsShowsNoSavedLine) {
     char desc[kSaveDescriptionBytes];
     ASSERT_EQ(ReadSaveGameDescription(1, desc), 1);
     EXPECT_STREQ(desc, "mine");
+}
+
+// The save screen names a slot without a file as the load screen does; a
+// used slot shows its description, an empty one included; typing into an
+// empty slot starts from nothing.
+TEST_F(ScoreMenuTest, SaveSlotsWithoutAFileSayEmptySlotAsTheLoadScreenDoes) {
+    std::vector<uint8_t> record(kGameRecordBytes, 0);
+    ASSERT_EQ(WriteSaveGame(1, "castle, stage 4", record.data()), 1);
+    ASSERT_EQ(WriteSaveGame(3, "", record.data()), 1);
+    const char* want[kSaveSlots] = {"Empty slot", "castle, stage 4", "Empty slot", "", "Empty slot"};
+    for (const char* menu : {"SaveMenu", "LoadMenu"}) {
+        OpenMenu(std::string(menu) == "SaveMenu" ? MenuKind::SaveMenu : MenuKind::LoadMenu);
+        WaitFor(menu);
+        for (int slot = 0; slot < kSaveSlots; ++slot) {
+            const std::string name =
+                (std::string(menu) == "SaveMenu" ? "_E_Save" : "_B_Load") + std::to_string(slot);
+            EXPECT_EQ(TextOf(ControlOf(menu, name.c_str())), want[slot]) << menu << " " << name;
+        }
+        KillAllProcesses();
+        Frame();
+    }
+    OpenMenu(MenuKind::SaveMenu);
+    Click("SaveMenu", "_E_Save0");
+    for (char ch : std::string("new")) Input::QueueChar(uint8_t(ch));
+    Frame();
+    nullplat::SetKey(DIK_RETURN, true);
+    Frame();
+    nullplat::SetKey(DIK_RETURN, false);
+    Frames(30);
+    char desc[kSaveDescriptionBytes];
+    ASSERT_EQ(ReadSaveGameDescription(0, desc), 1);
+    EXPECT_STREQ(desc, "new");
 }
 
 TEST_F(ScoreMenuTest, PostingWithoutAServerOffersToTryAgain) {

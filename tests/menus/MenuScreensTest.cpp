@@ -330,6 +330,11 @@ TEST_F(MenuScreensTest, OptionStepsStopAtTheirEnds) {
         {Options::kDetailUp, &Settings.DetailLevel, 2, 2},
         {Options::kDetailDown, &Settings.DetailLevel, 0, 0},
         {Options::kDetailDown, &Settings.DetailLevel, 2, 1},
+        // Values from outside the range are held first, then stepped.
+        {Options::kMusicUp, &Settings.MusicVolume, INT32_MAX, 100},
+        {Options::kMusicDown, &Settings.MusicVolume, INT32_MAX, 90},
+        {Options::kSoundDown, &Settings.SoundVolume, INT32_MIN, 0},
+        {Options::kSoundUp, &Settings.SoundVolume, INT32_MIN, 10},
     };
     for (const Case& c : cases) {
         *c.value = c.start;

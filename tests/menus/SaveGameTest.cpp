@@ -98,6 +98,8 @@ TEST_F(SaveGameTest, RecordsThatCannotBeRestoredAreRefused) {
         {kRecordSharedLives, 1, true},
         {kRecordSharedLives, -1, false},
         {8, -1, false},
+        {8, 0, true},   // one hero of two may have left the game
+        {60, 0, true},
         {12, -2, false},
         {4, INT32_MIN, false},
         {60, -1, false},
@@ -117,6 +119,18 @@ TEST_F(SaveGameTest, RecordsThatCannotBeRestoredAreRefused) {
     PutInt(rec.data(), kRecordTwoPlayers, 0);
     PutInt(rec.data(), 60, -1);
     EXPECT_TRUE(ValidGameRecord(rec.data(), kLimits, nullptr));
+    // Alone, or sharing the pool, a hero without lives would respawn for ever.
+    PutInt(rec.data(), 8, 0);
+    EXPECT_FALSE(ValidGameRecord(rec.data(), kLimits, nullptr));
+    PutInt(rec.data(), kRecordTwoPlayers, 1);
+    PutInt(rec.data(), 60, 0);
+    EXPECT_FALSE(ValidGameRecord(rec.data(), kLimits, nullptr));
+    PutInt(rec.data(), 60, 2);
+    PutInt(rec.data(), kRecordSharedLives, 1);
+    EXPECT_FALSE(ValidGameRecord(rec.data(), kLimits, nullptr));
+    PutInt(rec.data(), 8, 4);
+    PutInt(rec.data(), kRecordTwoPlayers, 0);
+    PutInt(rec.data(), kRecordSharedLives, 0);
 
     // A damaged file is read like a short one.
     PutInt(rec.data(), kRecordStage, 0);

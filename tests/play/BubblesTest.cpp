@@ -147,6 +147,21 @@ TEST_F(BubblesTest, AShotSmashesAFrozenMonsterAndVanishes) {
     EXPECT_EQ(session->Counters.smashed, 1);
 }
 
+// A ring shot's points on a score at the top of its range: the score stays
+// there, and the shot counter stops at its own top.
+TEST_F(BubblesTest, ARingShotNearTheTopOfTheScoreStopsThere) {
+    Game::SpawnHero(P(), 1);
+    HeroStats& h = session->Heroes[0];
+    h.score = 2147483597;
+    h.powerUps.ringShot = 1;
+    session->Counters.shots = 65535;
+    Game::ShootBubble(P(), stage->Creatures[0], 100, 300);
+    EXPECT_EQ(h.score, INT32_MAX);
+    EXPECT_EQ(session->Counters.shots, 65535);
+    Game::ShootBubble(P(), stage->Creatures[0], 100, 300);
+    EXPECT_EQ(h.score, INT32_MAX);
+}
+
 TEST_F(BubblesTest, AMonsterGoneBeforeTheBubbleClosesLeavesItEmpty) {
     struct Case {
         const char* what;

@@ -38,6 +38,19 @@ TEST_F(HeroesTest, ExtraLivesAt30000Then100000AndOnePerFrame) {
     EXPECT_EQ(Stats1().lives, 2 + 4);
 }
 
+// A score at the top of its range: the mark stops there and gives no more
+// lives, frame after frame; nothing wraps below zero.
+TEST_F(HeroesTest, AScoreAtTheTopGivesOneLastLifeAndNothingWraps) {
+    Game::SpawnHero(P(), 1);
+    Stats1().score = INT32_MAX;
+    Stats1().nextLife = INT32_MAX - 50000;
+    Stats1().lives = INT32_MAX - 1;
+    for (int frame = 0; frame < 4; ++frame) Game::UpdateHero(P(), Hero1(), 1);
+    EXPECT_EQ(Stats1().nextLife, INT32_MAX);
+    EXPECT_EQ(Stats1().lives, INT32_MAX);
+    EXPECT_EQ(Stats1().score, INT32_MAX);
+}
+
 TEST_F(HeroesTest, ThePainEndsByHeartsLivesAndPlayers) {
     struct Case {
         const char* what;

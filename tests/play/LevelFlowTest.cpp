@@ -277,6 +277,15 @@ TEST_F(PlayTest, OnePlayersScoreIsNeverStashed) {
     EXPECT_EQ(session->Heroes[0].score, 500);
 }
 
+TEST_F(PlayTest, StashedScoresGivenBackStopAtTheTop) {
+    session->TwoPlayers = 1;
+    session->Heroes[1].score = INT32_MAX - 5;
+    Game::StashScores(*session);
+    session->Heroes[1].score = 100;  // earned in the secret stage
+    Game::ReturnStashedScores(*session);
+    EXPECT_EQ(session->Heroes[1].score, INT32_MAX);
+}
+
 class Idle : public Process {
 public:
     int Update() override { return 1; }

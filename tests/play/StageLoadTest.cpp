@@ -135,6 +135,11 @@ TEST_F(LevelDataTest, MonstersInFileOrderUntilAnUnknownName) {
     ASSERT_EQ(Read(many), 1);
     EXPECT_EQ(stage->MonsterCount, kMaxMonsterEntries);
     EXPECT_EQ(stage->MonsterList[19].x, 20);
+    // One line for all that are left out.
+    int lines = 0;
+    for (const std::string& l : LogLines()) lines += l.find("left out") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(LogHasLine("5 monsters left out: a stage holds 20"));
 }
 
 TEST_F(LevelDataTest, TheSectionOverridesTheConstants) {

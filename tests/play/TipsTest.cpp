@@ -104,6 +104,21 @@ TEST_F(TipsTest, ALoadReplacesTheTipsOfTheLastOne) {
     EXPECT_EQ(TipsObject.TemplateCount(), 1);
 }
 
+// Past full tables the rest are counted into one line each, not one apiece.
+TEST_F(TipsTest, TipsAndTemplatesPastFullTablesMakeOneLineEach) {
+    std::string text;
+    for (int i = 0; i < kMaxTipTemplates + 4; ++i) text += "*TEMPLATE T" + std::to_string(i) + "\n{\n}\n";
+    for (int i = 0; i < kMaxTips + 700; ++i) text += "*TIP Tip" + std::to_string(i) + "\n{\n}\n";
+    LogStart();
+    Tips::LoadText(text.c_str());
+    EXPECT_EQ(TipsObject.EntryCount(), kMaxTips);
+    EXPECT_EQ(TipsObject.TemplateCount(), kMaxTipTemplates);
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_EQ(lines.size(), 4u);  // the log's own two and the two summaries
+    EXPECT_TRUE(LogHasLine("Tips: more than 16 templates, 4 dropped"));
+    EXPECT_TRUE(LogHasLine("Tips: more than 1024 tips, 700 dropped"));
+}
+
 TEST_F(TipsTest, TipsTurnedOffQueueNothing) {
     Settings.Tooltips = 0;
     Tips::Trigger("Monsters.Monsters_004");

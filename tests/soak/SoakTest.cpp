@@ -72,7 +72,7 @@ bool BadLogLine(const std::string& line) {
         "dropped",   "ignored",    "skipped",      "out of range",  "not within",  "outside",
         "is full",   "list full",  "table full",   "stack full",    "no usable",   "nothing registered",
         "lies past", "without a",  "is short",     "is gone",       "left out",    "what its level data gave",
-        "no data\\", "not opened", "no tips"};
+        "no data\\", "not opened", "no tips",   "held to"};
     const std::string l = Lower(line);
     return std::any_of(std::begin(kPhrases), std::end(kPhrases),
                        [&](const char* w) { return l.find(w) != std::string::npos; });
@@ -95,7 +95,8 @@ TEST(SoakLog, TellsFailuresFromTheRunsOwnLines) {
         {"image and mask-channel sizes don't match! Spring", true},
         {"Stage 4 starts with what its level data gave", true},
         {"Tips: no Data\\Texts\\Tips.ini, no tips", true},
-        {"Monster 19 left out: a stage holds 18", true},
+        {"2 monsters left out: a stage holds 18", true},
+        {"Levels\\Castle\\const.ini: gravity = 1e+30 held to 100000", true},
         {"DX Error DDERR_SURFACELOST at Graphics.cpp->, 120", true},
         {"Sound has been loaded 'Effects.Pop'", false},
         {"Fullscreen = 0", false},

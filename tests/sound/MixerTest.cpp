@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -88,34 +89,68 @@ TEST(Mixer, InterpolationBetweenFullScaleNeighboursStaysBetweenThem) {
         for (int16_t v : {int16_t(-32768), int16_t(32767), int16_t(-32768), int16_t(32767)})
             for (int c = 0; c < channels; ++c) p->data.push_back(v);
         int id = m.CreateBuffer(p);
+        m.SetVolume(id, -600);  // half, under the limiter's ceiling
         m.Play(id);
         std::vector<int16_t> out(2 * 4);
         m.Mix(out.data(), 4);
-        EXPECT_NEAR(out[2], 32111, 2) << channels;
-        EXPECT_NEAR(out[3], 32111, 2) << channels;
+        EXPECT_NEAR(out[2], 16093, 3) << channels;
+        EXPECT_NEAR(out[3], 16093, 3) << channels;
     }
 }
 
-TEST(Mixer, SumsSaturateInsteadOfWrapping) {
+// Plays `copies` copies of a constant at full volume, centred.
+void PlayConstant(Mixer& m, int16_t value, size_t frames, int copies) {
+    int master = m.CreateBuffer(Constant(value, frames, 44100));
+    for (int i = 0; i < copies; ++i) m.Play(m.DuplicateBuffer(master));
+}
+
+// Whatever meets in the sum, no sample comes out at full scale, and a sum
+// over the ceiling is held right at it: loud, not wrapped, not squashed.
+TEST(MixerLimiter, SumsPastFullScaleStayUnderIt) {
+    struct Case {
+        int16_t value;
+        int copies;
+        int channels;
+    } cases[] = {{30000, 2, 2}, {-30000, 2, 2}, {32767, 16, 2}, {-32768, 16, 2}, {32767, 1, 2},
+                 {-32768, 1, 2}, {25000, 4, 1}, {-32768, 3, 1}};
+    for (const Case& c : cases) {
+        Mixer m(44100, c.channels);
+        PlayConstant(m, c.value, 4410, c.copies);
+        std::vector<int16_t> out(size_t(c.channels) * 4410);
+        m.Mix(out.data(), 4410);
+        for (int16_t v : out) {
+            ASSERT_LE(std::abs(int(v)), 30933) << c.value << " x" << c.copies;
+            ASSERT_EQ(v < 0, c.value < 0) << c.value << " x" << c.copies;
+            ASSERT_GE(std::abs(int(v)), 30932) << c.value << " x" << c.copies;
+        }
+    }
+}
+
+// A sum under the ceiling passes as it is.
+TEST(MixerLimiter, QuietSumsPassUntouched) {
     Mixer m(44100, 2);
-    auto pcm = Constant(30000, 100, 44100);
-    int a = m.CreateBuffer(pcm);
-    int b = m.DuplicateBuffer(a);
-    auto neg = Constant(-30000, 100, 44100);
-    int c = m.CreateBuffer(neg);
-    int d = m.DuplicateBuffer(c);
-    m.Play(a);
-    m.Play(b);
-    std::vector<int16_t> out(2 * 50);
-    m.Mix(out.data(), 50);
-    EXPECT_EQ(out[0], 32767);
-    EXPECT_EQ(out[1], 32767);
-    m.Play(c);
-    m.Play(d);
-    m.Stop(a);
-    m.Stop(b);
-    m.Mix(out.data(), 50);
-    EXPECT_EQ(out[0], -32768);
+    PlayConstant(m, 10000, 1000, 3);
+    std::vector<int16_t> out(2 * 1000);
+    m.Mix(out.data(), 1000);
+    for (int16_t v : out) ASSERT_EQ(v, 30000);
+}
+
+// After a peak the gain climbs back: a steady sound heard right after a
+// burst is cut as the burst was, and is whole again a second later, the
+// gain rising on every frame between.
+TEST(MixerLimiter, LetsGoAfterThePeak) {
+    Mixer m(44100, 2);
+    PlayConstant(m, 30000, 441, 2);  // 10 ms at twice the ceiling
+    std::vector<int16_t> burst(2 * 441);
+    m.Mix(burst.data(), 441);
+    PlayConstant(m, 10000, 44100, 1);
+    std::vector<int16_t> out(2 * 44100);
+    m.Mix(out.data(), 44100);
+    EXPECT_NEAR(out[0], 10000.0 * 30933 / 60000, 30);
+    // 15 ms later it has come back a tenth of the way (0.15 s time constant).
+    EXPECT_NEAR(out[2 * 662], 5155 + (10000 - 5155) * 0.095, 40);
+    EXPECT_GE(out[2 * 44099], 9990);
+    for (size_t i = 2; i < out.size(); i += 2) ASSERT_GE(out[i], out[i - 2]) << i / 2;
 }
 
 TEST(Mixer, CopiesShareThePcmButPlayOnTheirOwn) {

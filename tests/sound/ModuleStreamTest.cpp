@@ -107,8 +107,9 @@ TEST(ModuleStream, RefusesWhatIsNotAModule) {
 }
 
 // Hot-mixed modules (the game's tunes with every sample and volume at full
-// scale, and eight full-scale square waves at once): at the music gain they
-// would clip; the limiter keeps every sample under full scale, still loud.
+// scale, and eight full-scale square waves at once): they come near full
+// scale at the music gain, the wall far past it; the limiter keeps every
+// sample under full scale, still loud.
 TEST(ModuleStreamLevels, HotModulesNeverClip) {
     for (const char* name : {"loud_Level1.xm", "loud_Bonus.xm", "loud_Menu.xm", "wall.xm"}) {
         const std::string bytes = wmtest::ReadFile(std::string(WM_BINARY_DIR) + "/musicfixtures/" + name);
@@ -129,7 +130,7 @@ TEST(ModuleStreamLevels, HotModulesNeverClip) {
             peak = std::max(peak, Peak(out));
         }
         EXPECT_EQ(clipped, 0u) << name;
-        EXPECT_GT(peak, 30000) << name;
+        EXPECT_GT(peak, 16000) << name;
     }
 }
 
@@ -151,7 +152,7 @@ TEST_F(ModuleStreamTest, MusicUnderTheCeilingIsNotTouched) {
         halfMixer.Mix(b.data(), 44100);
         for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(int(a[i]) - 2 * int(b[i])));
     }
-    EXPECT_GT(Peak(a), 10000);
+    EXPECT_GT(Peak(a), 8000);
     EXPECT_LE(worst, 2);
 }
 

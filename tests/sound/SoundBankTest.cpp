@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "Engine/Core/IniFile.h"
 #include "Engine/Sound/Mixer.h"
 #include "SoundFixture.h"
 
@@ -10,7 +14,23 @@ namespace {
 
 using soundtest::Measure;
 
-class SoundBankTest : public soundtest::SoundTest {};
+class SoundBankTest : public soundtest::SoundTest {
+protected:
+    // The engine started on the built pack alone, as the game starts.
+    void StartFromThePack() {
+        namespace fs = std::filesystem;
+        fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
+        if (!fs::exists(pack)) GTEST_SKIP() << "no pack built";
+        fs::copy_file(pack, "Wobblemunk.dat");
+        ASSERT_NE(DataAddSource("Wobblemunk.dat", "Data\\", 3), 0);
+        ASSERT_EQ(FXInit(), 0);
+    }
+};
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
 
 const char* const kToneBank =
     "*SOUND Tone\n{\n    *FILE tone.ogg\n}\n"
@@ -325,12 +345,12 @@ TEST_F(SoundBankTest, ShippedBanksLoadCleanly) {
         "Menu.Wrong",
     };
     for (const char* n : names) EXPECT_GE(FXFindSample(n), 0) << n;
-    // Each sounds: something audible, not clipped to a square.
+    // Each sounds: something audible, with its headroom (-11.5 dBFS).
     for (const char* n : {"Effects.Pop", "Menu.Click", "Creatures.Smash"}) {
         FXPlaySound(n, 100, 50);
         soundtest::Peaks p = Measure(Pull(44100));
-        EXPECT_GT(p.left, 8000) << n;
-        EXPECT_LT(p.left, 32767) << n;
+        EXPECT_GT(p.left, 4000) << n;
+        EXPECT_LT(p.left, 8750) << n;
     }
 }
 
@@ -340,12 +360,8 @@ namespace {
 
 // As the game starts: everything from the built pack, nothing loose.
 TEST_F(SoundBankTest, BanksAndMusicFromTheBuiltPack) {
-    namespace fs = std::filesystem;
-    fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
-    if (!fs::exists(pack)) GTEST_SKIP() << "no pack built";
-    fs::copy_file(pack, "Wobblemunk.dat");
-    ASSERT_NE(DataAddSource("Wobblemunk.dat", "Data\\", 3), 0);
-    ASSERT_EQ(FXInit(), 0);
+    StartFromThePack();
+    if (IsSkipped() || HasFatalFailure()) return;
     std::string log = Log();
     EXPECT_EQ(log.find("Sound Error"), std::string::npos);
     EXPECT_EQ(log.find("Can't load"), std::string::npos);
@@ -362,7 +378,7 @@ TEST_F(SoundBankTest, BanksAndMusicFromTheBuiltPack) {
     EXPECT_GT(entries, 59u);
     EXPECT_NE(log.find("Sound has been loaded 'Bullets.bullet_fire_creature'"), std::string::npos);
     EXPECT_EQ(Count(log, "Sound has been loaded"), entries);
-    for (const char* n : {"Menu", "Bonus", "GameOver", "Level1", "Level2", "Level3"})
+    for (const char* n : {"Menu", "Bonus", "GameOver", "Level1", "Level2", "Level3", "Boss"})
         EXPECT_GE(FXFindMusic(n), 0) << n;
     FXLoadPlayList("Levels\\Castle\\music_list.ini");
     ASSERT_EQ(PlayListLength, 3);
@@ -370,6 +386,43 @@ TEST_F(SoundBankTest, BanksAndMusicFromTheBuiltPack) {
     EXPECT_NE(MusicHandle, 0u);
     EXPECT_EQ(std::string(MusicList[CurrentMusic].name), "Level1");
     EXPECT_GT(soundtest::Measure(Pull(44100)).left, 1000);
+}
+
+// The boss's stage starts a tune of its own: one that is in the music list
+// and that neither the castle's play list nor any other stage plays.
+TEST_F(SoundBankTest, TheBossStagePlaysATuneOfItsOwn) {
+    StartFromThePack();
+    if (IsSkipped() || HasFatalFailure()) return;
+    FXLoadPlayList("Levels\\Castle\\music_list.ini");
+    std::vector<std::string> others;
+    for (int i = 0; i < PlayListLength; ++i) others.push_back(Lower(PlayList[i].name));
+    std::string boss;
+    int bossStages = 0;
+    for (int y : {0, 1, 2, 11}) {
+        for (int x = 0; x < 10; ++x) {
+            char path[64];
+            std::snprintf(path, sizeof path, "Levels\\Castle\\Level_%03d_%03d.ini", x, y);
+            IniFile ini(path);
+            if (!ini.Data) continue;
+            char music[64] = "", monster[64] = "";
+            ini.GetString("Level Data", "music", "continue", music, sizeof music);
+            bool hasBoss = false;
+            for (int i = 1; ini.GetString("Level Data", ("monster " + std::to_string(i)).c_str(), "", monster,
+                                          sizeof monster) > 0;
+                 ++i)
+                hasBoss |= Lower(monster).rfind("boss,", 0) == 0;
+            if (hasBoss) {
+                ++bossStages;
+                boss = Lower(music);
+            } else if (Lower(music) != "continue") {
+                others.push_back(Lower(music));
+            }
+        }
+    }
+    ASSERT_EQ(bossStages, 1);
+    ASSERT_NE(boss, "continue");
+    EXPECT_GE(FXFindMusic(boss.c_str()), 0) << boss;
+    EXPECT_EQ(std::count(others.begin(), others.end(), boss), 0) << boss;
 }
 
 // Entries that name one file share one decode: 128 of them cost what one

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "Engine/Core/IniFile.h"
 #include "tests/world/DefsFixture.h"
@@ -150,6 +151,38 @@ TEST_F(ConstantsTest, DegenerateValuesGiveNoNaNAndNoHang) {
     ReadSection("Settings", "hero1.speedy=0\nskippar_hi=0.7\n");
     EXPECT_FLOAT_EQ(C().skippar_low, 0);
     EXPECT_FLOAT_EQ(C().skippar_hi, 0.7f);
+}
+
+// Numbers past what any constant means would overflow the positions and
+// drawing offsets made from them: each is held, with a line naming the file
+// and the key.
+TEST_F(ConstantsTest, NumbersFarOutsideAnyUseAreHeldAndNamed) {
+    struct Case {
+        const char* line;
+        std::function<double()> read;
+        double held;
+        const char* log;
+    } const cases[] = {
+        {"gravity=1e30", [this] { return double(C().gravity); }, 100000, "c.ini: gravity = 1e+30 held to 100000"},
+        {"hero1.ofsy=-2147483648", [this] { return double(C().creatures[1].ofsy); }, -100000,
+         "c.ini: hero1.ofsy = -2.14748e+09 held to -100000"},
+        {"vedro.left=-2147483648", [this] { return double(C().creatures[3].left); }, -1000000,
+         "c.ini: vedro.left = -2147483648 held to -1000000"},
+        {"bullet_boss.dx=99999", [this] { return double(C().bullets[6].dx); }, 99999, nullptr},
+        {"boss.hit=1000000", [this] { return double(C().creatures[11].hit); }, 1000000, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        world = std::make_unique<World>();
+        LogStart();
+        ReadSection("Settings", std::string(c.line) + "\n");
+        EXPECT_EQ(c.read(), c.held);
+        if (c.log) {
+            EXPECT_TRUE(LogHasLine(c.log));
+        } else {
+            EXPECT_FALSE(LogMentions("held to"));
+        }
+    }
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(ElementsTest, DuplicatesTakeFurtherSlotsAndLookupsFindTheFirst) {
     EXPECT_EQ(world->ElementDefTable[2].registered, 0);
 }
 
-TEST_F(ElementsTest, The512thElementIsDroppedWithoutAWord) {
+TEST_F(ElementsTest, The512thElementIsDroppedAndCounted) {
     std::string text;
     for (int i = 1; i <= 512; ++i) text += "*ELEMENT E" + std::to_string(i) + "\n{\n}\n";
     Parse(text);
@@ -94,6 +94,7 @@ TEST_F(ElementsTest, The512thElementIsDroppedWithoutAWord) {
     EXPECT_EQ(ElementDefs::FindByName(*world, "E512"), 0);
     EXPECT_TRUE(LogHasLine("Element E511 registered"));
     EXPECT_FALSE(LogMentions("E512"));
+    EXPECT_TRUE(LogHasLine("Elements: table full (511 definitions), 1 more dropped"));
 }
 
 TEST_F(ElementsTest, TheGroupTableHolds127AndGroupLookupsIgnoreCase) {

@@ -98,14 +98,24 @@ std::vector<Tune> Tunes() {
         t.push_back(m);
     }
     {
+        // The boss's throne room: minor, fast, on driving drums and the saw
+        // lead, darker chords than the stages have.
+        Tune m{"Boss", 57, true, 150, 6, 7007, {0, 5, 6, 4}, {3, 4, 5, 4}, {5, 3, 6, 4}, {}, 1};
+        m.sections = LevelForm(2, 1);
+        m.lead = LeadTimbre::Saw;
+        t.push_back(m);
+    }
+    {
         // Slow and sad, short, with soft drums; it loops from the start.
         Tune m{"GameOver", 64, true, 76, 6, 6006, {0, 3, 5, 4}, {5, 3, 0, 4}, {3, 3, 4, 4}, {}, 0};
         Section a = S(0, 0), a2 = S(0, 0, 1), b = S(1, 1), c = S(2, -1);
+        // Fuller pad and lead than a stage tune: with the soft drums it
+        // would otherwise sit a decibel or two under the others.
         for (Section* s : {&a, &a2, &b, &c}) {
             s->drums = 3;
             s->bass = 2;
-            s->pad = 24;
-            s->leadVol = 40;
+            s->pad = 30;
+            s->leadVol = 50;
         }
         a2.echo = true;
         c.arps = 16;

@@ -509,7 +509,10 @@ bool DrawCreaturePictures(const std::string& outDir) {
         return s + "\n";
     };
     std::string s = "*PARAMS\n{\n*BITMAP_SIZE 48, 48\n}\n";
-    s += "*SURFACE Main\n{\n*SIZE " + std::to_string(cells) + ", 1\n*FILES " + files + "\n}\n";
+    // Rows of at most a screen's width: no surface is wider than the screen.
+    const int columns = 800 / 48, rows = (cells + columns - 1) / columns;
+    s += "*SURFACE Main\n{\n*SIZE " + std::to_string(columns) + ", " + std::to_string(rows) + "\n*FILES " +
+         files + "\n}\n";
     // "ToRetort" also opens each stage: it grows a bubble and ends on "End".
     // An animation holds 31 sequences, and the held monsters take most of
     // them: nothing waits past this "End", so no resting sequence follows.

@@ -284,21 +284,21 @@ Image Digits(const std::string& font, bool* ok) {
     return img;
 }
 
-// The tips' panel: a rounded night panel with the violet rim, on the key.
+// The tips' panel: a low rounded night panel with the violet rim, on the
+// key, for a title line and a body line across the top of the screen.
 Image TipPanel() {
-    Image img(560, 70, Hex(kKey));
-    Image mask(560, 70, Hex(0x000000));
-    FillRoundRect(mask, 0, 0, 560, 70, 14, Hex(0xFFFFFF));
-    FillRoundRect(img, 0, 0, 560, 70, 14, Hex(kPanelRim));
-    FillRoundRect(img, 3, 3, 557, 67, 12, Hex(kPanel));
-    FillRect(img, 16, 6, 544, 7, Hex(0x8878E0));
-    for (int y = 0; y < 70; ++y)
-        for (int x = 0; x < 560; ++x)
+    constexpr int kW = 600, kH = 40;
+    Image img(kW, kH, Hex(kKey));
+    Image mask(kW, kH, Hex(0x000000));
+    FillRoundRect(mask, 0, 0, kW, kH, 10, Hex(0xFFFFFF));
+    FillRoundRect(img, 0, 0, kW, kH, 10, Hex(kPanelRim));
+    FillRoundRect(img, 3, 3, kW - 3, kH - 3, 8, Hex(kPanel));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
             if (mask.Get(x, y).r < 128)
                 img.Set(x, y, Hex(kKey));
             else if (Same(img.Get(x, y), Hex(kKey)))
                 img.Set(x, y, Hex(kPanelRim));
-    Bubble(img, 34, 35, 20, Hex(kBubble, 230));
     return img;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "Master.h"
 #include "Sounds.h"
 #include "tools/synth/Synth.h"
 
@@ -43,16 +44,16 @@ const Voice kVoices[kKinds] = {
 enum Event { Create, Fly, Block, Hit, kEvents };
 const char* const kEventNames[kEvents] = {"create", "fly", "block", "creature"};
 
-// The shape of each event: length, pitch sweep, envelope and loudness.
+// The shape of each event: length, pitch sweep, envelope and place in the mix.
 struct Shape {
     double seconds, from, to, attack;
-    float peak;
+    master::Place place;
 };
 const Shape kShapes[kEvents] = {
-    {0.14, 0.7, 1.4, 0.01, 0.7f},    // appears: rising
-    {0.16, 1.0, 0.9, 0.04, 0.35f},   // flies: soft, so a loop is not tiring
-    {0.22, 0.9, 0.45, 0.003, 0.8f},  // lands: falling, a thud
-    {0.28, 1.3, 0.5, 0.002, 0.9f},   // hits: a sharp burst
+    {0.14, 0.7, 1.4, 0.01, master::Place::Foreground},   // appears: rising
+    {0.16, 1.0, 0.9, 0.04, master::Place::Soft},         // flies: soft, so a loop is not tiring
+    {0.22, 0.9, 0.45, 0.003, master::Place::Foreground},  // lands: falling, a thud
+    {0.28, 1.3, 0.5, 0.002, master::Place::Foreground},   // hits: a sharp burst
 };
 
 template <int K, int E>
@@ -73,8 +74,7 @@ Buffer Make(int rate) {
         EnvPerc(click, rate, 0.0005, 0.009);
         MixAt(tone, click, 0, rate, 0.5f);
     }
-    Normalize(tone, s.peak);
-    Declick(tone, rate);
+    master::Master(tone, rate, s.place);
     return tone;
 }
 

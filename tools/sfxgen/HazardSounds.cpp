@@ -1,5 +1,7 @@
 #include "HazardSounds.h"
 
+#include "Master.h"
+
 using namespace synth;
 
 namespace specialsfx {
@@ -19,8 +21,7 @@ Buffer AddIce(int r) {
     HighPass(frost, r, 5000);
     EnvAR(frost, r, 0.04, 0.25);
     MixAt(out, frost, 0, r, 0.25f);
-    Normalize(out, 0.8f);
-    Declick(out, r);
+    master::Master(out, r);
     return out;
 }
 
@@ -38,8 +39,7 @@ Buffer Fire(int r) {
         EnvPerc(crack, r, 0.0005, 0.007);
         MixAt(roar, crack, 0.45 * n.Uniform(), r, 0.5f);
     }
-    Normalize(roar, 0.6f);
-    Declick(roar, r);
+    master::Master(roar, r, master::Place::Ambient);
     return roar;
 }
 
@@ -57,8 +57,7 @@ Buffer Ice(int r) {
         EnvPerc(tick, r, 0.001, 0.045);
         MixAt(frost, tick, 0.42 * n.Uniform(), r, 0.35f);
     }
-    Normalize(frost, 0.45f);
-    Declick(frost, r);
+    master::Master(frost, r, master::Place::Ambient);
     return frost;
 }
 

@@ -3,17 +3,23 @@
 // that jump and attack (the flyers never jump; the vedro and the ufo never
 // attack). Steps are quiet: several monsters walk at once.
 
+#include <utility>
+
+#include "Master.h"
 #include "Sounds.h"
 
 using namespace synth;
 
 namespace {
 
-Buffer Done(Buffer b, int rate, float peak) {
-    Normalize(b, peak);
-    Declick(b, rate);
+Buffer Done(Buffer b, int rate, master::Place place = master::Place::Foreground) {
+    master::Master(b, rate, place);
     return b;
 }
+
+Buffer Step(Buffer b, int rate) { return Done(std::move(b), rate, master::Place::Steps); }
+// Jumps and landings: heard often, from many monsters.
+Buffer Soft(Buffer b, int rate) { return Done(std::move(b), rate, master::Place::Soft); }
 
 Buffer Burst(int r, double len, double c0, double c1, double q, uint32_t seed) {
     Buffer b = WhiteNoise(len, r, seed);
@@ -53,11 +59,11 @@ Buffer Boing(int r, double f0, double f1, double len, Wave w) {
 
 // ---- walking ----------------------------------------------------------------
 
-Buffer VedroWalk(int r) { return Done(Clank(r, 820, 0.12, 1.0f), r, 0.25f); }
+Buffer VedroWalk(int r) { return Step(Clank(r, 820, 0.12, 1.0f), r); }
 Buffer TapkiWalk(int r) {
     Buffer b = Burst(r, 0.07, 500, 250, 0.8, 301);
     EnvPerc(b, r, 0.002, 0.06);
-    return Done(b, r, 0.25f);
+    return Step(b, r);
 }
 Buffer KranWalk(int r) {
     // A gurgle in the pipe.
@@ -67,35 +73,35 @@ Buffer KranWalk(int r) {
         EnvPerc(b, r, 0.003, 0.045);
         MixAt(out, b, i * 0.06, r, 0.8f);
     }
-    return Done(out, r, 0.22f);
+    return Step(out, r);
 }
 Buffer VentilatorWalk(int r) {
     Buffer b = Burst(r, 0.35, 900, 1400, 2.5, 311);
     Tremolo(b, r, 24, 0.6);
     EnvAR(b, r, 0.05, 0.15);
-    return Done(b, r, 0.2f);
+    return Step(b, r);
 }
 Buffer UtugWalk(int r) {
     Buffer b = Burst(r, 0.25, 3500, 2500, 1.5, 321);
     EnvAR(b, r, 0.04, 0.15);
-    return Done(b, r, 0.2f);
+    return Step(b, r);
 }
 Buffer PsosWalk(int r) {
     Buffer b = Tone(Wave::Saw, 110, 110, 0.35, r);
     LowPass(b, r, 600, 600);
     Tremolo(b, r, 30, 0.4);
     EnvAR(b, r, 0.05, 0.1);
-    return Done(b, r, 0.22f);
+    return Step(b, r);
 }
 Buffer MetlaWalk(int r) {
     Buffer b = Burst(r, 0.18, 2500, 6000, 1.2, 331);
     EnvAR(b, r, 0.06, 0.1);
-    return Done(b, r, 0.2f);
+    return Step(b, r);
 }
 Buffer UfoWalk(int r) {
     Buffer b = Tone(Wave::Sine, 520, 520, 0.4, r, 0.5, 6, 2.0);
     EnvAR(b, r, 0.08, 0.15);
-    return Done(b, r, 0.2f);
+    return Step(b, r);
 }
 Buffer BossWalk(int r) {
     Buffer b = Thump(r, 90, 0.3, 341);
@@ -103,27 +109,27 @@ Buffer BossWalk(int r) {
     LowPass(hum, r, 300, 300);
     EnvAR(hum, r, 0.02, 0.2);
     MixAt(b, hum, 0, r, 0.5f);
-    return Done(b, r, 0.35f);
+    return Step(b, r);
 }
 
 // ---- jumps and landings ---------------------------------------------------
 
-Buffer VedroJump(int r) { return Done(Boing(r, 220, 520, 0.22, Wave::Triangle), r, 0.5f); }
-Buffer TapkiJump(int r) { return Done(Boing(r, 300, 720, 0.18, Wave::Triangle), r, 0.5f); }
-Buffer VentilatorJump(int r) { return Done(Boing(r, 260, 480, 0.14, Wave::Square), r, 0.3f); }
-Buffer UtugJump(int r) { return Done(Boing(r, 160, 380, 0.22, Wave::Square), r, 0.45f); }
-Buffer PsosJump(int r) { return Done(Boing(r, 180, 420, 0.2, Wave::Saw), r, 0.45f); }
-Buffer MetlaJump(int r) { return Done(Boing(r, 340, 800, 0.18, Wave::Triangle), r, 0.5f); }
+Buffer VedroJump(int r) { return Soft(Boing(r, 220, 520, 0.22, Wave::Triangle), r); }
+Buffer TapkiJump(int r) { return Soft(Boing(r, 300, 720, 0.18, Wave::Triangle), r); }
+Buffer VentilatorJump(int r) { return Soft(Boing(r, 260, 480, 0.14, Wave::Square), r); }
+Buffer UtugJump(int r) { return Soft(Boing(r, 160, 380, 0.22, Wave::Square), r); }
+Buffer PsosJump(int r) { return Soft(Boing(r, 180, 420, 0.2, Wave::Saw), r); }
+Buffer MetlaJump(int r) { return Soft(Boing(r, 340, 800, 0.18, Wave::Triangle), r); }
 
-Buffer VedroLanding(int r) { return Done(Clank(r, 410, 0.5, 1.0f), r, 0.7f); }
-Buffer SoftLanding(int r) { return Done(Thump(r, 180, 0.18, 351), r, 0.45f); }
+Buffer VedroLanding(int r) { return Soft(Clank(r, 410, 0.5, 1.0f), r); }
+Buffer SoftLanding(int r) { return Soft(Thump(r, 180, 0.18, 351), r); }
 Buffer KranLanding(int r) {
     Buffer b = Clank(r, 1300, 0.3, 1.0f);
     MixAt(b, Thump(r, 200, 0.15, 352), 0, r, 0.6f);
-    return Done(b, r, 0.55f);
+    return Soft(b, r);
 }
-Buffer HeavyLanding(int r) { return Done(Thump(r, 120, 0.3, 353), r, 0.6f); }
-Buffer BossLanding(int r) { return Done(Thump(r, 70, 0.6, 354), r, 0.9f); }
+Buffer HeavyLanding(int r) { return Soft(Thump(r, 120, 0.3, 353), r); }
+Buffer BossLanding(int r) { return Done(Thump(r, 70, 0.6, 354), r); }
 
 // ---- attacks ----------------------------------------------------------------
 
@@ -132,26 +138,26 @@ Buffer TapkiAttack(int r) {
     Buffer b = Burst(r, 0.09, 1500, 600, 0.7, 361);
     EnvPerc(b, r, 0.001, 0.08);
     MixAt(b, Thump(r, 240, 0.1, 362), 0, r, 0.6f);
-    return Done(b, r, 0.7f);
+    return Done(b, r);
 }
 Buffer KranAttack(int r) {
     // A drip: a falling pluck.
     Buffer b = Tone(Wave::Sine, 1800, 500, 0.12, r);
     EnvPerc(b, r, 0.002, 0.11);
-    return Done(b, r, 0.7f);
+    return Done(b, r);
 }
 Buffer VentilatorAttack(int r) {
     // A gust rising and falling.
     Buffer b = Burst(r, 0.6, 400, 2400, 0.8, 371);
     EnvAR(b, r, 0.2, 0.35);
-    return Done(b, r, 0.7f);
+    return Done(b, r);
 }
 Buffer UtugAttack(int r) {
     // A burst of steam.
     Buffer b = Burst(r, 0.5, 5000, 3000, 1.0, 381);
     EnvPerc(b, r, 0.01, 0.48);
     MixAt(b, Thump(r, 200, 0.12, 382), 0, r, 0.4f);
-    return Done(b, r, 0.7f);
+    return Done(b, r);
 }
 Buffer PsosAttack(int r) {
     // The motor winding up and the air rushing in.
@@ -160,7 +166,7 @@ Buffer PsosAttack(int r) {
     Buffer air = Burst(r, 0.6, 800, 3500, 1.0, 391);
     MixAt(hum, air, 0, r, 0.7f);
     EnvAR(hum, r, 0.1, 0.2);
-    return Done(hum, r, 0.7f);
+    return Done(hum, r);
 }
 Buffer MetlaAttack(int r) {
     // Sweeping strokes.
@@ -170,7 +176,7 @@ Buffer MetlaAttack(int r) {
         EnvAR(b, r, 0.05, 0.1);
         MixAt(out, b, i * 0.17, r, 0.8f);
     }
-    return Done(out, r, 0.6f);
+    return Done(out, r);
 }
 Buffer BossAttack(int r) {
     // An egg laid: a grunt and a plop.
@@ -180,7 +186,7 @@ Buffer BossAttack(int r) {
     Buffer plop = Tone(Wave::Sine, 300, 900, 0.08, r);
     EnvPerc(plop, r, 0.002, 0.07);
     MixAt(grunt, plop, 0.22, r, 0.9f);
-    return Done(grunt, r, 0.85f);
+    return Done(grunt, r);
 }
 
 }  // namespace

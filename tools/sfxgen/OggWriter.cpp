@@ -1,8 +1,11 @@
 #include "OggWriter.h"
 
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -81,4 +84,41 @@ bool EncodeOgg(const std::vector<std::vector<float>>& channels, int rate, float 
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
     return true;
+}
+
+namespace {
+
+struct Reader {
+    const std::string* bytes;
+    size_t pos;
+};
+
+size_t ReadBytes(void* dst, size_t size, size_t n, void* user) {
+    Reader& r = *static_cast<Reader*>(user);
+    const size_t want = size * n;
+    const size_t got = std::min(want, r.bytes->size() - r.pos);
+    std::memcpy(dst, r.bytes->data() + r.pos, got);
+    r.pos += got;
+    return size ? got / size : 0;
+}
+
+}  // namespace
+
+double DecodedPeak(const std::string& ogg) {
+    Reader r{&ogg, 0};
+    ov_callbacks cb{ReadBytes, nullptr, nullptr, nullptr};  // read forward only
+    OggVorbis_File vf;
+    if (ov_open_callbacks(&r, &vf, nullptr, 0, cb) != 0) return -1;
+    const int nch = ov_info(&vf, -1)->channels;
+    double peak = 0;
+    int section = 0;
+    for (;;) {
+        float** pcm = nullptr;
+        const long n = ov_read_float(&vf, &pcm, 4096, &section);
+        if (n <= 0) break;
+        for (int c = 0; c < nch; ++c)
+            for (long i = 0; i < n; ++i) peak = std::max(peak, std::fabs(double(pcm[c][i])));
+    }
+    ov_clear(&vf);
+    return peak;
 }

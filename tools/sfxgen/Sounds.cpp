@@ -4,6 +4,7 @@
 #include "Sounds.h"
 
 #include "HazardSounds.h"
+#include "Master.h"
 
 #include "tools/synth/Synth.h"
 
@@ -67,9 +68,8 @@ Buffer NoiseBurst(int rate, double len, double c0, double c1, double q, uint32_t
     return b;
 }
 
-Buffer Finish(Buffer b, int rate, float peak = 0.85f) {
-    Normalize(b, peak);
-    Declick(b, rate);
+Buffer Finish(Buffer b, int rate) {
+    master::Master(b, rate);
     return b;
 }
 
@@ -173,7 +173,7 @@ Buffer Jumper(int r) {
 Buffer Pickup(int r, double a, double b2, double c) {
     Buffer b = Arpeggio(r, Wave::Square, {a, b2, c}, 0.06, 0.16, 0.3);
     LowPass(b, r, 6000, 3000);
-    return Finish(b, r, 0.7f);
+    return Finish(b, r);
 }
 Buffer PickupItem0(int r) { return Pickup(r, 76, 83, 88); }
 Buffer PickupItem1(int r) { return Pickup(r, 79, 84, 91); }
@@ -194,7 +194,7 @@ Buffer VanishItem(int r) {
     MixAt(b, shimmer, 0, r, 0.4f);
     Tremolo(b, r, 24, 0.8);
     EnvAR(b, r, 0.01, 0.4);
-    return Finish(b, r, 0.7f);
+    return Finish(b, r);
 }
 
 Buffer Water(int r) {
@@ -230,13 +230,13 @@ Buffer Burn(int r) {
         Buffer c = WhiteNoise(0.003, r, 130 + i);
         MixAt(b, c, 0.65 * n.Uniform(), r, 0.8f);
     }
-    return Finish(b, r, 0.7f);
+    return Finish(b, r);
 }
 
 Buffer Drop(int r) {
     Buffer b = Tone(Wave::Sine, 1500, 300, 0.4, r);
     EnvAR(b, r, 0.01, 0.1);
-    return Finish(b, r, 0.6f);
+    return Finish(b, r);
 }
 
 Buffer Thud(int r, double f0, double len, uint32_t seed) {
@@ -293,7 +293,7 @@ Buffer Hero1AttackLightning(int r) {
     Buffer buzz = Tone(Wave::Noise, 4000, 1500, 0.35, r);
     MixAt(b, buzz, 0, r, 0.5f);
     EnvPerc(b, r, 0.002, 0.33);
-    return Finish(b, r, 0.75f);
+    return Finish(b, r);
 }
 
 Buffer LandOnVedro(int r) {
@@ -309,32 +309,32 @@ Buffer MoveIceberg(int r) {
     LowPass(b, r, 300, 180);
     Tremolo(b, r, 9, 0.7);
     EnvAR(b, r, 0.05, 0.15);
-    return Finish(b, r, 0.7f);
+    return Finish(b, r);
 }
 
 Buffer MoveVedro(int r) {
     Buffer b = NoiseBurst(r, 0.5, 1200, 1500, 6, 211);
     Tremolo(b, r, 13, 0.8);
     EnvAR(b, r, 0.05, 0.12);
-    return Finish(b, r, 0.6f);
+    return Finish(b, r);
 }
 
 Buffer Pain(int r) {
     Buffer b = Arpeggio(r, Wave::Square, {69, 62}, 0.11, 0.2, 0.4);
     LowPass(b, r, 3000, 1200);
-    return Finish(b, r, 0.75f);
+    return Finish(b, r);
 }
 Buffer PainIn(int r) {
     Buffer b = Tone(Wave::Square, 700, 350, 0.18, r, 0.4);
     LowPass(b, r, 3000, 1500);
     EnvPerc(b, r, 0.005, 0.18);
-    return Finish(b, r, 0.7f);
+    return Finish(b, r);
 }
 Buffer PainOut(int r) {
     Buffer b = Tone(Wave::Square, 350, 650, 0.16, r, 0.4);
     LowPass(b, r, 1500, 3000);
     EnvPerc(b, r, 0.005, 0.16);
-    return Finish(b, r, 0.7f);
+    return Finish(b, r);
 }
 
 Buffer Smash(int r) {
@@ -354,31 +354,34 @@ Buffer Click(int r) {
     EnvPerc(b, r, 0.0005, 0.025);
     Buffer t = WhiteNoise(0.004, r, 231);
     MixAt(b, t, 0, r, 0.3f);
-    return Finish(b, r, 0.6f);
+    return Finish(b, r);
 }
 
-Buffer MenuDrop(int r) { return Finish(Thud(r, 240, 0.12, 241), r, 0.6f); }
+Buffer MenuDrop(int r) { return Finish(Thud(r, 240, 0.12, 241), r); }
 
 Buffer Keypressed(int r) {
     Buffer b = Tone(Wave::Square, 1050, 1050, 0.035, r, 0.5);
     LowPass(b, r, 3000, 3000);
     EnvPerc(b, r, 0.001, 0.03);
-    return Finish(b, r, 0.5f);
+    return Finish(b, r);
 }
 
-Buffer PickOn(int r) { return Finish(Arpeggio(r, Wave::Triangle, {76, 83}, 0.05, 0.12), r, 0.6f); }
-Buffer PickOff(int r) { return Finish(Arpeggio(r, Wave::Triangle, {83, 76}, 0.05, 0.12), r, 0.6f); }
+Buffer PickOn(int r) { return Finish(Arpeggio(r, Wave::Triangle, {76, 83}, 0.05, 0.12), r); }
+Buffer PickOff(int r) { return Finish(Arpeggio(r, Wave::Triangle, {83, 76}, 0.05, 0.12), r); }
 
+// Every control of a menu slides at once, so a menu opening plays a flock
+// of these a few milliseconds apart: each is soft.
 Buffer Slide(int r) {
     Buffer b = NoiseBurst(r, 0.28, 500, 3500, 2.0, 251);
     EnvAR(b, r, 0.12, 0.12);
-    return Finish(b, r, 0.6f);
+    master::Master(b, r, master::Place::Soft);
+    return b;
 }
 
 Buffer TestSoundVolume(int r) {
     Buffer out;
     for (double n : {72.0, 76.0, 79.0}) MixAt(out, Bell(r, NoteHz(n), 0.9, {1.0, 2.0, 3.0}, 1.0), 0, r, 0.5f);
-    return Finish(out, r, 0.8f);
+    return Finish(out, r);
 }
 
 Buffer Wrong(int r) {
@@ -388,7 +391,7 @@ Buffer Wrong(int r) {
     LowPass(a, r, 1400, 900);
     LowPass(a, r, 2500, 1500);
     EnvAR(a, r, 0.005, 0.06);
-    return Finish(a, r, 0.7f);
+    return Finish(a, r);
 }
 
 }  // namespace
@@ -448,7 +451,7 @@ const std::vector<SoundDef>& AllSounds() {
         {"Menu", "Keypressed", 2, false, 22050, Keypressed},
         {"Menu", "PickOff", 2, false, 44100, PickOff},
         {"Menu", "PickOn", 2, false, 44100, PickOn},
-        {"Menu", "Slide", 4, false, 22050, Slide},
+        {"Menu", "Slide", 2, false, 22050, Slide},
         {"Menu", "TestSoundVolume", 1, false, 44100, TestSoundVolume},
         {"Menu", "Wrong", 1, false, 22050, Wrong},
     };

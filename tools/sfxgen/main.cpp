@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Master.h"
 #include "OggWriter.h"
 #include "Sounds.h"
 #include "tools/common/WriteThrough.h"
@@ -36,6 +37,21 @@ std::string Encode(const std::vector<std::vector<float>>& ch, int rate, int seri
         std::exit(1);
     }
     return out;
+}
+
+// Encoded so that the decoded peaks stay where the mastering put them: the
+// encoder's ringing lifts the peaks of bright noisy sounds by up to 2 dB,
+// and such a sound is encoded again a little quieter.
+std::string EncodeUnderPeak(synth::Buffer& pcm, int rate) {
+    const double want = master::Peak(pcm) * 1.02;
+    std::string ogg = Encode({pcm}, rate);
+    for (int pass = 0; pass < 4; ++pass) {
+        const double got = DecodedPeak(ogg);
+        if (got <= want || got <= 0) break;
+        synth::Scale(pcm, float(want / got * 0.99));
+        ogg = Encode({pcm}, rate);
+    }
+    return ogg;
 }
 
 std::vector<float> Sine(double hz, double amp, double seconds, int rate) {
@@ -108,7 +124,7 @@ int main(int argc, char** argv) {
     all.insert(all.end(), BulletSounds().begin(), BulletSounds().end());
     for (const SoundDef& d : all) {
         synth::Buffer pcm = d.make(d.rate);
-        std::string ogg = Encode({pcm}, d.rate);
+        std::string ogg = EncodeUnderPeak(pcm, d.rate);
         std::string file = std::string(d.group) + "_" + d.name + ".ogg";
         if (!WriteBytes(soundDir / file, ogg)) return 1;
         groups[d.group].push_back(&d);
