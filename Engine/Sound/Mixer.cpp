@@ -219,6 +219,9 @@ void Mixer::Mix(int16_t* out, int frames) {
 }
 
 void Mixer::Limit(const int32_t* acc, int16_t* out, int frames) {
+    // Nothing sounding: let go at once, so what starts after a silence
+    // plays at its own level from its first sample.
+    if (std::all_of(acc, acc + 2 * frames, [](int32_t v) { return v == 0; })) limit_ = 1.0;
     for (int i = 0; i < frames; ++i) {
         int32_t l = acc[2 * i], r = acc[2 * i + 1];
         if (channels_ == 1) l = r = (l + r) / 2;
