@@ -1,19 +1,27 @@
 # Packs data/ and the tools' generated data into the run directory's
 # "Wobblemunk.dat". Each file is stored as "Data\" + its path with
-# backslashes. Generated files win over same-named files in data/.
+# backslashes. A file of data/ and a generated one of the same name stop
+# the build, as does any problem the data checker finds in the new pack
+# (cmake/PackData.cmake); the pack in place is only replaced by a checked
+# one.
 #
 # A tool that makes data adds its stamp file (the OUTPUT of its custom
 # command) with:
 #   set_property(GLOBAL APPEND PROPERTY WM_DATA_STAMPS <stamp>)
-if(TARGET wm_packtool)
+if(TARGET wm_packtool AND TARGET wm_datacheck)
   get_property(WM_DATA_STAMPS GLOBAL PROPERTY WM_DATA_STAMPS)
   file(GLOB_RECURSE WM_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+  set(WM_DATACHECK_DIR ${CMAKE_SOURCE_DIR}/tools/datacheck)
   add_custom_command(
     OUTPUT ${WM_RUN_DIR}/Wobblemunk.dat
-    COMMAND wm_packtool --out ${WM_RUN_DIR}/Wobblemunk.dat --prefix "Data\\"
-            ${CMAKE_SOURCE_DIR}/data ${WM_GEN_DATA_DIR}
-    DEPENDS wm_packtool ${WM_DATA_FILES} ${WM_DATA_STAMPS}
-    COMMENT "Packing Wobblemunk.dat"
+    COMMAND ${CMAKE_COMMAND} -DPACKER=$<TARGET_FILE:wm_packtool> -DCHECKER=$<TARGET_FILE:wm_datacheck>
+            -DDATA=${CMAKE_SOURCE_DIR}/data -DGEN=${WM_GEN_DATA_DIR} -DOUT=${WM_RUN_DIR}/Wobblemunk.dat
+            "-DCHECK_ARGS=--src|${CMAKE_SOURCE_DIR}|--allow|${WM_DATACHECK_DIR}/Allowances.txt"
+            -P ${CMAKE_SOURCE_DIR}/cmake/PackData.cmake
+    DEPENDS wm_packtool wm_datacheck ${CMAKE_SOURCE_DIR}/cmake/PackData.cmake ${WM_DATA_FILES}
+            ${WM_DATA_STAMPS} ${WM_DATACHECK_DIR}/Allowances.txt ${WM_DATACHECK_DIR}/OptionalFiles.txt
+            ${WM_DATACHECK_DIR}/CodeTexts.txt
+    COMMENT "Packing and checking Wobblemunk.dat"
     VERBATIM)
   add_custom_target(wm_data ALL DEPENDS ${WM_RUN_DIR}/Wobblemunk.dat)
 endif()

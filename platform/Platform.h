@@ -113,6 +113,17 @@ struct JoystickInfo {
 };
 bool GetJoystickInfo(int index, JoystickInfo& out);
 
+// ---- a recorded game ------------------------------------------------------
+// From ScriptInput(true) on, the keyboard and the joysticks read as the
+// script sets them (the player's own are ignored) and TicksMs moves only by
+// ScriptAdvanceTicks, so a replay plays in the window as it played when it
+// was recorded (from 0, as it started). The scripted backend is always so.
+void ScriptInput(bool on);
+void ScriptKey(int dik, bool down);
+void ScriptJoystickCount(int n);
+void ScriptJoystick(int index, const JoystickState& s);
+void ScriptAdvanceTicks(uint32_t ms);
+
 // ---- audio ----------------------------------------------------------------
 // The callback runs on the audio thread and fills frames of interleaved
 // 16-bit samples (channels per frame as opened).

@@ -134,7 +134,7 @@ int FXLoadSounds(const char* dir) {
     for (int i = 0; i < kMaxSamples; ++i) FXFreeSample(i);
     std::memset(aSamples, 0, sizeof aSamples);
     RefusedFiles.clear();
-    for (const char* g : {"Creatures", "Effects", "Menu", "Bullets"}) FXLoadSoundGroup(g);
+    for (const char* g : kFXSoundGroups) FXLoadSoundGroup(g);
     LogPrintf("Decoded sound: %u KB\n", unsigned(FXDecodedSoundBytes() >> 10));
     return 1;
 }
@@ -146,18 +146,25 @@ int FXLoadSoundGroup(const char* group) {
     LogPrintf("\n");
     FileBuffer file = DataLoadFile(path);
     if (!file) return 0;
-    const char* pos = file;
+    FXForEachSoundBlock(file, [](const char* name, const char* start, const char* end) {
+        FXLoadSoundEntry(start, end, name);
+    });
+    DataFreeFile(file);
+    return 1;
+}
+
+void FXForEachSoundBlock(
+    const char* text, const std::function<void(const char* name, const char* start, const char* end)>& fn) {
+    const char* pos = text;
     char keyword[64];
     while ((pos = Script::NextKeyword(pos, nullptr, keyword, sizeof keyword)) != nullptr) {
         char name[64] = "";
         Script::ReadValue(pos, name, sizeof name, 1);
         const char* end = Script::FindBlockEnd(pos);
         if (!end) end = pos + std::strlen(pos);
-        if (strcasecmp(keyword, "SOUND") == 0) FXLoadSoundEntry(pos, end, name);
+        if (strcasecmp(keyword, "SOUND") == 0) fn(name, pos, end);
         pos = end;
     }
-    DataFreeFile(file);
-    return 1;
 }
 
 int FXLoadSoundEntry(const char* blockStart, const char* blockEnd, const char* soundName) {

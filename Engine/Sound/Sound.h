@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class Mixer;
 
@@ -26,8 +27,15 @@ extern int FXActive;
 extern char FXSoundDir[64];
 extern char FXGroupName[32];
 
+// The banks FXLoadSounds reads, "<dir>\\<group>.ini" each, in this order.
+inline constexpr const char* kFXSoundGroups[] = {"Creatures", "Effects", "Menu", "Bullets"};
 int FXLoadSounds(const char* dir);
 int FXLoadSoundGroup(const char* group);
+// Each *SOUND block of a bank's zero-terminated text, in order: its name
+// (up to a tab or the line's end) and the block, from after the name to
+// its closing brace (the text's end when it is never closed).
+void FXForEachSoundBlock(const char* text,
+                         const std::function<void(const char* name, const char* start, const char* end)>& fn);
 // One SOUND block, the text from blockStart up to blockEnd.
 int FXLoadSoundEntry(const char* blockStart, const char* blockEnd, const char* soundName);
 int FXLoadSample(const char* name, const uint8_t* data, unsigned size, int maxSources);

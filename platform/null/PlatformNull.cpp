@@ -236,3 +236,13 @@ void SetAudioFails(bool fails) { S().audioFails = fails; }
 std::vector<std::string> Messages() { return S().messages; }
 
 }  // namespace nullplat
+
+namespace plat {
+
+void ScriptInput(bool) {}
+void ScriptKey(int dik, bool down) { nullplat::SetKey(dik, down); }
+void ScriptJoystickCount(int n) { nullplat::SetJoystickCount(n); }
+void ScriptJoystick(int index, const JoystickState& s) { nullplat::SetJoystick(index, s); }
+void ScriptAdvanceTicks(uint32_t ms) { nullplat::AdvanceTicks(ms); }
+
+}  // namespace plat

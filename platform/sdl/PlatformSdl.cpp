@@ -76,6 +76,13 @@ struct Sdl {
     uint32_t alpha = 0;
     int bytesPerPixel = 4;
 
+    // A recorded game's input and clock (plat::ScriptInput).
+    bool scripted = false;
+    uint32_t scriptTicks = 0;
+    uint8_t scriptKeys[256] = {};
+    int scriptJoyCount = 0;
+    plat::JoystickState scriptJoys[plat::kMaxJoysticks];
+
     // Input, kept from events: under some drivers (and for pushed events)
     // SDL's own state does not follow them.
     uint8_t keys[SDL_NUM_SCANCODES] = {};
@@ -797,9 +804,11 @@ void Shutdown() {
     }
     SDL_Quit();
     g.inited = false;
+    g.scripted = false;
 }
 
 uint32_t TicksMs() {
+    if (G().scripted) return G().scriptTicks;
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return uint32_t(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u);
@@ -956,6 +965,10 @@ bool QuitPending() {
 }
 
 void GetKeyboard(uint8_t keys[256]) {
+    if (G().scripted) {
+        std::memcpy(keys, G().scriptKeys, 256);
+        return;
+    }
     std::memset(keys, 0, 256);
     if (!G().inited) return;
     Sdl& g = G();
@@ -1004,6 +1017,7 @@ void WarpMouse(int x, int y) {
 }
 
 int JoystickCount() {
+    if (G().scripted) return G().scriptJoyCount;
     SyncJoysticks();
     int n = 0;
     for (int i = 0; i < kMaxJoysticks; ++i)
@@ -1013,6 +1027,11 @@ int JoystickCount() {
 
 bool GetJoystick(int index, JoystickState& out) {
     if (index < 0 || index >= kMaxJoysticks) return false;
+    if (G().scripted) {
+        if (index >= G().scriptJoyCount) return false;
+        out = G().scriptJoys[index];
+        return true;
+    }
     SDL_Joystick* j = G().joys[index];
     if (!j || !SDL_JoystickGetAttached(j)) return false;
     SDL_JoystickUpdate();
@@ -1024,6 +1043,20 @@ bool GetJoystick(int index, JoystickState& out) {
     for (int i = 0; i < nb; ++i) out.buttons[i] = SDL_JoystickGetButton(j, i) ? 0x80 : 0;
     return true;
 }
+
+void ScriptInput(bool on) {
+    Sdl& g = G();
+    if (on && !g.scripted) g.scriptTicks = 0;  // as a recorded game started
+    g.scripted = on;
+}
+void ScriptKey(int dik, bool down) {
+    if (dik >= 0 && dik < 256) G().scriptKeys[dik] = down ? 0x80 : 0;
+}
+void ScriptJoystickCount(int n) { G().scriptJoyCount = n < 0 ? 0 : (n > kMaxJoysticks ? kMaxJoysticks : n); }
+void ScriptJoystick(int index, const JoystickState& s) {
+    if (index >= 0 && index < kMaxJoysticks) G().scriptJoys[index] = s;
+}
+void ScriptAdvanceTicks(uint32_t ms) { G().scriptTicks += ms; }
 
 bool GetJoystickInfo(int index, JoystickInfo& out) {
     out = JoystickInfo();

@@ -38,7 +38,7 @@ std::map<std::string, std::string> ReadAll(PackFile& pack) {
 
 using PackToolTest = DataTest;
 
-TEST_F(PackToolTest, RoundTripIsByteIdenticalAndLaterTreesWin) {
+TEST_F(PackToolTest, RoundTripIsByteIdenticalAndOneNameInTwoTreesIsRefused) {
     std::string allBytes;
     for (int r = 0; r < 40; ++r)
         for (int c = 0; c < 256; ++c) allBytes.push_back(char(c));
@@ -50,9 +50,14 @@ TEST_F(PackToolTest, RoundTripIsByteIdenticalAndLaterTreesWin) {
     WriteFile("b/menu/MAIN.ini", "[Menu]\nnew = 2\n");
     WriteFile("b/extra.txt", "extra");
 
+    // The same name in two trees (in other case): neither wins, nothing is written.
     const std::string cmd =
         std::string("'") + WM_BINARY_DIR +
         "/tools/packtool/wm_packtool' --out out.dat --prefix 'Data\\' a b missing > /dev/null 2>&1";
+    ASSERT_NE(std::system(cmd.c_str()), 0);
+    EXPECT_FALSE(fs::exists("out.dat"));
+
+    fs::remove("b/menu/MAIN.ini");
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_FALSE(fs::exists("out.dat.tmp"));
 
@@ -60,16 +65,16 @@ TEST_F(PackToolTest, RoundTripIsByteIdenticalAndLaterTreesWin) {
     ASSERT_EQ(pack.Open("out.dat"), 1);
     const std::map<std::string, std::string> expect = {
         {"Data\\Deep\\er\\still\\x.anm", "*X 1\n"},
+        {"Data\\Menu\\Main.ini", "[Menu]\r\nold = 1\r\n"},
+        {"Data\\Sound\\bytes.bin", allBytes},
         {"Data\\empty.txt", ""},
         {"Data\\extra.txt", "extra"},
-        {"Data\\menu\\MAIN.ini", "[Menu]\nnew = 2\n"},
-        {"Data\\Sound\\bytes.bin", allBytes},
     };
     EXPECT_EQ(ReadAll(pack), expect);
 
     // And through the layer, by the name the game uses.
     ASSERT_NE(DataAddSource("out.dat", "Data\\", 1), 0);
-    EXPECT_EQ(datatest::LoadAsString("Menu\\Main.ini"), "[Menu]\nnew = 2\n");
+    EXPECT_EQ(datatest::LoadAsString("menu\\MAIN.ini"), "[Menu]\r\nold = 1\r\n");
 }
 
 TEST_F(PackToolTest, BadArgumentsFail) {
@@ -79,8 +84,8 @@ TEST_F(PackToolTest, BadArgumentsFail) {
     EXPECT_FALSE(fs::exists("x.dat"));
 }
 
-// The build's own pack holds data/ and the generated tree (generated files
-// winning), each entry byte-identical to its file.
+// The build's own pack holds data/ and the generated tree (no name in
+// both), each entry byte-identical to its file.
 TEST_F(PackToolTest, TheBuiltPackHoldsEveryDataFileByteIdentical) {
     const fs::path trees[] = {fs::path(WM_SOURCE_DIR) / "data", fs::path(WM_GEN_DATA_DIR)};
     std::map<std::string, fs::path> files;  // folded stored name -> source

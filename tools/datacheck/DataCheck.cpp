@@ -15,7 +15,12 @@
 // tools/datacheck/CodeTexts.txt). --allow names a file of problems
 // accepted for now, one a line: a problem whose text holds a line's words
 // is reported as allowed. Every problem is printed with the file that
-// names what is missing; exit status 1 when any is not allowed.
+// names what is missing (and its line, where a text file names it); exit
+// status 1 when any is not allowed. The build runs it over every pack it
+// makes, so such a problem stops the build.
+// Where the game reads a name (a stage's monsters, lifts and tunes, the
+// sound banks, the binary levels, the kinds of creatures and bullets), the
+// checker reads it with the game's own readers and tables.
 
 #include <zlib.h>
 
@@ -31,7 +36,15 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/IniFile.h"
+#include "Engine/Core/Script.h"
 #include "Engine/Interface/KeyNames.h"
+#include "Engine/Sound/Sound.h"
+#include "play/Actors.h"
+#include "play/Stage.h"
+#include "play/StageData.h"
+#include "world/Constants.h"
+#include "world/LevelFile.h"
 
 namespace fs = std::filesystem;
 
@@ -268,12 +281,47 @@ struct Need {
 };
 
 const char* const kPictureExts[] = {".bmp", ".pcx", ".tga", ".jpg"};
-const char* const kKinds[] = {"hero1", "hero2", "vedro", "tapki", "kran", "ventilator",
-                              "utug",  "psos",  "metla", "ufo",   "boss"};
-const char* const kBullets[] = {"bullet_kran",  "bullet_ventilator", "bullet_utug", "bullet_psos",
-                                "bullet_metla", "bullet_boss",       "bullet_hero", "bullet_fire",
-                                "bullet_ice",   "bullet_lightning"};
-const char* const kBanks[] = {"Creatures", "Effects", "Menu", "Bullets"};
+// An INI file over text the checker holds, read by the game's INI reader.
+class TextIni : public IniFile {
+public:
+    explicit TextIni(const std::string& text) : IniFile(nullptr) {
+        Data = static_cast<FileBuffer>(std::malloc(text.size() + 2));  // freed as a loaded file is
+        if (!Data) return;
+        std::memcpy(Data, text.data(), text.size());
+        Data[text.size()] = Data[text.size() + 1] = 0;
+    }
+};
+
+// The line (from 1) where the game's INI reader finds key in section: the
+// header equal to the name, else the first that begins with it; the key
+// equal with case, trailing blanks cut. 0 when it is nowhere.
+int IniLine(const std::string& text, const std::string& section, const std::string& key) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lines.push_back(l);
+    }
+    int exact = -1, prefix = -1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty() || lines[i][0] != '[') continue;
+        const std::string head = lines[i].substr(1, lines[i].find(']') - 1);
+        if (head == section && exact < 0) exact = int(i);
+        if (head.rfind(section, 0) == 0 && prefix < 0) prefix = int(i);
+    }
+    const int from = exact >= 0 ? exact : prefix;
+    if (from < 0) return 0;
+    for (size_t i = size_t(from) + 1; i < lines.size() && (lines[i].empty() || lines[i][0] != '['); ++i) {
+        const size_t eq = lines[i].find('=');
+        if (eq == std::string::npos) continue;
+        std::string k = lines[i].substr(0, eq);
+        while (!k.empty() && k.back() == ' ') k.pop_back();
+        if (k == key) return int(i) + 1;
+    }
+    return 0;
+}
+
+std::string AtLine(int line) { return line > 0 ? "line " + std::to_string(line) + ": " : std::string(); }
 
 struct Checker {
     explicit Checker(Data& data) : d(data) {}
@@ -344,22 +392,24 @@ struct Checker {
             d.Problem(where, "text key \"" + key + "\" is not in the text table");
     }
 
+    // The banks as the game's sound loader walks them: each *SOUND block
+    // and the last *FILE in it.
     void Banks() {
-        for (const char* g : kBanks) {
+        for (const char* g : kFXSoundGroups) {
             const std::string bank = std::string("Sound\\") + g + ".ini";
             const std::string* text = d.Text(bank);
             if (!text) {
                 d.Problem("", "missing sound bank \"" + bank + "\"");
                 continue;
             }
-            std::string name;
-            for (const Line& l : ScriptLines(*text)) {
-                if (l.key == "SOUND") name = l.value;
-                if (l.key == "FILE" && !name.empty()) {
-                    d.Need(bank, "Sound\\" + l.value, "sample");
-                    sounds.insert(Lower(std::string(g) + "." + name));
-                }
-            }
+            FXForEachSoundBlock(text->c_str(), [&](const char* name, const char* start, const char* end) {
+                char key[64], file[128] = "";
+                for (const char* p = start; (p = Script::NextKeyword(p, end, key, sizeof key)) != nullptr;)
+                    if (Lower(key) == "file") Script::ReadValue(p, file, sizeof file, 1);
+                if (!file[0]) return;
+                d.Need(bank, std::string("Sound\\") + file, "sample");
+                sounds.insert(Lower(std::string(g) + "." + name));
+            });
         }
     }
 
@@ -508,53 +558,119 @@ struct Checker {
         }
     }
 
-    void Element(const std::string& where, const std::string& name) {
-        if (!name.empty() && !elements.count(Lower(name)))
-            d.Problem(where, "element \"" + name + "\" is defined in no group");
+    // Where a compiled level's source names a thing: "Data\\...lvs: line N"
+    // (the source is packed beside it), else the compiled level itself.
+    std::string SourceLine(const std::string& level, const char* keyword, const std::string& name) {
+        const std::string src = level + ".lvs";
+        const std::string* text = d.Text(src);
+        if (!text) return d.Show(level) + ": ";
+        std::istringstream in(*text);
+        int number = 0;
+        for (std::string l; std::getline(in, l);) {
+            ++number;
+            std::istringstream words(l);
+            std::string first, second, third;
+            words >> first >> second >> third;
+            const std::string& named = first == "TILE" ? third : second;
+            if (first == keyword && (named == name || named == "\"" + name + "\""))
+                return d.Show(src) + ": line " + std::to_string(number) + ": ";
+        }
+        return d.Show(src) + ": ";
     }
 
-    // The binary level: background, elements, items and sounds by name.
+    void Element(const std::string& where, const std::string& name, int line = 0) {
+        if (!name.empty() && !elements.count(Lower(name)))
+            d.Problem(where, AtLine(line) + "element \"" + name + "\" is defined in no group");
+    }
+
+    // The binary level through the game's level reader: background,
+    // elements, items and sounds by name.
     void LevelFile(const std::string& file) {
         const std::string* b = d.Text(file);
         if (!b) return;
-        if (b->size() < 88 || b->compare(0, 3, "LVL") != 0) return d.Problem(file, "not a level file");
-        auto cstr = [&](size_t at, size_t n) {
-            if (at + n > b->size()) return std::string();
-            std::string s = b->substr(at, n);
-            return s.substr(0, s.find('\0'));
+        levelfile::LevelFileData level;
+        levelfile::ReadReport report;
+        if (!levelfile::Read(reinterpret_cast<const uint8_t*>(b->data()), b->size(), level, report))
+            return d.Problem(file, "not a level file");
+        auto problem = [&](const char* keyword, const std::string& name, const std::string& what) {
+            d.problems.push_back(SourceLine(file, keyword, name) + what);
         };
-        const uint32_t lights = Le32(*b, 4), count = Le32(*b, 20);
-        const uint32_t nItems = Le32(*b, 56), nSounds = Le32(*b, 60);
-        Element(file, cstr(24, 32));
-        size_t at = 88 + size_t(lights) * 24;
-        for (uint32_t i = 0; i < count && at + 84 <= b->size(); ++i, at += 84) Element(file, cstr(at, 32));
-        for (uint32_t i = 0; i < nItems && at + 26 <= b->size(); ++i, at += 26) {
-            const std::string item = cstr(at, 20);
-            if (!items.count(Lower(item)))
-                d.Problem(file, "item \"" + item + "\" is not in Items\\items.ini");
+        auto element = [&](const char* keyword, const std::string& name) {
+            if (!name.empty() && !elements.count(Lower(name)))
+                problem(keyword, name, "element \"" + name + "\" is defined in no group");
+        };
+        element("BACKGROUND", level.background);
+        for (const levelfile::ElementRecord& e : level.elements) {
+            element("ELEMENT", e.name);
+            element("TILE", e.name);
         }
-        for (uint32_t i = 0; i < nSounds && at + 78 <= b->size(); ++i, at += 78) Sound(file, cstr(at, 64));
+        for (const levelfile::ItemRecord& i : level.items)
+            if (!items.count(Lower(i.name)))
+                problem("ITEM", i.name, "item \"" + i.name + "\" is not in Items\\items.ini");
+        for (const levelfile::SoundRecord& so : level.sounds)
+            if (!so.name.empty() && !sounds.count(Lower(so.name)))
+                problem("SOUND", so.name, "sound \"" + so.name + "\" is in no sound bank");
     }
 
+    // A stage's level data as the stage load reads it: the monsters of
+    // "Level Data" from "monster 1" on, up to the first missing number, each
+    // through the game's own reader of a monster line; the music; the lifts.
     void LevelData(const std::string& file) {
         const std::string* text = d.Text(file);
         if (!text) return;
-        for (const auto& [section, keys] : ReadIni(*text)) {
-            for (const auto& [k, v] : keys) {
-                const std::string key = Lower(k);
-                if (Lower(section).rfind("level data", 0) == 0 && key.rfind("monster ", 0) == 0) {
-                    const std::string kind = Lower(Split(v)[0]);
-                    if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds))
-                        d.Problem(file, "monster \"" + kind + "\" is no kind the game knows");
-                    else if (kind != "hero1" && kind != "hero2")
-                        monsterKinds.insert(kind);
-                }
-                if (key == "music" && Lower(v) != "continue" && !tunes.count(Lower(v)))
-                    d.Problem(file, "tune \"" + v + "\" is not in Music\\Music.ini");
-                if (Lower(section).rfind("lift", 0) == 0 && key == "image") Element(file, v);
-                if (Lower(section).rfind("sound", 0) == 0 && key == "name") Sound(file, v);
+        TextIni ini(*text);
+        const char* kSection = "Level Data";
+        ini.SetSection(kSection);
+        char value[256];
+        std::set<std::string> read;
+        bool misspelt = false;
+        for (int i = 1;; ++i) {
+            char key[32];
+            std::snprintf(key, sizeof key, "monster %d", i);
+            if (ini.GetString(nullptr, key, "", value, sizeof value) == 0) break;
+            read.insert(key);
+            MonsterEntry entry;
+            char name[64];
+            if (!StageData::ParseMonster(value, entry, name, sizeof name)) {
+                d.Problem(file,
+                          AtLine(IniLine(*text, kSection, key)) + "monster \"" + name +
+                              "\" is no kind the game knows (the stage stops reading its monsters there)");
+                misspelt = true;
+                break;
             }
+            if (entry.kind != KindHero1 && entry.kind != KindHero2)
+                monsterKinds.insert(CreatureKindNames[entry.kind]);
         }
+        // The first monster line the loop above never reached: after a gap
+        // in the numbers, or its key in other letters. It and the ones after
+        // it are dropped.
+        for (const auto& [section, keys] : ReadIni(*text)) {
+            if (misspelt || Lower(section).rfind("level data", 0) != 0) continue;
+            for (const auto& [k, v] : keys)
+                if (Lower(k).rfind("monster ", 0) == 0 && !read.count(k)) {
+                    d.Problem(file,
+                              AtLine(IniLine(*text, section, k)) + "\"" + k +
+                                  "\" is never read: the stage reads \"monster 1\" on, in small letters, up "
+                                  "to the first number missing");
+                    break;
+                }
+            break;
+        }
+        ini.SetSection(kSection);
+        if (ini.GetString(nullptr, "music", "continue", value, sizeof value) && Lower(value) != "continue" &&
+            !tunes.count(Lower(value)))
+            d.Problem(file, AtLine(IniLine(*text, kSection, "music")) + "tune \"" + value +
+                                "\" is not in Music\\Music.ini");
+        for (int i = 1;; ++i) {
+            char section[32];
+            std::snprintf(section, sizeof section, "Lift %d", i);
+            if (!ini.SetNumberedSection(section)) break;
+            ini.GetString(nullptr, "Image", "", value, sizeof value);
+            Element(file, value, IniLine(*text, section, "Image"));
+        }
+        for (const auto& [section, keys] : ReadIni(*text))
+            for (const auto& [k, v] : keys)
+                if (Lower(section).rfind("sound", 0) == 0 && Lower(k) == "name") Sound(file, v);
     }
 
     void Episode(const std::string& path) {
@@ -568,10 +684,18 @@ struct Checker {
         for (const auto& [section, keys] : ReadIni(*ep))
             for (const auto& [k, v] : keys)
                 if (k == "Default background") Element(dir + "episode.ini", v);
-        if (const std::string* gs = d.Text(dir + "global_sounds.ini"))
-            for (const auto& [section, keys] : ReadIni(*gs))
-                for (const auto& [k, v] : keys)
-                    if (Lower(k) == "name") Sound(dir + "global_sounds.ini", v);
+        if (const std::string* gs = d.Text(dir + "global_sounds.ini")) {
+            TextIni ini(*gs);
+            for (int i = 0;; ++i) {
+                char section[32], name[64];
+                std::snprintf(section, sizeof section, "Sound %d", i);
+                if (!ini.SetNumberedSection(section)) break;
+                ini.GetString(nullptr, "Name", "", name, sizeof name);
+                if (name[0] && !sounds.count(Lower(name)))
+                    d.Problem(dir + "global_sounds.ini", AtLine(IniLine(*gs, section, "Name")) + "sound \"" +
+                                                             name + "\" is in no sound bank");
+            }
+        }
         if (const std::string* pl = d.Text(dir + "music_list.ini"))
             for (const Line& l : ScriptLines(*pl))
                 if (l.key == "TRACK" && !tunes.count(Lower(Split(l.value, ", \t")[0])))
@@ -618,7 +742,7 @@ struct Checker {
                     if (dot == std::string::npos || dot + 7 != k.size() ||
                         !playing.count(Lower(k.substr(0, dot))))
                         continue;
-                    if (std::find(std::begin(kBullets), std::end(kBullets), Lower(v)) == std::end(kBullets)) {
+                    if (Bullets::KindByName(v.c_str()) < 0) {
                         if (!v.empty())
                             d.Problem(dir + "const.ini", "weapon \"" + v + "\" is no bullet kind");
                         continue;
@@ -818,8 +942,8 @@ int main(int argc, char** argv) {
     // Every monster kind the game knows (a boss's eggs or a respawner may
     // bring any), and so any a level names.
     std::set<std::string> kinds(c.monsterKinds);
-    for (const char* k : kKinds)
-        if (std::strcmp(k, "hero1") && std::strcmp(k, "hero2")) kinds.insert(k);
+    for (int k = 1; k < kCreatureKinds; ++k)
+        if (k != KindHero1 && k != KindHero2) kinds.insert(CreatureKindNames[k]);
     for (const std::string& k : kinds) {
         std::vector<Need> needs = monster;
         if (k == "boss") needs.push_back({"Move", "End"});

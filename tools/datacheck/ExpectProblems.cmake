@@ -34,6 +34,12 @@ break_file(Menu/Exit.ini "Exit_Title" "Exit_Nowhere")
 break_file(Menu/Exit.ini "Menu\\Controls\\Button.bmp" "Menu\\Controls\\Nowhere.bmp")
 break_file(Menu/Exit.ini "*HOTKEY ESC" "*HOTKEY ESCAPE")
 break_file(Sound/Menu.ini "Menu_Drop.ogg" "Menu_Nowhere.ogg")
+# A stage's files: a misspelt monster, a monster line the stage never
+# reads, a lift of no element, an ambient sound of no bank.
+break_file(Levels/Castle/Level_001_001.ini "monster 4=ufo," "monster 4=uffo,")
+break_file(Levels/Castle/Level_000_001.ini "monster 5=vedro" "Monster 5=vedro")
+break_file(Levels/Castle/Level_002_000.ini "Image=Lift" "Image=Lfit")
+break_file(Levels/Castle/global_sounds.ini "Name=Effects.Water" "Name=Effects.Watr")
 # A second episode: a stage without its level, a group without its file,
 # a monster of no known kind, no title in the text table.
 file(READ ${DATA}/Levels/Levels.txt list)

@@ -1,9 +1,10 @@
 // wm_packtool --out FILE --prefix PREFIX DIR...
 //
 // Stores every regular file under each DIR as PREFIX + its path, with
-// backslashes ("Data\Menu\Main.ini"). A file of a later DIR replaces one of
-// an earlier DIR whose name is the same without regard to case (the game
-// looks names up that way). Entries are sorted by name so the archive is
+// backslashes ("Data\Menu\Main.ini"). Two files whose names are the same
+// without regard to case (the game looks names up that way), in one DIR or
+// in two, are refused: a hand-made file and a generated one of one name
+// would otherwise leave one of them silently unused. Entries are sorted by name so the archive is
 // the same for the same trees. Files and directories starting with "." are
 // left out. The archive is written to a temporary file and renamed.
 
@@ -66,8 +67,9 @@ int main(int argc, char** argv) {
     }
     if (out.empty() || dirs.empty()) return Usage();
 
-    // folded name -> (stored name, source path); later trees overwrite.
+    // folded name -> (stored name, source path).
     std::map<std::string, std::pair<std::string, fs::path>> files;
+    bool clashes = false;
     for (const std::string& d : dirs) {
         std::error_code ec;
         if (!fs::is_directory(d, ec)) {
@@ -86,7 +88,12 @@ int main(int argc, char** argv) {
                 name += part.string();
                 first = false;
             }
-            files[Fold(name)] = {name, it->path()};
+            auto [at, added] = files.try_emplace(Fold(name), name, it->path());
+            if (!added) {
+                std::fprintf(stderr, "wm_packtool: %s: both %s and %s are \"%s\"; keep one of them\n",
+                             out.c_str(), at->second.second.c_str(), it->path().c_str(), name.c_str());
+                clashes = true;
+            }
         }
         if (ec) {
             std::fprintf(stderr, "wm_packtool: cannot read %s: %s\n", d.c_str(), ec.message().c_str());
@@ -94,6 +101,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (clashes) return 1;
     std::vector<packwriter::Entry> entries;
     entries.reserve(files.size());
     for (const auto& [folded, f] : files) {

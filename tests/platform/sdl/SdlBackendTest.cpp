@@ -411,6 +411,46 @@ TEST_F(SdlBackend, AThirdStickWaitsForAFreeSlot) {
     DetachStick(c);
 }
 
+// ---- a recorded game ---------------------------------------------------------
+
+// While a replay plays in the window, the game reads the script's keys,
+// sticks and clock, never the player's; afterwards the player's again.
+TEST_F(SdlBackend, AScriptsKeysSticksAndClockStandInForThePlayers) {
+    Open();
+    ASSERT_EQ(Input::Init(1), 1);
+    plat::ScriptInput(true);
+    EXPECT_EQ(plat::TicksMs(), 0u);
+    plat::SleepMs(5);
+    EXPECT_EQ(plat::TicksMs(), 0u);
+    plat::ScriptAdvanceTicks(16);
+    EXPECT_EQ(plat::TicksMs(), 16u);
+
+    Key(SDL_SCANCODE_A, true);  // the player's, not the script's
+    plat::ScriptKey(DIK_LEFT, true);
+    plat::JoystickState stick;
+    stick.x = 32767;
+    stick.buttons[2] = 0x80;
+    plat::ScriptJoystickCount(1);
+    plat::ScriptJoystick(0, stick);
+    Frame();
+    EXPECT_NE(Input::Keys[DIK_LEFT], 0);
+    EXPECT_EQ(Input::Keys[DIK_A], 0);
+    EXPECT_EQ(Input::JoystickCount, 1u);
+    int x = 0, y = 0;
+    Input::GetJoystickAxes(0, x, y);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(Input::FirstJoystickButton(0), 2);
+    plat::ScriptKey(DIK_LEFT, false);
+    Frame();
+    EXPECT_EQ(Input::Keys[DIK_LEFT], 0);
+
+    plat::ScriptInput(false);
+    Frame();
+    EXPECT_NE(Input::Keys[DIK_A], 0);  // the player's key, held all along
+    EXPECT_EQ(Input::JoystickCount, 0u);
+}
+
 // ---- presentation -----------------------------------------------------------
 
 // A frame of 50 x 50 blocks, each its own colour: any sampling mistake
