@@ -6,6 +6,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SafeFile.h"
+#include "Engine/Interface/TextEntry.h"
 #include "menus/UserFile.h"
 
 namespace {
@@ -43,10 +44,13 @@ int LoadHiscoreTable(HiscoreRecord records[kHiscoreRows]) {
                   bytes.size());
     for (int i = 0; i < whole; ++i) {
         const unsigned char* r = p + i * kHiscoreRecordBytes;
-        // The name is cut to 63 characters even when the file never ends it.
-        SetHiscoreName(records[i], std::string(reinterpret_cast<const char*>(r),
-                                               strnlen(reinterpret_cast<const char*>(r), kHiscoreNameBytes))
-                                       .c_str());
+        // The name is cut to 63 characters even when the file never ends it,
+        // and keeps only what the name entry could have typed: a line break
+        // or a control character would spill out of its row.
+        std::string name;
+        for (size_t k = 0; k < strnlen(reinterpret_cast<const char*>(r), kHiscoreNameBytes); ++k)
+            if (EditableChar(r[k])) name.push_back(char(r[k]));
+        SetHiscoreName(records[i], name.c_str());
         records[i].score = ReadLe(r + kHiscoreNameBytes);
         records[i].newEntry = 0;
     }

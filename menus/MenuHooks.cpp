@@ -145,8 +145,8 @@ void RegisterMenuHooks() {
     PlayMenus.IsOpen = IsOpenSlot;
     PlayMenus.Close = CloseSlot;
     PlayMenus.ShowMessage = ShowMessageSlot;
-    // Play may fill the runner's game slots itself; what it leaves empty is
-    // filled here.
+    // The runner's game slots get play's pause and controls; a slot already
+    // filled (a test's own) is left as it is.
     if (!MenuGame.SetPaused) MenuGame.SetPaused = PauseGameSlot;
     if (!MenuGame.RightHeld) MenuGame.RightHeld = RightHeldSlot;
     if (!MenuGame.LeftHeld) MenuGame.LeftHeld = LeftHeldSlot;

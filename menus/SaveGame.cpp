@@ -5,6 +5,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SafeFile.h"
+#include "Engine/Interface/TextEntry.h"
 #include "menus/UserFile.h"
 
 namespace {
@@ -49,7 +50,12 @@ int ReadSaveGameDescription(int slot, char out[kSaveDescriptionBytes]) {
     if (!ValidSlot(slot)) return 0;
     std::string bytes;
     if (!ReadUserFile(SaveGameName(slot).c_str(), kSaveDescriptionBytes, &bytes)) return 0;
-    std::memcpy(out, bytes.data(), strnlen(bytes.data(), bytes.size() < 31 ? bytes.size() : 31));
+    // Only what the save menu's entry could have typed: a line break or a
+    // control character would spill out of the slot's button.
+    const size_t n = strnlen(bytes.data(), bytes.size() < 31 ? bytes.size() : 31);
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (EditableChar(uint8_t(bytes[i]))) out[kept++] = bytes[i];
     return 1;
 }
 

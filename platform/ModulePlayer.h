@@ -32,8 +32,6 @@ public:
 
     int Order() const;
     int Row() const;
-    double PositionSeconds() const;
-    int Channels() const;
 
 private:
     ModulePlayer() = default;

@@ -72,8 +72,6 @@ struct Event {
 bool PollEvent(Event& out);
 // Blocks up to timeoutMs for an event; false when none came.
 bool WaitEvent(Event& out, int timeoutMs);
-// Keeps the window responsive during long loads without taking events.
-void PumpEvents();
 // Whether a quit (window closed, a signal) waits among the events; nothing
 // is taken, so the main loop still reads it.
 bool QuitPending();

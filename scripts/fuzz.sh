@@ -5,5 +5,8 @@ cd "$(dirname "$0")/.."
 name="$1"; secs="${2:-60}"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DWM_FUZZ=ON -DWM_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j5 --target "fuzz_$name"
-mkdir -p "build-fuzz/corpus/$name"
-exec "build-fuzz/fuzz/fuzz_$name" -max_total_time="$secs" "build-fuzz/corpus/$name" "fuzz/corpus/$name"
+mkdir -p "build-fuzz/corpus/$name" "build-fuzz/artifacts/$name"
+# libFuzzer writes crash-, leak-, timeout- and slow-unit- files into the
+# working directory unless told where: into the build tree, never the sources.
+exec "build-fuzz/fuzz/fuzz_$name" -max_total_time="$secs" -artifact_prefix="build-fuzz/artifacts/$name/" \
+  "build-fuzz/corpus/$name" "fuzz/corpus/$name"

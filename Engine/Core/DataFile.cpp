@@ -463,14 +463,15 @@ bool DataNameInsideGame(const char* name) {
     return true;
 }
 
-FileBuffer DataSourceList::Load(const char* name) {
+FileBuffer DataSourceList::Load(const char* name, bool looseFiles) {
     if (!name || !*name) return nullptr;
     if (!DataNameInsideGame(name)) {
         LogPrintf("Data name '%s' refused: not a relative name inside the game's folders\n", name);
         return nullptr;
     }
     std::lock_guard<std::recursive_mutex> g(LayerMutex());
-    if (FileBuffer b = LoadLooseFile(name)) return b;
+    if (looseFiles)
+        if (FileBuffer b = LoadLooseFile(name)) return b;
     int size = 0;
     for (DataSource* s = head; s; s = s->next) {
         if (!s->pack) continue;
@@ -486,7 +487,7 @@ FileBuffer DataSourceList::Load(const char* name) {
                 lastSize = size;
                 return b;
             }
-        } else {
+        } else if (looseFiles) {
             if (FileBuffer b = LoadLooseFile(path.c_str())) return b;
             if (FileBuffer b = LoadLooseFile(name)) return b;
         }
@@ -504,13 +505,15 @@ int DataAddSource(const char* packName, const char* prefix, int flags) {
     return DataSources.Add(packName, prefix, flags);
 }
 
-FileBuffer DataLoadFile(const char* name) {
+namespace {
+
+FileBuffer LoadCounted(const char* name, bool looseFiles) {
     FileBuffer b;
     int size;
     DataLoadCallbackFn cb;
     {
         std::lock_guard<std::recursive_mutex> g(LayerMutex());
-        b = DataSources.Load(name);
+        b = DataSources.Load(name, looseFiles);
         if (!b) return nullptr;
         size = DataSources.lastSize;
         ++DataLoadCount;
@@ -525,6 +528,12 @@ FileBuffer DataLoadFile(const char* name) {
     }
     return b;
 }
+
+}  // namespace
+
+FileBuffer DataLoadFile(const char* name) { return LoadCounted(name, true); }
+
+FileBuffer DataLoadPackedFile(const char* name) { return LoadCounted(name, false); }
 
 int DataGetFileSize() {
     std::lock_guard<std::recursive_mutex> g(LayerMutex());

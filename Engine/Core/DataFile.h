@@ -95,7 +95,8 @@ public:
     // source's prefix + name (in its pack, or loose when it has none). A
     // name outside the game's folders (see DataNameInsideGame) is refused
     // with a log line.
-    FileBuffer Load(const char* name);
+    // looseFiles false: the packs alone (the game's own copy of a file).
+    FileBuffer Load(const char* name, bool looseFiles = true);
     FileBuffer LoadLooseFile(const char* path);
     // Deletes every source (as at exit); DataBaseDirectory is forgotten.
     void Clear();
@@ -113,6 +114,9 @@ extern DataLoadCallbackFn DataLoadCallback;
 int DataAddSource(const char* packName, const char* prefix, int flags);
 // Null when the file is found nowhere (count and callback untouched).
 FileBuffer DataLoadFile(const char* name);
+// As DataLoadFile, but only from the packs: the fallback when a loose file
+// that overrides one of them is of no use.
+FileBuffer DataLoadPackedFile(const char* name);
 // The byte size of the file last read (for a pack entry its uncompressed size).
 int DataGetFileSize();
 void DataFreeFile(FileBuffer buffer);

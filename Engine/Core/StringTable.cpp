@@ -154,23 +154,43 @@ void StringTable::Parse(const char16_t* t, size_t n) {
     if (full) LogPrintf("Text table: more than %d entries, the rest ignored\n", kMaxEntries);
 }
 
+namespace {
+
+// Little-endian by bytes, whatever the machine; the text ends at a zero.
+std::u16string DecodeTable(FileBuffer b, size_t bytes) {
+    std::u16string text;
+    text.reserve(bytes / 2);
+    for (size_t i = 0; i + 1 < bytes; i += 2) {
+        char16_t c = char16_t(uint8_t(b[i]) | (uint16_t(uint8_t(b[i + 1])) << 8));
+        if (c == 0) break;
+        text.push_back(c);
+    }
+    return text;
+}
+
+}  // namespace
+
 int StringTable::Load(const char* path) {
     FileBuffer b = DataLoadFile(path);
     if (!b) {
         LogPrintf("Can't load the text table '%s'\n", path ? path : "");
         return 0;
     }
-    const size_t bytes = size_t(DataGetFileSize());
-    std::u16string text;
-    text.reserve(bytes / 2);
-    // Little-endian by bytes, whatever the machine; the text ends at a zero.
-    for (size_t i = 0; i + 1 < bytes; i += 2) {
-        char16_t c = char16_t(uint8_t(b[i]) | (uint16_t(uint8_t(b[i + 1])) << 8));
-        if (c == 0) break;
-        text.push_back(c);
-    }
+    std::u16string text = DecodeTable(b, size_t(DataGetFileSize()));
     DataFreeFile(b);
     Parse(text.data(), text.size());
+    // Another kind of file, or narrow text, in place of the table: every text
+    // of the game would show as its key. A loose file gives way to the pack's.
+    if (count == 0) {
+        if (FileBuffer packed = DataLoadPackedFile(path)) {
+            LogPrintf("Text table '%s' gives no entry; the pack's own table is read\n", path);
+            text = DecodeTable(packed, size_t(DataGetFileSize()));
+            DataFreeFile(packed);
+            Parse(text.data(), text.size());
+        } else {
+            LogPrintf("Text table '%s' gives no entry\n", path);
+        }
+    }
     return 1;
 }
 

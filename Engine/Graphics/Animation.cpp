@@ -149,6 +149,9 @@ void Animation::Parse(const char* dir, const char* path, const char* buf, const 
         pos = blockEnd;
         if (pos >= end) break;
     }
+    // Damaged or foreign text: its owner would be drawn as nothing without a word.
+    if (SurfaceCount() == 0 && SequenceCount() <= 1)
+        LogPrintf("Animation '%s' gives no sheet and no animation\n", anmPath);
     surfaces.shrink_to_fit();
     sequences.shrink_to_fit();
     LogSetIndent(0);

@@ -1,8 +1,11 @@
 #pragma once
-// The 3-D device of the game is software: this record holds the render
-// states and texture-stage states the flames, coronas and the light map are
-// drawn with, and the surface they draw into. The rasteriser that reads
-// these states lives with the effects.
+// The 3-D device of the game is software: this record keeps the render
+// states and texture-stage states as the display's setup and the flame and
+// corona passes set them, the surface they draw into and the frame's scene
+// bracket. Nothing draws by reading the states: the effects' rasteriser
+// (EffectRaster.cpp) is handed its addition and modulation directly, and
+// the light map is drawn apart from the device. The getters read the record
+// back.
 
 #include <cstdint>
 

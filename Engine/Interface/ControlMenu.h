@@ -20,8 +20,9 @@ extern int32_t MenuHotkeysEnabled;
 // previous for players 2 and 1, select for players 2 and 1.
 extern int32_t MenuInputEdgeState[6];
 
-// The game and its players' controls belong to play, which fills these at
-// start-up. Players are 0 (the first) and 1. An empty slot reads as "not
+// The game and its players' controls belong to play; the menus layer fills
+// these at start-up with play's pause and controls (a test may fill them
+// first). Players are 0 (the first) and 1. An empty slot reads as "not
 // held" and pauses nothing.
 struct MenuGameSlots {
     void (*SetPaused)(int paused) = nullptr;

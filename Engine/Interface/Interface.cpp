@@ -21,6 +21,17 @@ Interface& Interface::LoadFromFile(const char* path) {
     int size = DataGetFileSize();
     Parse(buffer, buffer + (size > 0 ? size : 0), path);
     DataFreeFile(buffer);
+    // Empty, damaged or another kind of file: a screen with nothing to press
+    // and no way on. A loose file that overrides the pack's gives way to it.
+    if (Count == 0) {
+        LogPrintf("Interface: menu file '%s' gives no control\n", path);
+        if (FileBuffer packed = DataLoadPackedFile(path)) {
+            size = DataGetFileSize();
+            Parse(packed, packed + (size > 0 ? size : 0), path);
+            DataFreeFile(packed);
+            if (Count > 0) LogPrintf("Interface: menu file '%s' taken from the pack instead\n", path);
+        }
+    }
     return *this;
 }
 

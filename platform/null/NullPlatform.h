@@ -15,12 +15,9 @@ void Reset(uint32_t ticks = 0);
 
 void SetTicks(uint32_t ms);
 void AdvanceTicks(uint32_t ms);
-// When on (the default), SleepMs advances the fake clock by its argument.
-void SetSleepAdvancesClock(bool on);
-uint32_t SleepTotalMs();
+// SleepMs advances the fake clock by its argument.
 
 void SetKey(int dik, bool down);
-void ClearKeys();
 
 void SetMouse(int dx, int dy, bool left, bool right, bool middle);
 void SetMouseFails(bool fails);
@@ -37,7 +34,6 @@ void PushChar(uint8_t ch);
 
 // Window state as the game left it.
 bool WindowOpen();
-bool WindowFullscreen();
 
 // Every Present call is counted; the last frame is kept (tightly packed).
 int PresentCount();
@@ -50,8 +46,6 @@ int LastFrameHeight();
 // (0 when no device is open or it is paused).
 int PullAudio(int16_t* out, int frames);
 bool AudioOpen();
-int AudioRate();
-int AudioChannels();
 // Make the next OpenAudio fail (as a machine without sound would).
 void SetAudioFails(bool fails);
 

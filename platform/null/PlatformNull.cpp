@@ -13,8 +13,6 @@ namespace {
 
 struct State {
     uint32_t ticks = 0;
-    bool sleepAdvances = true;
-    uint32_t sleepTotal = 0;
     uint8_t keys[256] = {};
     plat::MouseState mouse;
     bool mouseFails = false;
@@ -24,14 +22,12 @@ struct State {
     plat::JoystickState joys[plat::kMaxJoysticks];
     std::deque<plat::Event> events;
     bool windowOpen = false;
-    bool fullscreen = false;
     int presents = 0;
     bool lastVsync = false;
     std::vector<uint16_t> frame;
     int frameW = 0, frameH = 0;
     plat::AudioCallback audioCb = nullptr;
     void* audioUser = nullptr;
-    int audioRate = 0, audioChannels = 0;
     bool audioPaused = true;
     bool audioFails = false;
     std::vector<std::string> messages;
@@ -60,14 +56,10 @@ void Shutdown() {
 uint32_t TicksMs() { return S().ticks; }
 uint64_t PerfCounter() { return uint64_t(S().ticks) * 1000u; }
 uint64_t PerfFrequency() { return 1000000u; }
-void SleepMs(uint32_t ms) {
-    S().sleepTotal += ms;
-    if (S().sleepAdvances) S().ticks += ms;
-}
+void SleepMs(uint32_t ms) { S().ticks += ms; }
 
-bool OpenWindow(const WindowDesc& desc) {
+bool OpenWindow(const WindowDesc&) {
     S().windowOpen = true;
-    S().fullscreen = desc.fullscreen;
     return true;
 }
 void CloseWindow() { S().windowOpen = false; }
@@ -99,7 +91,6 @@ bool WaitEvent(Event& out, int timeoutMs) {
     if (timeoutMs > 0) SleepMs(uint32_t(timeoutMs));
     return false;
 }
-void PumpEvents() {}
 bool QuitPending() {
     for (const Event& e : S().events)
         if (e.type == EventType::Quit) return true;
@@ -144,8 +135,6 @@ bool OpenAudio(int rate, int channels, AudioCallback cb, void* user) {
     std::lock_guard<std::recursive_mutex> g(AudioMutex());
     s.audioCb = cb;
     s.audioUser = user;
-    s.audioRate = rate;
-    s.audioChannels = channels;
     s.audioPaused = true;
     return true;
 }
@@ -175,13 +164,10 @@ void Reset(uint32_t ticks) {
 }
 void SetTicks(uint32_t ms) { S().ticks = ms; }
 void AdvanceTicks(uint32_t ms) { S().ticks += ms; }
-void SetSleepAdvancesClock(bool on) { S().sleepAdvances = on; }
-uint32_t SleepTotalMs() { return S().sleepTotal; }
 
 void SetKey(int dik, bool down) {
     if (dik >= 0 && dik < 256) S().keys[dik] = down ? 0x80 : 0;
 }
-void ClearKeys() { std::memset(S().keys, 0, sizeof S().keys); }
 
 void SetMouse(int dx, int dy, bool left, bool right, bool middle) {
     plat::MouseState& m = S().mouse;
@@ -214,7 +200,6 @@ void PushChar(uint8_t ch) {
 }
 
 bool WindowOpen() { return S().windowOpen; }
-bool WindowFullscreen() { return S().fullscreen; }
 int PresentCount() { return S().presents; }
 bool LastPresentVsync() { return S().lastVsync; }
 const std::vector<uint16_t>& LastFrame() { return S().frame; }
@@ -229,8 +214,6 @@ int PullAudio(int16_t* out, int frames) {
     return frames;
 }
 bool AudioOpen() { return S().audioCb != nullptr; }
-int AudioRate() { return S().audioRate; }
-int AudioChannels() { return S().audioChannels; }
 void SetAudioFails(bool fails) { S().audioFails = fails; }
 
 std::vector<std::string> Messages() { return S().messages; }

@@ -51,7 +51,5 @@ int ModulePlayer::Render(int rate, float* stereo, int frames) {
 
 int ModulePlayer::Order() const { return openmpt_module_get_current_order(impl_->mod); }
 int ModulePlayer::Row() const { return openmpt_module_get_current_row(impl_->mod); }
-double ModulePlayer::PositionSeconds() const { return openmpt_module_get_position_seconds(impl_->mod); }
-int ModulePlayer::Channels() const { return openmpt_module_get_num_channels(impl_->mod); }
 
 }  // namespace plat

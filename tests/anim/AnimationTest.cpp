@@ -439,3 +439,27 @@ TEST_F(AnimationBudgetTest, RealSizesLoadAndTheTotalIsBounded) {
 }
 
 }  // namespace
+
+// A script that gives neither a sheet nor an animation draws its owner as
+// nothing at all: the log has to say which file it was.
+TEST_F(AnimationBudgetTest, AScriptThatGivesNothingIsNamedInTheLog) {
+    struct Case {
+        const char* what;
+        std::string script;
+        int lines;
+    };
+    const Case cases[] = {
+        {"empty", "", 1},
+        {"binary", std::string("\x89\x01\xff*\x7f{{\0}\xfe", 11), 1},
+        {"unknown blocks only", "*SHEET A\n{\n*SIZE 1, 1\n}\n*ANIM B\n{\n}\n", 1},
+        {"params alone", "*PARAMS\n{\n*BITMAP_SIZE 2, 2\n}\n", 1},
+        {"a sheet", Sheet("S", 2, 2), 0},
+        {"an animation", "*ANIMATION A\n{\n*FRAME S, 0, 5\n}\n", 0},
+    };
+    for (const Case& c : cases) {
+        const int before = LinesWith("Animation 'Anim\\budget.anm' gives no sheet and no animation");
+        Make(c.script);
+        EXPECT_EQ(LinesWith("Animation 'Anim\\budget.anm' gives no sheet and no animation") - before, c.lines)
+            << c.what;
+    }
+}

@@ -377,4 +377,27 @@ TEST_F(DataFileTest, RecordsLinkedInAnyOrderAreAllFound) {
     }
 }
 
+// The game's own copy of a file that a loose one overrides: from the packs
+// alone, in their order, and nothing where only a loose file stands.
+TEST_F(DataFileTest, PackedLoadsPassTheLooseFilesBy) {
+    WriteFile("Menu/Main.ini", "loose");
+    WriteFile("Menu/Only.ini", "loose only");
+    WriteFile("Data/Menu/Prefixed.ini", "loose prefixed");
+    datatest::WritePack("Wobblemunk.dat", {{"Data\\Menu\\Main.ini", "packed"}});
+    ASSERT_NE(DataAddSource("Wobblemunk.dat", "Data\\", 3), 0);
+    ASSERT_NE(DataAddSource("loose", "Data\\", 0), 0);  // a loose tree under a prefix
+
+    auto text = [](FileBuffer b) {
+        std::string t = b ? std::string(b, size_t(DataGetFileSize())) : "(none)";
+        DataFreeFile(b);
+        return t;
+    };
+    EXPECT_EQ(text(DataLoadFile("Menu\\Main.ini")), "loose");
+    EXPECT_EQ(text(DataLoadPackedFile("menu\\MAIN.ini")), "packed");
+    EXPECT_EQ(text(DataLoadPackedFile("Menu\\Only.ini")), "(none)");
+    EXPECT_EQ(text(DataLoadFile("Menu\\Prefixed.ini")), "loose prefixed");
+    EXPECT_EQ(text(DataLoadPackedFile("Menu\\Prefixed.ini")), "(none)");
+    EXPECT_EQ(text(DataLoadPackedFile("..\\Menu\\Main.ini")), "(none)");
+}
+
 }  // namespace

@@ -155,4 +155,34 @@ TEST_F(StringTableTest, TheShippedTableHoldsTheEngineKeys) {
         << "the shipped table has faults";
 }
 
+// A loose table that overrides the pack's but gives no entry (another kind of
+// file, narrow text, cut before its first entry) would leave every text of
+// the game as its key: the log says so and the pack's own table is read.
+TEST_F(StringTableTest, ALooseTableWithoutEntriesGivesWayToThePacksTable) {
+    struct Case {
+        const char* what;
+        std::string loose;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\xff{", 13), u"packed"},
+        {"narrow text", ":>A=narrow\r\n", u"packed"},
+        {"cut before its first entry", Utf16File(u"no entry here"), u"packed"},
+        {"empty", "", u"packed"},
+        {"a table of its own", Utf16File(u":>A=loose"), u"loose"},
+    };
+    datatest::WritePack("Wobblemunk.dat", {{"Data\\Texts\\str.txt", Utf16File(u":>A=packed")}});
+    ASSERT_NE(DataAddSource("Wobblemunk.dat", "Data\\", 1), 0);
+    for (const Case& c : cases) {
+        wmtest::WriteFile("Data/Texts/str.txt", c.loose);
+        StringTable t{StringTable::kMaxEntries};
+        EXPECT_EQ(t.Load("Data\\Texts\\str.txt"), 1) << c.what;
+        EXPECT_EQ(std::u16string(t.GetText("A")), c.shown) << c.what;
+    }
+    int logged = 0;
+    for (const std::string& l : LogLines())
+        logged += l == "Text table 'Data\\Texts\\str.txt' gives no entry; the pack's own table is read";
+    EXPECT_EQ(logged, 4);
+}
+
 }  // namespace

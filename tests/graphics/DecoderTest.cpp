@@ -162,6 +162,34 @@ TEST_F(Decoders, BmpOutsideTheSupportedFormsFailsWithALogLine) {
     EXPECT_EQ(Decode(f, b), 0);
 }
 
+// A decoder says what is wrong, not with which file: the load names the
+// picture, so that a damaged one among hundreds can be found.
+TEST_F(Decoders, APictureThatCannotBeDecodedIsNamedInTheLog) {
+    const Bytes good = fixtures::Bmp(3, 2, k3x2Bgr);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool named;
+    };
+    const Case cases[] = {
+        {"cut short", Bytes(good.begin(), good.begin() + 40), true},
+        {"no picture at all", Bytes(30, 0x5A), true},
+        {"empty", Bytes(), true},
+        {"whole", good, false},
+    };
+    for (const Case& c : cases) {
+        wmtest::WriteFile("Pics/p.bmp", std::string(c.bytes.begin(), c.bytes.end()));
+        const int before = int(wmtest::ReadLines("Log.txt").size());
+        Bitmap b;
+        EXPECT_EQ(b.Load("Pics\\p.bmp", 1), c.named ? 0 : 1) << c.what;
+        const auto lines = wmtest::ReadLines("Log.txt");
+        int named = 0;
+        for (size_t i = size_t(before); i < lines.size(); ++i)
+            named += lines[i] == "Bitmap::Load( Pics\\p.bmp ): the picture cannot be decoded";
+        EXPECT_EQ(named, c.named ? 1 : 0) << c.what;
+    }
+}
+
 TEST_F(Decoders, TgaRunPacketsRepeatAndMayCrossRows) {
     fixtures::TgaOptions o;
     o.type = 10;

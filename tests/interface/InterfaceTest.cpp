@@ -160,4 +160,34 @@ TEST_F(InterfaceTest, LoadingAgainDeletesTheEarlierControls) {
     EXPECT_EQ(ui.Count, 2);  // not four; the first two are freed (leak check build)
 }
 
+// A loose menu file that is empty, damaged or of another kind gives a screen
+// with nothing to press: the log names the file.
+TEST_F(InterfaceTest, AMenuFileThatGivesNoControlIsNamedInTheLog) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\xff{", 13), true},
+        {"no kind of control", "*SHEET _B_1\n{\n*XY 1, 2\n}\n", true},
+        {"settings outside a block", "*XY 400, 300\n*COMMAND 1\n", true},
+        {"one button", "*BUTTON _B_1\n{\n}\n", false},
+    };
+    auto lines = [] {
+        int n = 0;
+        for (const std::string& l : LogLines())
+            n += l == "Interface: menu file 'Menu\\B.ini' gives no control";
+        return n;
+    };
+    for (const Case& c : cases) {
+        wmtest::WriteFile("Menu/B.ini", c.text);
+        const int before = lines();
+        Interface ui;
+        ui.LoadFromFile("Menu\\B.ini");
+        EXPECT_EQ(lines() - before, c.logged ? 1 : 0) << c.what;
+    }
+}
+
 }  // namespace

@@ -155,4 +155,28 @@ TEST_F(HiscoreTest, AFailedWriteKeepsWhatStands) {
     EXPECT_TRUE(logged);
 }
 
+// A name from the file is shown on one row of the table: what the name entry
+// could never type (control characters, line breaks) is not part of it.
+TEST_F(HiscoreTest, StoredNamesKeepOnlyWhatTheNameEntryCouldType) {
+    struct Case {
+        std::string stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"two\nlines", "twolines"},
+        {"\x1b[2Jtab\there", "[2Jtabhere"},
+        {"caf\xe9 \xdf\xff", "caf\xe9 \xdf\xff"},  // Latin-1 letters stay
+        {"end\x85\x9f\x7f", "end"},
+        {"\x01\x02", ""},
+    };
+    std::string file;
+    for (const Case& c : cases) file += Record(c.stored, 500, 0);
+    wmtest::WriteFile("wm.hsc", file);
+    HiscoreRecord r[kHiscoreRows + 1];
+    ASSERT_EQ(LoadHiscoreTable(r), 1);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_STREQ(r[i].name, cases[i].shown) << i;
+    // Reading changes nothing in the file itself.
+    EXPECT_EQ(wmtest::ReadFile("wm.hsc"), file);
+}
+
 }  // namespace

@@ -155,4 +155,32 @@ TEST_F(SaveGameTest, AWriteThatCannotReplaceTheSlotFails) {
     EXPECT_EQ(WriteSaveGame(5, "x", rec.data()), 0);
 }
 
+// The slot's button shows the description on one line: what the save menu's
+// entry could never type is left out, the game in the file still loads.
+TEST_F(SaveGameTest, DescriptionsKeepOnlyWhatTheEntryCouldType) {
+    struct Case {
+        std::string stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"two\nlines", "twolines"},
+        {"\x1b[31mred\r", "[31mred"},
+        {"\xe9t\xe9 \xff", "\xe9t\xe9 \xff"},  // Latin-1 letters stay
+        {"x\x85\x9f\x7f", "x"},
+    };
+    const auto rec = GoodRecord();
+    for (const Case& c : cases) {
+        std::string bytes = c.stored;
+        bytes.resize(32, '\0');
+        bytes.append(reinterpret_cast<const char*>(rec.data()), rec.size());
+        wmtest::WriteFile("game3.sav", bytes);
+        char shown[kSaveDescriptionBytes];
+        ASSERT_EQ(ReadSaveGameDescription(3, shown), 1);
+        EXPECT_STREQ(shown, c.shown);
+        uint8_t back[kGameRecordBytes];
+        EXPECT_EQ(ReadSaveGame(3, kLimits, back), 1);
+        EXPECT_EQ(wmtest::ReadFile("game3.sav"), bytes);
+    }
+}
+
 }  // namespace

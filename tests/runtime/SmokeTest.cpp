@@ -31,7 +31,15 @@ TEST_F(SmokeTest, RunsEndsOnSigtermAndKeepsASecondCopyOut) {
     std::string logBefore = wmtest::ReadFile("Log.txt");
     pid_t second = Start();
     EXPECT_EQ(Wait(second, 30), 0);
-    EXPECT_EQ(wmtest::ReadFile("Log.txt"), logBefore);
+    // The first copy may still be loading and writing; the second neither
+    // restarts the log nor adds a start of its own to it.
+    const std::string logAfter = wmtest::ReadFile("Log.txt");
+    EXPECT_EQ(logAfter.substr(0, logBefore.size()), logBefore);
+    size_t starts = 0;
+    for (size_t at = logAfter.find("Log start: "); at != std::string::npos;
+         at = logAfter.find("Log start: ", at + 1))
+        ++starts;
+    EXPECT_EQ(starts, 1u);
 
     kill(first, SIGTERM);
     EXPECT_EQ(Wait(first, 60), 0);
