@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "Engine/Core/DataFile.h"
 #include "fuzz/FuzzQuiet.h"
 #include "world/Level.h"
 #include "world/LevelFile.h"
@@ -53,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     FuzzInTempDir inTemp;
-    const std::string path = std::string(FuzzTempDir()) + "/input.dat";
+    // Relative: the data layer refuses a name outside the game's folders.
+    const std::string path = "input.dat";
     for (const std::string& name : {path, path + ".txt"}) {
         FILE* f = std::fopen(name.c_str(), "wb");
         if (!f) return 0;
@@ -61,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fclose(f);
     }
     auto level = std::make_unique<Level>(0);
+    const int loadsBefore = DataGetLoadCount();
     level->Load(FuzzWorld(), path.c_str());
+    // A harness whose input never reaches the reader fuzzes nothing.
+    if (size && DataGetLoadCount() == loadsBefore) std::abort();
     level->BuildTileMap();
     std::remove((path + ".txt").c_str());
     return 0;
