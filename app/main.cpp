@@ -1,5 +1,6 @@
-// The program: everything lives in the game library. The layers above the
-// engine (world, play, menus) fill the shell's hooks here before it starts.
+// The program: everything lives in the layers' libraries. The layers above
+// the engine (world, play, menus) fill the shell's hooks here before it
+// starts.
 
 #include "Engine/Shell/App.h"
 #include "Engine/Shell/Hooks.h"
