@@ -1,7 +1,7 @@
 // The actors' drawing pass at its fullest: 20 creatures walking (their
 // animation stepped, lit, drawn keyed with wrap) and 30 floating bubbles
 // (stepped, sparkling, drawn keyed) onto the 800 x 600 frame, each
-// iteration one Game::DrawCreatures and one Game::DrawBubbles. The peer is
+// iteration the creatures' and the bubbles' animate and draw passes. The peer is
 // SDL blitting the same 50 colour-keyed 48 x 48 RGB565 sprites onto an
 // RGB565 surface of the same size.
 
@@ -77,7 +77,9 @@ void BM_DrawActors(benchmark::State& state) {
     Surface* target = Graphics::DrawTarget();
     for (auto _ : state) {
         ++stage->Frame;
+        Game::AnimateCreatures(p);
         Game::DrawCreatures(p, target);
+        Game::AnimateBubbles(p);
         Game::DrawBubbles(p, target);
         if (stage->Frame % 64 == 0) ClearParticles();
         benchmark::DoNotOptimize(target->Row(300)[400]);

@@ -290,10 +290,8 @@ void PickupItem(Play p, int hero, BonusItem& item) {
         CountUp(p.session.Counters.plainItems);
     if (hero == 1 || hero == 2) AddScore(p.session.Heroes[hero - 1].score, item.score);
     ScorePopups::Add(p.stage, item.x, item.y, item.score);
-    const int loads = p.session.StageLoads;
     ApplyItemEffect(p, hero, item.effect);
-    // A warp has started another stage: the record now belongs to it.
-    if (p.session.StageLoads == loads) item.item = 0;
+    item.item = 0;
 }
 
 }  // namespace Game

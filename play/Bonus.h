@@ -55,7 +55,7 @@ void OnLevelCleared(Play p);
 // Every monster becomes an item worth score; bubbles burst empty.
 void MonstersToItems(Play p, int x, int y, int score, int item);
 // The hero (1 or 2) takes an item: its sound, counters, score and effect.
-// The item may start another stage (a warp): callers check StageLoads.
+// The item may ask for another stage (a warp): callers check StageRequested.
 void PickupItem(Play p, int hero, BonusItem& item);
 void ApplyItemEffect(Play p, int hero, int effect);
 // A hero (its statistics in the session) takes letter 0..5; the sixth

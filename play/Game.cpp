@@ -103,7 +103,6 @@ void NewGame(Play p, int startLevel, int twoPlayers, int sharedLives) {
     fresh.GameStarted = p.session.GameStarted;
     fresh.CurrentEpisode = p.session.CurrentEpisode;
     std::memcpy(fresh.EpisodeDir, p.session.EpisodeDir, sizeof fresh.EpisodeDir);
-    fresh.StageLoads = p.session.StageLoads;
     Messages::Kill(p.session.GameMessageHandle);
     Messages::Kill(p.session.PressKeyHandle);
     p.session = fresh;
@@ -144,7 +143,11 @@ void NewGame(Play p, int startLevel, int twoPlayers, int sharedLives) {
 void StartStage(Play p, int n) { StartLevel(p, uint32_t(n) ^ kStageMask, kStageMask); }
 
 void StartLevel(Play p, uint32_t masked, uint32_t mask) {
-    const int n = int(masked ^ mask);
+    RequestStage(p, int(masked ^ mask));
+    LoadRequestedStage(p);
+}
+
+void RequestStage(Play p, int n) {
     if (n == p.world.Constants.last_stage) {
         FXPlayMusic("Bonus", 0, 1, 0xA04);
         ReturnStashedScores(p.session);
@@ -153,6 +156,17 @@ void StartLevel(Play p, uint32_t masked, uint32_t mask) {
     }
     // Stage 255 is final: nothing follows it, and nothing is redone.
     if (p.session.LevelNumber.Get() == 255) return;
+    p.session.StageAsked = 1;
+    p.session.StageAskedNumber = n;
+}
+
+bool StageRequested(const Session& session) { return session.StageAsked != 0; }
+
+void LoadRequestedStage(Play p) {
+    if (!p.session.StageAsked) return;
+    const int n = p.session.StageAskedNumber;
+    p.session.StageAsked = 0;
+    p.session.StageAskedNumber = 0;
     GameClock::Set(0);
     Bonus::RecordLevelState(p);
     if (IsSecretLevel(n)) {
@@ -178,7 +192,7 @@ void LevelStartSequence(Play p) {
     if (stage.Frame == 30) {
         if (session.WarpsQueued != 0) {
             --session.WarpsQueued;
-            StartStage(p, session.LevelNumber.Get() + 1);
+            RequestStage(p, session.LevelNumber.Get() + 1);
             return;
         }
         stage.RespawnPointCount = 0;
@@ -211,7 +225,7 @@ void LevelStartSequence(Play p) {
     if (stage.Frame > 60 && stage.LevelStartReady &&
         (Input::FirstKeyPressed() < 256 || Controls::FirePressed(1) || Controls::FirePressed(2))) {
         Messages::Kill(session.PressKeyHandle);
-        SetStageFrame(stage, 0);
+        stage.Frame = 0;
         stage.LevelStarting = 0;
         Bonus::ScheduleNext(p);
     }
@@ -226,7 +240,7 @@ void WarpLevels(Play p, int n) {
     if (n < 1) return;
     p.session.WarpsQueued = n - 1;
     p.session.LevelNumber.Set(current + 1);
-    StartStage(p, current + 1);
+    RequestStage(p, current + 1);
 }
 
 int IsSecretLevel(int n) {
@@ -277,12 +291,12 @@ void StageEndRule(Play p) {
         // first left: a secret stage's number would lead back into itself.
         if (!IsSecretLevel(current)) session.ReturnLevel = current;
         StashScores(session);
-        StartStage(p, NextSecretLevel());
+        RequestStage(p, NextSecretLevel());
     } else if (IsSecretLevel(current)) {
         ReturnStashedScores(session);
-        StartStage(p, session.ReturnLevel + 1);
+        RequestStage(p, session.ReturnLevel + 1);
     } else {
-        StartStage(p, current + 1);
+        RequestStage(p, current + 1);
     }
 }
 
@@ -296,7 +310,7 @@ void SecretLevelItemRain(Play p) {
 
 void SetPaused(Session& session, int on) {
     if (!session.GameStarted) return;
-    std::memset(Input::KeysPressed, 0, sizeof Input::KeysPressed);
+    Input::ConsumeKeyPresses();
     if (on) {
         session.GameRunning = 0;
         if (!Menus::IsOpen(MenuId::Cursor)) Menus::Open(MenuId::Cursor);

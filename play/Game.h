@@ -21,10 +21,17 @@ int LoadEpisode(Play p, int episodeIndex, int newGame);
 // wrong and in which file in why.
 int CheckEpisode(World& world, int episodeIndex, std::string* why);
 void NewGame(Play p, int startLevel, int twoPlayers, int sharedLives);
-// Starts stage masked ^ mask, or ends the game with the win menu.
+// Starts stage masked ^ mask at once, or ends the game with the win menu.
 void StartLevel(Play p, uint32_t masked, uint32_t mask);
 // StartLevel of a plain stage number.
 void StartStage(Play p, int n);
+// What a rule calls to leave the stage: the episode's last stage opens the
+// win menu at once, nothing follows stage 255, any other stage is loaded
+// when the frame's update ends; the rest of that update is skipped.
+void RequestStage(Play p, int n);
+bool StageRequested(const Session& session);
+// Loads the stage a rule asked for; nothing when none was.
+void LoadRequestedStage(Play p);
 void LevelStartSequence(Play p);
 void WarpLevels(Play p, int n);
 int IsSecretLevel(int n);

@@ -80,7 +80,8 @@ int GameScreen::OnDisplay(Screen*, int) {
 int GameScreen::Update() {
     Play p = ThePlay();
     Game::Update(p);
-    Draw(p, Graphics::DrawTarget());
+    Game::Animate(p);
+    if (drawing) Draw(p, Graphics::DrawTarget());
     if (p.world.RedrawLevel || FrameCount < 2) Prerender(p);
     return 1;
 }
@@ -105,34 +106,51 @@ void GameScreen::Prerender(Play p) {
               took > 0 ? 1000.0 / double(took) : std::numeric_limits<double>::infinity());
 }
 
-void GameScreen::Draw(Play p, Surface* target) {
+void GameScreen::Draw(const Play& p, Surface* target) {
     if (!target) return;
-    World& world = p.world;
-    Stage& stage = p.stage;
+    const World& world = p.world;
     if (background) target->BltFast(0, 0, background, nullptr, DDBLTFAST_NOCOLORKEY);
     // The effects, the light map and every sprite pass share one scene.
     D3DDevice* device = Graphics::pD3DDevice;
     const bool scene = device && device->BeginScene();
-    DrawD3DEffects();
-    if (world.CurrentLevel) {
-        world.CurrentLevel->DrawAnimatedElements(world, target);
-        world.CurrentLevel->DrawItems(world, target);
-        world.CurrentLevel->DrawLifts(world, target);
+    DrawD3DEffects(target);
+    if (const Level* level = world.CurrentLevel) {
+        level->DrawAnimatedElements(world, target);
+        level->DrawItems(world, target, p.stage.Frame);
+        level->DrawLifts(world, target);
     }
     Game::DrawBossHealth(p, bossBar, target);
     Game::DrawHazards(p, target);
-    Game::DrawBonusItems(p);
+    Game::DrawBonusItems(p, target);
     Game::DrawCreatures(p, target);
-    Game::UpdateDrawBullets(p, target);
+    Game::DrawBullets(p, target);
     Game::DrawBubbles(p, target);
-    Game::DrawLostHearts(p);
-    Lights::DrawD3D();
+    Game::DrawLostHearts(p, target);
+    Lights::DrawD3D(target);
     Game::DrawParticles(target, particles, explode, stars);
-    ScorePopups::Update(stage);
-    ScorePopups::Draw(stage, target);
+    ScorePopups::Draw(p.stage, target);
     Hud::Draw(p, target);
     if (scene) device->EndScene();
 }
+
+namespace Game {
+
+void Animate(Play p) {
+    // In the drawing's order: the random draws, sounds and particles of
+    // each step come as the frame shows them.
+    StepD3DEffects();
+    if (Level* level = p.world.CurrentLevel) level->AnimateElements(p.world);
+    AnimateBonusItems(p);
+    AnimateCreatures(p);
+    AnimateBullets(p);
+    AnimateBubbles(p);
+    AnimateLostHearts(p);
+    Lights::StepD3D();
+    ScorePopups::Update(p.stage);
+    Hud::Animate(p);
+}
+
+}  // namespace Game
 
 namespace Game {
 
@@ -182,7 +200,7 @@ void ReleaseAnimations() {
     for (auto& a : TheWorld.ItemAnimations) a.reset();
 }
 
-void DrawBossHealth(Play p, ProgressBar& bar, Surface* target) {
+void DrawBossHealth(const Play& p, ProgressBar& bar, Surface* target) {
     for (int i = kFirstMonsterSlot; i < kMaxCreatures; ++i) {
         const Creature& c = p.stage.Creatures[i];
         if (c.kind != KindBoss || c.hitPoints < 0) continue;
@@ -235,30 +253,39 @@ void DrawParticles(Surface* target, Surface* particles, Surface* explode, Surfac
     }
 }
 
-void DrawLostHearts(Play p) {
+void AnimateLostHearts(Play p) {
     Animation* heart = p.world.ItemAnimations[80].get();
-    for (LostHeart& h : p.stage.LostHearts) {
-        if (!h.used || !heart) continue;
-        heart->Update(&h.anim, "Rotation", 1);
-        Blit::DrawAnimFrame(heart, &h.anim, int(h.x), int(h.y), 0, 4, 1, 0);
-    }
+    if (!heart) return;
+    for (LostHeart& h : p.stage.LostHearts)
+        if (h.used) heart->Update(&h.anim, "Rotation", 1);
 }
 
-void DrawBonusItems(Play p) {
+void DrawLostHearts(const Play& p, Surface* target) {
+    const Animation* heart = p.world.ItemAnimations[80].get();
+    if (!heart) return;
+    for (const LostHeart& h : p.stage.LostHearts)
+        if (h.used) Blit::DrawAnimFrame(target, heart, &h.anim, int(h.x), int(h.y), 4, 1, 0);
+}
+
+namespace {
+
+// Each slot bobs with its own period of 2e frames: the rise of slot i now.
+int BonusBob(int slot, int frame) {
+    const int e = (slot % 16) + 50, q = frame / e, r = frame % e;
+    return ((q & 1) ? r : e - r) / 5;
+}
+
+}  // namespace
+
+void AnimateBonusItems(Play p) {
     Stage& stage = p.stage;
     const int frame = int(stage.Frame);
     for (int i = 0; i < kMaxBonusItems; ++i) {
         BonusItem& b = stage.BonusItems[i];
         if (b.item == 0) continue;
         Animation* anim = b.item < kItemAnimations ? p.world.ItemAnimations[b.item].get() : nullptr;
-        // Each slot bobs with its own period of 2e frames.
-        const int e = (i % 16) + 50, q = frame / e, r = frame % e;
-        const int v = (q & 1) ? r : e - r;
-        const int x = b.x, y = b.y - v / 5;
-        if (anim) {
-            anim->Update(&b.anim, "Rotation", 1);
-            Blit::DrawAnimFrame(anim, &b.anim, x, y, 0, 7, 1, 0);
-        }
+        const int x = b.x, y = b.y - BonusBob(i, frame);
+        if (anim) anim->Update(&b.anim, "Rotation", 1);
         if (b.effect != 0) {
             // The spark rises from the item's own place, not the bobbed one.
             const int k = RandomDraw(RandomCursor) % 3;
@@ -273,6 +300,16 @@ void DrawBonusItems(Play p) {
             const int sy = y - 48 + RandomDraw(RandomCursor) % 48;
             AddSparkle(sx, sy);
         }
+    }
+}
+
+void DrawBonusItems(const Play& p, Surface* target) {
+    const Stage& stage = p.stage;
+    for (int i = 0; i < kMaxBonusItems; ++i) {
+        const BonusItem& b = stage.BonusItems[i];
+        if (b.item == 0 || b.item >= kItemAnimations) continue;
+        if (const Animation* anim = p.world.ItemAnimations[b.item].get())
+            Blit::DrawAnimFrame(target, anim, &b.anim, b.x, b.y - BonusBob(i, int(stage.Frame)), 7, 1, 0);
     }
 }
 

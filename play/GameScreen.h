@@ -1,6 +1,6 @@
 #pragma once
-// The game screen: each frame the play update, then the whole frame drawn
-// in a fixed order: the prerendered level, its animated elements and
+// The game screen: each frame the play update, the animate pass, then the
+// whole frame drawn in a fixed order: the prerendered level, its animated elements and
 // lifts, the boss bar, hazards, bonus items, creatures, bullets, bubbles,
 // lost hearts, the light map, particles and score pop-ups.
 
@@ -21,8 +21,8 @@ public:
     void Release() override;
     int OnDisplay(Screen*, int) override;
     int Update() override;
-    // The drawing pass of one frame into target.
-    void Draw(Play p, Surface* target);
+    // The drawing pass of one frame into target: it only draws.
+    void Draw(const Play& p, Surface* target);
     // Renders the level picture and copies it to the background.
     void Prerender(Play p);
 
@@ -33,6 +33,7 @@ public:
     Surface* stars[8] = {};
     ProgressBar bossBar;  // the boss's health
     int prerenders = 0;   // how many times the level picture was rebuilt
+    bool drawing = true;  // off, a frame is its update and animate pass only
 };
 
 GameScreen& TheGameScreen();
@@ -42,9 +43,16 @@ namespace Game {
 // (the bubbles, the heroes, the hazards' sprites).
 void LoadAnimations();
 void ReleaseAnimations();
-void DrawBossHealth(Play p, ProgressBar& bar, Surface* target);
+// The animate pass of one frame, after the update and before the drawing:
+// every animation stepped and the rules its events fire, the bullets'
+// flight, the pop-ups' motion, the HUD's faces, flames and the light map.
+void Animate(Play p);
+void DrawBossHealth(const Play& p, ProgressBar& bar, Surface* target);
 // The particles from their sheets by type.
 void DrawParticles(Surface* target, Surface* particles, Surface* explode, Surface* const stars[8]);
-void DrawLostHearts(Play p);
-void DrawBonusItems(Play p);
+void AnimateLostHearts(Play p);
+void DrawLostHearts(const Play& p, Surface* target);
+// The bonus items' turning and their sparks.
+void AnimateBonusItems(Play p);
+void DrawBonusItems(const Play& p, Surface* target);
 }  // namespace Game

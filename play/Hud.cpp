@@ -10,7 +10,6 @@
 #include "Engine/Graphics/Font.h"
 #include "Engine/Graphics/FramesHolder.h"
 #include "Engine/Graphics/Graphics.h"
-#include "Engine/Graphics/LevelFrame.h"
 #include "Engine/Graphics/Surface.h"
 #include "play/Game.h"
 #include "play/Session.h"
@@ -20,11 +19,14 @@ HudRecord TheHud;
 
 namespace {
 
-Surface* DigitsSurface = nullptr;
-Surface* PanelSurface = nullptr;
-FramesHolder DigitFrames;
-FramesHolder PanelFrames;
-std::unique_ptr<Animation> PanelAnimation;
+// The panel's pictures, from the episode's load to the game's end.
+struct HudPictures {
+    Surface* DigitsSurface = nullptr;
+    Surface* PanelSurface = nullptr;
+    FramesHolder DigitFrames;
+    FramesHolder PanelFrames;
+    std::unique_ptr<Animation> PanelAnimation;
+} Pictures;
 
 const char* const kIconNames[kHudIcons] = {
     "heart",    "boots",    "ring_0",   "ring_1",   "ring_2",   "book_0",  "book_1",  "book_2", "letter_0",
@@ -39,7 +41,7 @@ AnimState* Icon(const char* name) {
 // The anchor's point; false (and a log line once) when the frame list lacks it.
 bool AnchorAt(const char* name, int* x, int* y) {
     RECT r{};
-    if (!PanelFrames.GetRectByName(name, &r)) return false;
+    if (!Pictures.PanelFrames.GetRectByName(name, &r)) return false;
     *x = r.left;
     *y = r.top + kHudRow;
     return true;
@@ -50,23 +52,23 @@ void LoadKeyed(const char* path, Surface** out) {
     if (Graphics::LoadSurface(path, out, 0) && *out) Graphics::SetColorKey(*out, Graphics::RGBTo16(0xFF00FF));
 }
 
-void DrawIcon(const char* anchor, const char* sequence, int mirror) {
+void DrawIcon(Surface* target, const char* anchor, const char* sequence, int mirror) {
     int x, y;
-    AnimState* s = Icon(sequence);
-    if (!s || !PanelAnimation || !AnchorAt(anchor, &x, &y)) return;
+    const AnimState* s = Icon(sequence);
+    if (!s || !Pictures.PanelAnimation || !AnchorAt(anchor, &x, &y)) return;
     if (mirror) x = Hud::MirrorX(x);
-    Blit::DrawAnimFrame(PanelAnimation.get(), s, x, y, 0, 4, 1, 0);
+    Blit::DrawAnimFrame(target, Pictures.PanelAnimation.get(), s, x, y, 4, 1, 0);
 }
 
-void DrawCentred(const char* anchor, int value, int mirror) {
+void DrawCentred(Surface* target, const char* anchor, int value, int mirror) {
     int x, y, w = 0, h = 0;
     if (!AnchorAt(anchor, &x, &y)) return;
     if (mirror) x = Hud::MirrorX(x);
     Hud::MeasureNumber(value, "digits1", &w, &h);
-    Hud::DrawNumber(Graphics::DrawTarget(), x - w / 2, y - h / 2, value, "digits1");
+    Hud::DrawNumber(target, x - w / 2, y - h / 2, value, "digits1");
 }
 
-void DrawBonusWord(Surface* target) {
+void DrawBonusWord(Surface* target, uint32_t frame) {
     int x, y;
     if (!AnchorAt("level", &x, &y)) return;
     uint16_t* pixels = nullptr;
@@ -78,51 +80,48 @@ void DrawBonusWord(Surface* target) {
     font.SetAntialias(2, 0);
     font.SetSize(15);
     const int w = Font::TextWidthW(&font, u"%hs", "Bonus");
-    Font::PrintW(&font, x - w / 2, y + 5, ((LevelFrame / 30) & 1) ? 0xFFFFFF : 0xFF0000, u"%hs", "Bonus");
+    Font::PrintW(&font, x - w / 2, y + 5, ((frame / 30) & 1) ? 0xFFFFFF : 0xFF0000, u"%hs", "Bonus");
     font.SetTarget(nullptr, 0, 0, 0);
     Graphics::UnlockSurface(target);
 }
 
 // Steps 4 to 10 of one hero's half.
-void DrawHalf(Play p, int hero) {
+void DrawHalf(const Play& p, int hero, Surface* target) {
     const Session& s = p.session;
     const HeroStats& h = s.Heroes[hero];
     const int mirror = hero;
-    const Creature& c = p.stage.Creatures[hero];
-    HudFace& face = TheHud.faces[hero];
-    const char* seq = Hud::StepFace(face, hero, s.TwoPlayers, c.kind != KindFree && c.action == ACT_PAIN,
-                                    PanelAnimation.get());
+    const HudFace& face = TheHud.faces[hero];
     int x, y;
-    if (PanelAnimation && seq && AnchorAt("face", &x, &y)) {
+    if (Pictures.PanelAnimation && AnchorAt("face", &x, &y)) {
         if (mirror) x = Hud::MirrorX(x);
-        Blit::DrawAnimFrame(PanelAnimation.get(), &face.anim, x, y, 0, 4, 1, 0);
+        Blit::DrawAnimFrame(target, Pictures.PanelAnimation.get(), &face.anim, x, y, 4, 1, 0);
     }
 
     const int lives = s.SharedLivesMode ? s.SharedLives : h.lives;
     static const char* const hearts[3] = {"heart0", "heart1", "heart2"};
-    for (int i = 0; i < Hud::HeartsShown(lives); ++i) DrawIcon(hearts[i], "heart", mirror);
+    for (int i = 0; i < Hud::HeartsShown(lives); ++i) DrawIcon(target, hearts[i], "heart", mirror);
 
-    DrawCentred("scores", h.score, mirror);
-    const bool bonusBlink = s.LetterBonus && LevelFrame % 30 <= 15;
+    DrawCentred(target, "scores", h.score, mirror);
+    const bool bonusBlink = s.LetterBonus && p.stage.Frame % 30 <= 15;
     // Hero 2's lives do not blink with the letters bonus.
-    if (!(bonusBlink && hero == 0)) DrawCentred("lives", lives - 1, mirror);
+    if (!(bonusBlink && hero == 0)) DrawCentred(target, "lives", lives - 1, mirror);
 
     const PowerUps& u = h.powerUps;
-    if (u.fastRun) DrawIcon("boots", "boots", mirror);
-    if (u.longShot) DrawIcon("book_2", "book_0", mirror);
-    if (u.fastShot) DrawIcon("book_1", "book_1", mirror);
-    if (u.rapidFire) DrawIcon("book_0", "book_2", mirror);
-    if (u.ringShot) DrawIcon("ring_0", "ring_0", mirror);
-    if (u.ringJump) DrawIcon("ring_1", "ring_1", mirror);
-    if (u.ringRun) DrawIcon("ring_2", "ring_2", mirror);
-    if (const char* attack = Hud::AttackIcon(h)) DrawIcon("flower", attack, mirror);
+    if (u.fastRun) DrawIcon(target, "boots", "boots", mirror);
+    if (u.longShot) DrawIcon(target, "book_2", "book_0", mirror);
+    if (u.fastShot) DrawIcon(target, "book_1", "book_1", mirror);
+    if (u.rapidFire) DrawIcon(target, "book_0", "book_2", mirror);
+    if (u.ringShot) DrawIcon(target, "ring_0", "ring_0", mirror);
+    if (u.ringJump) DrawIcon(target, "ring_1", "ring_1", mirror);
+    if (u.ringRun) DrawIcon(target, "ring_2", "ring_2", mirror);
+    if (const char* attack = Hud::AttackIcon(h)) DrawIcon(target, "flower", attack, mirror);
 
     char name[16];
     for (int i = 0; i < 6; ++i) {
         if (!h.letters[i] && !s.LetterBonus) continue;
         if (bonusBlink) continue;
         std::snprintf(name, sizeof name, "letter_%d", i);
-        DrawIcon(name, name, mirror);
+        DrawIcon(target, name, name, mirror);
     }
 }
 
@@ -131,12 +130,12 @@ void DrawHalf(Play p, int hero) {
 namespace Hud {
 
 void Load() {
-    LoadKeyed("Sprites\\digits.pcx", &DigitsSurface);
-    DigitFrames.Init("Sprites\\digits.frm");
-    LoadKeyed("panel\\panel.bmp", &PanelSurface);
-    PanelFrames.Init("Panel\\panel.frm");
-    if (!PanelAnimation) PanelAnimation = std::make_unique<Animation>();
-    PanelAnimation->Load("Panel\\", "Panel\\Panel.anm");
+    LoadKeyed("Sprites\\digits.pcx", &Pictures.DigitsSurface);
+    Pictures.DigitFrames.Init("Sprites\\digits.frm");
+    LoadKeyed("panel\\panel.bmp", &Pictures.PanelSurface);
+    Pictures.PanelFrames.Init("Panel\\panel.frm");
+    if (!Pictures.PanelAnimation) Pictures.PanelAnimation = std::make_unique<Animation>();
+    Pictures.PanelAnimation->Load("Panel\\", "Panel\\Panel.anm");
     for (HudFace& f : TheHud.faces) {
         f.state = 0;
         f.timer = 0;
@@ -145,8 +144,8 @@ void Load() {
 }
 
 void Release() {
-    SafeRelease(DigitsSurface);
-    SafeRelease(PanelSurface);
+    SafeRelease(Pictures.DigitsSurface);
+    SafeRelease(Pictures.PanelSurface);
 }
 
 int HeartsShown(int lives) { return lives >= 4 ? 3 : lives >= 2 ? lives - 1 : 0; }
@@ -203,27 +202,36 @@ const char* StepFace(HudFace& face, int hero, int twoPlayers, int creatureInPain
     return seq;
 }
 
-void Draw(Play p, Surface* target) {
+void Animate(Play p) {
+    if (Pictures.PanelAnimation)
+        for (int i = 0; i < kHudIcons; ++i)
+            Pictures.PanelAnimation->Update(&TheHud.icons[i], kIconNames[i], 1);
+    for (int hero = 0; hero < (p.session.TwoPlayers ? 2 : 1); ++hero) {
+        const Creature& c = p.stage.Creatures[hero];
+        Hud::StepFace(TheHud.faces[hero], hero, p.session.TwoPlayers,
+                      c.kind != KindFree && c.action == ACT_PAIN, Pictures.PanelAnimation.get());
+    }
+}
+
+void Draw(const Play& p, Surface* target) {
     if (!target) return;
-    if (PanelSurface) target->BltFast(0, kHudRow, PanelSurface, nullptr, DDBLTFAST_SRCCOLORKEY);
+    if (Pictures.PanelSurface)
+        target->BltFast(0, kHudRow, Pictures.PanelSurface, nullptr, DDBLTFAST_SRCCOLORKEY);
 
     const int stageNumber = p.session.LevelNumber.Get();
     if (Game::IsSecretLevel(stageNumber))
-        DrawBonusWord(target);
+        DrawBonusWord(target, p.stage.Frame);
     else
-        DrawCentred("level", stageNumber, 0);
+        DrawCentred(target, "level", stageNumber, 0);
 
-    if (PanelAnimation)
-        for (int i = 0; i < kHudIcons; ++i) PanelAnimation->Update(&TheHud.icons[i], kIconNames[i], 1);
-
-    DrawHalf(p, 0);
-    if (p.session.TwoPlayers) DrawHalf(p, 1);
+    DrawHalf(p, 0, target);
+    if (p.session.TwoPlayers) DrawHalf(p, 1, target);
 }
 
 void MeasureNumber(int value, const char* font, int* width, int* height) {
     *width = *height = 0;
     RECT f{};
-    if (value < 0 || !DigitFrames.GetRectByName(font, &f)) return;
+    if (value < 0 || !Pictures.DigitFrames.GetRectByName(font, &f)) return;
     if (value > kHudMaxNumber) value = kHudMaxNumber;
     int digits = 1;
     for (int v = value; v >= 10; v /= 10) ++digits;
@@ -233,7 +241,8 @@ void MeasureNumber(int value, const char* font, int* width, int* height) {
 
 void DrawNumber(Surface* target, int x, int y, int value, const char* font) {
     RECT f{};
-    if (value < 0 || !target || !DigitsSurface || !DigitFrames.GetRectByName(font, &f)) return;
+    if (value < 0 || !target || !Pictures.DigitsSurface || !Pictures.DigitFrames.GetRectByName(font, &f))
+        return;
     // Ten digits would ask for a glyph past "9".
     if (value > kHudMaxNumber) value = kHudMaxNumber;
     const int w = f.right - f.left;
@@ -246,7 +255,7 @@ void DrawNumber(Surface* target, int x, int y, int value, const char* font) {
         RECT glyph{f.left + digit * w, f.top, f.right + digit * w, f.bottom};
         int gx = x, gy = y;
         if (Graphics::ClipBlit(&gx, &gy, &glyph))
-            target->BltFast(gx, gy, DigitsSurface, &glyph, DDBLTFAST_SRCCOLORKEY);
+            target->BltFast(gx, gy, Pictures.DigitsSurface, &glyph, DDBLTFAST_SRCCOLORKEY);
         x += w + 1;
     }
 }

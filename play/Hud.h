@@ -33,8 +33,11 @@ extern HudRecord TheHud;
 namespace Hud {
 void Load();
 void Release();
-// Draws the panel for this frame (the game screen's last drawing step).
-void Draw(Play p, Surface* target);
+// One frame of the panel's icons and faces (the faces' rules draw random
+// numbers), in the animate pass.
+void Animate(Play p);
+// Draws the panel as it stands (the game screen's last drawing step).
+void Draw(const Play& p, Surface* target);
 // A number in a digit font ("digits1", "digitsRed"), its top-left corner at
 // x, y; nothing for a negative value.
 void DrawNumber(Surface* target, int x, int y, int value, const char* font);

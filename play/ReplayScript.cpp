@@ -217,7 +217,9 @@ void BeforeFrame(Play p, const Script& script, int frame, Pads& pads) {
                 }
                 break;
             case Event::Warp:
+                // Between two frames: the stage asked for loads at once.
                 Game::WarpLevels(p, e.a);
+                Game::LoadRequestedStage(p);
                 break;
             case Event::Clear:
                 for (int i = kFirstMonsterSlot; i < kMaxCreatures; ++i)

@@ -41,7 +41,7 @@ void Update(Stage& stage) {
     }
 }
 
-void Draw(Stage& stage, Surface* target) {
+void Draw(const Stage& stage, Surface* target) {
     for (const ScorePopup& p : stage.ScorePopups)
         if (p.value != 0)
             Hud::DrawNumber(target, p.x, p.y, std::abs(p.value), p.value > 0 ? "digits1" : "digitsRed");

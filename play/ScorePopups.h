@@ -20,6 +20,6 @@ namespace ScorePopups {
 // In the first free record; nothing when all are in use.
 void Add(Stage& stage, int x, int y, int value);
 void Update(Stage& stage);
-void Draw(Stage& stage, Surface* target);
+void Draw(const Stage& stage, Surface* target);
 void Clear(Stage& stage);
 }  // namespace ScorePopups

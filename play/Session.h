@@ -41,7 +41,9 @@ struct Session {
     int ReturnLevel = 0;
     int StashedScores[2] = {};
     int ScoresStashed = 0;  // 1 while StashedScores wait to be given back
-    int StageLoads = 0;     // counts stage loads, so a rule sees the stage change under it
+    // A stage a rule asked for; it loads when the frame's update ends.
+    int StageAsked = 0;
+    int StageAskedNumber = 0;
     int LetterBonus = 0;
     int PendingPrize = 0;
     // The stage's two timed items as they will come: the award or stage

@@ -1,6 +1,5 @@
 #include "play/Stage.h"
 
-#include "Engine/Graphics/LevelFrame.h"
 #include "play/Play.h"
 #include "play/Session.h"
 #include "world/World.h"
@@ -29,9 +28,4 @@ void FreeCreature(Stage& stage, Creature& c) {
     const ptrdiff_t slot = &c - stage.Creatures;
     c.kind = KindFree;
     if (slot >= 0 && slot < kMaxCreatures) ++stage.CreatureGenerations[slot];
-}
-
-void SetStageFrame(Stage& stage, uint32_t frame) {
-    stage.Frame = frame;
-    if (&stage == &TheStage) LevelFrame = int32_t(frame);
 }

@@ -67,7 +67,7 @@ struct Stage {
     AnimState LevelStartAnimState;
 
     // The play update.
-    uint32_t Frame = 0;  // mirrored into the engine's LevelFrame
+    uint32_t Frame = 0;  // handed to the HUD, particles and items that count by it
     int MonstersAlive = 0;
     uint8_t HurryShown = 0;
     ProcessHandle HurryMessageHandle;
@@ -89,5 +89,3 @@ Creature* ResolveCreature(Stage& stage, const CreatureRef& ref);
 CreatureRef RefOf(const Stage& stage, const Creature& c);
 // Empties a creature slot; references to it go stale.
 void FreeCreature(Stage& stage, Creature& c);
-// The stage's frame, also where the engine's effects read it.
-void SetStageFrame(Stage& stage, uint32_t frame);

@@ -201,7 +201,6 @@ int LoadLevel(Play p, int n) {
     int x, y;
     StageData::StageCell(n, x, y);
     p.session.SecretWarp = 0;
-    ++p.session.StageLoads;
 
     // The stage's own copy of its level serves the graphics preparation; it
     // never becomes current, so the switch leaves the grid's levels alone.
@@ -236,7 +235,7 @@ int LoadLevel(Play p, int n) {
     p.session.LetterBonus = 0;
     p.session.PendingPrize = 0;
     for (HeroStats& h : p.session.Heroes) h.powerUps.specialShots = 0;
-    SetStageFrame(p.stage, 0);
+    p.stage.Frame = 0;
     p.stage.LevelStarting = 1;
     p.stage.LevelStartReady = 0;
     ClearParticles();

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Input.h"
@@ -34,8 +33,6 @@ constexpr int kDIK_ESCAPE = 0x01;
 constexpr int kComboFrames = 20;
 constexpr int kHeroBulletKind = 7;  // "bullet_hero": also the bubble's size and speeds
 
-void ClearKeysPressed() { std::memset(Input::KeysPressed, 0, sizeof Input::KeysPressed); }
-
 void PlaySound(const char* name) { FXPlaySound(name, 100, 50); }
 
 void HotKeys(Play p) {
@@ -48,11 +45,11 @@ void HotKeys(Play p) {
         Menus::Open(MenuId::Options);
     }
     if (Input::KeysPressed[kDIK_ESCAPE]) {
-        ClearKeysPressed();
+        Input::ConsumeKeyPresses();
         Menus::Open(MenuId::MainMenu);
     }
     if (Controls::PausePressed() && p.session.GameRunning) {
-        ClearKeysPressed();
+        Input::ConsumeKeyPresses();
         Menus::Open(MenuId::PauseMenu);
     }
 }
@@ -140,10 +137,9 @@ void PickupLevelItems(Play p) {
             taken.score = c.pickupCombo;
             taken.x = int16_t(int(item.x));
             taken.y = int16_t(int(item.y + 20));
-            const int loads = p.session.StageLoads;
             Game::PickupItem(p, hero + 1, taken);
-            // A warp has freed this level: nothing of it is touched again.
-            if (p.session.StageLoads != loads) return;
+            // A warp ends this frame's rules.
+            if (Game::StageRequested(p.session)) return;
             c.lastPickupFrame = frame;
             break;
         }
@@ -167,9 +163,8 @@ void UpdateBonusItems(Play p) {
                 } else {
                     c.pickupCombo = b.score;
                 }
-                const int loads = p.session.StageLoads;
                 Game::PickupItem(p, hero + 1, b);
-                if (p.session.StageLoads != loads) return;  // another stage now
+                if (Game::StageRequested(p.session)) return;  // a warp ends this frame's rules
                 c.lastPickupFrame = frame;
                 break;
             }
@@ -348,15 +343,10 @@ void CreatureStep(Play p, Creature& c) {
                 }
             }
             const float rel = (c.y - c.h * 0.5f) - bb.y;
-            if (std::fabs(bb.x - c.x) <= b * 0.5f && -(b * 0.5f) <= rel && rel < b) {
-                const int loads = p.session.StageLoads;
+            if (std::fabs(bb.x - c.x) <= b * 0.5f && -(b * 0.5f) <= rel && rel < b)
                 PopBubble(p, bb, c.kind, 0);
-                if (p.session.StageLoads != loads) return;  // the stage under c is gone
-            }
         }
-        const int loads = p.session.StageLoads;
         UpdateHero(p, c, (c.onLift == 1 || standing == 1) ? 1 : 0);
-        if (p.session.StageLoads != loads) return;
     }
 
     if (c.action == ACT_IN_DROP) --c.counter;
@@ -399,16 +389,21 @@ void CreatureStep(Play p, Creature& c) {
     CreatureThink(p, c, (c.onLift == 1 || standing == 1) ? 1 : 0);
 }
 
-int Update(Play p) {
+}  // namespace Game
+
+namespace {
+
+// The rules of one frame, in their fixed order. A rule that asks for
+// another stage ends them: nothing more of the stage left is touched.
+void Rules(Play p) {
+    using namespace Game;
     Session& session = p.session;
     Stage& stage = p.stage;
-    if (!session.GameRunning) return 1;
+    if (!session.GameRunning) return;
     HotKeys(p);
-    const int loads = session.StageLoads;
-    // A rule that starts another stage ends this frame's update at once.
-    auto stageChanged = [&] { return session.StageLoads != loads; };
+    auto stageAsked = [&] { return StageRequested(session); };
 
-    SetStageFrame(stage, stage.Frame + 1);
+    ++stage.Frame;
     stage.MonstersAlive = Creatures::CountAlive(stage);
     HurryUp(p);
     if (stage.LevelStarting) {
@@ -417,24 +412,25 @@ int Update(Play p) {
             stage.HurryShown = 0;
         }
         LevelStartSequence(p);
-        return 1;
+        return;
     }
     Tips::Update();
     Lifts::Update(p.world);
     p.world.UpdateRecentLevels();
-    UpdateParticles();
+    const Level* level = p.world.CurrentLevel;
+    UpdateParticles(level ? level->emitters : nullptr, level ? level->emitterCount : 0, stage.Frame);
     p.world.UpdateSounds();
     JoiningHeroes(p);
     stage.PlayNow = int(GameClock::Now());
     StageEndRule(p);
-    if (stageChanged()) return 1;
+    if (stageAsked()) return;
     if (int64_t(stage.Frame) == stage.FirstItemFrame) Bonus::SpawnFirst(p);
     if (int64_t(stage.Frame) == stage.SecondItemFrame) Bonus::SpawnSecond(p);
     UpdateSpecialBubbleSpawns(p);
     PickupLevelItems(p);
-    if (stageChanged()) return 1;
+    if (stageAsked()) return;
     UpdateBonusItems(p);
-    if (stageChanged()) return 1;
+    if (stageAsked()) return;
     UpdateBubbles(p);
     UpdateLostHearts(p);
     stage.Creatures[0].inWater = stage.Creatures[1].inWater = 0;
@@ -442,15 +438,25 @@ int Update(Play p) {
     UpdateFireHazards(p);
     UpdateIceHazards(p);
     if (stage.MonstersAlive == 1) Creatures::MakeAngry(stage);
-    if (stageChanged()) return 1;
     for (Creature& c : stage.Creatures) {
         if (c.kind == KindFree) continue;
         CreatureStep(p, c);
-        if (stageChanged()) return 1;
+        if (stageAsked()) return;
     }
     if (IsSecretLevel(session.LevelNumber.Get())) SecretLevelItemRain(p);
     UpdateBullets(p);
     BonusFireworks(p);
+}
+
+}  // namespace
+
+namespace Game {
+
+int Update(Play p) {
+    Rules(p);
+    // The stage a rule asked for replaces the old one only now, so no rule
+    // ever holds a part of a stage that is gone.
+    LoadRequestedStage(p);
     return 1;
 }
 

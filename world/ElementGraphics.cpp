@@ -376,16 +376,35 @@ void Level::DrawBackground(World& world, uint16_t* pixels, int pitch) {
     }
 }
 
-void Level::DrawAnimatedElements(World&, Surface* surface) {
-    if (!surface) return;
+namespace {
+
+// An element the animated pass shows: present, animated, shown, and not a
+// terrific one while the parents' option hides those.
+bool ShownAnimated(const PlacedElement& e, bool hideTerrific) {
+    const int32_t need = PlacedPresent | PlacedAnimated | PlacedShown;
+    if ((e.flags & need) != need || !e.pAnimation) return false;
+    return !(hideTerrific && (e.flags & PlacedTerrific));
+}
+
+}  // namespace
+
+void Level::AnimateElements(World&) {
     const bool hideTerrific = Settings.ParentOption != 0;
     for (int16_t slot : drawOrder) {
         PlacedElement& e = elements[slot];
-        const int32_t need = PlacedPresent | PlacedAnimated | PlacedShown;
-        if ((e.flags & need) != need || !e.pAnimation) continue;
-        if (hideTerrific && (e.flags & PlacedTerrific)) continue;
+        if (!ShownAnimated(e, hideTerrific)) continue;
+        // Jumps and breaking blocks step with their own rules.
         if (e.CONTROL != ControlJump && e.CONTROL != ControlBreakBlock)
             e.pAnimation->Update(&e.animState, "animation", 1);
+    }
+}
+
+void Level::DrawAnimatedElements(const World&, Surface* surface) const {
+    if (!surface) return;
+    const bool hideTerrific = Settings.ParentOption != 0;
+    for (int16_t slot : drawOrder) {
+        const PlacedElement& e = elements[slot];
+        if (!ShownAnimated(e, hideTerrific)) continue;
         Surface* cells = nullptr;
         RECT src{};
         e.pAnimation->GetFrame(&e.animState, &cells, &src);
@@ -395,7 +414,7 @@ void Level::DrawAnimatedElements(World&, Surface* surface) {
     }
 }
 
-void Level::DrawLifts(World& world, Surface* surface) { Lifts::Draw(world, surface, 0); }
+void Level::DrawLifts(const World& world, Surface* surface) const { Lifts::Draw(world, surface, 0); }
 
 void World::PrerenderLevel(uint16_t* pixels, int pitch) {
     if (!CurrentLevel || !CurrentLevel->used || !pixels) return;

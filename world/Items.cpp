@@ -126,7 +126,7 @@ void ItemInstance::GetFrame(const World& world, Surface** surface, RECT* rect) c
     *surface = nullptr;
     *rect = RECT{};
     Animation* anim = KindAnimation(world, kind);
-    if (anim) anim->GetFrame(const_cast<AnimState*>(&animState), surface, rect);
+    if (anim) anim->GetFrame(&animState, surface, rect);
 }
 
 void Vector2::Normalize() {

@@ -101,10 +101,10 @@ void Level::BuildTileMap() {
                 t.hostile = e.HOSTILE;
             }
     }
-    ParticleEmitterCount = 0;
-    for (int i = 0; i < kLevelTiles && ParticleEmitterCount < kMaxParticleEmitters; ++i)
+    emitterCount = 0;
+    for (int i = 0; i < kLevelTiles && emitterCount < kMaxParticleEmitters; ++i)
         if (pTiles[size_t(i)].emitter)
-            ParticleEmitters[ParticleEmitterCount++] = {uint16_t(i), uint16_t(pTiles[size_t(i)].emitter)};
+            emitters[emitterCount++] = {uint16_t(i), uint16_t(pTiles[size_t(i)].emitter)};
 }
 
 void PlacedElementSizeFromDefinition(const World& world, PlacedElement& placed) {

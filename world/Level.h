@@ -10,6 +10,7 @@
 
 #include "Engine/Graphics/Animation.h"
 #include "Engine/Graphics/Lights.h"
+#include "Engine/Graphics/Particles.h"
 #include "world/Elements.h"
 #include "world/Items.h"
 #include "world/WorldSlots.h"
@@ -131,6 +132,9 @@ public:
     SwitchRecord switches[kMaxSwitches];
     char backgroundName[kElementNameSize] = {};
     std::unique_ptr<Tile[]> pTiles;  // null while the level is not among the recent ones
+    // The tiles that give off particles, as the tile map last made them.
+    ParticleEmitter emitters[kMaxParticleEmitters] = {};
+    int emitterCount = 0;
     uint8_t windMap[kLevelTiles] = {};
     int32_t lightMode = 1;
     Light lights[kLevelLights] = {};  // slot 0 stays empty
@@ -155,8 +159,7 @@ public:
     // The tile at row 0..21, column 0..31; outside, or without a tile map, a
     // static empty tile.
     const Tile& GetTile(int row, int column) const;
-    // Remakes the tile map and the engine's ParticleEmitters from the
-    // present elements.
+    // Remakes the tile map and the emitters from the present elements.
     void BuildTileMap();
 
     // Places an element of that definition at x, y in this level, sized and
@@ -197,11 +200,14 @@ public:
     // blended, inside the world's redraw rectangle (the whole level unless a
     // partial redraw is pending).
     void DrawBackground(World& world, uint16_t* pixels, int pitch);
+    // One frame of the animated elements' own animations.
+    void AnimateElements(World& world);
     // The animated elements' current frames, keyed, onto surface.
-    void DrawAnimatedElements(World& world, Surface* surface);
-    void DrawLifts(World& world, Surface* surface);
-    // The visible items' current frames, centred and keyed, bobbing by FLY.
-    void DrawItems(World& world, Surface* surface);
+    void DrawAnimatedElements(const World& world, Surface* surface) const;
+    void DrawLifts(const World& world, Surface* surface) const;
+    // The visible items' current frames, centred and keyed, bobbing by FLY
+    // at the stage's frame.
+    void DrawItems(const World& world, Surface* surface, uint32_t frame) const;
     // One frame: the current level's item events and element behaviours,
     // then every level's item motion and expiry.
     void Update(World& world);

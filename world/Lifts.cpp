@@ -210,11 +210,11 @@ void Update(World& world) {
     }
 }
 
-void Draw(World& world, Surface* surface, int /*showWaypoints: no marker pictures exist*/) {
+void Draw(const World& world, Surface* surface, int /*showWaypoints: no marker pictures exist*/) {
     if (!surface) return;
     const int cx = world.CurrentLevelX, cy = world.CurrentLevelY;
     for (int i = 1; i < kMaxLifts; ++i) {
-        Lift& l = world.LiftTable[i];
+        const Lift& l = world.LiftTable[i];
         if (!l.used || !l.surface.get()) continue;
         const int halfX = l.SizeX / 2, halfY = l.SizeY / 2;
         const int c0 = int((l.x - float(halfX)) * 0.00125f), c1 = int((l.x + float(halfX)) * 0.00125f);

@@ -92,7 +92,7 @@ void BuildSurface(World& world, Lift& lift);
 // One frame of travel for every lift.
 void Update(World& world);
 // Every lift overlapping the current level onto surface.
-void Draw(World& world, Surface* surface, int showWaypoints);
+void Draw(const World& world, Surface* surface, int showWaypoints);
 // The lift whose top a creature's feet at (x, y) of the current level are
 // on, or null.
 Lift* FindUnder(World& world, float x, float y);

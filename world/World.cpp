@@ -10,15 +10,15 @@
 
 World TheWorld;
 
-World::World() { TakeShellEpisodeIni(); }
+World::World() { snprintf(EpisodeIniPath, sizeof EpisodeIniPath, "%s", kDefaultEpisodeIni); }
 
-void World::TakeShellEpisodeIni() {
-    if (::EpisodeIniPath[0] == 0) {
+void World::TakeEpisodeIni(const char* path) {
+    if (!path || path[0] == 0) {
         LogPrintf("The editor's workspace names no episode: %s is used\n", kDefaultEpisodeIni);
         snprintf(EpisodeIniPath, sizeof EpisodeIniPath, "%s", kDefaultEpisodeIni);
         return;
     }
-    snprintf(EpisodeIniPath, sizeof EpisodeIniPath, "%s", ::EpisodeIniPath);
+    snprintf(EpisodeIniPath, sizeof EpisodeIniPath, "%s", path);
 }
 
 int World::LoadEpisodeData(const char* path) {

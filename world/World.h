@@ -23,11 +23,11 @@ constexpr int kGlobalSounds = 8;
 constexpr int kLevelPathSize = 256;
 
 struct World {
-    // A fresh world names the shell's episode file.
+    // A fresh world names the default episode file.
     World();
-    // EpisodeIniPath := the shell's (the editor's last workspace); an empty
-    // one leaves the default.
-    void TakeShellEpisodeIni();
+    // EpisodeIniPath := the one the shell names (the editor's last
+    // workspace); an empty one leaves the default.
+    void TakeEpisodeIni(const char* path);
 
     // The episode being played.
     EpisodeInfo CurrentEpisodeInfo;

@@ -13,8 +13,8 @@ void FreeLevelsStep() { TheWorld.FreeLevels(); }
 void ReleaseLiftsStep() { Lifts::Release(TheWorld); }
 
 // The engine's start, right after the editor's workspace was read.
-void ClearCurrentLevelStep() {
-    TheWorld.TakeShellEpisodeIni();
+void ClearCurrentLevelStep(const char* episodeIni) {
+    TheWorld.TakeEpisodeIni(episodeIni);
     TheWorld.CurrentLevel = nullptr;
     TheWorld.CurrentLevelX = 0;
     TheWorld.CurrentLevelY = 0;

@@ -21,20 +21,24 @@ uint32_t Input::JoystickCount = 0;
 
 namespace {
 
-uint8_t g_pendingChars[Input::kTypedCharsSize];
-int g_pendingCount = 0;
 
 // The cursor's range; the frame is always 800x600.
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
 
-bool g_ready = false;
-// The cursor as the last poll left it: a different value at the next poll
-// means the game moved it (keyboard or joystick navigation).
-int32_t g_polledX = 0, g_polledY = 0;
-bool g_prevButtons[3] = {};
-// A button's first press of the run is a click whatever the clock says.
-bool g_pressedBefore[3] = {};
+
+// What the polls keep between frames.
+struct PollState {
+    uint8_t pendingChars[Input::kTypedCharsSize] = {};
+    int pendingCount = 0;
+    bool ready = false;
+    // The cursor as the last poll left it: a different value at the next
+    // poll means the game moved it (keyboard or joystick navigation).
+    int32_t polledX = 0, polledY = 0;
+    bool prevButtons[3] = {};
+    // A button's first press of the run is a click whatever the clock says.
+    bool pressedBefore[3] = {};
+} g_poll;
 
 int32_t Clamp(int64_t v, int32_t hi) { return v < 0 ? 0 : (v > hi ? hi : int32_t(v)); }
 
@@ -98,21 +102,21 @@ int Input::Init(int /*exclusive*/) {
         return 0;
     }
     PollJoysticks();
-    g_ready = true;
+    g_poll.ready = true;
     return 1;
 }
 
 void Input::QueueChar(uint8_t ch) {
-    if (g_pendingCount < kTypedCharsSize) g_pendingChars[g_pendingCount++] = ch;
+    if (g_poll.pendingCount < kTypedCharsSize) g_poll.pendingChars[g_poll.pendingCount++] = ch;
 }
 
 void Input::Poll() {
     // The characters that came since the last poll belong to this frame,
     // like the keys that went down.
-    std::memcpy(TypedChars, g_pendingChars, size_t(g_pendingCount));
-    TypedCount = g_pendingCount;
-    g_pendingCount = 0;
-    if (!g_ready) return;
+    std::memcpy(TypedChars, g_poll.pendingChars, size_t(g_poll.pendingCount));
+    TypedCount = g_poll.pendingCount;
+    g_poll.pendingCount = 0;
+    if (!g_poll.ready) return;
     uint32_t now = plat::TicksMs();
 
     plat::GetKeyboard(Keys);
@@ -121,7 +125,7 @@ void Input::Poll() {
 
     // The system pointer follows a cursor the game moved, so the next
     // motion starts from where the player sees the cursor.
-    if (MouseX != g_polledX || MouseY != g_polledY) plat::WarpMouse(MouseX, MouseY);
+    if (MouseX != g_poll.polledX || MouseY != g_poll.polledY) plat::WarpMouse(MouseX, MouseY);
 
     // A failed mouse read skips only the mouse: the joysticks are still read,
     // or a button released meanwhile would stay down.
@@ -134,22 +138,22 @@ void Input::Poll() {
             MouseDoubleClicked[b] = 0;
             if (m.buttons[b]) {
                 MouseDown[b] = 1;
-                if (!g_prevButtons[b]) {
-                    if (g_pressedBefore[b] && now - MousePressTime[b] < DoubleClickTime[b])
+                if (!g_poll.prevButtons[b]) {
+                    if (g_poll.pressedBefore[b] && now - MousePressTime[b] < DoubleClickTime[b])
                         MouseDoubleClicked[b] = 1;
                     else
                         MouseClicked[b] = 1;
                     MousePressTime[b] = now;
-                    g_pressedBefore[b] = true;
+                    g_poll.pressedBefore[b] = true;
                 }
             } else {
                 MouseDown[b] = 0;
             }
-            g_prevButtons[b] = m.buttons[b];
+            g_poll.prevButtons[b] = m.buttons[b];
         }
     }
-    g_polledX = MouseX;
-    g_polledY = MouseY;
+    g_poll.polledX = MouseX;
+    g_poll.polledY = MouseY;
 
     PollJoysticks();
 }
@@ -158,7 +162,7 @@ void Input::Poll() {
 void Input::SetActive(int /*active*/) {}
 
 void Input::Release() {
-    g_ready = false;
+    g_poll.ready = false;
     for (auto& j : Joysticks) j = JoystickSlot();
     JoystickCount = 0;
 }
@@ -188,25 +192,27 @@ int Input::FirstJoystickButton(int joystick) {
     return 255;
 }
 
+void Input::ConsumeKeyPresses() { std::memset(KeysPressed, 0, sizeof KeysPressed); }
+
 void Input::ClearJoystickButtons() {
     for (auto& j : Joysticks) std::memset(j.Buttons, 0, sizeof j.Buttons);
 }
 
 void Input::Reset() {
-    g_ready = false;
+    g_poll.ready = false;
     TypedCount = 0;
-    g_pendingCount = 0;
+    g_poll.pendingCount = 0;
     std::memset(Keys, 0, sizeof Keys);
     std::memset(PrevKeys, 0, sizeof PrevKeys);
     std::memset(KeysPressed, 0, sizeof KeysPressed);
     MouseX = MouseY = 0;
-    g_polledX = g_polledY = 0;
+    g_poll.polledX = g_poll.polledY = 0;
     for (int b = 0; b < 3; ++b) {
         MouseDown[b] = MouseClicked[b] = MouseDoubleClicked[b] = 0;
         MousePressTime[b] = 0;
         DoubleClickTime[b] = 300;
-        g_prevButtons[b] = false;
-        g_pressedBefore[b] = false;
+        g_poll.prevButtons[b] = false;
+        g_poll.pressedBefore[b] = false;
     }
     for (auto& j : Joysticks) j = JoystickSlot();
     JoystickCount = 0;

@@ -53,6 +53,8 @@ struct Input {
 
     // The lowest key code pressed in this frame, or 256.
     static int FirstKeyPressed();
+    // This frame's key presses are taken: nothing after sees them.
+    static void ConsumeKeyPresses();
     static void GetJoystickAxes(int joystick, int& x, int& y);
     static int GetJoystickButton(int joystick, int button);
     // The lowest button down, or 255.

@@ -31,28 +31,33 @@ struct RunFrame {
     bool killed = false;
     RunFrame* outer = nullptr;
 };
-RunFrame* g_running = nullptr;
 
-// During the active pass: the next index to visit. Removals below it pull it
-// down, so a process that kills one below itself does not make the pass
-// skip the entry after it.
-bool g_inActivePass = false;
-int32_t g_activeNext = 0;
-
-// The stack entry to draw this frame, by id: the active pass may kill it.
-uint32_t g_renderStackId = 0;
-bool g_firstUpdate = true;
-// Counts removals, so a pass can tell whether its pointers still stand.
-uint32_t g_removals = 0;
+// The process manager's own state across and within its passes.
+struct ManagerState {
+    RunFrame* running = nullptr;
+    // During the active pass: the next index to visit. Removals below it
+    // pull it down, so a process that kills one below itself does not make
+    // the pass skip the entry after it.
+    bool inActivePass = false;
+    int32_t activeNext = 0;
+    // The stack entry to draw this frame, by id: the active pass may kill it.
+    uint32_t renderStackId = 0;
+    bool firstUpdate = true;
+    // Counts removals, so a pass can tell whether its pointers still stand.
+    uint32_t removals = 0;
+    // A pass's list as it started: handles and the pointers they had.
+    ProcessHandle passHandles[2 * kMaxProcesses + 1];
+    Process* passPtrs[2 * kMaxProcesses + 1];
+} g_manager;
 
 class RunGuard {
 public:
     explicit RunGuard(Process* p) {
         frame_.p = p;
-        frame_.outer = g_running;
-        g_running = &frame_;
+        frame_.outer = g_manager.running;
+        g_manager.running = &frame_;
     }
-    ~RunGuard() { g_running = frame_.outer; }
+    ~RunGuard() { g_manager.running = frame_.outer; }
     bool Killed() const { return frame_.killed; }
 
 private:
@@ -60,7 +65,7 @@ private:
 };
 
 bool MarkKilledIfRunning(Process* p) {
-    for (RunFrame* f = g_running; f; f = f->outer) {
+    for (RunFrame* f = g_manager.running; f; f = f->outer) {
         if (f->p == p) {
             f->killed = true;
             return true;
@@ -75,13 +80,13 @@ void RemoveAt(int32_t listFlag, int32_t index) {
     for (int32_t i = index; i + 1 < count; ++i) list[i] = list[i + 1];
     --count;
     list[count] = nullptr;
-    ++g_removals;
+    ++g_manager.removals;
     if (listFlag) {
         // Keeps the index on the entry that ran, so a later push still goes
         // directly above it and never past the end of the list.
         if (index <= RunningStackIndex) --RunningStackIndex;
-    } else if (g_inActivePass && index < g_activeNext) {
-        --g_activeNext;
+    } else if (g_manager.inActivePass && index < g_manager.activeNext) {
+        --g_manager.activeNext;
     }
 }
 
@@ -96,16 +101,14 @@ uint32_t NextId() {
 // Calls fn on each process in `handles` that still exists.
 template <class Fn>
 void ForEachAlive(const ProcessHandle* handles, Process* const* ptrs, int n, Fn fn) {
-    uint32_t removalsAtStart = g_removals;
+    uint32_t removalsAtStart = g_manager.removals;
     for (int i = 0; i < n; ++i) {
         // Until something leaves a list, every pointer still stands.
-        Process* p = g_removals == removalsAtStart ? ptrs[i] : FindProcess(handles[i]);
+        Process* p = g_manager.removals == removalsAtStart ? ptrs[i] : FindProcess(handles[i]);
         if (p) fn(p);
     }
 }
 
-ProcessHandle g_passHandles[2 * kMaxProcesses + 1];
-Process* g_passPtrs[2 * kMaxProcesses + 1];
 
 }  // namespace
 
@@ -166,13 +169,13 @@ void KillAllProcesses() {
 }
 
 int UpdateProcesses() {
-    if (g_firstUpdate) {
+    if (g_manager.firstUpdate) {
         FrameTimer();
-        g_firstUpdate = false;
+        g_manager.firstUpdate = false;
     }
     FrameTime = float(FrameTimer());
     RenderStackTop = 0;
-    g_renderStackId = 0;
+    g_manager.renderStackId = 0;
 
     if (StackProcessCount > 0) {
         RunningStackIndex = StackProcessCount - 1;
@@ -198,16 +201,16 @@ int UpdateProcesses() {
         } else {
             RenderStackTop = StackProcessCount - 1 == RunningStackIndex;
         }
-        if (RenderStackTop) g_renderStackId = StackProcesses[RunningStackIndex]->Id;
+        if (RenderStackTop) g_manager.renderStackId = StackProcesses[RunningStackIndex]->Id;
     } else if (ActiveProcessCount == 0) {
         return 0;
     }
 
-    g_inActivePass = true;
+    g_manager.inActivePass = true;
     int32_t i = 0;
     while (i < ActiveProcessCount) {
         Process* p = ActiveProcesses[i];
-        g_activeNext = i + 1;
+        g_manager.activeNext = i + 1;
         {
             RunGuard run(p);
             int r = p->Update();
@@ -218,9 +221,9 @@ int UpdateProcesses() {
                 delete p;
             }
         }
-        i = g_activeNext;
+        i = g_manager.activeNext;
     }
-    g_inActivePass = false;
+    g_manager.inActivePass = false;
     return 1;
 }
 
@@ -231,21 +234,21 @@ int CompareProcessPriority(const Process* a, const Process* b) {
 
 void RenderProcesses() {
     int n = 0;
-    if (RenderStackTop && g_renderStackId)
-        if (Process* top = FindProcess(1, g_renderStackId)) g_passPtrs[n++] = top;
-    for (int32_t i = 0; i < ActiveProcessCount; ++i) g_passPtrs[n++] = ActiveProcesses[i];
+    if (RenderStackTop && g_manager.renderStackId)
+        if (Process* top = FindProcess(1, g_manager.renderStackId)) g_manager.passPtrs[n++] = top;
+    for (int32_t i = 0; i < ActiveProcessCount; ++i) g_manager.passPtrs[n++] = ActiveProcesses[i];
     // An insertion sort: stable, so equal priorities draw in list order on
     // every machine, and unlike std::stable_sort it takes no buffer from the
     // heap each frame. Even a full list sorts well within a frame.
     for (int i = 1; i < n; ++i) {
-        Process* p = g_passPtrs[i];
+        Process* p = g_manager.passPtrs[i];
         int j = i;
-        for (; j > 0 && CompareProcessPriority(p, g_passPtrs[j - 1]) < 0; --j)
-            g_passPtrs[j] = g_passPtrs[j - 1];
-        g_passPtrs[j] = p;
+        for (; j > 0 && CompareProcessPriority(p, g_manager.passPtrs[j - 1]) < 0; --j)
+            g_manager.passPtrs[j] = g_manager.passPtrs[j - 1];
+        g_manager.passPtrs[j] = p;
     }
-    for (int i = 0; i < n; ++i) g_passHandles[i] = {g_passPtrs[i]->ListFlag, g_passPtrs[i]->Id};
-    ForEachAlive(g_passHandles, g_passPtrs, n, [](Process* p) {
+    for (int i = 0; i < n; ++i) g_manager.passHandles[i] = {g_manager.passPtrs[i]->ListFlag, g_manager.passPtrs[i]->Id};
+    ForEachAlive(g_manager.passHandles, g_manager.passPtrs, n, [](Process* p) {
         RunGuard run(p);
         p->Render();
         if (run.Killed()) delete p;
@@ -254,11 +257,11 @@ void RenderProcesses() {
 
 int ActivateProcesses(int active) {
     int n = 0;
-    for (int32_t i = 0; i < StackProcessCount; ++i) g_passPtrs[n++] = StackProcesses[i];
-    for (int32_t i = 0; i < ActiveProcessCount; ++i) g_passPtrs[n++] = ActiveProcesses[i];
-    for (int i = 0; i < n; ++i) g_passHandles[i] = {g_passPtrs[i]->ListFlag, g_passPtrs[i]->Id};
+    for (int32_t i = 0; i < StackProcessCount; ++i) g_manager.passPtrs[n++] = StackProcesses[i];
+    for (int32_t i = 0; i < ActiveProcessCount; ++i) g_manager.passPtrs[n++] = ActiveProcesses[i];
+    for (int i = 0; i < n; ++i) g_manager.passHandles[i] = {g_manager.passPtrs[i]->ListFlag, g_manager.passPtrs[i]->Id};
     bool allZero = true;
-    ForEachAlive(g_passHandles, g_passPtrs, n, [&](Process* p) {
+    ForEachAlive(g_manager.passHandles, g_manager.passPtrs, n, [&](Process* p) {
         RunGuard run(p);
         int r = active ? p->OnActivate() : p->OnDeactivate();
         if (r != 0) allZero = false;
@@ -300,6 +303,6 @@ void ProcessManagerReset() {
     LastProcessId = 0;
     ShowProcessList = 0;
     FrameTime = 0.0f;
-    g_renderStackId = 0;
-    g_firstUpdate = true;
+    g_manager.renderStackId = 0;
+    g_manager.firstUpdate = true;
 }

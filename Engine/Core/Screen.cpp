@@ -1,7 +1,5 @@
 #include "Engine/Core/Screen.h"
 
-#include <cstring>
-
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Log.h"
@@ -59,7 +57,7 @@ int Screen::Return(int argument) {
 }
 
 void Screen::SwitchTo(Screen* screen, int argument) {
-    std::memset(Input::KeysPressed, 0, sizeof Input::KeysPressed);
+    Input::ConsumeKeyPresses();
     Input::ClearJoystickButtons();
     if (screen && screen != Current) screen->Show(argument);
 }

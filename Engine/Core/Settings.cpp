@@ -208,10 +208,13 @@ std::string WhyNotText(const char* data, size_t size) {
     return {};
 }
 
-// Set by LoadSettings when the file it read is not text; the next save keeps
-// those bytes under another name before it writes over the file.
-std::string g_notText;
-std::string g_notTextBytes;
+// Set by LoadSettings when the file it read is not text (why, and its
+// bytes); the next save keeps those bytes under another name before it
+// writes over the file.
+struct NotText {
+    std::string why;
+    std::string bytes;
+} g_notText;
 
 // Keeps the settings file under the first free name "Wobblemunk.ini.unreadable"
 // (then ".1", ".2", ...); never replaces an earlier kept file.
@@ -225,8 +228,8 @@ void KeepAside() {
         struct stat st {};
         if (lstat(aside, &st) == 0) continue;
         std::string error;
-        if (WriteFileWhole(aside, g_notTextBytes.data(), g_notTextBytes.size(), false, &error)) {
-            LogPrintf("Settings file '%s' (%s) kept as '%s'\n", kFileName, g_notText.c_str(), aside);
+        if (WriteFileWhole(aside, g_notText.bytes.data(), g_notText.bytes.size(), false, &error)) {
+            LogPrintf("Settings file '%s' (%s) kept as '%s'\n", kFileName, g_notText.why.c_str(), aside);
         } else {
             LogPrintf("Settings file '%s' could not be kept aside: %s\n", kFileName, error.c_str());
         }
@@ -288,17 +291,17 @@ int LoadSettings() {
     // game runs now (the start holds the instance lock), so it is stale.
     if (int n = RemoveLeftTemporaries(kFileName))
         LogPrintf("Removed %d temporary settings file%s left by an earlier run\n", n, n == 1 ? "" : "s");
-    g_notText.clear();
-    g_notTextBytes.clear();
+    g_notText.why.clear();
+    g_notText.bytes.clear();
     IniFile ini(kFileName);
     if (ini.Data) {
         const size_t size = size_t(std::max(0, DataGetFileSize()));
-        g_notText = WhyNotText(ini.Data, size);
-        if (!g_notText.empty()) g_notTextBytes.assign(ini.Data, size);
-        if (!g_notText.empty())
+        g_notText.why = WhyNotText(ini.Data, size);
+        if (!g_notText.why.empty()) g_notText.bytes.assign(ini.Data, size);
+        if (!g_notText.why.empty())
             LogPrintf(
                 "Settings file '%s' cannot be read as text (%s); it is kept when the settings are saved\n",
-                kFileName, g_notText.c_str());
+                kFileName, g_notText.why.c_str());
         SettingsRecord& s = Settings;
         s.Fullscreen = ini.GetInt("Settings", "Fullscreen", 1);
         s.DetailLevel = ini.GetInt("Settings", "Detail level", 1);
@@ -343,10 +346,10 @@ int SaveSettings() {
     StorePlainPassword();
     Settings.Dnd = 1;
     std::string error;
-    if (!g_notText.empty()) {
+    if (!g_notText.why.empty()) {
         KeepAside();
-        g_notText.clear();
-        g_notTextBytes.clear();
+        g_notText.why.clear();
+        g_notText.bytes.clear();
     }
     const std::string text = Render();
     if (WriteFileWhole(kFileName, text.data(), text.size(), true, &error)) {

@@ -409,7 +409,7 @@ int Animation::Update(AnimState* st, const char* name, int useGameClock) {
     return 0;
 }
 
-void Animation::GetFrame(AnimState* st, Surface** surface, RECT* rect) const {
+void Animation::GetFrame(const AnimState* st, Surface** surface, RECT* rect) const {
     if (rect) *rect = RECT{};
     if (surface) *surface = nullptr;
     const AnimFrame* f = CurrentFrame(st);

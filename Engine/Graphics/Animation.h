@@ -117,7 +117,7 @@ public:
     // The sheet and cell rectangle to draw for the state; null and a zero
     // rectangle when the frame has no sheet or its cell (after the direction
     // offset) lies outside the sheet.
-    void GetFrame(AnimState* state, Surface** surface, RECT* rect) const;
+    void GetFrame(const AnimState* state, Surface** surface, RECT* rect) const;
     // The current frame's event, only on the step that entered it.
     const char* GetEventName(const AnimState* state) const;
     int32_t GetEventParam(const AnimState* state, int i) const;

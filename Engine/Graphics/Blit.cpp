@@ -73,14 +73,12 @@ void BlendPiece(Surface* target, Surface* sheet, int x, int y, const RECT& r, in
 
 }  // namespace
 
-void DrawAnimFrame(Animation* anim, AnimState* state, int x, int y, int direction, unsigned anchor, int wrap,
-                   int blend) {
+void DrawAnimFrame(Surface* target, const Animation* anim, const AnimState* state, int x, int y,
+                   unsigned anchor, int wrap, int blend) {
     if (!anim || !state) return;
-    state->direction = direction;
     Surface* sheet = nullptr;
     RECT rect;
     anim->GetFrame(state, &sheet, &rect);
-    Surface* target = Graphics::DrawTarget();
     if (!sheet || !target) return;
     Anchor(&x, &y, &rect, anchor);
     if (!wrap) {
@@ -113,10 +111,8 @@ void DrawAnimFrame(Animation* anim, AnimState* state, int x, int y, int directio
     }
 }
 
-void DrawSpriteFrame(int x, int y, int slot, int frame, unsigned anchor) {
-    if (slot <= 0 || slot >= kSpriteSlots || !SpriteSurfaces[slot]) return;
-    Surface* target = Graphics::DrawTarget();
-    if (!target) return;
+void DrawSpriteFrame(Surface* target, int x, int y, int slot, int frame, unsigned anchor) {
+    if (slot <= 0 || slot >= kSpriteSlots || !SpriteSurfaces[slot] || !target) return;
     const FramesHolder& holder = SpriteFrames[slot];
     int entry = frame + 1;
     if (entry == holder.count) entry = 0;

@@ -3,7 +3,7 @@
 // interface: placing a rectangle by an anchor, splitting a sprite that wraps
 // around the screen's sides, drawing an animation's current frame (opaque
 // and keyed, or translucent in software), and sprite sheets cut by frame
-// lists. Everything goes to Graphics::DrawTarget().
+// lists. Each draws into the target it is given and changes nothing else.
 //
 // Anchors name a place of the rectangle that (x, y) stands for:
 //   0 top-left (and any code above 8)  1 top centre     2 top-right
@@ -28,14 +28,15 @@ void Anchor(int* x, int* y, const RECT* rect, unsigned anchor);
 // into the next out slot. Returns how many (0..3).
 int WrapClip(int x, int y, const RECT& rect, int outX[3], int outY[3], RECT outRect[3]);
 
-// Draws the state's current frame. Without wrap it is one keyed blit (blend
-// is not used); with wrap the pieces around the screen's sides are drawn,
-// and a blend of 1..255 mixes each non-key pixel as D + (S - D) * blend / 256.
-void DrawAnimFrame(Animation* anim, AnimState* state, int x, int y, int direction, unsigned anchor, int wrap,
-                   int blend);
+// Draws the state's current frame in the state's direction. Without wrap it
+// is one keyed blit (blend is not used); with wrap the pieces around the
+// screen's sides are drawn, and a blend of 1..255 mixes each non-key pixel
+// as D + (S - D) * blend / 256.
+void DrawAnimFrame(Surface* target, const Animation* anim, const AnimState* state, int x, int y,
+                   unsigned anchor, int wrap, int blend);
 
 // Frame f of a slot draws frame-list entry (f + 1) mod count.
-void DrawSpriteFrame(int x, int y, int slot, int frame, unsigned anchor);
+void DrawSpriteFrame(Surface* target, int x, int y, int slot, int frame, unsigned anchor);
 
 // "Sprites\<name>.bmp" with "Sprites\<name>.frm" into the next slot, keyed
 // on black. The slot (1..99), or 0 when the picture or the frame list is

@@ -274,10 +274,19 @@ void DrawAdditiveQuads(D3DDevice* dev, Surface* target, Surface* texture, D3DTex
 
 }  // namespace
 
-void DrawD3DEffects() {
+void StepD3DEffects() {
     if (!D3DEffectsOn) return;
     ++CoronaPulse;
-    Surface* target = Graphics::DrawTarget();
+    if (FlameTexture && !FlameBuffer.empty()) StepFlames();
+}
+
+void DrawD3DEffects() {
+    StepD3DEffects();
+    DrawD3DEffects(Graphics::DrawTarget());
+}
+
+void DrawD3DEffects(Surface* target) {
+    if (!D3DEffectsOn) return;
     D3DDevice* dev = Graphics::pD3DDevice;
     EffectQuad quads[kMaxCoronas > kMaxFlames ? kMaxCoronas : kMaxFlames];
 
@@ -287,7 +296,6 @@ void DrawD3DEffects() {
     }
 
     if (FlameTexture && !FlameBuffer.empty()) {
-        StepFlames();
         const int n = BuildFlameQuads(quads, kMaxFlames);
         DrawAdditiveQuads(dev, target, FlameTexture, D3DTOP_MODULATE4X, FlameEffectTexture, quads, n, true);
     }

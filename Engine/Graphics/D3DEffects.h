@@ -60,7 +60,11 @@ void ActivateD3DEffects(int active);
 void AddCorona(int x, int y, uint32_t colour, int kind);
 void AddFlame(int x, int y, int halfWidth, int height);
 
-// Once per game frame, onto the draw target.
+// Once per game frame: the coronas' pulse and the flames' step.
+void StepD3DEffects();
+// The coronas and flames as they stand, into target.
+void DrawD3DEffects(Surface* target);
+// Both, onto the draw target.
 void DrawD3DEffects();
 
 // At most one fire step per 33 ms of game time; uploads the texture after it.

@@ -123,23 +123,26 @@ struct FilteredQuad {
     std::vector<uint8_t> plane[3];
 };
 
-FilteredQuad g_filterCache[48];
-uint64_t g_filterClock = 0;
+// The filtered pictures of recent quads, by last use.
+struct FilterCache {
+    FilteredQuad entries[48];
+    uint64_t clock = 0;
+} g_filters;
 
 const FilteredQuad& CachedFilter(const EffectTexture& tex, const EffectQuad& q) {
     const FilterKey key{tex.generation, q.x1 - q.x0, q.y1 - q.y0, q.u0, q.v0, q.u1, q.v1};
-    ++g_filterClock;
-    FilteredQuad* victim = &g_filterCache[0];
-    for (FilteredQuad& e : g_filterCache) {
+    ++g_filters.clock;
+    FilteredQuad* victim = &g_filters.entries[0];
+    for (FilteredQuad& e : g_filters.entries) {
         if (e.lastUse != 0 && e.key == key) {
-            e.lastUse = g_filterClock;
+            e.lastUse = g_filters.clock;
             return e;
         }
         if (e.lastUse < victim->lastUse) victim = &e;
     }
     FilteredQuad& e = *victim;
     e.key = key;
-    e.lastUse = g_filterClock;
+    e.lastUse = g_filters.clock;
     const size_t n = size_t(key.w) * size_t(key.h);
     for (auto& p : e.plane) p.resize(n);
     uint8_t* pr = e.plane[0].data();
@@ -211,12 +214,15 @@ struct QuadImage {
 
 constexpr int kCachedSide = 256;
 constexpr int kCachedQuads = 96;
-QuadImage g_quadCache[kCachedQuads];
-// Beside the entries, so that a look-up reads one small array.
-uint32_t g_quadHash[kCachedQuads];
-uint64_t g_quadUse[kCachedQuads];
-uint64_t g_quadClock = 0;
-uint32_t g_textureGeneration = 0;
+// The drawn pictures of recent quads, by last use.
+struct QuadCache {
+    QuadImage entries[kCachedQuads];
+    // Beside the entries, so that a look-up reads one small array.
+    uint32_t hash[kCachedQuads] = {};
+    uint64_t use[kCachedQuads] = {};
+    uint64_t clock = 0;
+    uint32_t textureGeneration = 0;
+} g_quads;
 
 uint32_t HashOf(const QuadKey& k) {
     uint32_t words[9];
@@ -239,19 +245,19 @@ const QuadImage& CachedQuad(const EffectTexture& tex, const EffectQuad& q, bool 
     QuadKey key{tex.generation, 0, q.x1 - q.x0, q.y1 - q.y0, q.u0, q.v0, q.u1, q.v1, q.diffuse, times4};
     for (int c = 0; c < 3; ++c) key.layout = key.layout << 8 | uint32_t(l.shift[c] << 4 | l.bits[c]);
     const uint32_t hash = HashOf(key);
-    ++g_quadClock;
+    ++g_quads.clock;
     int victim = 0;
     for (int i = 0; i < kCachedQuads; ++i) {
-        if (g_quadHash[i] == hash && g_quadUse[i] != 0 && g_quadCache[i].key == key) {
-            g_quadUse[i] = g_quadClock;
-            return g_quadCache[i];
+        if (g_quads.hash[i] == hash && g_quads.use[i] != 0 && g_quads.entries[i].key == key) {
+            g_quads.use[i] = g_quads.clock;
+            return g_quads.entries[i];
         }
-        if (g_quadUse[i] < g_quadUse[victim]) victim = i;
+        if (g_quads.use[i] < g_quads.use[victim]) victim = i;
     }
-    QuadImage& e = g_quadCache[victim];
+    QuadImage& e = g_quads.entries[victim];
     e.key = key;
-    g_quadHash[victim] = hash;
-    g_quadUse[victim] = g_quadClock;
+    g_quads.hash[victim] = hash;
+    g_quads.use[victim] = g_quads.clock;
     const size_t n = size_t(key.w) * size_t(key.h);
     // Padded: the adder reads whole groups of 16.
     e.bits.resize(n + 16);
@@ -308,7 +314,7 @@ WM_EFFECT_CLONES void AddSaturated(uint16_t* dst, size_t dstPitch, size_t room, 
 void EffectTexture::FromPixels(const uint16_t* pixels, int w, int h, int pitch) {
     width = w;
     height = h;
-    generation = ++g_textureGeneration;
+    generation = ++g_quads.textureGeneration;
     texels.resize(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+class Surface;
+
 struct Light {
     int32_t used;  // 1 in use
     int32_t red, green, blue;
@@ -87,7 +89,11 @@ struct Lights {
     static void SetupLevel();
     static void BuildStatic();
     static void ApplySoftware(uint16_t* pixels, int pitchInPixels);
-    // Multiplies the draw target's play field by the grid.
+    // The frame's light map (UpdateD3D) when the map is drawn by D3D.
+    static void StepD3D();
+    // Multiplies target's play field by the frame's light map.
+    static void DrawD3D(Surface* target);
+    // Both, onto the draw target.
     static void DrawD3D();
 
     // The parts, open to tests and the benchmark.

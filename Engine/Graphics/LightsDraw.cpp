@@ -373,9 +373,17 @@ void Lights::Multiply(uint16_t* pixels, int pitchInPixels, int width, int height
     }
 }
 
+void Lights::StepD3D() {
+    if (bD3D && Ready()) UpdateD3D();
+}
+
 void Lights::DrawD3D() {
+    StepD3D();
+    DrawD3D(Graphics::DrawTarget());
+}
+
+void Lights::DrawD3D(Surface* target) {
     if (!bD3D || !Ready()) return;
-    UpdateD3D();
     if (D3DDevice* dev = Graphics::pD3DDevice) {
         dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_DESTCOLOR);
         dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO);
@@ -384,7 +392,6 @@ void Lights::DrawD3D() {
         dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
         dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
     }
-    Surface* target = Graphics::DrawTarget();
     if (!target) return;
     Multiply(target->Pixels(), target->Pitch(), std::min(target->Width(), kPlayFieldWidth),
              std::min(target->Height(), kPlayFieldHeight));

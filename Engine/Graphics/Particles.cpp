@@ -3,12 +3,8 @@
 #include <cstring>
 
 #include "Engine/Core/Random.h"
-#include "Engine/Graphics/LevelFrame.h"
 
 Particle Particles[kMaxParticles];
-ParticleEmitter ParticleEmitters[kMaxParticleEmitters];
-int32_t ParticleEmitterCount = 0;
-int32_t LevelFrame = 0;
 
 namespace {
 
@@ -104,11 +100,10 @@ int AddSparkle(int x, int y) {
 
 void ClearParticles() { std::memset(Particles, 0, sizeof Particles); }
 
-void UpdateParticles() {
-    int count = ParticleEmitterCount;
+void UpdateParticles(const ParticleEmitter* emitters, int count, uint32_t stageFrame) {
     if (count > kMaxParticleEmitters) count = kMaxParticleEmitters;
-    if ((LevelFrame & 3) == 0 && count > 0) {
-        const ParticleEmitter& e = ParticleEmitters[Draw() % count];
+    if ((stageFrame & 3) == 0 && count > 0 && emitters) {
+        const ParticleEmitter& e = emitters[Draw() % count];
         if (e.kind >= 1 && e.kind <= 3) AddParticle((e.tile % 32) * 25, (e.tile / 32) * 25, e.kind, 0);
     }
     for (Particle& p : Particles) {

@@ -19,15 +19,13 @@ struct Particle {
 constexpr int kMaxParticles = 1000;
 extern Particle Particles[kMaxParticles];
 
-// Tiles of the current level that give off particles. The level's tile map
-// builder fills this list; the update only reads it.
+// A tile of a level that gives off particles; the level holds its own,
+// made by its tile map builder.
 struct ParticleEmitter {
     uint16_t tile;  // row * 32 + column on the 32 x 22 grid of 25-pixel tiles
     uint16_t kind;  // 1..3 emit particles of that type; other kinds nothing
 };
 constexpr int kMaxParticleEmitters = 704;
-extern ParticleEmitter ParticleEmitters[kMaxParticleEmitters];
-extern int32_t ParticleEmitterCount;
 
 // Takes the first free record; null when all are live (nothing changes).
 Particle* AddParticle(int x, int y, int type, int frame);
@@ -35,5 +33,6 @@ Particle* AddParticle(int x, int y, int type, int frame);
 // table was full.
 int AddSparkle(int x, int y);
 void ClearParticles();
-// Once per game frame, from the play update.
-void UpdateParticles();
+// Once per game frame, from the play update: on every fourth stage frame
+// one of the level's emitters (a random one) gives off a particle.
+void UpdateParticles(const ParticleEmitter* emitters, int count, uint32_t stageFrame);

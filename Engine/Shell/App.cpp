@@ -42,8 +42,6 @@ int32_t QuitRequested = 0;
 int32_t AppActive = 0;
 int32_t EngineReady = 0;
 uint32_t LastFrameTime = 0;
-char EpisodeIniPath[kEpisodeIniPathSize] =
-    "Levels\\Castle\\episode.ini";  // kDefaultEpisodeIni until the workspace names another
 
 ShellHooks Hooks;
 
@@ -144,12 +142,13 @@ int EngineInit(int fullscreen) {
     BeginLoading(kEngineProgress, Texts.GetText("Loading_engine"));
     if (Settings.SoundEnable && FXInit(nullptr) != 0) Settings.SoundEnable = 0;
 
+    char episodeIni[kEpisodeIniPathSize];
+    std::snprintf(episodeIni, sizeof episodeIni, "%s", kDefaultEpisodeIni);
     IniFile editor("Editor\\settings.ini");
-    if (editor.Data)
-        editor.GetString("Editor settings", "Last workspace", "", EpisodeIniPath, kEpisodeIniPathSize);
+    if (editor.Data) editor.GetString("Editor settings", "Last workspace", "", episodeIni, sizeof episodeIni);
 
     if (Hooks.ClearCurrentLevel)
-        Hooks.ClearCurrentLevel();
+        Hooks.ClearCurrentLevel(episodeIni);
     else
         NoteMissingStep("the current level");
     if (EffectsEnabled) {

@@ -12,12 +12,11 @@ extern int32_t QuitRequested;   // 1 ends the main loop after the current pass
 extern int32_t AppActive;       // frame steps run only while non-zero
 extern int32_t EngineReady;     // 1 from a successful EngineInit until EngineRelease
 extern uint32_t LastFrameTime;  // platform ms of the last frame step that ran
-// The episode description used when a game starts without a path.
-// The editor's last workspace replaces it at engine start; the world takes
-// it from here.
+// The episode description used when a game starts without a path. The
+// editor's last workspace replaces it at engine start: the shell hands it
+// to the world (ShellHooks::ClearCurrentLevel).
 constexpr int kEpisodeIniPathSize = 256;
 constexpr char kDefaultEpisodeIni[] = "Levels\\Castle\\episode.ini";
-extern char EpisodeIniPath[kEpisodeIniPathSize];
 
 void RequestQuit();
 

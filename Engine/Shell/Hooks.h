@@ -6,9 +6,9 @@
 
 struct ShellHooks {
     // Engine start, in its order: after the editor workspace, the world
-    // takes its episode file (EpisodeIniPath), no level is current and the
-    // grid stands at (0, 0).
-    void (*ClearCurrentLevel)() = nullptr;
+    // takes the episode file it names (empty: none), no level is current
+    // and the grid stands at (0, 0).
+    void (*ClearCurrentLevel)(const char* episodeIni) = nullptr;
     // After the effects: the item definitions (its result is not tested).
     int (*LoadItemDefs)() = nullptr;
 

@@ -32,12 +32,15 @@ struct DecodedFile {
     std::string key;  // the path as the data layer matches it
     std::weak_ptr<PcmSound> pcm;
 };
-std::vector<DecodedFile> DecodedFiles;
-// Decodes made by FXLoadSample, which has no file name; counted the same.
-std::vector<std::weak_ptr<PcmSound>> DecodedData;
-// Files refused for the budget in this load: entries naming them again are
-// refused without decoding them again.
-std::vector<std::string> RefusedFiles;
+// What the decodes of the loaded banks hold, against the budget.
+struct DecodeLedger {
+    std::vector<DecodedFile> files;
+    // Decodes made by FXLoadSample, which has no file name; counted the same.
+    std::vector<std::weak_ptr<PcmSound>> data;
+    // Files refused for the budget in this load: entries naming them again
+    // are refused without decoding them again.
+    std::vector<std::string> refused;
+} Decodes;
 
 void LogPastBudget(const char* name) {
     LogPrintf("Sound '%s' not loaded: decoded sound is past its budget of %u KB\n", name,
@@ -51,7 +54,7 @@ std::string FileKey(const char* path) {
 }
 
 std::shared_ptr<PcmSound> FindDecoded(const std::string& key) {
-    for (const DecodedFile& f : DecodedFiles)
+    for (const DecodedFile& f : Decodes.files)
         if (f.key == key)
             if (std::shared_ptr<PcmSound> p = f.pcm.lock()) return p;
     return nullptr;
@@ -103,15 +106,15 @@ int LoadSampleFrom(const char* name, const char* path, const uint8_t* data, unsi
         bool pastBudget = false;
         pcm = DecodeWithinBudget(name, data, size, &pastBudget);
         if (!pcm) {
-            if (pastBudget && path) RefusedFiles.push_back(key);
+            if (pastBudget && path) Decodes.refused.push_back(key);
             return -1;
         }
         if (path) {
-            std::erase_if(DecodedFiles, [](const DecodedFile& f) { return f.pcm.expired(); });
-            DecodedFiles.push_back(DecodedFile{key, pcm});
+            std::erase_if(Decodes.files, [](const DecodedFile& f) { return f.pcm.expired(); });
+            Decodes.files.push_back(DecodedFile{key, pcm});
         } else {
-            std::erase_if(DecodedData, [](const std::weak_ptr<PcmSound>& w) { return w.expired(); });
-            DecodedData.push_back(pcm);
+            std::erase_if(Decodes.data, [](const std::weak_ptr<PcmSound>& w) { return w.expired(); });
+            Decodes.data.push_back(pcm);
         }
     }
     return AddSample(name, std::move(pcm), maxSources, slot);
@@ -121,9 +124,9 @@ int LoadSampleFrom(const char* name, const char* path, const uint8_t* data, unsi
 
 size_t FXDecodedSoundBytes() {
     size_t n = 0;
-    for (const DecodedFile& f : DecodedFiles)
+    for (const DecodedFile& f : Decodes.files)
         if (std::shared_ptr<PcmSound> p = f.pcm.lock()) n += PcmBytes(*p);
-    for (const std::weak_ptr<PcmSound>& w : DecodedData)
+    for (const std::weak_ptr<PcmSound>& w : Decodes.data)
         if (std::shared_ptr<PcmSound> p = w.lock()) n += PcmBytes(*p);
     return n;
 }
@@ -133,7 +136,7 @@ int FXLoadSounds(const char* dir) {
     fx::CopyText(FXSoundDir, sizeof FXSoundDir, dir);
     for (int i = 0; i < kMaxSamples; ++i) FXFreeSample(i);
     std::memset(aSamples, 0, sizeof aSamples);
-    RefusedFiles.clear();
+    Decodes.refused.clear();
     for (const char* g : kFXSoundGroups) FXLoadSoundGroup(g);
     LogPrintf("Decoded sound: %u KB\n", unsigned(FXDecodedSoundBytes() >> 10));
     return 1;
@@ -195,7 +198,7 @@ int FXLoadSoundEntry(const char* blockStart, const char* blockEnd, const char* s
     // neither read nor decoded again.
     const std::string key = FileKey(path);
     if (FXActive && FXGetMixer() &&
-        std::find(RefusedFiles.begin(), RefusedFiles.end(), key) != RefusedFiles.end()) {
+        std::find(Decodes.refused.begin(), Decodes.refused.end(), key) != Decodes.refused.end()) {
         LogPastBudget(name);
         LogPrintf("Sound Error: '%s'\n", name);
         return 1;

@@ -1,8 +1,9 @@
-// The drawing of creatures, bubbles and hazards. Drawing is where the
-// animation events fire their rules: a hero's or monster's "Fire" releases
-// the shot, the "Out" animations end freezing, blocking and stunning, the
-// pain counts down, burnt and smashed monsters become items, a shot's range
-// runs out and a closing bubble takes its monster in.
+// The animation of creatures and bubbles, and the drawing of creatures,
+// bubbles and hazards. Animating is where the animation events fire rules:
+// a hero's or monster's "Fire" releases the shot, the "Out" animations end
+// freezing, blocking and stunning, the pain counts down, burnt and smashed
+// monsters become items, a shot's range runs out and a closing bubble takes
+// its monster in.
 
 #include <strings.h>
 #include <cstdio>
@@ -108,6 +109,9 @@ void HeroAttack(Play p, Creature& c, Animation& anim) {
 
 // An "In" animation while the counter runs, then the "Out" one, whose end
 // returns the creature to walking.
+// An invulnerable creature shows two frames of every eight.
+bool Blinking(const Creature& c, int frame) { return c.invulnerable && frame % 8 < 2; }
+
 void InOut(Creature& c, Animation& anim, const char* in, const char* inSound, const char* out,
            const char* outSound, bool holdIn, bool restartMove) {
     if (c.counter > 0) {
@@ -122,7 +126,7 @@ void InOut(Creature& c, Animation& anim, const char* in, const char* inSound, co
     }
 }
 
-void DrawOne(Play p, Creature& c, Animation* anim, Surface*) {
+void AnimateOne(Play p, Creature& c, Animation* anim) {
     Stage& stage = p.stage;
     const int frame = int(stage.Frame);
     // Angry monsters steam; a body under 2 pixels has no room for it.
@@ -141,7 +145,7 @@ void DrawOne(Play p, Creature& c, Animation* anim, Surface*) {
         } else
             switch (c.action) {
                 case ACT_WALK:
-                    if (auto walk = KindRules(c.kind).DrawWalk) walk(p, c, a);
+                    if (auto walk = KindRules(c.kind).AnimateWalk) walk(p, c, a);
                     break;
                 case ACT_JUMP:
                 case ACT_JUMPFRONT:
@@ -200,42 +204,54 @@ void DrawOne(Play p, Creature& c, Animation* anim, Surface*) {
             }
     }
     Lights::AddTemporary(int(c.x), int(c.y - c.h / 2), 50, 0xFFFFFF, 1);
-    if (!anim || (c.invulnerable && frame % 8 < 2)) return;
+    // The facing is taken up by the frame that shows it: not while blinking.
+    if (anim && !Blinking(c, frame)) c.anim.direction = (c.facing & kFacingRight) ? 1 : 0;
+}
+
+void DrawOne(const Play& p, const Creature& c, const Animation* anim, Surface* target) {
+    if (!anim || Blinking(c, int(p.stage.Frame))) return;
     int blend = 0;
     if (IsHero(c)) {
         const int shield = p.session.Heroes[c.kind - 1].shield;
         if (shield > 200 || (shield / 8) % 2 == 1) blend = 128;
     }
     const float ofsy = p.world.Constants.creatures[c.kind].ofsy;
-    Blit::DrawAnimFrame(anim, &c.anim, int(c.x), int(c.y + float(int(ofsy))),
-                        (c.facing & kFacingRight) ? 1 : 0, 7, 1, blend);
+    Blit::DrawAnimFrame(target, anim, &c.anim, int(c.x), int(c.y + float(int(ofsy))), 7, 1, blend);
 }
 
 }  // namespace
 
-void FillDrawRules(CreatureKindRules* table) {
-    table[KindHero1].DrawWalk = HeroWalk;
-    table[KindHero2].DrawWalk = HeroWalk;
-    for (int k = KindVedro; k < KindBoss; ++k) table[k].DrawWalk = MonsterWalk;
-    table[KindBoss].DrawWalk = BossWalk;
+void FillAnimateRules(CreatureKindRules* table) {
+    table[KindHero1].AnimateWalk = HeroWalk;
+    table[KindHero2].AnimateWalk = HeroWalk;
+    for (int k = KindVedro; k < KindBoss; ++k) table[k].AnimateWalk = MonsterWalk;
+    table[KindBoss].AnimateWalk = BossWalk;
 }
 
 namespace Game {
 
-void DrawCreatures(Play p, Surface* target) {
+void AnimateCreatures(Play p) {
     Stage& stage = p.stage;
     for (int i = kMaxCreatures - 1; i >= 0; --i) {
         Creature& c = stage.Creatures[i];
         if (c.kind == KindFree || c.kind >= kCreatureKinds) continue;
-        DrawOne(p, c, PlayAnims.Creatures[c.kind].get(), target);
-        if (IsHero(c) && c.kind != KindFree && stage.LevelStarting && !stage.LevelStartReady &&
-            PlayAnims.Retort)
-            Blit::DrawAnimFrame(PlayAnims.Retort.get(), &stage.LevelStartAnimState, int(c.x), int(c.y), 0, 4,
-                                1, 0);
+        AnimateOne(p, c, PlayAnims.Creatures[c.kind].get());
     }
 }
 
-void DrawBubbles(Play p, Surface*) {
+void DrawCreatures(const Play& p, Surface* target) {
+    const Stage& stage = p.stage;
+    for (int i = kMaxCreatures - 1; i >= 0; --i) {
+        const Creature& c = stage.Creatures[i];
+        if (c.kind == KindFree || c.kind >= kCreatureKinds) continue;
+        DrawOne(p, c, PlayAnims.Creatures[c.kind].get(), target);
+        if (IsHero(c) && stage.LevelStarting && !stage.LevelStartReady && PlayAnims.Retort)
+            Blit::DrawAnimFrame(target, PlayAnims.Retort.get(), &stage.LevelStartAnimState, int(c.x),
+                                int(c.y), 4, 1, 0);
+    }
+}
+
+void AnimateBubbles(Play p) {
     Stage& stage = p.stage;
     Animation* anim = PlayAnims.Retort.get();
     const int frame = int(stage.Frame);
@@ -308,15 +324,21 @@ void DrawBubbles(Play p, Surface*) {
             RandomDraw(RandomCursor);
             AddSparkle(int(b.x + float(d) - 16), int(b.y - float(d) + 16));
         }
-        if (anim) Blit::DrawAnimFrame(anim, &b.anim, int(b.x), int(b.y), 0, 4, 0, 0);
     }
 }
 
-void DrawHazards(Play p, Surface*) {
-    Stage& stage = p.stage;
+void DrawBubbles(const Play& p, Surface* target) {
+    const Animation* anim = PlayAnims.Retort.get();
+    if (!anim) return;
+    for (const Bubble& b : p.stage.Bubbles)
+        if (b.active) Blit::DrawAnimFrame(target, anim, &b.anim, int(b.x), int(b.y), 4, 0, 0);
+}
+
+void DrawHazards(const Play& p, Surface* target) {
+    const Stage& stage = p.stage;
     const int waterSprite = PlayAnims.WaterStreamSprite, fireSprite = PlayAnims.FireSprite,
               iceSprite = PlayAnims.IceSprite;
-    for (WaterStream& w : stage.WaterStreams) {
+    for (const WaterStream& w : stage.WaterStreams) {
         if (!w.used || !waterSprite) continue;
         for (int i = kWaterStreamCells - 1; i >= 0; --i) {
             const int column = w.cells[i][0], row = w.cells[i][1];
@@ -326,7 +348,7 @@ void DrawHazards(Play p, Surface*) {
                 f = w.move == 0x80 ? 2 : 0;
             else if (i < kWaterStreamCells - 1)
                 f = w.cells[i + 1][1] != row ? 1 : 0;
-            Blit::DrawSpriteFrame(column * kTileSize, row * kTileSize, waterSprite, f, 0);
+            Blit::DrawSpriteFrame(target, column * kTileSize, row * kTileSize, waterSprite, f, 0);
         }
     }
     static const int kFlicker[7] = {0, 1, 2, 3, 2, 1, 0};
@@ -337,7 +359,7 @@ void DrawHazards(Play p, Surface*) {
         for (int i = 0; i < kMaxFloorHazards; ++i) {
             const FloorHazard& h = cells[i];
             if (h.life == 0) continue;
-            Blit::DrawSpriteFrame(h.column * kTileSize, (h.row + 1) * kTileSize, sprite,
+            Blit::DrawSpriteFrame(target, h.column * kTileSize, (h.row + 1) * kTileSize, sprite,
                                   kFlicker[(h.tick / 3) % 7], 6);
         }
     }

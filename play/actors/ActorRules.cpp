@@ -8,7 +8,7 @@ const CreatureKindRules& KindRules(int kind) {
     if (!filled) {
         FillHeroRules(table);
         FillMonsterRules(table);
-        FillDrawRules(table);
+        FillAnimateRules(table);
         filled = true;
     }
     static const CreatureKindRules none;

@@ -13,8 +13,8 @@ struct CreatureKindRules {
     // The kind's decision step, after the physics of the frame; supported
     // is 1 when the creature stands on something.
     void (*Think)(Play p, Creature& c, int supported) = nullptr;
-    // The animation of the walking state and its events (drawing pass).
-    void (*DrawWalk)(Play p, Creature& c, Animation& anim) = nullptr;
+    // The animation of the walking state and its events (animate pass).
+    void (*AnimateWalk)(Play p, Creature& c, Animation& anim) = nullptr;
 
     // A monster's own ways inside its family's step.
     // Walkers: starts the kind's attack on the hero ahead within reach;
@@ -38,7 +38,7 @@ const CreatureKindRules& KindRules(int kind);
 // The families' entries.
 void FillHeroRules(CreatureKindRules* table);
 void FillMonsterRules(CreatureKindRules* table);
-void FillDrawRules(CreatureKindRules* table);
+void FillAnimateRules(CreatureKindRules* table);
 
 // The chain-pop tables, by popChain; a longer chain keeps the last entry.
 constexpr int kPopChainEntries = 8;
@@ -137,9 +137,14 @@ void Add(Stage& stage, int column, int row, int direction, int spread, int life)
 }
 
 namespace Game {
-// The drawing pass (it also fires the rules tied to animation events).
-void DrawCreatures(Play p, Surface* target);
-void DrawBubbles(Play p, Surface* target);
-void DrawHazards(Play p, Surface* target);
-void UpdateDrawBullets(Play p, Surface* target);
+// The animate pass steps the animations and fires the rules tied to their
+// events; the drawing pass only draws what it left into target.
+void AnimateCreatures(Play p);
+void DrawCreatures(const Play& p, Surface* target);
+void AnimateBubbles(Play p);
+void DrawBubbles(const Play& p, Surface* target);
+void DrawHazards(const Play& p, Surface* target);
+// The bullets' flight along their animations.
+void AnimateBullets(Play p);
+void DrawBullets(const Play& p, Surface* target);
 }  // namespace Game

@@ -1,5 +1,5 @@
 // Bullets: firing, the per-frame flight with its hit test, lights and
-// trails, and the drawing pass in which each bullet's animation runs its
+// trails, and the animate pass in which each bullet's animation runs its
 // states and its effect strikes.
 
 #include "play/actors/Bullets.h"
@@ -275,7 +275,7 @@ void UpdateBullets(Play p) {
     }
 }
 
-void UpdateDrawBullets(Play p, Surface*) {
+void AnimateBullets(Play p) {
     Stage& stage = p.stage;
     for (Bullet& b : stage.Bullets) {
         if (!b.used) continue;
@@ -323,7 +323,16 @@ void UpdateDrawBullets(Play p, Surface*) {
                 Free(b);
                 continue;
         }
-        if (anim) Blit::DrawAnimFrame(anim, &b.anim, int(b.x), int(b.y), b.vx > 0 ? 1 : 0, 4, 0, 0);
+        if (anim) b.anim.direction = b.vx > 0 ? 1 : 0;
+    }
+}
+
+void DrawBullets(const Play& p, Surface* target) {
+    const Stage& stage = p.stage;
+    for (const Bullet& b : stage.Bullets) {
+        if (!b.used) continue;
+        const Animation* anim = b.kind < kBulletKinds ? PlayAnims.Bullets[b.kind].get() : nullptr;
+        if (anim) Blit::DrawAnimFrame(target, anim, &b.anim, int(b.x), int(b.y), 4, 0, 0);
     }
 }
 

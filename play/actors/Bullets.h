@@ -1,7 +1,7 @@
 #pragma once
 // Bullets: the monsters' weapons and the heroes' fire, ice and lightning,
 // eight at a time. The play update moves them, culls them at the edges and
-// finds what they hit; the drawing pass plays their animations, and their
+// finds what they hit; the animate pass plays their animations, and their
 // effects strike at the hit animation's events.
 
 #include "play/Play.h"

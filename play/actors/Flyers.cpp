@@ -12,7 +12,7 @@ namespace {
 
 void FlyerThink(Play p, Creature& c, int) {
     PickVertical(c);
-    // The walk animation turns a readied egg into the attack (drawing pass).
+    // The walk animation turns a readied egg into the attack (animate pass).
     if (KindRules(c.kind).armsRespawnPoints && c.cooldown == 0 && p.stage.RespawnPointCount > 0) {
         c.cooldown = int(Params(p, c).fire);
         c.shotDone = 0;

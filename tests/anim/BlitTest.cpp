@@ -75,7 +75,7 @@ TEST_F(BlitTest, WrapSplitsAtTheScreenSides) {
 
     auto a = OneCell(40, 4, 0xFFFF, ColumnCode);
     AnimState st;
-    Blit::DrawAnimFrame(a.get(), &st, -10, 7, 0, 0, 1, 0);
+    Blit::DrawAnimFrame(target, a.get(), &st, -10, 7, 0, 1, 0);
     EXPECT_EQ(At(0, 7), 110);
     EXPECT_EQ(At(29, 10), 139);
     EXPECT_EQ(At(790, 7), 100);
@@ -89,13 +89,12 @@ uint16_t Checker(int x, int y) { return ((x + y) & 1) ? 0xF81F : 0xFFFF; }  // m
 TEST_F(BlitTest, WithoutWrapTheFrameIsOpaqueAndKeyedWhateverTheBlend) {
     auto a = OneCell(4, 4, 0xF81F, Checker);
     AnimState st;
-    Blit::DrawAnimFrame(a.get(), &st, 100, 50, 0, 4, 0, 128);  // centred on (100, 50)
+    Blit::DrawAnimFrame(target, a.get(), &st, 100, 50, 4, 0, 128);  // centred on (100, 50)
     EXPECT_EQ(At(98, 48), 0xFFFF);
     EXPECT_EQ(At(99, 48), 0);  // key pixel: left alone
     EXPECT_EQ(At(101, 51), 0xFFFF);
-    EXPECT_EQ(st.direction, 0);
     // A frame partly off screen is clipped, not refused.
-    Blit::DrawAnimFrame(a.get(), &st, -2, 598, 0, 0, 0, 0);
+    Blit::DrawAnimFrame(target, a.get(), &st, -2, 598, 0, 0, 0);
     EXPECT_EQ(At(0, 598), 0xFFFF);
     EXPECT_EQ(At(1, 599), 0xFFFF);
 }
@@ -108,18 +107,18 @@ TEST_F(BlitTest, TranslucentMixLeavesKeyPixels) {
     auto a = OneCell(3, 3, 0xF81F, WhiteWithKeyCorner);
     AnimState st;
     target->Row(11)[11] = 0x07E0;  // green under the key pixel
-    Blit::DrawAnimFrame(a.get(), &st, 10, 10, 0, 0, 1, 128);
+    Blit::DrawAnimFrame(target, a.get(), &st, 10, 10, 0, 1, 128);
     const uint16_t grey =
         uint16_t(Graphics::RedTo16[0x7C] | Graphics::GreenTo16[0x7E] | Graphics::BlueTo16[0x7C]);
     EXPECT_EQ(At(10, 10), grey);  // 0xF8 * 128 / 256 = 0x7C, green 0xFC -> 0x7E
     EXPECT_EQ(At(12, 12), grey);
     EXPECT_EQ(At(11, 11), 0x07E0);
     // Drawn over itself at 255 it is nearly the source.
-    Blit::DrawAnimFrame(a.get(), &st, 10, 10, 0, 0, 1, 255);
+    Blit::DrawAnimFrame(target, a.get(), &st, 10, 10, 0, 1, 255);
     EXPECT_EQ(At(10, 10),
               uint16_t(Graphics::RedTo16[0xF7] | Graphics::GreenTo16[0xFB] | Graphics::BlueTo16[0xF7]));
     // Translucent pieces wrap like opaque ones.
-    Blit::DrawAnimFrame(a.get(), &st, 798, 100, 0, 0, 1, 128);
+    Blit::DrawAnimFrame(target, a.get(), &st, 798, 100, 0, 1, 128);
     EXPECT_EQ(At(799, 100), grey);
     EXPECT_EQ(At(0, 100), grey);
 }
@@ -142,7 +141,7 @@ TEST_F(BlitTest, TranslucentChannelsAreCutTowardZero) {
         a->surfaces[0].surface->ColorFill(nullptr, c.source);
         target->ColorFill(nullptr, c.under);
         AnimState st;
-        Blit::DrawAnimFrame(a.get(), &st, 10, 10, 0, 0, 1, c.blend);
+        Blit::DrawAnimFrame(target, a.get(), &st, 10, 10, 0, 1, c.blend);
         EXPECT_EQ(At(10, 10), uint16_t(Graphics::RedTo16[c.r] | Graphics::GreenTo16[c.g] | Graphics::BlueTo16[c.b]))
             << c.blend;
     }
@@ -152,11 +151,13 @@ TEST_F(BlitTest, FramesWithoutSheetOrOutsideItDrawNothing) {
     auto a = OneCell(4, 4, 0, [](int, int) -> uint16_t { return 0x1234; });
     a->surfaces[0].directionOffset = 1;
     AnimState st;
-    Blit::DrawAnimFrame(a.get(), &st, 10, 10, -1, 0, 1, 100);  // cell -1
-    Blit::DrawAnimFrame(a.get(), &st, 10, 10, -1, 0, 0, 0);
+    st.direction = -1;  // cell -1
+    Blit::DrawAnimFrame(target, a.get(), &st, 10, 10, 0, 1, 100);
+    Blit::DrawAnimFrame(target, a.get(), &st, 10, 10, 0, 0, 0);
     a->sequences.emplace_back().frames.emplace_back().surface = -1;
     st.sequence = 1;
-    Blit::DrawAnimFrame(a.get(), &st, 10, 10, 0, 0, 0, 0);
+    st.direction = 0;
+    Blit::DrawAnimFrame(target, a.get(), &st, 10, 10, 0, 0, 0);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) ASSERT_EQ(At(x, y), 0);
 }
@@ -190,14 +191,14 @@ TEST_F(BlitTest, SpriteSlotsAndFrameOrder) {
 
     // Frame f draws entry (f + 1) mod 4.
     for (int f = 0; f < 4; ++f) {
-        Blit::DrawSpriteFrame(10 * f + 5, 20, 2, f, 8);  // anchored bottom-right
+        Blit::DrawSpriteFrame(target, 10 * f + 5, 20, 2, f, 8);  // anchored bottom-right
         EXPECT_EQ(At(10 * f + 4, 19), Graphics::RGBTo16(kFrameColours[(f + 1) % 4])) << f;
         EXPECT_EQ(At(10 * f + 5, 20), 0) << f;
     }
     // Slot 0, an unknown slot and a frame outside the list draw nothing.
-    Blit::DrawSpriteFrame(100, 100, 0, 0, 0);
-    Blit::DrawSpriteFrame(100, 100, 50, 0, 0);
-    Blit::DrawSpriteFrame(100, 100, 1, 7, 0);
+    Blit::DrawSpriteFrame(target, 100, 100, 0, 0, 0);
+    Blit::DrawSpriteFrame(target, 100, 100, 50, 0, 0);
+    Blit::DrawSpriteFrame(target, 100, 100, 1, 7, 0);
     EXPECT_EQ(At(100, 100), 0);
     Blit::ReleaseSprites();
     EXPECT_EQ(NextSpriteSlot, 1);

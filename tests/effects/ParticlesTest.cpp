@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Engine/Core/Random.h"
-#include "Engine/Graphics/LevelFrame.h"
 #include "Engine/Graphics/Particles.h"
 
 namespace {
@@ -16,14 +15,13 @@ protected:
     void SetUp() override {
         RandomSeed(1234);
         ClearParticles();
-        ParticleEmitterCount = 0;
-        LevelFrame = 1;  // no emission unless a test asks for it
     }
-    void TearDown() override {
-        ClearParticles();
-        ParticleEmitterCount = 0;
-        LevelFrame = 0;
-    }
+    void TearDown() override { ClearParticles(); }
+    // One update with the level's emitters below at the stage's frame.
+    void Update() { UpdateParticles(emitters, emitterCount, frame); }
+    ParticleEmitter emitters[kMaxParticleEmitters] = {};
+    int emitterCount = 0;
+    uint32_t frame = 1;  // no emission unless a test asks for it
     static int LiveCount() {
         int n = 0;
         for (const Particle& p : Particles) n += p.type != 0;
@@ -51,12 +49,12 @@ TEST_F(ParticlesTest, RisingSpeckIsFreedOnItsThirtyThirdUpdateAtY51) {
     Particle* p = AddParticle(0, 100, 1, 0);
     ASSERT_NE(p, nullptr);
     for (int i = 1; i <= 32; ++i) {
-        UpdateParticles();
+        Update();
         ASSERT_EQ(p->type, 1) << "update " << i;
     }
     EXPECT_EQ(p->y, 51.0f);
     EXPECT_EQ(p->frame, 16);
-    UpdateParticles();
+    Update();
     EXPECT_EQ(p->type, 0);
 }
 
@@ -69,7 +67,7 @@ TEST_F(ParticlesTest, SparkleLivesThirtySixUpdatesFromFrameZeroToSix) {
     int first = -1, last = -1, updates = 0;
     while (p.type != 0 && updates < 100) {
         last = p.frame;
-        UpdateParticles();
+        Update();
         ++updates;
         if (updates == 1) first = p.frame;
         if (p.type != 0) last = p.frame;
@@ -89,7 +87,7 @@ TEST_F(ParticlesTest, OddLifetimesOfDoubleCountingTypesAreFreed) {
         p->lifetime = 5;
         int updates = 0;
         while (p->type != 0 && updates < 10) {
-            UpdateParticles();
+            Update();
             ++updates;
         }
         EXPECT_EQ(updates, 3) << "type " << type;
@@ -101,7 +99,7 @@ TEST_F(ParticlesTest, ExplosionFramesCountUpFromLifetime) {
     p->lifetime = 40;  // 5 - 40/8 = 0, then 38 -> 1 ... up to 5
     std::vector<int> frames;
     while (p->type != 0) {
-        UpdateParticles();
+        Update();
         if (p->type != 0) frames.push_back(p->frame);
     }
     ASSERT_EQ(frames.size(), 19u);
@@ -131,11 +129,11 @@ TEST_F(ParticlesTest, EmittersFeedEveryFourthFrameByKind) {
     };
     for (const Case& c : cases) {
         ClearParticles();
-        ParticleEmitters[0] = {uint16_t(3 * 32 + 5), c.kind};  // row 3, column 5
-        ParticleEmitterCount = 1;
-        LevelFrame = c.frame;
+        emitters[0] = {uint16_t(3 * 32 + 5), c.kind};  // row 3, column 5
+        emitterCount = 1;
+        frame = c.frame;
         const int32_t cursor = RandomCursor;
-        UpdateParticles();
+        Update();
         EXPECT_EQ(LiveCount(), c.added) << "kind " << c.kind << " frame " << c.frame;
         EXPECT_EQ(RandomCursor - cursor, c.draws) << "kind " << c.kind;
         if (c.added) {
@@ -148,22 +146,22 @@ TEST_F(ParticlesTest, EmittersFeedEveryFourthFrameByKind) {
 }
 
 TEST_F(ParticlesTest, NoEmittersDrawNothing) {
-    LevelFrame = 0;
-    ParticleEmitterCount = 0;
+    frame = 0;
+    emitterCount = 0;
     const int32_t cursor = RandomCursor;
-    UpdateParticles();
+    Update();
     EXPECT_EQ(RandomCursor, cursor);
     EXPECT_EQ(LiveCount(), 0);
 }
 
 TEST_F(ParticlesTest, EmitterPicksByRandomValue) {
-    LevelFrame = 0;
-    ParticleEmitters[0] = {0, 1};
-    ParticleEmitters[1] = {1, 2};
-    ParticleEmitters[2] = {2, 3};
-    ParticleEmitterCount = 3;
+    frame = 0;
+    emitters[0] = {0, 1};
+    emitters[1] = {1, 2};
+    emitters[2] = {2, 3};
+    emitterCount = 3;
     const int expected = RandomTable[RandomCursor + 1] % 3 + 1;
-    UpdateParticles();
+    Update();
     EXPECT_EQ(Particles[0].type, expected);
 }
 
@@ -177,7 +175,7 @@ TEST_F(ParticlesTest, TypeNineFallsOnlyWhileItsStepIsBelowFour) {
         Particle* p = AddParticle(0, 0, 9, 1);
         p->vy = 0.0f;
         p->step = c.stepBefore;
-        UpdateParticles();
+        Update();
         ASSERT_EQ(p->type, 9);
         EXPECT_EQ(p->vy != 0.0f, c.gains) << "step before " << c.stepBefore;
     }
@@ -185,7 +183,7 @@ TEST_F(ParticlesTest, TypeNineFallsOnlyWhileItsStepIsBelowFour) {
     ClearParticles();
     Particle* p = AddParticle(0, 0, 9, 1);
     p->vy = 0.0f;
-    UpdateParticles();  // step 1 -> 0: new step, frame 2
+    Update();  // step 1 -> 0: new step, frame 2
     EXPECT_EQ(p->frame, 2);
     EXPECT_GE(p->step, 3);
     EXPECT_LE(p->step, 7);
@@ -201,7 +199,7 @@ TEST_F(ParticlesTest, DebrisFallsAtFrameStepsOnlyWithGravity) {
         int steps = 0;
         while (p->type != 0) {
             const int frame = p->frame;
-            UpdateParticles();
+            Update();
             if (p->type != 0 && p->frame != frame) ++steps;
         }
         EXPECT_EQ(steps, 16);  // frames 1..16 shown, freed at 17
@@ -210,19 +208,19 @@ TEST_F(ParticlesTest, DebrisFallsAtFrameStepsOnlyWithGravity) {
         p = AddParticle(0, 0, 5, 0);
         p->gravity = gravity;
         p->vy = 0.0f;
-        UpdateParticles();
+        Update();
         EXPECT_FLOAT_EQ(p->vy, gravity ? 0.4f : 0.0f);
     }
 }
 
 TEST_F(ParticlesTest, EmissionComesOnEveryFourthFrameOnly) {
-    ParticleEmitters[0] = {0, 1};
-    ParticleEmitterCount = 1;
-    for (int32_t frame = 0; frame <= 12; ++frame) {
+    emitters[0] = {0, 1};
+    emitterCount = 1;
+    for (uint32_t f = 0; f <= 12; ++f) {
         ClearParticles();
-        LevelFrame = frame;
-        UpdateParticles();
-        EXPECT_EQ(LiveCount(), frame % 4 == 0 ? 1 : 0) << "frame " << frame;
+        frame = f;
+        Update();
+        EXPECT_EQ(LiveCount(), f % 4 == 0 ? 1 : 0) << "frame " << f;
     }
 }
 
@@ -250,7 +248,7 @@ TEST_F(ParticlesTest, FrameStepsByType) {
         bool falls = false;
         while (p->type != 0 && updates < 200) {
             const int frame = p->frame;
-            UpdateParticles();
+            Update();
             ++updates;
             if (p->type == 0) break;
             falls = falls || p->vy > 0.0f;

@@ -1,4 +1,4 @@
-// The drawing pass fires rules at animation events: checked with stub
+// The animate pass fires rules at animation events: checked with stub
 // animations whose frames step on every update.
 
 #include <cstring>
@@ -45,7 +45,7 @@ protected:
         return n;
     }
     void Draw(int frames) {
-        for (int i = 0; i < frames; ++i) Game::DrawCreatures(P(), nullptr);
+        for (int i = 0; i < frames; ++i) Game::AnimateCreatures(P());
     }
 };
 
@@ -121,10 +121,10 @@ TEST_F(ActorDrawTest, AHeldMonsterShowsTheHurryVariantInTheLastQuarter) {
     b.kind = KindTapki;
     b.action = ACT_BUBBLE_FLY_UP;
     b.timer = 1000 + 150;
-    Game::DrawBubbles(P(), nullptr);
+    Game::AnimateBubbles(P());
     EXPECT_EQ(b.anim.sequence, PlayAnims.Retort->FindSequence("tapki"));
     b.timer = 1000 + 99;
-    Game::DrawBubbles(P(), nullptr);
+    Game::AnimateBubbles(P());
     EXPECT_EQ(b.anim.sequence, PlayAnims.Retort->FindSequence("tapki2"));
     // A kind with no hurry picture (the boss) keeps showing its plain one.
     b.kind = KindVedro;
@@ -132,7 +132,7 @@ TEST_F(ActorDrawTest, AHeldMonsterShowsTheHurryVariantInTheLastQuarter) {
     const char plainOnly[] = "*ANIMATION vedro\n{\n*DELAY 0\n*FRAME Main, 0\n}\n";
     PlayAnims.Retort = std::make_unique<Animation>();
     PlayAnims.Retort->LoadText("", "stub.anm", plainOnly, std::strlen(plainOnly));
-    Game::DrawBubbles(P(), nullptr);
+    Game::AnimateBubbles(P());
     EXPECT_NE(PlayAnims.Retort->FindSequence("vedro"), 0);
     EXPECT_EQ(b.anim.sequence, PlayAnims.Retort->FindSequence("vedro"));
     PlayAnims.Retort.reset();
@@ -152,7 +152,7 @@ TEST_F(ActorDrawTest, AHeldMonsterWithoutAHurryPictureKeepsItsCalmOne) {
     b.action = ACT_BUBBLE_FLY_UP;
     for (int left : {150, 99, 1}) {
         b.timer = 1000 + left;
-        Game::DrawBubbles(P(), nullptr);
+        Game::AnimateBubbles(P());
         EXPECT_EQ(b.anim.sequence, PlayAnims.Retort->FindSequence("boss")) << left << " frames left";
     }
     PlayAnims.Retort.reset();
@@ -184,6 +184,7 @@ protected:
     uint16_t DrawnAt(uint32_t frame) {
         target->ColorFill(nullptr, 0);
         stage->Frame = frame;
+        Game::AnimateCreatures(P());
         Game::DrawCreatures(P(), target);
         return target->Row(296)[400];
     }

@@ -70,7 +70,7 @@ TEST_F(BubbleRulesTest, AHeldMonsterEscapesStrictlyAfterItsTimerWithOneHitPoint)
 }
 
 // A shot that ends floats empty for 1,500 frames, whether it met the edge
-// of the play area or ran out of range in the drawing pass.
+// of the play area or ran out of range in the animate pass.
 TEST_F(BubbleRulesTest, AnEndedShotFloatsEmptyFor1500Frames) {
     Bubble& b = Shot(0, 795, 300, 24);  // past the right edge (800 - w/2)
     b.strikeFrames = 10;
@@ -82,7 +82,7 @@ TEST_F(BubbleRulesTest, AnEndedShotFloatsEmptyFor1500Frames) {
     b.x = 400;
     b.timer = 7;
     b.strikeFrames = 1;
-    Game::DrawBubbles(P(), nullptr);
+    Game::AnimateBubbles(P());
     EXPECT_EQ(b.action, ACT_BUBBLE_FLY_UP);
     EXPECT_EQ(b.timer, 1500) << "out of range";
 }
@@ -124,7 +124,7 @@ TEST_F(BubbleRulesTest, TheHurryPictureShowsInTheLastQuarterOfTheBubbledTime) {
     stage->Frame = 1000;
     for (const Case& k : cases) {
         Bubble& b = Floating(0, KindTapki, 400, 300, 1000 + k.left);
-        Game::DrawBubbles(P(), nullptr);
+        Game::AnimateBubbles(P());
         EXPECT_EQ(b.anim.sequence, k.hurry ? hurry : calm) << k.left << " frames left";
     }
     PlayAnims.Retort.reset();

@@ -61,7 +61,7 @@ protected:
     void Frame() {
         ++stage->Frame;
         Game::UpdateBullets(P());
-        Game::UpdateDrawBullets(P(), nullptr);
+        Game::AnimateBullets(P());
     }
     // Frames until no bullet is left (at most limit).
     int RunOut(int limit = 400) {
@@ -95,7 +95,7 @@ TEST_F(BulletsTest, ANinthReleaseInOneFrameGetsNothing) {
     PlayAnims.Creatures[KindUtug]->LoadText("", "stub.anm", kMonsterScript, std::strlen(kMonsterScript));
     Creature& m = Put(4, KindUtug, 200, 524);
     m.action = ACT_ATTACK;
-    for (int i = 0; i < 4; ++i) Game::DrawCreatures(P(), nullptr);
+    for (int i = 0; i < 4; ++i) Game::AnimateCreatures(P());
     EXPECT_EQ(m.shotDone, 1);
     EXPECT_EQ(m.action, ACT_WALK);
     EXPECT_EQ(UsedBullets(), kMaxBullets);
@@ -122,7 +122,7 @@ TEST_F(BulletsTest, AHerosAttackFiresItsPowerUpsBullet) {
         Creature& h = Put(0, KindHero1, 300, 524);
         h.facing = kFacingRight;
         h.cooldown = 20;
-        Game::DrawCreatures(P(), nullptr);
+        Game::AnimateCreatures(P());
         EXPECT_EQ(stage->Bullets[0].used, c.kind ? 1 : 0) << c.kind;
         EXPECT_EQ(stage->Bullets[1].used, 0);
         if (c.kind) {
@@ -250,7 +250,7 @@ TEST_F(BulletsTest, IceFreezesAMonsterAndSmashesAFrozenOne) {
     // The smashed monster leaves its item when the creatures are drawn.
     PlayAnims.Creatures[KindVedro] = std::make_unique<Animation>();
     PlayAnims.Creatures[KindVedro]->LoadText("", "stub.anm", kMonsterScript, std::strlen(kMonsterScript));
-    Game::DrawCreatures(P(), nullptr);
+    Game::AnimateCreatures(P());
     EXPECT_EQ(stage->Creatures[6].kind, KindFree);
     EXPECT_EQ(ItemsOf(49), 1);
 }

@@ -148,3 +148,71 @@ TEST_F(FlowRulesTest, AStandingBonusItemVanishesAfterNineHundredFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<MenuId> g_opened;
+
+// A rule asks for a stage; the stage it stands on stays whole until the
+// frame's update has ended. The episode's last stage opens the win menu at
+// once and stage 255 leads nowhere: neither asks for a load.
+TEST_F(FlowRulesTest, AStageAskedForLoadsOnlyWhenTheUpdateEnds) {
+    PlayMenus.Open = [](MenuId id) {
+        g_opened.push_back(id);
+        return ProcessHandle{};
+    };
+    struct Case {
+        int from, asked;
+        bool loads, wins;
+    } cases[] = {
+        {4, 5, true, false}, {4, 250, false, true}, {255, 256, false, false}, {110, 111, true, false}};
+    for (const Case& k : cases) {
+        g_opened.clear();
+        *stage = Stage{};
+        session->StageAsked = 0;
+        session->LevelNumber.Set(k.from);
+        Put(5, KindTapki, 300, 500);
+        Game::RequestStage(P(), k.asked);
+        EXPECT_EQ(Game::StageRequested(*session), k.loads) << k.asked;
+        EXPECT_EQ(session->LevelNumber.Get(), k.from) << k.asked;
+        EXPECT_EQ(stage->Creatures[5].kind, KindTapki) << k.asked << ": the stage asked from stays whole";
+        EXPECT_EQ(g_opened == std::vector<MenuId>{MenuId::WinMenu}, k.wins) << k.asked;
+        Game::LoadRequestedStage(P());
+        EXPECT_FALSE(Game::StageRequested(*session));
+        EXPECT_EQ(session->LevelNumber.Get(), k.loads ? k.asked : k.from) << k.asked;
+        EXPECT_EQ(stage->Creatures[5].kind, k.loads ? KindFree : KindTapki) << k.asked;
+        EXPECT_EQ(stage->LevelStarting, k.loads ? 1 : 0) << k.asked;
+    }
+}
+
+// A warp item taken in the update: the update ends at the pickup, and the
+// stage three on has been loaded by the time Game::Update returns; the
+// monster standing beside the hero never took its step on the old stage.
+TEST_F(FlowRulesTest, AWarpTakenInTheUpdateEndsItAndTheNextStageIsThereAfter) {
+    session->GameRunning = 1;
+    session->LevelNumber.Set(4);
+    stage->Frame = 200;
+    stage->HurryTime = 100000;
+    stage->LevelEndFrame = 0;
+    Creature& hero = Put(0, KindHero1, 300, 500);
+    hero.onGround = 1;
+    Put(5, KindTapki, 600, 500).cooldown = 9;
+    BonusItem* b = Bonus::Create(P(), 5, 0, 100, 0, 0, 0, 0);
+    ASSERT_NE(b, nullptr);
+    b->effect = 14;  // three stages on
+    b->action = ACT_PI_STAND;
+    b->vanishFrame = 100000;
+    b->x = b->targetX = 300;
+    b->y = b->targetY = 495;
+    const int warps = session->Counters.warps;
+    Game::Update(P());
+    EXPECT_EQ(session->Counters.warps, warps + 1);
+    EXPECT_FALSE(Game::StageRequested(*session));
+    EXPECT_EQ(session->LevelNumber.Get(), 5);
+    EXPECT_EQ(session->WarpsQueued, 2);
+    EXPECT_EQ(stage->LevelStarting, 1);
+    EXPECT_EQ(stage->Frame, 0u);
+    EXPECT_EQ(stage->Creatures[5].kind, KindFree) << "the old stage is gone whole";
+}
+
+}  // namespace

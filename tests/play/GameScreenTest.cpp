@@ -9,7 +9,6 @@
 #include "Engine/Graphics/Blit.h"
 #include "Engine/Graphics/D3D.h"
 #include "Engine/Graphics/Graphics.h"
-#include "Engine/Graphics/LevelFrame.h"
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Graphics/Surface.h"
 #include "Engine/Shell/Hooks.h"
@@ -94,7 +93,8 @@ TEST_F(GameScreenTest, BonusItemsBobWithPeriodsOfTwiceFiftyPlusTheirSlot) {
         stage->BonusItems[slot].y = 300;
         stage->Frame = frame;
         target->ColorFill(nullptr, 0);
-        Game::DrawBonusItems(P());
+        Game::AnimateBonusItems(P());
+        Game::DrawBonusItems(P(), target);
         for (int y = 0; y < 600; ++y)
             if (At(300, y) == 0x07E0) return y;
         return -1;
@@ -155,9 +155,8 @@ TEST_F(GameScreenTest, PlacedItemsAreDrawnCentredAndRaisedByTheirBobbing) {
         it.x = 300.7f;
         it.y = 300.2f;
         it.StepAnimation(*world);
-        LevelFrame = k.frame;
         target->ColorFill(nullptr, 0);
-        level->DrawItems(*world, target);
+        level->DrawItems(*world, target, k.frame);
         int top = -1;
         for (int y = 0; y < 600 && top < 0; ++y)
             if (At(300, y) == 0x07E0) top = y;
@@ -166,7 +165,6 @@ TEST_F(GameScreenTest, PlacedItemsAreDrawnCentredAndRaisedByTheirBobbing) {
             EXPECT_EQ(At(299, top + 1), 0x07E0) << "two pixels wide, from x 299";
         }
     }
-    LevelFrame = 0;
     world->ItemAnimations[5].reset();
 }
 
@@ -205,7 +203,7 @@ TEST_F(GameScreenTest, AnEffectItemsSparkRisesFromItsOwnPlace) {
         b.x = 300;
         b.y = 300;
         stage->Frame = frame;
-        Game::DrawBonusItems(P());
+        Game::AnimateBonusItems(P());
         const Particle* spark = nullptr;
         for (const Particle& q : Particles)
             if (q.type >= 4 && q.type <= 6) spark = &q;

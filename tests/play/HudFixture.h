@@ -51,6 +51,11 @@ protected:
             for (int xx = x; xx < x + w; ++xx) sum = (sum ^ target->Row(yy)[xx]) * 1099511628211ull;
         return sum;
     }
+    // One frame of the panel: its animate pass, then its drawing.
+    void HudFrame() {
+        Hud::Animate(P());
+        Hud::Draw(P(), target);
+    }
     Surface* target = nullptr;
 };
 

@@ -8,7 +8,6 @@
 
 #include "Engine/Core/Random.h"
 #include "Engine/Graphics/FramesHolder.h"
-#include "Engine/Graphics/LevelFrame.h"
 #include "play/GameScreen.h"
 #include "play/actors/ActorRules.h"
 #include "tests/play/HudFixture.h"
@@ -23,7 +22,7 @@ protected:
         ASSERT_EQ(anchors.Init("Panel\\panel.frm"), 1);
     }
     void TearDown() override {
-        LevelFrame = 0;
+        stage->Frame = 0;
         HudTest::TearDown();
     }
     // The whole screen after one HUD frame from the same start: the faces
@@ -32,7 +31,7 @@ protected:
         TheHud = HudRecord{};
         RandomSeed(3);
         target->ColorFill(nullptr, 0);
-        Hud::Draw(P(), target);
+        HudFrame();
         if (extraNumber) DrawLives(value, hero);
         return Pixels();
     }
@@ -58,11 +57,11 @@ TEST_F(HudRulesTest, TheLivesNumberIsTheLivesLessOne) {
     session->TwoPlayers = 1;
     session->Heroes[0].lives = 4;
     session->Heroes[1].lives = 8;
-    LevelFrame = 20;
+    stage->Frame = 20;
     const std::vector<uint16_t> shown = Drawn();
     // Hero 1's number hidden by the letters bonus' blink, then "3" put there.
     session->LetterBonus = 1;
-    LevelFrame = 10;
+    stage->Frame = 10;
     EXPECT_TRUE(Drawn(true, 3, 0) == shown) << "hero 1 shows 3 of 4 lives";
     // Hero 2's half left out of a one-player panel, then "7" put there: the
     // number's own box is as in the two-player panel.
@@ -80,17 +79,17 @@ TEST_F(HudRulesTest, TheLivesNumberIsTheLivesLessOne) {
     EXPECT_EQ(differing, 0) << "hero 2 shows 7 of 8 lives";
 }
 
-// During the letters bonus hero 1's number shows only where LevelFrame mod
+// During the letters bonus hero 1's number shows only where the stage's frame mod
 // 30 is above 15; hero 2's is always shown.
 TEST_F(HudRulesTest, OnlyHeroOnesLivesNumberBlinksDuringTheLettersBonus) {
     session->TwoPlayers = 1;
     session->Heroes[0].lives = 4;
     session->Heroes[1].lives = 8;
-    LevelFrame = 10;  // no letters are drawn in this frame either
+    stage->Frame = 10;  // no letters are drawn in this frame either
     const std::vector<uint16_t> calm = Drawn();
     session->LetterBonus = 1;
     for (int frame : {0, 10, 15, 30, 45}) {
-        LevelFrame = frame;
+        stage->Frame = frame;
         EXPECT_TRUE(Drawn() != calm) << frame << ": hero 1's number is hidden";
         EXPECT_TRUE(Drawn(true, 3, 0) == calm) << frame << ": hero 2's number stays";
     }
@@ -102,7 +101,8 @@ TEST_F(HudRulesTest, ALostHeartIsDrawnWithTheHeartItem) {
     for (int item : {79, 81}) world->ItemAnimations[item].reset();
     target->ColorFill(nullptr, 0);
     Game::AddLostHeart(*stage, 400, 325);  // shown 25 above: (400, 300)
-    Game::DrawLostHearts(P());
+    Game::AnimateLostHearts(P());
+    Game::DrawLostHearts(P(), target);
     EXPECT_EQ(target->Row(300)[400], 0xFFFF);
     EXPECT_EQ(target->Row(296)[396], 0xFFFF);
     EXPECT_EQ(target->Row(295)[400], 0) << "centred, not standing on its place";

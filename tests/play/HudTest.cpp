@@ -16,7 +16,6 @@
 #include "Engine/Graphics/Font.h"
 #include "Engine/Graphics/FramesHolder.h"
 #include "Engine/Graphics/Graphics.h"
-#include "Engine/Graphics/LevelFrame.h"
 #include "Engine/Graphics/Surface.h"
 #include "play/Hud.h"
 #include "play/MenuSlots.h"
@@ -108,14 +107,14 @@ TEST_F(HudTest, HeroTwoHeartsStandAtTheMirroredAnchors) {
     session->TwoPlayers = 1;
     session->Heroes[0].lives = 4;
     session->Heroes[1].lives = 1;
-    Hud::Draw(P(), target);
+    HudFrame();
     EXPECT_GT(RedPixels(90, 507 + 51, 8), 20);
     EXPECT_EQ(RedPixels(800 - 90, 507 + 51, 8), 0);
 
     session->Heroes[0].lives = 1;
     session->Heroes[1].lives = 4;
     target->ColorFill(nullptr, 0);
-    Hud::Draw(P(), target);
+    HudFrame();
     EXPECT_EQ(RedPixels(90, 507 + 51, 8), 0);
     EXPECT_GT(RedPixels(800 - 90, 507 + 51, 8), 20);
     EXPECT_GT(RedPixels(800 - 138, 507 + 51, 8), 20);  // "heart2" at L = 4
@@ -124,12 +123,12 @@ TEST_F(HudTest, HeroTwoHeartsStandAtTheMirroredAnchors) {
 TEST_F(HudTest, OnlyATwoPlayerGameLetsAFaceSpeak) {
     TheHud.HeroSpeaks = 1;
     session->TwoPlayers = 0;
-    for (int i = 0; i < 5; ++i) Hud::Draw(P(), target);
+    for (int i = 0; i < 5; ++i) HudFrame();
     EXPECT_EQ(TheHud.HeroSpeaks, 1);
     EXPECT_NE(TheHud.faces[0].state, 2);
 
     session->TwoPlayers = 1;
-    Hud::Draw(P(), target);
+    HudFrame();
     EXPECT_EQ(TheHud.HeroSpeaks, 0);
     EXPECT_TRUE(TheHud.faces[0].state == 2 || TheHud.faces[1].state == 2);
     EXPECT_EQ(TheHud.faces[0].state == 2 ? TheHud.faces[0].timer : TheHud.faces[1].timer, 300);
@@ -137,7 +136,7 @@ TEST_F(HudTest, OnlyATwoPlayerGameLetsAFaceSpeak) {
 
 TEST_F(HudTest, APainedHeroFaceHurtsForItsTimer) {
     Put(0, KindHero1, 100, 100).action = ACT_PAIN;
-    Hud::Draw(P(), target);
+    HudFrame();
     EXPECT_EQ(TheHud.faces[0].state, 1);
     EXPECT_EQ(TheHud.faces[0].timer, 300);
 }
@@ -149,14 +148,14 @@ TEST_F(HudTest, ThePainFaceHoldsItsLastFrameForItsTimer) {
     hero.action = ACT_PAIN;
     uint32_t now = 1000;
     GameClock::Set(now);
-    Hud::Draw(P(), target);
+    HudFrame();
     hero.action = ACT_WALK;
     ASSERT_EQ(TheHud.faces[0].state, 1);
     int highest = TheHud.faces[0].anim.frame, backwards = 0, endedAt = -1;
     for (int step = 2; step <= 320 && endedAt < 0; ++step) {
         now += 16;
         GameClock::Set(now);
-        Hud::Draw(P(), target);
+        HudFrame();
         if (TheHud.faces[0].state != 1) {
             endedAt = step;
             break;
@@ -178,9 +177,9 @@ TEST_F(HudTest, ASecretStageBlinksTheWordBonus) {
     ASSERT_EQ(Fonts[0].Load("fonts\\font0.ttf"), 1);
     session->LevelNumber.Set(111);
     auto reds = [&](int frame) {
-        LevelFrame = frame;
+        stage->Frame = frame;
         target->ColorFill(nullptr, 0);
-        Hud::Draw(P(), target);
+        HudFrame();
         return RedPixels(400, 507 + 65 + 12, 12);  // the word from 5 rows under the anchor
     };
     EXPECT_GT(reds(60), 10);
@@ -188,7 +187,7 @@ TEST_F(HudTest, ASecretStageBlinksTheWordBonus) {
     session->LevelNumber.Set(4);
     EXPECT_EQ(reds(60), 0);
     Fonts[0].Free();
-    LevelFrame = 0;
+    stage->Frame = 0;
 }
 
 // Every power-up and letter on: each of their anchors, in both halves,
@@ -196,7 +195,7 @@ TEST_F(HudTest, ASecretStageBlinksTheWordBonus) {
 TEST_F(HudTest, EveryIconStandsAtItsAnchorInBothHalves) {
     session->TwoPlayers = 1;
     session->Heroes[0].lives = session->Heroes[1].lives = 1;
-    Hud::Draw(P(), target);
+    HudFrame();
     const char* const anchors[] = {"boots",    "book_0",   "book_1",   "book_2",   "ring_0",
                                    "ring_1",   "ring_2",   "flower",   "letter_0", "letter_1",
                                    "letter_2", "letter_3", "letter_4", "letter_5"};
@@ -215,7 +214,7 @@ TEST_F(HudTest, EveryIconStandsAtItsAnchorInBothHalves) {
         for (uint8_t& l : h.letters) l = 1;
     }
     target->ColorFill(nullptr, 0);
-    Hud::Draw(P(), target);
+    HudFrame();
     if (const char* dir = std::getenv("WM_HUD_SHOT")) {
         std::string b;
         for (int y = 507; y < 600; ++y)
@@ -250,8 +249,8 @@ TEST_F(HudTest, ThePlayFieldShowsThroughAboveThePanelStrip) {
     Put(0, KindHero1, 100, 100).action = ACT_PAIN;
     for (int frame = 0; frame < 40; ++frame) {
         target->ColorFill(nullptr, field);
-        LevelFrame = frame;
-        Hud::Draw(P(), target);
+        stage->Frame = frame;
+        HudFrame();
         int covered = 0;
         for (int y = 0; y < 544; ++y)
             for (int x = 0; x < 800; ++x) covered += target->Row(y)[x] != field;
@@ -261,7 +260,7 @@ TEST_F(HudTest, ThePlayFieldShowsThroughAboveThePanelStrip) {
             for (int x = 0; x < 800; ++x) panel += target->Row(y)[x] != field;
         EXPECT_GT(panel, 56 * 800 * 9 / 10) << "frame " << frame;
     }
-    LevelFrame = 0;
+    stage->Frame = 0;
 }
 
 }  // namespace

@@ -363,7 +363,7 @@ TEST_F(PlayTest, RespawnPointsStopAtElevenInTheLevelsOrder) {
     }
     level->elements[1].CONTROL = ControlRespawnMonster;  // not present: no point
     stage->LevelStarting = 1;
-    SetStageFrame(*stage, 30);
+    stage->Frame = 30;
     Game::LevelStartSequence(P());
     ASSERT_EQ(stage->RespawnPointCount, kMaxRespawnPoints);
     for (int i = 0; i < kMaxRespawnPoints; ++i)

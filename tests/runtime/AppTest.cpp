@@ -34,6 +34,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> g_steps;
+std::string g_episodeIni;  // what the shell handed the world at its start
 std::vector<uint32_t> g_frameTimes;
 
 // Runs a number of frames, noting the latched time of each, then asks to quit.
@@ -288,7 +289,7 @@ TEST_F(AppTest, TheStartFollowsTheSettingsFileAndTheDetailSwitch) {
             g_steps.push_back("menu");
             RequestQuit();
         };
-        Hooks.ClearCurrentLevel = [] {
+        Hooks.ClearCurrentLevel = [](const char*) {
             // Still inside the engine's start: the light map comes next.
             g_steps.push_back("level cleared");
         };
@@ -321,7 +322,7 @@ TEST_F(AppTest, TheEngineStartNamesTheStepsNobodyRegistered) {
     EXPECT_LT(items, LogIndex("Call EngineRelease()"));
 
     DataSources.Clear();
-    Hooks.ClearCurrentLevel = [] {};
+    Hooks.ClearCurrentLevel = [](const char*) {};
     Hooks.LoadItemDefs = [] { return 1; };
     QuitRequested = 0;
     EXPECT_EQ(Run(), 0);
@@ -366,13 +367,14 @@ TEST_F(AppTest, TheEditorWorkspaceNamesTheEpisode) {
         {"[Editor settings]\nSomething else = 1\n", ""},
     };
     for (const Case& c : cases) {
-        std::snprintf(EpisodeIniPath, sizeof EpisodeIniPath, "%s", "Levels\\Castle\\episode.ini");
+        g_episodeIni = "unset";
+        Hooks.ClearCurrentLevel = [](const char* episodeIni) { g_episodeIni = episodeIni; };
         fs::remove_all("Editor");
         if (c.file) wmtest::WriteFile("Editor/settings.ini", c.file);
         Hooks.StartGameDirectly = Hooks.StartMainMenu = [] { RequestQuit(); };
         QuitRequested = 0;
         EXPECT_EQ(Run(), 0);
-        EXPECT_STREQ(EpisodeIniPath, c.path);
+        EXPECT_EQ(g_episodeIni, c.path);
         DataSources.Clear();
     }
 }

@@ -289,6 +289,7 @@ TEST_F(ElementGraphicsTest, ParentalControlHidesTerrificElementsStaticAndAnimate
         world->PartialRedraw = 0;
         level.DrawBackground(*world, picture.data(), 800);
         Surface* frame = Surface::Create(800, 544);
+        level.AnimateElements(*world);
         level.DrawAnimatedElements(*world, frame);
         const uint16_t red = Pack(255, 0, 0);
         EXPECT_EQ(At(110, 110) == red, parent == 0) << "static, parent option " << parent;

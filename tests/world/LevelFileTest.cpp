@@ -266,10 +266,10 @@ TEST_F(LevelFileTest, WaterAndHostileGoIntoTilesAndTheEmitterList) {
     EXPECT_EQ(t.flags, 0);
     EXPECT_EQ(t.emitter, 2);
     EXPECT_EQ(t.hostile, 7);
-    ASSERT_EQ(ParticleEmitterCount, 2);
-    EXPECT_EQ(ParticleEmitters[0].tile, 4 * 32 + 2);
-    EXPECT_EQ(ParticleEmitters[1].tile, 4 * 32 + 3);
-    EXPECT_EQ(ParticleEmitters[1].kind, 2);
+    ASSERT_EQ(level->emitterCount, 2);
+    EXPECT_EQ(level->emitters[0].tile, 4 * 32 + 2);
+    EXPECT_EQ(level->emitters[1].tile, 4 * 32 + 3);
+    EXPECT_EQ(level->emitters[1].kind, 2);
 }
 
 TEST_F(LevelFileTest, SwitchBitsSetSolidityAndEnterSwitchRecords) {

@@ -68,6 +68,7 @@ protected:
         frame = Surface::Create(kLevelWidth, kLevelHeight);
         for (int r = 0; r < kLevelHeight; ++r)
             std::copy_n(&picture[size_t(r) * kLevelWidth], kLevelWidth, frame->Row(r));
+        world->CurrentLevel->AnimateElements(*world);
         world->CurrentLevel->DrawAnimatedElements(*world, frame);
         world->CurrentLevel->DrawLifts(*world, frame);
         return true;

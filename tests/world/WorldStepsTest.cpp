@@ -47,15 +47,13 @@ TEST_F(WorldStepsTest, TheShellStepsClearFreeAndReleaseTheOneWorld) {
     EXPECT_EQ(TheWorld.CurrentLevel, nullptr);
     EXPECT_EQ(TheWorld.WorldGrid[3 + 80], nullptr);
     TheWorld.CurrentLevelX = 5;
-    Hooks.ClearCurrentLevel();
+    Hooks.ClearCurrentLevel("");
     EXPECT_EQ(TheWorld.CurrentLevelX, 0);
     EXPECT_EQ(TheWorld.CurrentLevelY, 0);
 }
 
 TEST_F(WorldStepsTest, TheWorldTakesTheShellsEpisodeFileAtTheEngineStart) {
     RegisterWorldHooks();
-    char saved[kEpisodeIniPathSize];
-    std::snprintf(saved, sizeof saved, "%s", EpisodeIniPath);
     struct Case {
         const char* shell;  // what the editor's workspace left there
         const char* world;
@@ -65,13 +63,11 @@ TEST_F(WorldStepsTest, TheWorldTakesTheShellsEpisodeFileAtTheEngineStart) {
     };
     for (const Case& k : cases) {
         std::snprintf(TheWorld.EpisodeIniPath, sizeof TheWorld.EpisodeIniPath, "stale");
-        std::snprintf(EpisodeIniPath, sizeof EpisodeIniPath, "%s", k.shell);
-        Hooks.ClearCurrentLevel();
+        Hooks.ClearCurrentLevel(k.shell);
         EXPECT_STREQ(TheWorld.EpisodeIniPath, k.world) << k.shell;
-        // A world started afresh later names the same file.
-        EXPECT_STREQ(std::make_unique<World>()->EpisodeIniPath, k.world) << k.shell;
     }
-    std::snprintf(EpisodeIniPath, sizeof EpisodeIniPath, "%s", saved);
+    // A world made afresh names the default until the shell names another.
+    EXPECT_STREQ(std::make_unique<World>()->EpisodeIniPath, "Levels\\Castle\\episode.ini");
 }
 
 TEST_F(WorldStepsTest, ActivationReloadsAnimationsAndRetintsTheCurrentLevel) {
