@@ -35,6 +35,7 @@
 #include "play/GameScreen.h"
 #include "play/MenuSlots.h"
 #include "play/PlayHooks.h"
+#include "play/ReplayScript.h"
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "tests/play/PlayReset.h"
@@ -85,13 +86,7 @@ protected:
     }
     void TearDown() override {
         BeforeRelease();
-        Screen::ReleaseCurrent();
-        Game::EndGame(ThePlay(), 0);
-        EngineRelease();
-        KillAllProcesses();
-        FXRelease();
-        Graphics::Release();
-        plat::Shutdown();
+        replay::EndRun();  // the engine shut down as a run ends
         DataSources.Clear();
         Hooks = ShellHooks();
         PlayMenus = PlayMenuSlots();
