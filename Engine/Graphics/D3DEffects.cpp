@@ -280,11 +280,6 @@ void StepD3DEffects() {
     if (FlameTexture && !FlameBuffer.empty()) StepFlames();
 }
 
-void DrawD3DEffects() {
-    StepD3DEffects();
-    DrawD3DEffects(Graphics::DrawTarget());
-}
-
 void DrawD3DEffects(Surface* target) {
     if (!D3DEffectsOn) return;
     D3DDevice* dev = Graphics::pD3DDevice;

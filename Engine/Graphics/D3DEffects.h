@@ -64,8 +64,6 @@ void AddFlame(int x, int y, int halfWidth, int height);
 void StepD3DEffects();
 // The coronas and flames as they stand, into target.
 void DrawD3DEffects(Surface* target);
-// Both, onto the draw target.
-void DrawD3DEffects();
 
 // At most one fire step per 33 ms of game time; uploads the texture after it.
 void StepFlames();

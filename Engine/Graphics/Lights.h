@@ -93,8 +93,6 @@ struct Lights {
     static void StepD3D();
     // Multiplies target's play field by the frame's light map.
     static void DrawD3D(Surface* target);
-    // Both, onto the draw target.
-    static void DrawD3D();
 
     // The parts, open to tests and the benchmark.
     static void Accumulate(const Light* lights, Grid& grid, int count, bool shadows);

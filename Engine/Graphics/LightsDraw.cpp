@@ -377,11 +377,6 @@ void Lights::StepD3D() {
     if (bD3D && Ready()) UpdateD3D();
 }
 
-void Lights::DrawD3D() {
-    StepD3D();
-    DrawD3D(Graphics::DrawTarget());
-}
-
 void Lights::DrawD3D(Surface* target) {
     if (!bD3D || !Ready()) return;
     if (D3DDevice* dev = Graphics::pD3DDevice) {

@@ -10,6 +10,7 @@
 #include "Engine/Graphics/Bitmap.h"
 #include "Engine/Graphics/D3DEffects.h"
 #include "Engine/Graphics/Graphics.h"
+#include "tests/effects/EffectFrames.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -92,7 +93,7 @@ TEST_F(EffectsDataTest, ShippedCoronasDrawInsideTheirSquares) {
     AddCorona(100, 100, 0xFFFFC080, 1);
     AddCorona(400, 200, 0xFF80C0FF, 3);
     AddCorona(600, 400, 0xFFFFFFFF, 5);
-    DrawD3DEffects();
+    effecttest::EffectsFrame();
     const struct { int x, y, h; } squares[] = {{100, 100, 16}, {400, 200, 48}, {600, 400, 32}};
     int outside = 0;
     int inside[3] = {0, 0, 0};

@@ -11,6 +11,7 @@
 #include "Engine/Graphics/EffectPixels.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Lights.h"
+#include "tests/effects/EffectFrames.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -145,7 +146,7 @@ TEST_F(EffectsDrawTest, CoronaOfKindOneCoversItsSquareWithJitter) {
         std::memset(Coronas, 0, sizeof Coronas);
         AddCorona(100, 100, 0xFFFFFFFF, 1);
         RandomTable[RandomCursor + 1] = int16_t(10 + jitter);  // the jitter draw
-        DrawD3DEffects();
+        effecttest::EffectsFrame();
         const RECT r = LitBox();
         EXPECT_EQ(r.left, 84);
         EXPECT_EQ(r.right, 116);
@@ -169,7 +170,7 @@ TEST_F(EffectsDrawTest, LightsFarOffScreenDrawNothing) {
         AddFlame(v, v, 32, 32);
     }
     Fill(0);
-    for (int i = 0; i < 70; ++i) DrawD3DEffects();  // kind 5 jumps too
+    for (int i = 0; i < 70; ++i) effecttest::EffectsFrame();  // kind 5 jumps too
     EXPECT_EQ(LitBox().right, -1);
 }
 
@@ -290,7 +291,7 @@ TEST_F(EffectsDrawTest, EffectsOffDrawNothingAndDrawNoRandomValues) {
     const std::vector<uint16_t> before(Target()->Pixels(), Target()->Pixels() + 600 * Target()->Pitch());
     const int32_t cursor = RandomCursor;
     GameClock::Set(5000);
-    DrawD3DEffects();
+    effecttest::EffectsFrame();
     EXPECT_EQ(RandomCursor, cursor);
     EXPECT_EQ(CoronaPulse, 0u);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), Target()->Pixels()));
@@ -306,7 +307,7 @@ TEST_F(EffectsDrawTest, MissingCoronaPictureStillDrawsFlames) {
     Fill(0);
     for (int i = 1; i <= 40; ++i) {
         GameClock::Set(uint32_t(i * 40));
-        DrawD3DEffects();
+        effecttest::EffectsFrame();
     }
     const RECT r = LitBox();
     EXPECT_GE(r.left, 368);
@@ -571,14 +572,14 @@ TEST_F(EffectsDrawTest, DrawD3DMultipliesThePlayFieldOnlyWhenOn) {
     Lights::Init(16, 1);
     Lights::StaticGrid.Fill(128, 128, 128);
     Fill(Rgb(0xC86430));
-    Lights::DrawD3D();
+    effecttest::LightsFrame();
     EXPECT_EQ(At(100, 100), Rgb(0x643218));
     EXPECT_EQ(At(100, 580), Rgb(0xC86430));
     // With the software path chosen nothing happens per frame.
     Lights::Init(4, 0);
     Lights::StaticGrid.Fill(0, 0, 0);
     Fill(Rgb(0xC86430));
-    Lights::DrawD3D();
+    effecttest::LightsFrame();
     EXPECT_EQ(At(100, 100), Rgb(0xC86430));
 }
 
