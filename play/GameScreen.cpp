@@ -164,16 +164,15 @@ void LoadAnimations() {
     PlayAnims.Retort->Load("Animation\\Retorts\\", "Animation\\Retorts\\Animation.anm");
     // The heroes' own attacks and the heroes themselves stay for the whole
     // game; the monsters' pictures come with each stage.
-    static const char* const kHeroBullets[3] = {"Animation\\Bullets\\Bullet_Fire.anm",
-                                                "Animation\\Bullets\\Bullet_Ice.anm",
-                                                "Animation\\Bullets\\Bullet_Lightning.anm"};
+    static const char kHeroBullets[3][40] = {"Animation\\Bullets\\Bullet_Fire.anm",
+                                             "Animation\\Bullets\\Bullet_Ice.anm",
+                                             "Animation\\Bullets\\Bullet_Lightning.anm"};
     for (int i = 0; i < 3; ++i) {
         auto& anim = PlayAnims.Bullets[8 + i];
         anim = std::make_unique<Animation>();
         anim->Load("Animation\\Bullets\\", kHeroBullets[i]);
     }
-    static const char* const kHeroDirs[2] = {"Animation\\Creatures\\Hero1\\",
-                                             "Animation\\Creatures\\Hero2\\"};
+    static const char kHeroDirs[2][32] = {"Animation\\Creatures\\Hero1\\", "Animation\\Creatures\\Hero2\\"};
     for (int i = 0; i < 2; ++i) {
         auto& anim = PlayAnims.Creatures[KindHero1 + i];
         char path[96];

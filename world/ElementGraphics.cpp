@@ -20,7 +20,7 @@ namespace {
 
 constexpr size_t kMaxCacheBytes = size_t(64) << 20;
 
-const char* const kPictureFormats[] = {"%s\\%s%s.bmp", "%s\\%s%s.pcx", "%s\\%s%s.tga", "%s\\%s%s.jpg"};
+const char kPictureFormats[][16] = {"%s\\%s%s.bmp", "%s\\%s%s.pcx", "%s\\%s%s.tga", "%s\\%s%s.jpg"};
 
 // The first of name + suffix's pictures in directory that loads.
 bool LoadPicture(const char* directory, const char* name, const char* suffix, Bitmap& out) {

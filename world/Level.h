@@ -33,10 +33,8 @@ constexpr int kMaxMutedSounds = 8;
 constexpr int kLevelSoundNameSize = 64;
 constexpr int kMaxMessageText = 511;
 constexpr int kGemNames = 5;
-extern const char* const GemNames[kGemNames];
-// The next of GemNames to hide in a GEM_INSIDE element; counts on for the
-// whole run.
-extern int GemNameCounter;
+constexpr int kGemNameSize = 12;
+extern const char GemNames[kGemNames][kGemNameSize];
 
 // PlacedElement flags.
 enum PlacedFlags : int32_t {
@@ -153,8 +151,9 @@ public:
 
     // Reads the level file at path and then its message script path + ".txt"
     // into this level. 0 when the level file is missing, else 1 (a damaged
-    // file keeps what it held whole, logged once).
-    int Load(const World& world, const char* path);
+    // file keeps what it held whole, logged once). A GEM_INSIDE element
+    // hides the world's next gem.
+    int Load(World& world, const char* path);
 
     // The tile at row 0..21, column 0..31; outside, or without a tile map, a
     // static empty tile.

@@ -66,6 +66,9 @@ struct World {
     Level* RecentLevels[kRecentLevels] = {};
     char LevelPathBuffer[kLevelPathSize] = {};
     LevelSound GlobalSounds[kGlobalSounds];
+    // The next of GemNames a GEM_INSIDE element hides; counts on for the
+    // whole run, across levels, stages and games.
+    int GemNameCounter = 0;
 
     // The level picture: drawn anew when RedrawLevel is set, only inside
     // RedrawRectangle (always within 800 x 544) when PartialRedraw is.

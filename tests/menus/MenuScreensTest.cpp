@@ -29,6 +29,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/null/NullPlatform.h"
 #include "play/Controls.h"
+#include "play/PlayRun.h"
 #include "play/Session.h"
 #include "tests/support/TestSupport.h"
 
@@ -67,7 +68,7 @@ protected:
         FrameTimerReset();
         ResetSettingsToDefaults();
         TheSession = Session{};
-        Controls::ResetPauseEdges();
+        ThePlayRun = PlayRun{};
         BackgroundHandle = CursorHandle = {};
         ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
         ASSERT_EQ(Input::Init(1), 1);

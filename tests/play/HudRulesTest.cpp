@@ -9,6 +9,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Graphics/FramesHolder.h"
 #include "play/GameScreen.h"
+#include "play/PlayRun.h"
 #include "play/actors/ActorRules.h"
 #include "tests/play/HudFixture.h"
 #include "tests/play/SolidAnimation.h"
@@ -28,7 +29,7 @@ protected:
     // The whole screen after one HUD frame from the same start: the faces
     // and icons step alike in every drawing.
     std::vector<uint16_t> Drawn(bool extraNumber = false, int value = 0, int hero = 0) {
-        TheHud = HudRecord{};
+        ThePlayRun.Hud = HudRecord{};
         RandomSeed(3);
         target->ColorFill(nullptr, 0);
         HudFrame();
