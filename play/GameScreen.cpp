@@ -92,7 +92,7 @@ void GameScreen::Prerender(Play p) {
     uint16_t* pixels = nullptr;
     int pitch = 0;
     if (Graphics::LockSurface(levelPicture, &pixels, &pitch) && pixels) {
-        p.world.PrerenderLevel(pixels, pitch);
+        view.Prerender(p.world, pixels, pitch);
         Lights::ApplySoftware(pixels, pitch);
         Graphics::UnlockSurface(levelPicture);
     }
@@ -106,6 +106,23 @@ void GameScreen::Prerender(Play p) {
               took > 0 ? 1000.0 / double(took) : std::numeric_limits<double>::infinity());
 }
 
+void LevelView::Prerender(World& world, uint16_t* pixels, int pitch) {
+    Level* level = world.CurrentLevel;
+    if (!level || !level->used || !pixels) return;
+    if (world.ElementGraphicsChanged) {
+        pictures.Clear();
+        tints.Clear();
+        world.ElementGraphicsChanged = 0;
+    }
+    level->SortElements();
+    // Broken blocks and switches change the elements: the tiles follow at
+    // the prerender they asked for.
+    level->BuildTileMap();
+    level->BindAnimations(world);
+    tints.Make(world, *level);
+    level->DrawBackground(world, pictures, pixels, pitch);
+}
+
 void GameScreen::Draw(const Play& p, Surface* target) {
     if (!target) return;
     const World& world = p.world;
@@ -115,7 +132,7 @@ void GameScreen::Draw(const Play& p, Surface* target) {
     const bool scene = device && device->BeginScene();
     DrawD3DEffects(target);
     if (const Level* level = world.CurrentLevel) {
-        level->DrawAnimatedElements(world, target);
+        level->DrawAnimatedElements(world, view.tints, target);
         level->DrawItems(world, target, p.stage.Frame);
         level->DrawLifts(world, target);
     }

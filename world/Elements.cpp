@@ -254,7 +254,7 @@ const ElementDef* Get(const World& world, int index) {
 }
 
 void Clear(World& world) {
-    world.ElementPictures.Clear();
+    world.ElementGraphicsChanged = 1;
     for (ElementDef& d : world.ElementDefTable) d = ElementDef();
     for (ElementGroup& g : world.ElementGroupTable) g = ElementGroup();
 }

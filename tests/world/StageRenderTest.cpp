@@ -13,6 +13,7 @@
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Graphics/Graphics.h"
+#include "play/GameScreen.h"
 #include "tests/world/DefsFixture.h"
 #include "world/World.h"
 
@@ -63,13 +64,13 @@ protected:
         EXPECT_NE(world->CurrentLevel, &staged);
 
         picture.assign(size_t(kLevelWidth) * kLevelHeight, 0);
-        world->PrerenderLevel(picture.data(), kLevelWidth);
+        view.Prerender(*world, picture.data(), kLevelWidth);
         if (frame) frame->Release();
         frame = Surface::Create(kLevelWidth, kLevelHeight);
         for (int r = 0; r < kLevelHeight; ++r)
             std::copy_n(&picture[size_t(r) * kLevelWidth], kLevelWidth, frame->Row(r));
         world->CurrentLevel->AnimateElements(*world);
-        world->CurrentLevel->DrawAnimatedElements(*world, frame);
+        world->CurrentLevel->DrawAnimatedElements(*world, view.tints, frame);
         world->CurrentLevel->DrawLifts(*world, frame);
         return true;
     }
@@ -89,6 +90,7 @@ protected:
 
     std::vector<uint16_t> picture;
     Surface* frame = nullptr;
+    LevelView view;  // the game screen's: the tinted copies and resampled pictures
 };
 
 TEST_F(StageRenderTest, TheFirstStageIsItsLevel) {
