@@ -336,7 +336,8 @@ void ElementTints::Make(const World& world, const Level& level) {
         auto [slot, fresh] = map_.try_emplace({def->pAnimation.get(), uint32_t(e.colour)});
         // A copy that cannot be made leaves the element untinted, not invisible.
         if (fresh)
-            slot->second = EngineColorizeAnimation(*def->pAnimation, *def->pMaskAnimation, uint32_t(e.colour));
+            slot->second =
+                EngineColorizeAnimation(*def->pAnimation, *def->pMaskAnimation, uint32_t(e.colour));
     }
 }
 

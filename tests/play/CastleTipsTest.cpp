@@ -10,8 +10,8 @@
 
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/StringTable.h"
-#include "play/Tips.h"
 #include "play/PlayRun.h"
+#include "play/Tips.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;

@@ -18,9 +18,9 @@
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Surface.h"
 #include "play/Hud.h"
-#include "play/PlayRun.h"
 #include "play/MenuSlots.h"
 #include "play/Messages.h"
+#include "play/PlayRun.h"
 #include "tests/play/HudFixture.h"
 
 namespace {
@@ -132,7 +132,9 @@ TEST_F(HudTest, OnlyATwoPlayerGameLetsAFaceSpeak) {
     HudFrame();
     EXPECT_EQ(ThePlayRun.Hud.HeroSpeaks, 0);
     EXPECT_TRUE(ThePlayRun.Hud.faces[0].state == 2 || ThePlayRun.Hud.faces[1].state == 2);
-    EXPECT_EQ(ThePlayRun.Hud.faces[0].state == 2 ? ThePlayRun.Hud.faces[0].timer : ThePlayRun.Hud.faces[1].timer, 300);
+    EXPECT_EQ(
+        ThePlayRun.Hud.faces[0].state == 2 ? ThePlayRun.Hud.faces[0].timer : ThePlayRun.Hud.faces[1].timer,
+        300);
 }
 
 TEST_F(HudTest, APainedHeroFaceHurtsForItsTimer) {

@@ -7,9 +7,9 @@
 
 #include "Engine/Core/Process.h"
 #include "play/Game.h"
-#include "play/PlayRun.h"
 #include "play/MenuSlots.h"
 #include "play/Messages.h"
+#include "play/PlayRun.h"
 #include "play/Snapshot.h"
 #include "tests/play/PlayFixture.h"
 #include "tests/play/Replay.h"
