@@ -1,8 +1,8 @@
 #pragma once
 // The play state a whole-engine test starts from, as at program start: the
 // engine's screen stack, process lists and input, then fresh play records
-// (the world, the game in progress, the stage and what play keeps for the
-// run).
+// (the world, the game in progress, the stage, what play keeps for the run
+// and the pictures of play).
 
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Process.h"
@@ -26,6 +26,7 @@ inline void ResetPlayState() {
     TheSession = Session{};
     TheStage = Stage{};
     ThePlayRun = PlayRun{};
+    PlayAnims = PlayAnimations{};
 }
 
 }  // namespace playtest
