@@ -58,6 +58,26 @@ inline uint16_t Pack565(uint32_t r, uint32_t g, uint32_t b) {
     return uint16_t(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
 }
 
+// A level names a few definitions hundreds of times: within one pass over
+// its elements each name is looked up once.
+class NamesSeen {
+public:
+    int Index(const World& world, const char* name) {
+        auto hit = std::find_if(seen_.begin(), seen_.end(),
+                                [&](const auto& k) { return std::strcmp(k.first, name) == 0; });
+        if (hit != seen_.end()) return hit->second;
+        const int index = ElementDefs::FindByName(world, name);
+        seen_.emplace_back(name, index);
+        return index;
+    }
+    const ElementDef* Def(const World& world, const char* name) {
+        return ElementDefs::Get(world, Index(world, name));
+    }
+
+private:
+    std::vector<std::pair<const char*, int>> seen_;
+};
+
 }  // namespace
 
 // ---- the cache ----
@@ -317,9 +337,10 @@ void Level::SortElements() {
 }
 
 void Level::BindAnimations(const World& world) {
+    NamesSeen names;
     for (PlacedElement& e : elements) {
         if (!(e.flags & PlacedPresent)) continue;
-        const ElementDef* def = ElementDefs::Get(world, ElementDefs::FindByName(world, e.name));
+        const ElementDef* def = names.Def(world, e.name);
         if (!def || !def->hasAnimation || !def->pAnimation) continue;
         e.pAnimation = def->pAnimation.get();
         e.flags &= ~PlacedRetint;
@@ -327,9 +348,10 @@ void Level::BindAnimations(const World& world) {
 }
 
 void ElementTints::Make(const World& world, const Level& level) {
+    NamesSeen names;
     for (const PlacedElement& e : level.elements) {
         if (!(e.flags & PlacedPresent)) continue;
-        const ElementDef* def = ElementDefs::Get(world, ElementDefs::FindByName(world, e.name));
+        const ElementDef* def = names.Def(world, e.name);
         if (!def || !def->hasAnimation || !def->pAnimation || !def->pMaskAnimation ||
             def->pMaskAnimation->SurfaceCount() <= 0)
             continue;
@@ -372,20 +394,12 @@ void Level::DrawBackground(const World& world, ElementPictureCache& pictures, ui
     }
 
     const bool hideTerrific = Settings.ParentOption != 0;
-    std::vector<std::pair<const char*, int>> known;  // names looked up this pass
+    NamesSeen names;
     for (int16_t slot : drawOrder) {
         const PlacedElement& e = elements[slot];
         if (!(e.flags & PlacedPresent) || (e.flags & PlacedAnimated)) continue;
         if (!(e.flags & PlacedShown) || (hideTerrific && (e.flags & PlacedTerrific))) continue;
-        int index = 0;
-        auto hit = std::find_if(known.begin(), known.end(),
-                                [&](const auto& k) { return std::strcmp(k.first, e.name) == 0; });
-        if (hit != known.end()) {
-            index = hit->second;
-        } else {
-            index = ElementDefs::FindByName(world, e.name);
-            known.emplace_back(e.name, index);
-        }
+        const int index = names.Index(world, e.name);
         if (!ElementDefs::Get(world, index)) continue;
         Element::Draw(world, pictures, index, e.x, e.y, pixels, pitch, &e, rect);
     }
