@@ -9,7 +9,8 @@
 namespace datacheck {
 
 // Every *SURFACE picture of an animation script, relative to dir.
-const std::string* Checker::Animation(const std::string& where, const std::string& path, std::string dir) {
+const std::string* Checker::Animation(const std::string& where, const std::string& path, std::string dir,
+                                      int line) {
     if (dir.empty()) {
         std::string shown = d.Show(path);
         if (Lower(shown).rfind("data\\", 0) == 0) shown.erase(0, 5);
@@ -17,7 +18,7 @@ const std::string* Checker::Animation(const std::string& where, const std::strin
     }
     const std::string* text = d.Text(path);
     if (!text) {
-        d.Problem(where, "missing animation \"" + path + "\"");
+        d.Problem(where, AtLine(line) + "missing animation \"" + path + "\"");
         return nullptr;
     }
     if (!anmChecked.insert(Norm(path) + "|" + Norm(dir)).second) return text;
@@ -36,7 +37,7 @@ const std::string* Checker::Animation(const std::string& where, const std::strin
         if (l.key == "FILES")
             for (const std::string& f : Split(l.value, ", \t"))
                 if (!f.empty()) {
-                    d.Need(path, dir + f + ".bmp", "picture");
+                    d.Need(path, dir + f + ".bmp", "picture", l.number);
                     d.Has(dir + f + "a.bmp");  // an alpha companion, when there is one
                 }
     return text;

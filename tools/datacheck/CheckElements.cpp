@@ -22,14 +22,14 @@ void Checker::Items() {
     std::string item;
     for (const Line& l : ScriptLines(*text)) {
         if (l.key == "ITEM") item = l.value, items.insert(Lower(item));
-        if (l.key == "SOUND") Sound(file, l.value);
+        if (l.key == "SOUND") Sound(file, l.value, l.number);
         if (l.key == "NUMBER") {
             char pic[64];
             std::snprintf(pic, sizeof pic, "Animation\\Items\\Item_%03d.ANM", std::atoi(l.value.c_str()));
             if (d.Has(pic))
-                Animation(file, pic);
+                Animation(file, pic, "", l.number);
             else
-                d.Problem(file, "item \"" + item + "\" has no picture \"" + pic + "\"");
+                d.Problem(file, AtLine(l.number) + "item \"" + item + "\" has no picture \"" + pic + "\"");
         }
     }
 }
@@ -43,20 +43,26 @@ void Checker::Elements(const std::string& groupsFile) {
         const std::string file = "Elements\\" + l.value + ".ini";
         const std::string* defs = d.Text(file);
         if (!defs) {
-            d.Problem(groupsFile, "missing element group \"" + file + "\"");
+            d.Problem(groupsFile, AtLine(l.number) + "missing element group \"" + file + "\"");
             continue;
         }
         std::map<std::string, std::string> paths;  // group -> path
         std::string group, element;
-        std::vector<std::pair<std::string, std::string>> members;  // element, group
+        int elementLine = 0;
+        struct Member {
+            std::string element, group;
+            int line;  // of its *ELEMENT
+        };
+        std::vector<Member> members;
         for (const Line& e : ScriptLines(*defs)) {
             if (e.depth == 0 && e.key == "GROUP") group = Lower(e.value), element.clear();
-            if (e.depth == 0 && e.key == "ELEMENT") element = e.value, group.clear();
+            if (e.depth == 0 && e.key == "ELEMENT") element = e.value, elementLine = e.number, group.clear();
             if (e.key == "PATH" && !group.empty()) paths[group] = e.value;
-            if (e.key == "BELONGS_TO_GROUP" && !element.empty()) members.push_back({element, Lower(e.value)});
-            if (e.key == "SOUND") Sound(file, e.value);
+            if (e.key == "BELONGS_TO_GROUP" && !element.empty())
+                members.push_back({element, Lower(e.value), elementLine});
+            if (e.key == "SOUND") Sound(file, e.value, e.number);
         }
-        for (const auto& [name, g] : members) {
+        for (const auto& [name, g, line] : members) {
             elements.insert(Lower(name));
             const std::string dir = "Elements\\" + (paths.count(g) ? paths[g] : std::string()) + "\\";
             bool found = false;
@@ -70,7 +76,9 @@ void Checker::Elements(const std::string& groupsFile) {
                 Animation(file, dir + name + ".anm", dir);
             }
             if (d.Has(dir + name + "m.anm")) Animation(file, dir + name + "m.anm", dir);
-            if (!found) d.Problem(file, "element \"" + name + "\" has no picture or animation in " + dir);
+            if (!found)
+                d.Problem(file,
+                          AtLine(line) + "element \"" + name + "\" has no picture or animation in " + dir);
         }
     }
 }

@@ -24,7 +24,9 @@ void Checker::NamedFiles(const std::string& name, const std::string& text) {
         });
     };
     std::istringstream in(text);
+    int number = 0;
     for (std::string line; std::getline(in, line);) {
+        ++number;
         const std::string l = Trim(line);
         if (l.empty() || l[0] == ';' || l.rfind("//", 0) == 0) continue;
         // The value only: after the keyword or the equals sign.
@@ -34,7 +36,7 @@ void Checker::NamedFiles(const std::string& name, const std::string& text) {
         for (const std::string& f : Split(value)) {
             if (!isFile(f)) continue;
             if (d.Has(f) || d.Has(DirOf(Norm(name)) + f)) continue;
-            d.Problem(name, "missing file \"" + f + "\"");
+            d.Problem(name, AtLine(number) + "missing file \"" + f + "\"");
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "tools/datacheck/DataCheck.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Engine/Core/Script.h"
@@ -7,9 +8,9 @@
 
 namespace datacheck {
 
-void Checker::Sound(const std::string& where, const std::string& name) {
+void Checker::Sound(const std::string& where, const std::string& name, int line) {
     if (name.empty() || sounds.count(Lower(name))) return;
-    d.Problem(where, "sound \"" + name + "\" is in no sound bank");
+    d.Problem(where, AtLine(line) + "sound \"" + name + "\" is in no sound bank");
 }
 
 // The banks as the game's sound loader walks them: each *SOUND block
@@ -24,10 +25,12 @@ void Checker::Banks() {
         }
         FXForEachSoundBlock(text->c_str(), [&](const char* name, const char* start, const char* end) {
             char key[64], file[128] = "";
+            const char* at = nullptr;
             for (const char* p = start; (p = Script::NextKeyword(p, end, key, sizeof key)) != nullptr;)
-                if (Lower(key) == "file") Script::ReadValue(p, file, sizeof file, 1);
+                if (Lower(key) == "file") Script::ReadValue(p, file, sizeof file, 1), at = p;
             if (!file[0]) return;
-            d.Need(bank, std::string("Sound\\") + file, "sample");
+            d.Need(bank, std::string("Sound\\") + file, "sample",
+                   int(std::count(text->c_str(), at, '\n')) + 1);
             sounds.insert(Lower(std::string(g) + "." + name));
         });
     }
@@ -41,7 +44,7 @@ void Checker::Music() {
     for (const Line& l : ScriptLines(*text)) {
         if (l.key == "MUSIC") name = l.value;
         if (l.key == "FILE" && !name.empty()) {
-            d.Need(list, "Music\\" + l.value, "tune");
+            d.Need(list, "Music\\" + l.value, "tune", l.number);
             tunes.insert(Lower(name));
         }
     }

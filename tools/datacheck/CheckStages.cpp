@@ -199,7 +199,8 @@ void Checker::LevelData(const std::string& file) {
     }
     for (const auto& [section, keys] : ReadIni(*text))
         for (const auto& [k, v] : keys)
-            if (Lower(section).rfind("sound", 0) == 0 && Lower(k) == "name") Sound(file, v);
+            if (Lower(section).rfind("sound", 0) == 0 && Lower(k) == "name")
+                Sound(file, v, IniLine(*text, section, k));
 }
 
 }  // namespace datacheck

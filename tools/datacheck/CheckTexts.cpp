@@ -7,9 +7,9 @@
 
 namespace datacheck {
 
-void Checker::TextKey(const std::string& where, const std::string& key) {
+void Checker::TextKey(const std::string& where, const std::string& key, int line) {
     if (!key.empty() && !texts.count(key))
-        d.Problem(where, "text key \"" + key + "\" is not in the text table");
+        d.Problem(where, AtLine(line) + "text key \"" + key + "\" is not in the text table");
 }
 
 void Checker::TextTable() {
@@ -31,7 +31,7 @@ void Checker::TextTable() {
 void Checker::Menu(const std::string& name, const std::string& text) {
     std::string anim;
     for (const Line& l : ScriptLines(text)) {
-        if (l.key == "TEXT_LANG" || l.key == "TIP_LANG") TextKey(name, Split(l.value)[0]);
+        if (l.key == "TEXT_LANG" || l.key == "TIP_LANG") TextKey(name, Split(l.value)[0], l.number);
         // The game reads the name up to a tab; an unknown one is no key at all.
         if (l.key == "HOTKEY" && l.depth > 0) {
             const std::string key = Trim(l.value.substr(0, l.value.find('\t')));
@@ -41,12 +41,13 @@ void Checker::Menu(const std::string& name, const std::string& text) {
         if (l.key == "ANIMATION" && l.depth > 0) {
             const auto parts = Split(l.value);
             anim = parts[0];
-            Animation(name, anim, parts.size() > 1 ? Norm(parts[1]) : std::string());
+            Animation(name, anim, parts.size() > 1 ? Norm(parts[1]) : std::string(), l.number);
         }
         if (l.key == "ACTION" && !anim.empty() && d.Text(anim)) {
             const SequenceEvents s = ReadSequences(*d.Text(anim));
             if (!s.count(Lower(l.value)))
-                d.Problem(name, "animation \"" + anim + "\" has no sequence \"" + l.value + "\"");
+                d.Problem(name, AtLine(l.number) + "animation \"" + anim + "\" has no sequence \"" + l.value +
+                                    "\"");
         }
     }
 }
@@ -58,7 +59,7 @@ void Checker::Menus() {
     for (const std::string& f : d.Under("Pics\\", ".ini"))
         for (const auto& [section, keys] : ReadIni(d.files[f]))
             for (const auto& [k, v] : keys)
-                if (Lower(k).rfind("text", 0) == 0) TextKey(f, Split(v)[0]);
+                if (Lower(k).rfind("text", 0) == 0) TextKey(f, Split(v)[0], IniLine(d.files[f], section, k));
     if (const std::string* tips = d.Text("Texts\\Tips.ini")) Menu("Texts\\Tips.ini", *tips);
 }
 

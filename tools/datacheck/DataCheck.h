@@ -37,8 +37,9 @@ struct Data {
     const std::string* Text(const std::string& name);
     void Problem(const std::string& where, const std::string& what);
     std::string Show(const std::string& name) const;
-    // Names a file must have; its problem names the file that asked.
-    bool Need(const std::string& where, const std::string& name, const char* what);
+    // Names a file must have; its problem names the file that asked (and
+    // the line, when it is known).
+    bool Need(const std::string& where, const std::string& name, const char* what, int line = 0);
     std::vector<std::string> Under(const std::string& dir, const std::string& ext) const;
 };
 
@@ -99,17 +100,18 @@ struct Checker {
     std::set<std::string> anmChecked;
 
     // Animations (CheckAnimations.cpp).
-    const std::string* Animation(const std::string& where, const std::string& path, std::string dir = "");
+    const std::string* Animation(const std::string& where, const std::string& path, std::string dir = "",
+                                 int line = 0);
     void Sequences(const std::string& path, const std::vector<Need>& needs);
     void Drawing();
 
     // Sounds and tunes (CheckSounds.cpp).
-    void Sound(const std::string& where, const std::string& name);
+    void Sound(const std::string& where, const std::string& name, int line = 0);
     void Banks();
     void Music();
 
     // Texts, menus and tips (CheckTexts.cpp).
-    void TextKey(const std::string& where, const std::string& key);
+    void TextKey(const std::string& where, const std::string& key, int line = 0);
     void TextTable();
     void Menu(const std::string& name, const std::string& text);
     void Menus();

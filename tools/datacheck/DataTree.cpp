@@ -68,9 +68,9 @@ std::string Data::Show(const std::string& name) const {
     auto it = shown.find(Norm(name));
     return it == shown.end() ? name : it->second;
 }
-bool Data::Need(const std::string& where, const std::string& name, const char* what) {
+bool Data::Need(const std::string& where, const std::string& name, const char* what, int line) {
     if (Has(name)) return true;
-    Problem(where, std::string("missing ") + what + " \"" + name + "\"");
+    Problem(where, AtLine(line) + "missing " + what + " \"" + name + "\"");
     return false;
 }
 std::vector<std::string> Data::Under(const std::string& dir, const std::string& ext) const {

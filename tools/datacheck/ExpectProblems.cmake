@@ -6,7 +6,8 @@
 file(REMOVE_RECURSE ${OVER})
 file(COPY ${BROKEN}/ DESTINATION ${OVER})
 
-# file under the data trees, text to find, its replacement.
+# file under the data trees, text to find, its replacement (the first time it
+# stands there).
 function(break_file rel from to)
   set(src ${OVER}/${rel})  # a file broken twice
   if(NOT EXISTS ${src})
@@ -20,7 +21,12 @@ function(break_file rel from to)
   if(at LESS 0)
     message(FATAL_ERROR "${rel} no longer holds \"${from}\": mend the broken cases")
   endif()
-  string(REPLACE "${from}" "${to}" text "${text}")
+  # The first one only: one fault, on one line.
+  string(LENGTH "${from}" len)
+  string(SUBSTRING "${text}" 0 ${at} head)
+  math(EXPR rest "${at} + ${len}")
+  string(SUBSTRING "${text}" ${rest} -1 tail)
+  set(text "${head}${to}${tail}")
   get_filename_component(dir ${OVER}/${rel} DIRECTORY)
   file(MAKE_DIRECTORY ${dir})
   file(WRITE ${OVER}/${rel} "${text}")
