@@ -1,14 +1,17 @@
 #include "tools/datacheck/DataCheck.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "Engine/Core/Script.h"
+#include "Engine/Graphics/Animation.h"
 #include "play/Actors.h"
 #include "world/Constants.h"
 
 namespace datacheck {
 
-// Every *SURFACE picture of an animation script, relative to dir.
+// An animation script and every picture of its surfaces, relative to dir.
 const std::string* Checker::Animation(const std::string& where, const std::string& path, std::string dir,
                                       int line) {
     if (dir.empty()) {
@@ -33,13 +36,31 @@ const std::string* Checker::Animation(const std::string& where, const std::strin
         d.Problem(path, "more sequences than the game reads (" + std::to_string(sequences.size()) +
                             " of 31): " + dropped + " never play");
     }
-    for (const Line& l : ScriptLines(*text))
-        if (l.key == "FILES")
-            for (const std::string& f : Split(l.value, ", \t"))
-                if (!f.empty()) {
-                    d.Need(path, dir + f + ".bmp", "picture", l.number);
-                    d.Has(dir + f + "a.bmp");  // an alpha companion, when there is one
-                }
+    // The pictures as the game's animation reader finds them: each *FILES
+    // of a *SURFACE block, its value up to a tab, for the surfaces it keeps.
+    const char* const buf = text->c_str();
+    const char* const end = buf + text->size();
+    int surfaces = 0;
+    for (const char* pos = buf; const char* p = Script::FindKeyword("SURFACE", pos, nullptr);) {
+        const char* blockEnd = Script::FindBlockEnd(p);
+        if (!blockEnd) break;
+        if (surfaces++ < kAnimMaxSurfaces) {
+            char key[64];
+            for (const char* k = p; (k = Script::NextKeyword(k, blockEnd, key, sizeof key)) != nullptr;) {
+                if (Lower(key) != "files") continue;
+                char value[1024] = "";
+                Script::ReadValue(k, value, sizeof value, 1);
+                const int line = int(std::count(buf, k, '\n')) + 1;
+                for (const std::string& f : Split(value, ", \t"))
+                    if (!f.empty()) {
+                        d.Need(path, dir + f + ".bmp", "picture", line);
+                        d.Has(dir + f + "a.bmp");  // an alpha companion, when there is one
+                    }
+            }
+        }
+        pos = blockEnd;
+        if (pos >= end) break;
+    }
     return text;
 }
 

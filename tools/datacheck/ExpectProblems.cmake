@@ -40,6 +40,8 @@ break_file(Menu/Exit.ini "Exit_Title" "Exit_Nowhere")
 break_file(Menu/Exit.ini "Menu\\Controls\\Button.bmp" "Menu\\Controls\\Nowhere.bmp")
 break_file(Menu/Exit.ini "*HOTKEY ESC" "*HOTKEY ESCAPE")
 break_file(Sound/Menu.ini "Menu_Drop.ogg" "Menu_Nowhere.ogg")
+# Not a fault: pictures outside a *SURFACE block are never read by the game.
+break_file(Animation/Creatures/hero2/Animation.anm "*ANIMATION Stay" "*FILES NoSurfaceOfMine\n*ANIMATION Stay")
 # A stage's files: a misspelt monster, a monster line the stage never
 # reads, a lift of no element, an ambient sound of no bank.
 break_file(Levels/Castle/Level_001_001.ini "monster 4=ufo," "monster 4=uffo,")
