@@ -255,11 +255,14 @@ TEST_F(LevelCompilerTest, BuildCompilesEverySourceAndStopsOnAnError) {
     EXPECT_TRUE(fs::exists("gen/Levels/Ep/Level_001_000"));
     EXPECT_FALSE(fs::exists("gen/Levels/Ep/Level_000_000.txt"));
     EXPECT_EQ(ReadFile("seeds/Level_001_000"), ReadFile("gen/Levels/Ep/Level_001_000"));
+    EXPECT_EQ(ReadFile("stdout.txt"), "wm_levelc: 2 levels compiled\n");
 
     WriteFile("data/Levels/Ep/Level_002_000.lvs", "\n\nLIGHT_MODE x\n");
     EXPECT_EQ(Levelc("build --root data --out gen"), 1);
     EXPECT_NE(ReadFile("stderr.txt").find("data/Levels/Ep/Level_002_000.lvs:3: "), std::string::npos)
         << ReadFile("stderr.txt");
+    // The count says the build did not go through.
+    EXPECT_EQ(ReadFile("stdout.txt"), "wm_levelc: 2 of 3 levels compiled\n");
 }
 
 }  // namespace

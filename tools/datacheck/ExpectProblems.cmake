@@ -6,7 +6,8 @@
 file(REMOVE_RECURSE ${OVER})
 file(COPY ${BROKEN}/ DESTINATION ${OVER})
 
-# file under the data trees, text to find, its replacement.
+# file under the data trees, text to find, its replacement (the first time it
+# stands there).
 function(break_file rel from to)
   set(src ${OVER}/${rel})  # a file broken twice
   if(NOT EXISTS ${src})
@@ -20,7 +21,12 @@ function(break_file rel from to)
   if(at LESS 0)
     message(FATAL_ERROR "${rel} no longer holds \"${from}\": mend the broken cases")
   endif()
-  string(REPLACE "${from}" "${to}" text "${text}")
+  # The first one only: one fault, on one line.
+  string(LENGTH "${from}" len)
+  string(SUBSTRING "${text}" 0 ${at} head)
+  math(EXPR rest "${at} + ${len}")
+  string(SUBSTRING "${text}" ${rest} -1 tail)
+  set(text "${head}${to}${tail}")
   get_filename_component(dir ${OVER}/${rel} DIRECTORY)
   file(MAKE_DIRECTORY ${dir})
   file(WRITE ${OVER}/${rel} "${text}")
@@ -34,6 +40,8 @@ break_file(Menu/Exit.ini "Exit_Title" "Exit_Nowhere")
 break_file(Menu/Exit.ini "Menu\\Controls\\Button.bmp" "Menu\\Controls\\Nowhere.bmp")
 break_file(Menu/Exit.ini "*HOTKEY ESC" "*HOTKEY ESCAPE")
 break_file(Sound/Menu.ini "Menu_Drop.ogg" "Menu_Nowhere.ogg")
+# Not a fault: pictures outside a *SURFACE block are never read by the game.
+break_file(Animation/Creatures/hero2/Animation.anm "*ANIMATION Stay" "*FILES NoSurfaceOfMine\n*ANIMATION Stay")
 # A stage's files: a misspelt monster, a monster line the stage never
 # reads, a lift of no element, an ambient sound of no bank.
 break_file(Levels/Castle/Level_001_001.ini "monster 4=ufo," "monster 4=uffo,")
