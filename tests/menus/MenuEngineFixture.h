@@ -38,7 +38,7 @@
 #include "play/ReplayScript.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "tests/play/PlayReset.h"
+#include "tests/support/PlayReset.h"
 #include "tests/support/TestSupport.h"
 #include "world/Level.h"
 #include "world/WorldHooks.h"

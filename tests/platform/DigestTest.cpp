@@ -4,9 +4,18 @@
 
 #include <string>
 
-#include "Engine/Core/Convert.h"
-
 namespace {
+
+// Lower-case hex, written here: the platform's tests link no engine.
+std::string BytesToHex(const uint8_t* d, size_t n) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        out += kDigits[d[i] >> 4];
+        out += kDigits[d[i] & 15];
+    }
+    return out;
+}
 
 std::string Sha256Hex(const std::string& s) {
     uint8_t d[plat::kSha256Bytes];

@@ -17,7 +17,7 @@
 #include "play/PlayHooks.h"
 #include "play/Session.h"
 #include "tests/play/PlayFixture.h"
-#include "tests/play/PlayReset.h"
+#include "tests/support/PlayReset.h"
 
 namespace {
 

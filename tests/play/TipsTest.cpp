@@ -9,7 +9,7 @@
 #include "Engine/Interface/ControlMenu.h"
 #include "play/Hud.h"
 #include "play/Tips.h"
-#include "tests/interface/InterfaceFixture.h"
+#include "tests/engine/interface/InterfaceFixture.h"
 
 namespace {
 

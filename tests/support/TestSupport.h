@@ -28,6 +28,7 @@ private:
 
 // A fresh directory with its own log (not mirrored to the console) and no
 // data sources, load callback or load count left over from another test.
+// It uses the engine's core: wm_test_support_core (DataDirTest.cpp).
 class DataDirTest : public TempDirTest {
 protected:
     void SetUp() override;

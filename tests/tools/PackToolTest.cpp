@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Engine/Core/DataFile.h"
-#include "tests/data/DataTestSupport.h"
+#include "tests/support/DataTestSupport.h"
 
 namespace fs = std::filesystem;
 using datatest::DataTest;

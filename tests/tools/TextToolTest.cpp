@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/data/DataTestSupport.h"
+#include "tests/support/DataTestSupport.h"
 
 namespace fs = std::filesystem;
 using wmtest::ReadFile;

@@ -7,7 +7,7 @@
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Sound/Mixer.h"
-#include "tests/sound/SoundFixture.h"
+#include "tests/engine/sound/SoundFixture.h"
 #include "world/World.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Engine/Core/Log.h"
-#include "tests/data/DataTestSupport.h"
+#include "tests/support/DataTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tools/packtool/PackWriter.h"
 

@@ -12,7 +12,7 @@
 #include <ostream>
 #include <string>
 
-#include "tests/data/DataTestSupport.h"
+#include "tests/support/DataTestSupport.h"
 
 using datatest::DataTest;
 using wmtest::WriteFile;

@@ -17,7 +17,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Core/StringTable.h"
 #include "platform/Jpeg.h"
-#include "tests/data/DataTestSupport.h"
+#include "tests/support/DataTestSupport.h"
 
 namespace fs = std::filesystem;
 using wmtest::ReadFile;

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/data/DataTestSupport.h"
+#include "tests/support/DataTestSupport.h"
 
 namespace fs = std::filesystem;
 using wmtest::ReadFile;
@@ -30,7 +30,7 @@ std::string Lower(std::string s) {
 TEST_F(SettingsTest, DefaultsAreWrittenExactlyAsTheGoldenFile) {
     ASSERT_EQ(SaveSettings(), 1);
     EXPECT_EQ(ReadFile("Wobblemunk.ini"),
-              ReadFile(fs::path(WM_SOURCE_DIR) / "tests/data/golden/settings-defaults.ini"));
+              ReadFile(fs::path(WM_SOURCE_DIR) / "tests/engine/core/golden/settings-defaults.ini"));
     EXPECT_NE(Log().find("Config saved\n"), std::string::npos);
     // Nothing but the file is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);

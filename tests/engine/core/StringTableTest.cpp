@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/data/DataTestSupport.h"
+#include "tests/support/DataTestSupport.h"
 
 using datatest::DataTest;
 

@@ -10,7 +10,7 @@
 #include "Engine/Graphics/Animation.h"
 #include "Engine/Graphics/Graphics.h"
 #include "platform/null/NullPlatform.h"
-#include "tests/anim/Pictures.h"
+#include "tests/engine/graphics/Pictures.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Graphics/Blit.h"
 #include "Engine/Graphics/Graphics.h"
-#include "tests/anim/Pictures.h"
+#include "tests/engine/graphics/Pictures.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "Engine/Graphics/Bitmap.h"
 #include "Engine/Graphics/Graphics.h"
 #include "platform/Jpeg.h"
-#include "tests/graphics/CmykJpegs.h"
-#include "tests/graphics/PictureFixtures.h"
+#include "tests/engine/graphics/CmykJpegs.h"
+#include "tests/engine/graphics/PictureFixtures.h"
 #include "tests/support/TestSupport.h"
 
 using fixtures::Bytes;

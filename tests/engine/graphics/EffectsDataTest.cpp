@@ -10,7 +10,7 @@
 #include "Engine/Graphics/Bitmap.h"
 #include "Engine/Graphics/D3DEffects.h"
 #include "Engine/Graphics/Graphics.h"
-#include "tests/effects/EffectFrames.h"
+#include "tests/engine/graphics/EffectFrames.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include "Engine/Graphics/EffectPixels.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Lights.h"
-#include "tests/effects/EffectFrames.h"
+#include "tests/engine/graphics/EffectFrames.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

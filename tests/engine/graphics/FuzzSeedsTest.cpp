@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Jpeg.h"
-#include "tests/graphics/PictureFixtures.h"
+#include "tests/engine/graphics/PictureFixtures.h"
 #include "tests/support/TestSupport.h"
 
 using fixtures::Bytes;

@@ -21,7 +21,7 @@
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/LoadScreen.h"
 #include "platform/null/NullPlatform.h"
-#include "tests/anim/Pictures.h"
+#include "tests/engine/graphics/Pictures.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/graphics/PictureFixtures.h"
+#include "tests/engine/graphics/PictureFixtures.h"
 #include "tests/support/TestSupport.h"
 
 namespace animtest {

@@ -15,7 +15,7 @@
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Image.h"
 #include "platform/Jpeg.h"
-#include "tests/graphics/PictureFixtures.h"
+#include "tests/engine/graphics/PictureFixtures.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;

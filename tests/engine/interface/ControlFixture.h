@@ -19,7 +19,7 @@
 #include "Engine/Interface/ControlMenu.h"
 #include "Engine/Interface/TextEntry.h"
 #include "platform/null/NullPlatform.h"
-#include "tests/interface/UiArt.h"
+#include "tests/engine/interface/UiArt.h"
 #include "tests/support/TestSupport.h"
 
 namespace ctltest {

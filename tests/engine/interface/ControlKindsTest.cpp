@@ -14,8 +14,8 @@
 #include "Engine/Interface/KeyNames.h"
 #include "platform/KeyCodes.h"
 #include "platform/null/NullPlatform.h"
-#include "tests/anim/Pictures.h"
-#include "tests/interface/ControlFixture.h"
+#include "tests/engine/graphics/Pictures.h"
+#include "tests/engine/interface/ControlFixture.h"
 
 using namespace ctltest;
 

@@ -13,7 +13,7 @@
 #include "Engine/Interface/TextEntry.h"
 #include "platform/KeyCodes.h"
 #include "platform/null/NullPlatform.h"
-#include "tests/interface/ControlFixture.h"
+#include "tests/engine/interface/ControlFixture.h"
 
 using namespace ctltest;
 

@@ -11,7 +11,7 @@
 
 #include "Engine/Interface/Control.h"
 #include "Engine/Interface/InterfaceEffects.h"
-#include "tests/interface/InterfaceFixture.h"
+#include "tests/engine/interface/InterfaceFixture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "Engine/Interface/Interface.h"
 #include "Engine/Interface/MenuRunner.h"
 #include "platform/KeyCodes.h"
-#include "tests/anim/Pictures.h"
-#include "tests/interface/InterfaceFixture.h"
+#include "tests/engine/graphics/Pictures.h"
+#include "tests/engine/interface/InterfaceFixture.h"
 
 namespace {
 

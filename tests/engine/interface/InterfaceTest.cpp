@@ -9,7 +9,7 @@
 #include "Engine/Interface/Control.h"
 #include "Engine/Interface/Interface.h"
 #include "Engine/Interface/MenuRunner.h"
-#include "tests/interface/InterfaceFixture.h"
+#include "tests/engine/interface/InterfaceFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Interface/RichText.h"
-#include "tests/interface/RunnerFixture.h"
+#include "tests/engine/interface/RunnerFixture.h"
 
 namespace {
 

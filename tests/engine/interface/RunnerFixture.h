@@ -19,8 +19,8 @@
 #include "Engine/Interface/TextEntry.h"
 #include "Engine/Interface/Tooltip.h"
 #include "platform/KeyCodes.h"
-#include "tests/interface/InterfaceFixture.h"
-#include "tests/interface/UiArt.h"
+#include "tests/engine/interface/InterfaceFixture.h"
+#include "tests/engine/interface/UiArt.h"
 
 namespace runtest {
 

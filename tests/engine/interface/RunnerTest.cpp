@@ -1,7 +1,7 @@
 // The menu runner: focus navigation by keys and the players' controls, the
 // command slot, firing and closing.
 
-#include "tests/interface/RunnerFixture.h"
+#include "tests/engine/interface/RunnerFixture.h"
 
 namespace {
 

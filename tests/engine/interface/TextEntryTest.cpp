@@ -1,7 +1,7 @@
 // Typing into edit and password fields through a running menu: characters
 // come from the platform's text input, keys only end, delete and click.
 
-#include "tests/interface/RunnerFixture.h"
+#include "tests/engine/interface/RunnerFixture.h"
 
 namespace {
 

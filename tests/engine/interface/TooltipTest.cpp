@@ -1,7 +1,7 @@
 // Tooltips: one current at a time, sliding in from the right and out to
 // the left, turning back from wherever they are.
 
-#include "tests/interface/RunnerFixture.h"
+#include "tests/engine/interface/RunnerFixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "play/Bonus.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "tests/play/Replay.h"
+#include "tests/play/runs/Replay.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/actors/Bullets.h"
-#include "tests/play/Replay.h"
+#include "tests/play/runs/Replay.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

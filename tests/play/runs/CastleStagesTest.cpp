@@ -18,7 +18,7 @@
 #include "platform/null/NullPlatform.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "tests/play/Replay.h"
+#include "tests/play/runs/Replay.h"
 #include "tests/support/TestSupport.h"
 #include "world/Level.h"
 #include "world/World.h"

@@ -1,7 +1,7 @@
 // The clear search: finds, for each stage, input that clears it from its
 // start, and writes it as tests/play/replays/castle_clear_NNN.replay. A
 // tool run by hand after the stages or the rules change, not a test:
-//   WM_CLEAR_SEARCH=all build/tests/wm_tests_play --gtest_filter=ClearSearch.*
+//   WM_CLEAR_SEARCH=all build/tests/wm_tests_play_runs --gtest_filter=ClearSearch.*
 // (or WM_CLEAR_SEARCH=2,5 for some stages). It plays one player on the
 // deterministic game: every few frames it forks the whole game once per
 // candidate move, plays the move and a short wait in each copy, scores
@@ -29,8 +29,8 @@
 #include "play/MenuSlots.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "tests/play/Replay.h"
-#include "tests/play/Stages.h"
+#include "tests/play/runs/Replay.h"
+#include "tests/play/runs/Stages.h"
 #include "tests/support/TestSupport.h"
 #include "world/World.h"
 
@@ -229,7 +229,7 @@ std::string ReplayText(uint32_t seed, int stage, const std::vector<KeyEvent>& ke
                        int clearFrame) {
     std::ostringstream out;
     out << "# Clears stage " << stage << " of the castle from its start, one player: input found by\n"
-        << "# the clear search (tests/play/ClearSearch.cpp; see tests/play/README.md to\n"
+        << "# the clear search (tests/play/runs/ClearSearch.cpp; see tests/play/README.md to\n"
         << "# make it again). The stage is cleared at frame " << clearFrame << " and over by frame " << frames
         << ".\n"
         << "seed " << seed << "\nstage " << stage << "\nplayers 1 shared 0\nframes " << frames << "\n\n"

@@ -10,7 +10,7 @@
 #include "Engine/Sound/Sound.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "tests/play/Replay.h"
+#include "tests/play/runs/Replay.h"
 #include "tests/support/TestSupport.h"
 #include "world/World.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "play/Stage.h"
-#include "tests/play/Replay.h"
+#include "tests/play/runs/Replay.h"
 #include "tests/support/TestSupport.h"
 #include "world/Constants.h"
 

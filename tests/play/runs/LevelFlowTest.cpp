@@ -11,7 +11,7 @@
 #include "play/Messages.h"
 #include "play/Snapshot.h"
 #include "tests/play/PlayFixture.h"
-#include "tests/play/Replay.h"
+#include "tests/play/runs/Replay.h"
 
 namespace {
 

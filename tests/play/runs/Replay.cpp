@@ -1,4 +1,4 @@
-#include "tests/play/Replay.h"
+#include "tests/play/runs/Replay.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +23,7 @@
 #include "play/PlayHooks.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "tests/play/PlayReset.h"
+#include "tests/support/PlayReset.h"
 #include "tests/support/TestSupport.h"
 #include "world/World.h"
 #include "world/WorldHooks.h"

@@ -9,7 +9,7 @@
 
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "tests/play/Replay.h"
+#include "tests/play/runs/Replay.h"
 #include "tests/support/TestSupport.h"
 #include "world/World.h"
 
@@ -40,7 +40,7 @@ TEST_F(ReplayTest, EveryReplayGivesItsDigestsTwice) {
     for (const auto& entry : fs::directory_iterator(kReplays)) {
         if (entry.path().extension() != ".replay") continue;
         // The clearing replays are long and one a stage: each is its own
-        // test (ClearReplay.StageNNN in tests/soak), checking its digests.
+        // test (ClearReplay.StageNNN in tests/play/soak), checking its digests.
         if (entry.path().filename().string().rfind("castle_clear_", 0) == 0) continue;
         ++files;
         const replay::Script script = Load(entry.path());

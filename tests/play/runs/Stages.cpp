@@ -1,4 +1,4 @@
-#include "tests/play/Stages.h"
+#include "tests/play/runs/Stages.h"
 
 #include <cctype>
 #include <cstdio>

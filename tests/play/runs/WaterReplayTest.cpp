@@ -7,7 +7,7 @@
 
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "tests/play/Replay.h"
+#include "tests/play/runs/Replay.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // the search finds new input (tests/play/README.md). WM_REPLAY_RECORD=1
 // rewrites the digests of a replay that still clears.
 
-#include "tests/soak/StageTests.h"
+#include "tests/play/soak/StageTests.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "play/MenuSlots.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "tests/play/Replay.h"
+#include "tests/play/runs/Replay.h"
 #include "tests/support/TestSupport.h"
 #include "world/World.h"
 

@@ -28,9 +28,9 @@
 #include "play/MenuSlots.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "tests/play/Replay.h"
-#include "tests/play/Stages.h"
-#include "tests/soak/StageTests.h"
+#include "tests/play/runs/Replay.h"
+#include "tests/play/runs/Stages.h"
+#include "tests/play/soak/StageTests.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -177,7 +177,7 @@ void Soak::TestBody() {
     std::printf("scores %d %d, lives %d %d\n", TheSession.Heroes[0].score, TheSession.Heroes[1].score,
                 TheSession.Heroes[0].lives, TheSession.Heroes[1].lives);
     std::vector<std::string> allowed;
-    for (std::string a : wmtest::ReadLines(fs::path(WM_SOURCE_DIR) / "tests/soak/Allowances.txt"))
+    for (std::string a : wmtest::ReadLines(fs::path(WM_SOURCE_DIR) / "tests/play/soak/Allowances.txt"))
         if (!a.empty() && a[0] != '#') allowed.push_back(a);
     for (const std::string& line : LogLines()) {
         const bool ok = std::any_of(allowed.begin(), allowed.end(),
