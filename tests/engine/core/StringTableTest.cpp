@@ -138,8 +138,7 @@ TEST(WidenString, BytesBecomeTheSameCharacters) {
 
 // The table the game ships: every key the engine asks for is in it.
 TEST_F(StringTableTest, TheShippedTableHoldsTheEngineKeys) {
-    const std::string pack = std::string(WM_RUN_DIR) + "/Wobblemunk.dat";
-    ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+    ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
     ASSERT_EQ(table.Load("Data\\Texts\\eng\\str_eng.txt"), 1);
     for (const char* key :
          {"Loading_engine", "Loading_game", "loading_level", "Loading_Please_wait", "Press_any_key"})

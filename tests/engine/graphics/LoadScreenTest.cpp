@@ -30,15 +30,13 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-class LoadScreenTest : public wmtest::TempDirTest {
+class LoadScreenTest : public wmtest::DataDirTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        LogSetMirror(false);
+        DataDirTest::SetUp();
         ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
         Graphics::DrawTarget()->ColorFill(nullptr, 0);
         LoadScreenInstance.pictureToggle = 0;
-        DataResetLoadCount();
         PortableSrand(1);
         // An empty text table as at start: a missing key reads "<key>".
         Texts.Allocate(StringTable::kMaxEntries);
@@ -49,9 +47,8 @@ protected:
         LoadScreenInstance.eyes.Clear();
         Fonts[0].Free();
         Texts.Clear();
-        DataSources.Clear();
         Graphics::Release();
-        TempDirTest::TearDown();
+        DataDirTest::TearDown();
     }
     // Bar pictures: every design a solid white, opaque, untinted cell; the
     // empty cells dark grey. 16 files.
@@ -490,9 +487,7 @@ TEST(ParseHexTest, LeadingNumber) {
 // The real thing: the generated pictures, eyes, bar, fonts and texts from
 // the pack, as the game sees them at start-up.
 TEST_F(LoadScreenTest, AFrameOfTheRealDataIsTheLoadingPicture) {
-    const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
-    ASSERT_TRUE(fs::exists(pack)) << "build the data first";
-    ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+    ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
     ASSERT_EQ(Fonts[0].Load("fonts\\font0.ttf"), 1);
     ASSERT_EQ(Texts.Load("Data\\Texts\\eng\\str_eng.txt"), 1);
 

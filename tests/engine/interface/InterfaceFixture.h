@@ -20,6 +20,7 @@
 #include "Engine/Sound/FXSystem.h"
 #include "Engine/Sound/Sound.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/EngineTeardown.h"
 #include "tests/support/TestSupport.h"
 
 namespace uitest {
@@ -36,11 +37,7 @@ protected:
         ASSERT_EQ(Input::Init(1), 1);
     }
     void TearDown() override {
-        ProcessManagerReset();
-        FXRelease();
-        Input::Release();
-        Input::Reset();
-        Graphics::Release();
+        wmtest::ReleaseEngine();
         DataDirTest::TearDown();
     }
 

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 class ActorReplayTest : public wmtest::DataDirTest {};
 
 TEST_F(ActorReplayTest, ThreeTrapsTwoPopsADeathAndARespawn) {
-    ASSERT_TRUE(fs::exists(fs::path(WM_RUN_DIR) / "Wobblemunk.dat")) << "build the data first";
+    ASSERT_NO_FATAL_FAILURE(wmtest::RequireShippedPack());
     replay::Script s;
     std::string error;
     ASSERT_TRUE(replay::Parse(

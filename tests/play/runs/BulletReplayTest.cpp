@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 class BulletReplayTest : public wmtest::DataDirTest {};
 
 TEST_F(BulletReplayTest, TheMetlasDustKillsTheHeroTwice) {
-    ASSERT_TRUE(fs::exists(fs::path(WM_RUN_DIR) / "Wobblemunk.dat")) << "build the data first";
+    ASSERT_NO_FATAL_FAILURE(wmtest::RequireShippedPack());
     replay::Script s;
     std::string error;
     ASSERT_TRUE(replay::Parse(

@@ -73,7 +73,7 @@ class FramePassesTest : public wmtest::DataDirTest {
 protected:
     void SetUp() override {
         wmtest::DataDirTest::SetUp();
-        ASSERT_TRUE(fs::exists(fs::path(WM_RUN_DIR) / "Wobblemunk.dat")) << "build the data first";
+        ASSERT_NO_FATAL_FAILURE(wmtest::RequireShippedPack());
     }
     void TearDown() override {
         TheGameScreen().drawing = true;

@@ -41,7 +41,7 @@ struct Track {
 };
 
 TEST_F(KindsReplayTest, TheDripperDripsTheHopperHopsTheFlyersBounce) {
-    ASSERT_TRUE(fs::exists(fs::path(WM_RUN_DIR) / "Wobblemunk.dat")) << "build the data first";
+    ASSERT_NO_FATAL_FAILURE(wmtest::RequireShippedPack());
     replay::Script s;
     std::string error;
     ASSERT_TRUE(replay::Parse(wmtest::ReadFile(fs::path(WM_SOURCE_DIR) / "tests/play/replays/kinds.replay"),

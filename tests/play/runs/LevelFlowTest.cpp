@@ -38,7 +38,7 @@ class FlowTest : public wmtest::DataDirTest {
 protected:
     void SetUp() override {
         wmtest::DataDirTest::SetUp();
-        ASSERT_TRUE(fs::exists(fs::path(WM_RUN_DIR) / "Wobblemunk.dat")) << "build the data first";
+        ASSERT_NO_FATAL_FAILURE(wmtest::RequireShippedPack());
         RecordMenus();
     }
     void TearDown() override {

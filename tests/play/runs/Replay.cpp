@@ -108,8 +108,7 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
     Seed(script);
     DataSources.Clear();
     const std::vector<std::filesystem::path> overlay = LayOverlay(script.overlay);
-    const std::filesystem::path pack = std::filesystem::path(WM_RUN_DIR) / "Wobblemunk.dat";
-    DataAddSource(pack.c_str(), "Data\\", 1);
+    DataAddSource(wmtest::ShippedPack().c_str(), "Data\\", 1);
 
     std::vector<std::string> digests(script.expects.size());
     plat::Init();

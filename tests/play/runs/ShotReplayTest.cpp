@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 class ShotReplayTest : public wmtest::DataDirTest {};
 
 TEST_F(ShotReplayTest, TheShotFliesLowAndTrapsAMonsterOnTheHerosFloor) {
-    ASSERT_TRUE(fs::exists(fs::path(WM_RUN_DIR) / "Wobblemunk.dat")) << "build the data first";
+    ASSERT_NO_FATAL_FAILURE(wmtest::RequireShippedPack());
     for (int distance : {100, 125, 150}) {
         SCOPED_TRACE(distance);
         replay::Script s;

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "Engine/Core/DataFile.h"
+#include "tests/support/TestSupport.h"
 
 namespace playtest {
 
 std::vector<int> ShippedStages() {
     std::vector<int> stages;
     PackFile pack;
-    const std::filesystem::path path = std::filesystem::path(WM_RUN_DIR) / "Wobblemunk.dat";
-    if (!pack.Open(path.c_str())) return stages;
+    if (!pack.Open(wmtest::ShippedPack().c_str())) return stages;
     auto text = [&](const std::string& name) {
         int size = 0;
         FileBuffer b = pack.Load(name.c_str(), &size);

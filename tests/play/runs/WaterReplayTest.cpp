@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 class SpecialReplayTest : public wmtest::DataDirTest {};
 
 TEST_F(SpecialReplayTest, WaterStreamsDrownMonsters) {
-    ASSERT_TRUE(fs::exists(fs::path(WM_RUN_DIR) / "Wobblemunk.dat")) << "build the data first";
+    ASSERT_NO_FATAL_FAILURE(wmtest::RequireShippedPack());
     replay::Script s;
     std::string error;
     ASSERT_TRUE(replay::Parse(

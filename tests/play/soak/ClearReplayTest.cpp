@@ -30,7 +30,7 @@ public:
     explicit ClearReplay(int stage) : stage_(stage) {}
 
     void TestBody() override {
-        ASSERT_TRUE(fs::exists(fs::path(WM_RUN_DIR) / "Wobblemunk.dat")) << "build the data first";
+        ASSERT_NO_FATAL_FAILURE(wmtest::RequireShippedPack());
         char name[64];
         std::snprintf(name, sizeof name, "castle_clear_%03d.replay", stage_);
         const fs::path file = fs::path(WM_SOURCE_DIR) / "tests/play/replays" / name;

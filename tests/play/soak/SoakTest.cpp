@@ -129,7 +129,7 @@ private:
 };
 
 void Soak::TestBody() {
-    ASSERT_TRUE(fs::exists(fs::path(WM_RUN_DIR) / "Wobblemunk.dat")) << "build the data first";
+    ASSERT_NO_FATAL_FAILURE(wmtest::RequireShippedPack());
     replay::Script script;
     script.seed = 20261219u + uint32_t(stage_);
     script.stage = stage_;
