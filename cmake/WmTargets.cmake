@@ -1,12 +1,13 @@
 # Helpers for tests, benchmarks and fuzz targets.
 
-# wm_add_test_dir(name dir LINK lib... [BACKEND sdl]): every .cpp in dir
-# becomes one gtest binary "wm_tests_<name>" linked with the libraries named
-# (a room's own layer, so a test that reaches above it fails to link) and the
-# null backend, or with "BACKEND sdl" the real SDL backend (and SDL itself,
-# which such tests drive). Its ctest tests carry the room's name as a label.
+# wm_add_test_dir(name dir LINK lib... [BACKEND sdl] [FIXTURE]): every .cpp
+# in dir becomes one gtest binary "wm_tests_<name>" linked with the libraries
+# named (a room's own layer, so a test that reaches above it fails to link)
+# and the null backend, or with "BACKEND sdl" the real SDL backend (and SDL
+# itself, which such tests drive). Its ctest tests carry the room's name as a
+# label. A FIXTURE is built only when asked and has no tests of its own.
 function(wm_add_test_dir name dir)
-  cmake_parse_arguments(T "" "BACKEND" "LINK" ${ARGN})
+  cmake_parse_arguments(T "FIXTURE" "BACKEND" "LINK" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -24,6 +25,10 @@ function(wm_add_test_dir name dir)
     GTest::gtest GTest::gtest_main GTest::gmock)
   wm_use_backend(wm_tests_${name} ${backend})
   wm_test_paths(wm_tests_${name})
+  if(T_FIXTURE)
+    set_target_properties(wm_tests_${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   gtest_discover_tests(wm_tests_${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" LABELS ${name})
