@@ -11,6 +11,7 @@
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Process.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/engine/core/ProcessFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -72,17 +73,11 @@ std::string RunFrames(int frames) {
     return g_trace;
 }
 
-class ProcessTest : public wmtest::TempDirTest {
+class ProcessTest : public proctest::ProcessManagerTest {
 protected:
     void SetUp() override {
-        wmtest::TempDirTest::SetUp();
-        ProcessManagerReset();
-        Input::Reset();
+        ProcessManagerTest::SetUp();
         g_trace.clear();
-    }
-    void TearDown() override {
-        ProcessManagerReset();
-        wmtest::TempDirTest::TearDown();
     }
 };
 

@@ -11,6 +11,7 @@
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Shell/ProcessList.h"
 #include "platform/KeyCodes.h"
+#include "tests/engine/core/ProcessFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -25,18 +26,7 @@ public:
     int Update() override { return 1; }
 };
 
-class ProcessTest : public wmtest::TempDirTest {
-protected:
-    void SetUp() override {
-        wmtest::TempDirTest::SetUp();
-        ProcessManagerReset();
-        Input::Reset();
-    }
-    void TearDown() override {
-        ProcessManagerReset();
-        wmtest::TempDirTest::TearDown();
-    }
-};
+class ProcessTest : public proctest::ProcessManagerTest {};
 
 // Cyan pixels of the overlay in the band of its first line.
 int CyanPixels() {
