@@ -1,5 +1,10 @@
 # Helpers for tests, benchmarks and fuzz targets.
 
+# What every discovered gtest test runs with: SDL's dummy drivers. One value
+# a property, as the discovery passes a list's items as arguments of their
+# own (a list would eat the properties after it).
+set(WM_GTEST_ENV ENVIRONMENT SDL_VIDEODRIVER=dummy ENVIRONMENT_MODIFICATION SDL_AUDIODRIVER=set:dummy)
+
 # wm_add_test_dir(name dir LINK lib... [BACKEND sdl] [FIXTURE]): every .cpp
 # in dir becomes one gtest binary "wm_tests_<name>" linked with the libraries
 # named (a room's own layer, so a test that reaches above it fails to link)
@@ -31,7 +36,7 @@ function(wm_add_test_dir name dir)
   endif()
   gtest_discover_tests(wm_tests_${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" LABELS ${name})
+    PROPERTIES ${WM_GTEST_ENV} LABELS ${name})
 endfunction()
 
 # wm_test_paths(target): the source, build, generated data and run
