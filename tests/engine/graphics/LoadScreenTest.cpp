@@ -21,6 +21,7 @@
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/LoadScreen.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/engine/graphics/LoadScreenFixture.h"
 #include "tests/engine/graphics/Pictures.h"
 #include "tests/support/TestSupport.h"
 
@@ -30,25 +31,16 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-class LoadScreenTest : public wmtest::DataDirTest {
+class LoadScreenTest : public loadtest::LoadScreenFixture {
 protected:
     void SetUp() override {
-        DataDirTest::SetUp();
-        ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
+        LoadScreenFixture::SetUp();
+        if (HasFatalFailure()) return;
         Graphics::DrawTarget()->ColorFill(nullptr, 0);
         LoadScreenInstance.pictureToggle = 0;
         PortableSrand(1);
         // An empty text table as at start: a missing key reads "<key>".
         Texts.Allocate(StringTable::kMaxEntries);
-    }
-    void TearDown() override {
-        DataSetLoadCallback(nullptr);
-        LoadScreenInstance.Release();
-        LoadScreenInstance.eyes.Clear();
-        Fonts[0].Free();
-        Texts.Clear();
-        Graphics::Release();
-        DataDirTest::TearDown();
     }
     // Bar pictures: every design a solid white, opaque, untinted cell; the
     // empty cells dark grey. 16 files.

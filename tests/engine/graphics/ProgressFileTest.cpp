@@ -13,28 +13,14 @@
 #include "Engine/Graphics/Font.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/LoadScreen.h"
+#include "tests/engine/graphics/LoadScreenFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ProgressFile : public wmtest::DataDirTest {
-protected:
-    void SetUp() override {
-        DataDirTest::SetUp();
-        ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
-    }
-    void TearDown() override {
-        DataSetLoadCallback(nullptr);
-        LoadScreenInstance.Release();
-        LoadScreenInstance.eyes.Clear();
-        Fonts[0].Free();
-        Texts.Clear();
-        Graphics::Release();
-        DataDirTest::TearDown();
-    }
-};
+class ProgressFile : public loadtest::LoadScreenFixture {};
 
 TEST_F(ProgressFile, AFifoUnderATemporaryNameBlocksNothing) {
     fs::create_directories("Data");
