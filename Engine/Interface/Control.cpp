@@ -169,8 +169,8 @@ int Control::HandleInput(int* command) {
     if (!Active || !InputEnabled || !Shown) return 1;
     // While a text entry or a key capture runs the keys are typed text or
     // the key asked for, not hotkeys.
-    if (HotKey > 0 && HotKey < 256 && Input::KeysPressed[HotKey] && StringEditorCount == 0 &&
-        MenuHotkeysEnabled) {
+    if (HotKey > 0 && HotKey < 256 && Input::KeysPressed[HotKey] && TheTextEntry.editors == 0 &&
+        TheMenuRunner.hotkeysEnabled) {
         RestartEffect("ClickOn");
         ClickPending = 1;
         return 1;
@@ -315,7 +315,7 @@ void Control::ExchangeValueAsText(int* value, int get) {
 
 // ---- the kinds' table ----
 
-const char* const ControlKindNames[kControlKindCount] = {
+const char ControlKindNames[kControlKindCount][12] = {
     "BUTTON", "EDIT", "KEY", "LIST", "TEXT", "PICTURE", "SLIDER", "JOY", "PASSWORD", "ANIMATION", "CHECKBOX"};
 
 namespace {
@@ -342,9 +342,3 @@ int ControlKindFromName(const char* keyword) {
         if (strcasecmp(keyword, ControlKindNames[k]) == 0) return k;
     return -1;
 }
-
-// The effect processes give the real one; this stand-in only keeps the
-// engine linking where they are left out, and moves nothing.
-__attribute__((weak)) ProcessHandle StartInterfaceEffect(Control*, const char*) { return ProcessHandle{}; }
-
-ProcessHandle (*ControlEffectStarter)(Control*, const char*) = StartInterfaceEffect;

@@ -311,7 +311,7 @@ public:
 };
 
 // The kind keywords of the menu files, indexed by kind.
-extern const char* const ControlKindNames[kControlKindCount];
+extern const char ControlKindNames[kControlKindCount][12];
 // A new control of the kind (0..10) with its constructor's values; null for
 // any other number.
 Control* CreateControl(int kind);
@@ -319,7 +319,7 @@ Control* CreateControl(int kind);
 int ControlKindFromName(const char* keyword);
 
 // Starts the named effect ("PickOn", "ClickOn", ...) on the control and
-// returns its process handle. The effect processes define it.
+// returns its process handle (InterfaceEffects.cpp).
 ProcessHandle StartInterfaceEffect(Control* target, const char* name);
 // What the controls call to start an effect: StartInterfaceEffect, unless a
 // test points it elsewhere to watch which effects a control asks for.

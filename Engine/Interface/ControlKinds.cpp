@@ -54,7 +54,7 @@ void ButtonControl::ExchangeText(char16_t* text, size_t capacity, int get) {
 // typing ends. An edit field never closes its menu.
 int EditControl::HandleInput(int* command) {
     WasEditing = Editing;
-    Editing = Editing && FindProcess(EditorHandle) && FocusedControl == this;
+    Editing = Editing && FindProcess(EditorHandle) && TheMenuRunner.focused == this;
     if (Editing) {
         std::u16string shown = AnsiToWide(EditBuffer);
         shown += u'_';
@@ -75,16 +75,16 @@ int EditControl::HandleInput(int* command) {
 
 void EditControl::SetEditing(int on) {
     if (on) {
-        if (StringSize != 0) EditMaxLength = std::clamp(StringSize, 1, kEditLongest);
+        if (StringSize != 0) TheTextEntry.maxLength = std::clamp(StringSize, 1, kEditLongest);
         Editing = 1;
         EditBuffer = WideToAnsi(Text);
         KillProcess(EditorHandle);
         EditorHandle = PushProcess(new EnterStringProcess(&EditBuffer), 0, -1);
-        FocusedControl = this;
+        TheMenuRunner.focused = this;
         return;
     }
     Editing = 0;
-    if (FocusedControl == this) FocusedControl = nullptr;
+    if (TheMenuRunner.focused == this) TheMenuRunner.focused = nullptr;
     KillProcess(EditorHandle);
     EditorHandle = {};
     // Byte by byte: the buffer is ISO-8859-1.
@@ -96,7 +96,7 @@ void EditControl::SetEditing(int on) {
 EditControl::~EditControl() {
     // The entry writes into this control's buffer.
     KillProcess(EditorHandle);
-    if (FocusedControl == this) FocusedControl = nullptr;
+    if (TheMenuRunner.focused == this) TheMenuRunner.focused = nullptr;
 }
 
 void EditControl::ExchangeText(char16_t* text, size_t capacity, int get) {
@@ -131,7 +131,7 @@ template <class Caught, class Store, class Name>
 int HandleCapture(Control* c, int32_t& capturing, int32_t& wasCapturing, int* command, Caught caught,
                   Store store, Name name) {
     wasCapturing = capturing;
-    if (FocusedControl != c) capturing = 0;
+    if (TheMenuRunner.focused != c) capturing = 0;
     if (capturing) {
         // Escape is play's menu key: bound to an action, that action would
         // open the main menu. It gives the capture up instead.
@@ -144,19 +144,19 @@ int HandleCapture(Control* c, int32_t& capturing, int32_t& wasCapturing, int* co
             c->BuildSurfaces();
             ControlEffectStarter(c, "PickOff");
             // The code just stored must not also move the focus.
-            MenuNavigationEnabled = 0;
+            TheMenuRunner.navigationEnabled = 0;
         }
         return 1;
     }
     if (wasCapturing) {
-        if (FocusedControl == c) FocusedControl = nullptr;
+        if (TheMenuRunner.focused == c) TheMenuRunner.focused = nullptr;
         ShowBinding(c, name());
         c->BuildSurfaces();
         return 1;
     }
     if (c->Control::HandleInput(command) == 0) {
         capturing = 1;
-        FocusedControl = c;
+        TheMenuRunner.focused = c;
         c->SetText(u"???");
         c->BuildSurfaces();
     }
@@ -219,7 +219,7 @@ void JoyControl::ExchangeByte(uint8_t* value, int get) {
 int ListControl::HandleInput(int* command) {
     if (Control::HandleInput(command) == 0 && ItemCount > 0) {
         Selected = Selected + 1 >= ItemCount ? 0 : Selected + 1;
-        FocusedControl = this;
+        TheMenuRunner.focused = this;
         SetText(Items[Selected]);
         BuildSurfaces();
         ControlEffectStarter(this, "PickOff");

@@ -106,7 +106,7 @@ TEST_F(ControlTest, TheHotkeyFiresAnywhereButNotWhenInactiveOrWhileTyping) {
         g_effects.clear();
         button.Active = c.active;
         button.ClickPending = 0;
-        StringEditorCount = c.editors;
+        TheTextEntry.editors = c.editors;
         command = 0;
         Input::KeysPressed[DIK_N] = 1;
         int fired = 0;
@@ -118,7 +118,7 @@ TEST_F(ControlTest, TheHotkeyFiresAnywhereButNotWhenInactiveOrWhileTyping) {
             EXPECT_TRUE(g_effects.empty());
         }
     }
-    StringEditorCount = 0;
+    TheTextEntry.editors = 0;
 }
 
 // Not shown yet, inactive, or out of input (appearing, disappearing): the

@@ -273,7 +273,7 @@ TEST_F(ScoreMenuTest, TheKeyThatLeavesAnEndScreenIsNotTypedIntoTheName) {
         Frame();
         auto* edit = dynamic_cast<EditControl*>(ControlOf("Hiscores", "_E_Edit"));
         ASSERT_NE(edit, nullptr);
-        EXPECT_EQ(StringEditorCount, 1);
+        EXPECT_EQ(TheTextEntry.editors, 1);
         EXPECT_EQ(edit->EditBuffer, "");
         EXPECT_FALSE(std::filesystem::exists("wm.hsc"));
         WaitFor("Hiscores");
