@@ -19,6 +19,8 @@
 #include "Engine/Graphics/Bitmap.h"
 #include "Engine/Graphics/Surface.h"
 
+class Font;
+
 enum ControlKind : int32_t {
     CONTROL_BUTTON = 0,
     CONTROL_EDIT = 1,
@@ -138,6 +140,12 @@ protected:
     void DrawSurface(Surface* surface, int width, int height);
     // Kills the running hover or click effect and starts the named one.
     void RestartEffect(const char* name);
+
+private:
+    // Text as printed on a picture w by h in the font, starting at *size:
+    // clear of the picture's rounded ends, shrunk (the size it took in
+    // *size) or cut with an ellipsis when it is too wide.
+    std::u16string FitText(::Font* font, int w, int h, int* size) const;
 };
 
 class ButtonControl : public Control {

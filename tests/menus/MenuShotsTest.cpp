@@ -22,6 +22,7 @@
 #include "menus/MenuHooks.h"
 #include "menus/MenuProcesses.h"
 #include "menus/MenuScreens.h"
+#include "menus/ScorePost.h"
 #include "platform/null/NullPlatform.h"
 #include "play/Session.h"
 #include "tests/support/TestSupport.h"
@@ -48,10 +49,11 @@ TEST_F(MenuShots, EveryMenuOnItsBackground) {
     Texts.Load("Data\\Texts\\eng\\str_eng.txt");
     ClearMenuRegistry();
     RegisterMenus();
-    const MenuId kinds[] = {MenuId::MainMenu,     MenuId::NewGame,      MenuId::PauseMenu,
-                            MenuId::Help,         MenuId::Exit,         MenuId::ToMainMenu,
-                            MenuId::WinMenu,      MenuId::GameOver,     MenuId::Options,
-                            MenuId::RedefineMenu, MenuId::ParentalMenu, MenuId::PasswordMenu};
+    const MenuId kinds[] = {
+        MenuId::MainMenu,     MenuId::NewGame,      MenuId::PauseMenu, MenuId::Help,     MenuId::Exit,
+        MenuId::ToMainMenu,   MenuId::WinMenu,      MenuId::GameOver,  MenuId::Options,  MenuId::RedefineMenu,
+        MenuId::ParentalMenu, MenuId::PasswordMenu, MenuId::SaveMenu,  MenuId::LoadMenu, MenuId::Hiscores,
+        MenuId::PostScores,   MenuId::Posting};
     for (MenuId kind : kinds) {
         ProcessManagerReset();
         OpenMenu(MenuId::Background);
@@ -71,6 +73,7 @@ TEST_F(MenuShots, EveryMenuOnItsBackground) {
                 fs::rename(e.path(), fs::path(out) / (std::string(MenuName(kind)) + ".jpg"));
     }
     ProcessManagerReset();
+    PostingWorkers::CancelAndJoinAll();
     ClearMenuRegistry();
     Texts.Clear();
     for (auto& f : Fonts) f.Free();
