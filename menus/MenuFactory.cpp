@@ -38,15 +38,23 @@ int IsMenuRegistered(MenuId id) { return Valid(id) && Makers[int(id)] ? 1 : 0; }
 
 const char* MenuName(MenuId id) { return Valid(id) ? kNames[int(id)] : "?"; }
 
-ProcessHandle OpenMenu(MenuId id, const MenuArgs& args) {
+namespace {
+
+ProcessHandle Open(MenuId id, const MenuArgs& args, int list) {
     if (!IsMenuRegistered(id)) {
         LogPrintf("Menu %s is not available\n", MenuName(id));
         return {};
     }
     Process* menu = Makers[int(id)](args);
     if (!menu) return {};
-    return PushProcess(menu, ListOf(id), -1);
+    return PushProcess(menu, list, -1);
 }
+
+}  // namespace
+
+ProcessHandle OpenMenu(MenuId id, const MenuArgs& args) { return Open(id, args, ListOf(id)); }
+
+ProcessHandle OpenMenuOnActiveList(MenuId id) { return Open(id, {}, 0); }
 
 Process* FindOpenMenu(MenuId id) {
     if (!Valid(id)) return nullptr;

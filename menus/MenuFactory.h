@@ -32,6 +32,9 @@ const char* MenuName(MenuId id);
 
 // Opens the menu; its handle, or an empty one when the id has no maker.
 ProcessHandle OpenMenu(MenuId id, const MenuArgs& args = {});
+// The same on the active list: the shell's first menu, which stands there
+// while the menus it opens go on the stack list.
+ProcessHandle OpenMenuOnActiveList(MenuId id);
 // The first process of the id's name on its list, or null: the process
 // lists are where an open menu lives, so nothing else keeps its handle.
 Process* FindOpenMenu(MenuId id);

@@ -8,7 +8,6 @@
 #include "Engine/Shell/Hooks.h"
 #include "menus/MenuFactory.h"
 #include "menus/MenuProcesses.h"
-#include "menus/MenuScreens.h"
 #include "play/Controls.h"
 #include "play/Game.h"
 #include "play/MenuSlots.h"
@@ -19,7 +18,7 @@ namespace {
 // The shell's first activity: the main menu on the active list, with the
 // cursor.
 void StartMainMenuStep() {
-    PushProcess(new MainMenu, 0, -1);
+    OpenMenuOnActiveList(MenuId::MainMenu);
     OpenMenu(MenuId::Cursor);
 }
 

@@ -238,6 +238,27 @@ TEST_F(MenuScreensTest, OpeningTheMainMenuAgainKeepsOneBackground) {
     EXPECT_EQ(FindProcess(old), nullptr);
 }
 
+TEST_F(MenuScreensTest, TheCursorAndBackgroundAreFoundAndClosedWhereTheyRun) {
+    EXPECT_EQ(IsMenuOpen(MenuId::Cursor), 0);
+    OpenMenu(MenuId::Cursor);
+    OpenMenu(MenuId::Cursor);
+    OpenMenu(MenuId::Background);
+    EXPECT_EQ(IsMenuOpen(MenuId::Cursor), 1);
+    EXPECT_EQ(IsMenuOpen(MenuId::Background), 1);
+    // The first main menu stands on the active list; a screen counts as
+    // open on the stack list.
+    OpenMenuOnActiveList(MenuId::MainMenu);
+    EXPECT_EQ(Count("MainMenu"), 1);
+    EXPECT_EQ(IsMenuOpen(MenuId::MainMenu), 0);
+    // Closing takes every cursor and leaves the background.
+    CloseMenu(MenuId::Cursor);
+    EXPECT_EQ(Count("RenderCursor"), 0);
+    EXPECT_EQ(IsMenuOpen(MenuId::Cursor), 0);
+    EXPECT_EQ(IsMenuOpen(MenuId::Background), 1);
+    CloseMenu(MenuId::Background);
+    EXPECT_EQ(Count("RenderBackground"), 0);
+}
+
 TEST_F(MenuScreensTest, TheBackgroundBouncesExactlyOnItsBoundsAndTilesEndlessly) {
     RenderBackground bg;
     bg.x = 2399.75f, bg.xSpeed = 0.5f, bg.y = 0.1f, bg.ySpeed = -0.15f;
