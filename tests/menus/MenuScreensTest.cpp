@@ -238,6 +238,23 @@ TEST_F(MenuScreensTest, OpeningTheMainMenuAgainKeepsOneBackground) {
     EXPECT_EQ(FindProcess(old), nullptr);
 }
 
+TEST_F(MenuScreensTest, EveryIdHasAMakerWhoseMenuIsFoundByTheIdsName) {
+    for (int i = 0; i < int(MenuId::Count); ++i) {
+        const MenuId id = MenuId(i);
+        SCOPED_TRACE(MenuName(id));
+        EXPECT_EQ(IsMenuRegistered(id), 1);
+        // The posting screen starts a worker at once; its name is checked
+        // where it posts.
+        if (id == MenuId::Posting) continue;
+        ProcessManagerReset();
+        EXPECT_NE(OpenMenu(id).Id, 0u);
+        EXPECT_EQ(IsMenuOpen(id), 1);
+        CloseMenu(id);
+        EXPECT_EQ(IsMenuOpen(id), 0);
+    }
+    ProcessManagerReset();
+}
+
 TEST_F(MenuScreensTest, TheCursorAndBackgroundAreFoundAndClosedWhereTheyRun) {
     EXPECT_EQ(IsMenuOpen(MenuId::Cursor), 0);
     OpenMenu(MenuId::Cursor);
