@@ -98,7 +98,7 @@ TEST_F(SaveGameTest, RecordsThatCannotBeRestoredAreRefused) {
         {kRecordSharedLives, 1, true},
         {kRecordSharedLives, -1, false},
         {8, -1, false},
-        {8, 0, true},  // one hero of two may have left the game
+        {8, 0, true},   // one hero of two may have left the game
         {60, 0, true},
         {12, -2, false},
         {4, INT32_MIN, false},
