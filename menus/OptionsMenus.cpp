@@ -16,8 +16,8 @@
 #include "menus/MenuScreens.h"
 #include "platform/KeyCodes.h"
 
-const char16_t* const kConfirmMismatchTip = u"You don't confirm your password correctly! Check again";
-const char16_t* const kWrongPasswordTip = u"WRONG PASSWORD!!!";
+const char16_t kConfirmMismatchTip[] = u"You don't confirm your password correctly! Check again";
+const char16_t kWrongPasswordTip[] = u"WRONG PASSWORD!!!";
 
 namespace {
 
@@ -57,10 +57,10 @@ MenuAfter Options::OnCommand(int command) {
             FXPlaySound("Menu.TestSoundVolume", 100, 50);
             return MenuAfter::Stay;
         case kParental:
-            OpenMenu(s.ParentOption ? MenuKind::PasswordMenu : MenuKind::ParentalMenu);
+            OpenMenu(s.ParentOption ? MenuId::PasswordMenu : MenuId::ParentalMenu);
             return MenuAfter::End;
         case kRedefine:
-            OpenMenu(MenuKind::RedefineMenu);
+            OpenMenu(MenuId::RedefineMenu);
             return MenuAfter::End;
         case kDefaults:
             s.MusicVolume = 100;
@@ -72,17 +72,19 @@ MenuAfter Options::OnCommand(int command) {
             return MenuAfter::Stay;
         case kBack:
             Exchange(1);
-            OpenMenu(MenuKind::MainMenu);
+            OpenMenu(MenuId::MainMenu);
             return MenuAfter::End;
         case kMusicDown:
         case kMusicUp:
-            s.MusicVolume = std::clamp(std::clamp(s.MusicVolume, 0, 100) + (command == kMusicUp ? 10 : -10), 0, 100);
+            s.MusicVolume =
+                std::clamp(std::clamp(s.MusicVolume, 0, 100) + (command == kMusicUp ? 10 : -10), 0, 100);
             Exchange(0);
             FXSetMusicVolume(s.MusicVolume);
             return MenuAfter::Stay;
         case kSoundDown:
         case kSoundUp:
-            s.SoundVolume = std::clamp(std::clamp(s.SoundVolume, 0, 100) + (command == kSoundUp ? 10 : -10), 0, 100);
+            s.SoundVolume =
+                std::clamp(std::clamp(s.SoundVolume, 0, 100) + (command == kSoundUp ? 10 : -10), 0, 100);
             Exchange(0);
             return MenuAfter::Stay;
         case kDetailDown:
@@ -100,8 +102,10 @@ MenuAfter Options::OnCommand(int command) {
 namespace {
 
 // The key fields of player p (0, 1) and their slots in the bindings.
+// Names are held as characters, not pointers, so the tables stay read-only.
+using ControlName = char[24];
 struct KeyField {
-    const char* name[2];
+    ControlName name[2];
     int slot;
 };
 const KeyField kKeyFields[] = {{{"_K_Left1", "_K_Left2"}, kBindLeft},
@@ -110,17 +114,17 @@ const KeyField kKeyFields[] = {{{"_K_Left1", "_K_Left2"}, kBindLeft},
                                {{"_K_Fire1", "_K_Fire2"}, kBindFire}};
 const KeyField kJoyFields[] = {{{"_J_Jump1", "_J_Jump2"}, kBindUp}, {{"_J_Fire1", "_J_Fire2"}, kBindFire}};
 
-const char* const kJoystickShown[2][5] = {{"_T_Joystic1", "_T_JumpJ1", "_J_Jump1", "_T_FireJ1", "_J_Fire1"},
+const ControlName kJoystickShown[2][5] = {{"_T_Joystic1", "_T_JumpJ1", "_J_Jump1", "_T_FireJ1", "_J_Fire1"},
                                           {"_T_Joystic2", "_T_JumpJ2", "_J_Jump2", "_T_FireJ2", "_J_Fire2"}};
-const char* const kKeyboardShown[2][9] = {{"_T_Keyboard1", "_T_MoveLeft1", "_T_MoveRight1", "_T_Fire1",
+const ControlName kKeyboardShown[2][9] = {{"_T_Keyboard1", "_T_MoveLeft1", "_T_MoveRight1", "_T_Fire1",
                                            "_T_Jump1", "_K_Left1", "_K_Right1", "_K_Jump1", "_K_Fire1"},
                                           {"_T_Keyboard2", "_T_MoveLeft2", "_T_MoveRight2", "_T_Fire2",
                                            "_T_Jump2", "_K_Left2", "_K_Right2", "_K_Jump2", "_K_Fire2"}};
-const char* const kJoyChoiceShown[2][2] = {{"_T_Joy1", "_L_Joy1"}, {"_T_Joy2", "_L_Joy2"}};
-const char* const kKeyboardBox[2] = {"_C_Device1Keyboard", "_C_Device2Keyboard"};
-const char* const kJoystickBox[2] = {"_C_Device1Joystick", "_C_Device2Joystick"};
-const char* const kJoystickBoxLabel[2] = {"_T_Device1Joystick", "_T_Device2Joystick"};
-const char* const kJoyList[2] = {"_L_Joy1", "_L_Joy2"};
+const ControlName kJoyChoiceShown[2][2] = {{"_T_Joy1", "_L_Joy1"}, {"_T_Joy2", "_L_Joy2"}};
+const ControlName kKeyboardBox[2] = {"_C_Device1Keyboard", "_C_Device2Keyboard"};
+const ControlName kJoystickBox[2] = {"_C_Device1Joystick", "_C_Device2Joystick"};
+const ControlName kJoystickBoxLabel[2] = {"_T_Device1Joystick", "_T_Device2Joystick"};
+const ControlName kJoyList[2] = {"_L_Joy1", "_L_Joy2"};
 
 }  // namespace
 
@@ -215,7 +219,7 @@ MenuAfter RedefineMenu::OnCommand(int command) {
     switch (command) {
         case kOk:
             Exchange(1);
-            OpenMenu(MenuKind::Options);
+            OpenMenu(MenuId::Options);
             return MenuAfter::End;
         case kDefaults: {
             static const uint8_t kKeys[2][4] = {{DIK_UP, DIK_LEFT, DIK_RIGHT, DIK_SPACE},
@@ -238,7 +242,7 @@ MenuAfter RedefineMenu::OnCommand(int command) {
                 std::memcpy(KeyBindings[p], saved.keys[p], 4);
                 std::memcpy(JoyBindings[p], saved.joy[p], 4);
             }
-            OpenMenu(MenuKind::Options);
+            OpenMenu(MenuId::Options);
             return MenuAfter::End;
         case kKeyboard1:
             SetKeyboard(0);
@@ -320,13 +324,13 @@ MenuAfter ParentalMenu::OnCommand(int command) {
                 return MenuAfter::Stay;
             }
             if (newPassword[0]) SetParentalPassword(newPassword);
-            OpenMenu(MenuKind::Options);
+            OpenMenu(MenuId::Options);
             return MenuAfter::End;
         case kCancel:
             Settings.ParentOption = savedOption;
             Settings.TTPhour = savedHours;
             Settings.TTPmin = savedMinutes;
-            OpenMenu(MenuKind::Options);
+            OpenMenu(MenuId::Options);
             return MenuAfter::End;
         default:
             return MenuAfter::End;
@@ -343,7 +347,7 @@ MenuAfter PasswordMenu::OnCommand(int command) {
             char typed[ParentalMenu::kFieldSize] = {};
             if (Control* c = Find("_E_Password")) c->ExchangeTextNarrow(typed, sizeof typed, 1);
             if (CheckParentalPassword(typed)) {
-                OpenMenu(MenuKind::ParentalMenu);
+                OpenMenu(MenuId::ParentalMenu);
                 return MenuAfter::End;
             }
             PlayWrong();
@@ -351,7 +355,7 @@ MenuAfter PasswordMenu::OnCommand(int command) {
             return MenuAfter::Stay;
         }
         case kBack:
-            OpenMenu(MenuKind::Options);
+            OpenMenu(MenuId::Options);
             return MenuAfter::End;
         default:
             return MenuAfter::End;

@@ -22,7 +22,7 @@ void KillIfRunning(ProcessHandle& h) {
 
 ProcessHandle PushActive(Process* p) { return PushProcess(p, 0, -1); }
 
-const char* const kEffectNames[kEffectCount] = {
+const char kEffectNames[kEffectCount][8] = {
     "None",    "SlideLX", "SlideTY", "SlideXL", "SlideYT", "SlideRX", "SlideBY",
     "SlideXR", "SlideYB", "Drop",    "PickOn",  "PickOff", "ClickOn",
 };
@@ -37,7 +37,7 @@ struct Tween {
     Start from;
     End to;
     float seconds;
-    const char* sound;
+    char sound[16];  // characters, not a pointer: the table stays read-only
 };
 
 // Indexed by effect number; None and Drop are handled apart.
@@ -297,6 +297,8 @@ int InterfaceEffect::Update() {
 ProcessHandle StartInterfaceEffect(Control* target, const char* name) {
     return PushActive(new InterfaceEffect(target, name));
 }
+
+ProcessHandle (*ControlEffectStarter)(Control*, const char*) = StartInterfaceEffect;
 
 // ---- the sequences of a whole interface ----
 

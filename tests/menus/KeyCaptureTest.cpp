@@ -30,7 +30,7 @@ protected:
     }
     // Opens the key menu and starts a capture on the control.
     KeyControl* Capture(const char* name) {
-        OpenMenu(MenuKind::RedefineMenu);
+        OpenMenu(MenuId::RedefineMenu);
         Click("RedefineMenu", name);
         KeyControl* key = Key(name);
         EXPECT_NE(key, nullptr);

@@ -70,7 +70,6 @@ protected:
         RegisterMenuHooks();
         RegisterMoreHooks();
         playtest::ResetPlayState();
-        BackgroundHandle = CursorHandle = {};
         QuitRequested = 0;
         ClearParticles();
         RandomSeed(7);

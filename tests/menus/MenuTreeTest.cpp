@@ -45,7 +45,12 @@
 
 namespace {
 
-class MenuTreeTest : public menutest::MenuEngineTest {};
+// The walk goes without the score table, so an ended game goes straight
+// back to the main menu.
+class MenuTreeTest : public menutest::MenuEngineTest {
+protected:
+    void RegisterMoreHooks() override { RegisterMenu(MenuId::Hiscores, nullptr); }
+};
 
 TEST_F(MenuTreeTest, FromTheMainMenuIntoAGameThroughPauseAndOptionsAndOut) {
     // The shell's first activity: the main menu on the active list, the

@@ -9,23 +9,20 @@
 namespace {
 
 // Ten pixels a character, colour tags taking none; lines 20 high.
-class FixedFont : public TextMetrics {
-public:
-    int LineHeight() override { return 20; }
-    int Width(std::u16string_view t) override {
-        int w = 0;
-        for (size_t i = 0; i < t.size(); ++i) {
-            if (t[i] == u'<' && i + 2 < t.size() && t[i + 1] == u'0' && t[i + 2] == u'x') {
-                const size_t close = t.find(u'>', i);
-                if (close == t.npos) break;
-                i = close;
-                continue;
-            }
-            w += 10;
+int FixedWidth(const void*, std::u16string_view t) {
+    int w = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == u'<' && i + 2 < t.size() && t[i + 1] == u'0' && t[i + 2] == u'x') {
+            const size_t close = t.find(u'>', i);
+            if (close == t.npos) break;
+            i = close;
+            continue;
         }
-        return w;
+        w += 10;
     }
-};
+    return w;
+}
+constexpr TextMetrics kFixedFont{20, FixedWidth, nullptr};
 
 struct Placed {
     std::string word;
@@ -37,7 +34,7 @@ std::ostream& operator<<(std::ostream& o, const Placed& p) {
 }
 
 std::vector<Placed> Layout(const char16_t* text, float w, float h, int32_t flags, int32_t colour = 0) {
-    FixedFont font;
+    const TextMetrics& font = kFixedFont;
     std::vector<WordItem> words;
     LayoutRichText(font, text, std::char_traits<char16_t>::length(text), 0, w, 0, h, colour, flags, words);
     std::vector<Placed> out;
@@ -103,7 +100,7 @@ TEST(RichTextLayout, WordsArePlacedByTheirTagsAndTheRectangle) {
 }
 
 TEST(RichTextLayout, AColourTagColoursItsWordAndTheOnesAfterAndTakesNoRoom) {
-    FixedFont font;
+    const TextMetrics& font = kFixedFont;
     std::vector<WordItem> words;
     const std::u16string text = u"plain <0xFF0000>red more";
     LayoutRichText(font, text.c_str(), text.size(), 0, 300, 0, 100, 0x00FF00, 0, words);

@@ -28,11 +28,8 @@ class RunnerFixture : public uitest::InterfaceFixture {
 protected:
     void SetUp() override {
         InterfaceFixture::SetUp();
-        StringEditorCount = 0;
-        EditMaxLength = 15;
-        FocusedControl = nullptr;
-        MenuNavigationEnabled = 1;
-        for (auto& e : MenuInputEdgeState) e = 0;
+        TheTextEntry = {};
+        TheMenuRunner = {};
         MenuGame = MenuGameSlots{};
         CurrentTooltip = nullptr;
     }
