@@ -643,7 +643,7 @@ TEST_F(ScoreMenuTest, EscapeWhileTheServerIsSilentFreesTheButtonsAtOnce) {
 
     nullplat::ClearOpenedPages();
     Click("PostingProcess", "_B_Visit");
-    EXPECT_EQ(QuitRequested, 1);
+    EXPECT_EQ(Shell.QuitRequested, 1);
     EXPECT_EQ(nullplat::OpenedPages(),
               std::vector<std::string>{server.Base() + "/games/Wobblemunk/hiscore.php"});
 }

@@ -71,7 +71,7 @@ protected:
         RegisterMoreHooks();
         playtest::ResetPlayState();
         BackgroundHandle = CursorHandle = {};
-        QuitRequested = 0;
+        Shell.QuitRequested = 0;
         ClearParticles();
         RandomSeed(7);
         DataSources.Clear();
@@ -91,7 +91,7 @@ protected:
         Hooks = ShellHooks();
         PlayMenus = PlayMenuSlots();
         ClearMenuRegistry();
-        QuitRequested = 0;
+        Shell.QuitRequested = 0;
         TempDirTest::TearDown();
     }
 

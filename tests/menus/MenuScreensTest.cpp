@@ -411,40 +411,40 @@ TEST_F(MenuScreensTest, APasswordIsSetOnlyWhenBothTypingsAgreeAndCheckedInAnyCas
 TEST_F(MenuScreensTest, JoysticksAreSharedOutByTheKeyMenuAndCancelPutsAllBack) {
     Input::JoystickCount = 2;
     Settings.InputDevice[0] = Settings.InputDevice[1] = 1;
-    PlayerJoystick[0] = PlayerJoystick[1] = 0;
+    Settings.PlayerJoystick[0] = Settings.PlayerJoystick[1] = 0;
     auto* redefine = Open<RedefineMenu>(MenuKind::RedefineMenu);
     ASSERT_NE(redefine, nullptr);
     redefine->OnCommand(RedefineMenu::kSeparateJoysticks1);
-    EXPECT_EQ(PlayerJoystick[0], 0);
-    EXPECT_EQ(PlayerJoystick[1], 1);
-    PlayerJoystick[1] = 0;
+    EXPECT_EQ(Settings.PlayerJoystick[0], 0);
+    EXPECT_EQ(Settings.PlayerJoystick[1], 1);
+    Settings.PlayerJoystick[1] = 0;
     redefine->Exchange(0);
     redefine->OnCommand(RedefineMenu::kSeparateJoysticks2);
-    EXPECT_EQ(PlayerJoystick[0], 1);
-    EXPECT_EQ(PlayerJoystick[1], 0);
+    EXPECT_EQ(Settings.PlayerJoystick[0], 1);
+    EXPECT_EQ(Settings.PlayerJoystick[1], 0);
     // Read back, the lists hold what the juggling left.
     redefine->Exchange(1);
-    EXPECT_EQ(PlayerJoystick[0], 1);
-    EXPECT_EQ(PlayerJoystick[1], 0);
+    EXPECT_EQ(Settings.PlayerJoystick[0], 1);
+    EXPECT_EQ(Settings.PlayerJoystick[1], 0);
 
     // One joystick: player 2 takes it from player 1.
     Input::JoystickCount = 1;
-    Settings.InputDevice[0] = 1, Settings.InputDevice[1] = 0, PlayerJoystick[1] = 1;
+    Settings.InputDevice[0] = 1, Settings.InputDevice[1] = 0, Settings.PlayerJoystick[1] = 1;
     redefine->OnCommand(RedefineMenu::kJoystick2);
     EXPECT_EQ(Settings.InputDevice[0], 0);
     EXPECT_EQ(Settings.InputDevice[1], 1);
-    EXPECT_EQ(PlayerJoystick[1], 0);
+    EXPECT_EQ(Settings.PlayerJoystick[1], 0);
 
-    KeyBindings[0][kBindLeft] = DIK_Q;
+    Settings.KeyBindings[0][kBindLeft] = DIK_Q;
     redefine->OnCommand(RedefineMenu::kDefaults);
-    EXPECT_EQ(KeyBindings[0][kBindLeft], DIK_LEFT);
-    EXPECT_EQ(KeyBindings[1][kBindFire], DIK_LSHIFT);
+    EXPECT_EQ(Settings.KeyBindings[0][kBindLeft], DIK_LEFT);
+    EXPECT_EQ(Settings.KeyBindings[1][kBindFire], DIK_LSHIFT);
     EXPECT_EQ(redefine->OnCommand(RedefineMenu::kCancel), MenuAfter::End);
     EXPECT_EQ(Settings.InputDevice[0], 1);
     EXPECT_EQ(Settings.InputDevice[1], 1);
-    EXPECT_EQ(PlayerJoystick[0], 0);
-    EXPECT_EQ(PlayerJoystick[1], 0);
-    EXPECT_EQ(KeyBindings[0][kBindLeft], DIK_LEFT);
+    EXPECT_EQ(Settings.PlayerJoystick[0], 0);
+    EXPECT_EQ(Settings.PlayerJoystick[1], 0);
+    EXPECT_EQ(Settings.KeyBindings[0][kBindLeft], DIK_LEFT);
 }
 
 TEST_F(MenuScreensTest, WithoutJoysticksBothPlayersUseTheKeyboard) {

@@ -123,9 +123,9 @@ TEST_F(MenuTreeTest, FromTheMainMenuIntoAGameThroughPauseAndOptionsAndOut) {
     // Out of a game exit asks to leave the program; yes asks the shell to quit.
     Click("MainMenu", "_B_Exit");
     WaitFor("Exit");
-    EXPECT_EQ(QuitRequested, 0);
+    EXPECT_EQ(Shell.QuitRequested, 0);
     Click("Exit", "_B_Yes");
-    EXPECT_EQ(QuitRequested, 1);
+    EXPECT_EQ(Shell.QuitRequested, 1);
 
     // Each command once, in the order of the walk (the first main menu stands
     // on the active list and reads its new game in the frame it fired).
