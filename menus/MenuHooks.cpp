@@ -61,8 +61,8 @@ ProcessHandle OpenSlot(MenuId id) {
 // list.
 Process* FindMenu(MenuKind kind) {
     const char* name = MenuKindName(kind);
-    for (int i = 0; i < StackProcessCount; ++i)
-        if (std::strcmp(StackProcesses[i]->Name, name) == 0) return StackProcesses[i];
+    for (int i = 0; i < Processes.StackProcessCount; ++i)
+        if (std::strcmp(Processes.StackProcesses[i]->Name, name) == 0) return Processes.StackProcesses[i];
     return nullptr;
 }
 

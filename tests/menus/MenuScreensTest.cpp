@@ -113,12 +113,12 @@ protected:
         return c ? std::u16string(c->Text) : u"(none)";
     }
     static const char* TopMenu() {
-        return StackProcessCount ? StackProcesses[StackProcessCount - 1]->Name : "";
+        return Processes.StackProcessCount ? Processes.StackProcesses[Processes.StackProcessCount - 1]->Name : "";
     }
     static int Count(const char* name) {
         int n = 0;
-        for (int i = 0; i < ActiveProcessCount; ++i) n += !std::strcmp(ActiveProcesses[i]->Name, name);
-        for (int i = 0; i < StackProcessCount; ++i) n += !std::strcmp(StackProcesses[i]->Name, name);
+        for (int i = 0; i < Processes.ActiveProcessCount; ++i) n += !std::strcmp(Processes.ActiveProcesses[i]->Name, name);
+        for (int i = 0; i < Processes.StackProcessCount; ++i) n += !std::strcmp(Processes.StackProcesses[i]->Name, name);
         return n;
     }
     static void TapKey(int dik) {
@@ -272,17 +272,17 @@ TEST_F(MenuScreensTest, TheClickPictureLastsAThirdOfASecondAfterTheRelease) {
     ASSERT_NE(cursor.click, nullptr);
     EXPECT_EQ(cursor.Current(), cursor.normal);
     Input::MouseDown[0] = 1;
-    FrameTime = 0.1f;
+    Processes.FrameTime = 0.1f;
     cursor.Update();
     Input::MouseDown[0] = 0;
     EXPECT_EQ(cursor.Current(), cursor.click);
     cursor.Update();  // 0.2 left
     cursor.Update();  // 0.1 left
     EXPECT_EQ(cursor.Current(), cursor.click);
-    FrameTime = 0.125f;
+    Processes.FrameTime = 0.125f;
     cursor.Update();
     EXPECT_EQ(cursor.Current(), cursor.normal);
-    FrameTime = 0;
+    Processes.FrameTime = 0;
 }
 
 TEST_F(MenuScreensTest, HelpDigitsOpenTheirPagesAndTheEndsReload) {

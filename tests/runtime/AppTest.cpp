@@ -133,7 +133,7 @@ TEST_F(AppTest, AWholeRunStepsFramesSixteenMillisecondsApartThenShutsDown) {
         EXPECT_EQ(g_frameTimes[i] - g_frameTimes[i - 1], 16u) << i;
     EXPECT_EQ(nullplat::PresentCount(), 40);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"EndGame", "ReleaseItemDefs"}));
-    EXPECT_EQ(ActiveProcessCount, 0);
+    EXPECT_EQ(Processes.ActiveProcessCount, 0);
     EXPECT_FALSE(nullplat::WindowOpen());
 
     auto lines = wmtest::ReadLines("Log.txt");

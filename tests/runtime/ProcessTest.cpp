@@ -177,7 +177,7 @@ const Scenario kScenarios[] = {
          PushProcess(P("A", Stays), 0);
          PushProcess(P("B",
                        [](TestProcess&, int frame) {
-                           if (frame == 0) KillProcess(ActiveProcesses[0]->ListFlag, ActiveProcesses[0]->Id);
+                           if (frame == 0) KillProcess(Processes.ActiveProcesses[0]->ListFlag, Processes.ActiveProcesses[0]->Id);
                            return 1;
                        }),
                      0);
@@ -198,7 +198,7 @@ const Scenario kScenarios[] = {
          PushProcess(P("S", Stays), 1);
          PushProcess(P("K",
                        [](TestProcess&, int frame) {
-                           if (frame == 0) KillProcess(1, StackProcesses[0]->Id);
+                           if (frame == 0) KillProcess(1, Processes.StackProcesses[0]->Id);
                            return 1;
                        }),
                      0);
@@ -212,8 +212,8 @@ const Scenario kScenarios[] = {
          PushProcess(P("S3", Stays), 1);
          PushProcess(P("K",
                        [](TestProcess&, int) {
-                           KillProcess(1, StackProcesses[0]->Id);
-                           KillProcess(1, StackProcesses[0]->Id);
+                           KillProcess(1, Processes.StackProcesses[0]->Id);
+                           KillProcess(1, Processes.StackProcesses[0]->Id);
                            PushProcess(P("T", Stays), 1);
                            return 0;
                        }),
@@ -226,8 +226,8 @@ const Scenario kScenarios[] = {
          PushProcess(P("S2", Stays), 1);
          PushProcess(P("K",
                        [](TestProcess&, int) {
-                           KillProcess(1, StackProcesses[1]->Id);
-                           KillProcess(1, StackProcesses[0]->Id);
+                           KillProcess(1, Processes.StackProcesses[1]->Id);
+                           KillProcess(1, Processes.StackProcesses[0]->Id);
                            PushProcess(P("T", Stays), 1);
                            PushProcess(P("V", Stays), 1);
                            return 0;
@@ -240,7 +240,7 @@ const Scenario kScenarios[] = {
          PushProcess(P("S1", Stays), 1);
          PushProcess(P("S2",
                        [](TestProcess&, int frame) {
-                           if (frame == 0) KillProcess(1, StackProcesses[0]->Id);
+                           if (frame == 0) KillProcess(1, Processes.StackProcesses[0]->Id);
                            return 1;
                        }),
                      1);
@@ -314,7 +314,7 @@ TEST_F(ProcessTest, AFullListDropsTheNewProcess) {
     ProcessHandle h = PushProcess(P("extra"), 0);
     EXPECT_EQ(h.Id, 0u);
     EXPECT_EQ(g_trace, "D:extra");
-    EXPECT_EQ(ActiveProcessCount, kMaxProcesses);
+    EXPECT_EQ(Processes.ActiveProcessCount, kMaxProcesses);
     auto log = wmtest::ReadFile("Log.txt");
     EXPECT_NE(log.find("PushProcess: the active list is full, Test extra dropped"), std::string::npos);
     EXPECT_NE(PushProcess(P("s"), 1).Id, 0u);  // the other list still takes one
@@ -355,10 +355,10 @@ TEST_F(ProcessTest, FrameTimeMeasuresFromTheFirstPass) {
     PushProcess(P("a"), 0);
     nullplat::SetTicks(5000);
     UpdateProcesses();
-    EXPECT_FLOAT_EQ(FrameTime, 0.0f);
+    EXPECT_FLOAT_EQ(Processes.FrameTime, 0.0f);
     nullplat::AdvanceTicks(20);
     UpdateProcesses();
-    EXPECT_FLOAT_EQ(FrameTime, 0.020f);
+    EXPECT_FLOAT_EQ(Processes.FrameTime, 0.020f);
 }
 
 // Cyan pixels of the overlay in the band of its first line.
@@ -392,12 +392,12 @@ TEST_F(ProcessTest, F2TogglesTheProcessListOverlay) {
     frame(false);
     EXPECT_EQ(CyanPixels(), 0);
     frame(true);
-    EXPECT_EQ(ShowProcessList, 1);
+    EXPECT_EQ(Processes.ShowProcessList, 1);
     EXPECT_GT(CyanPixels(), 50);
     frame(false);
     EXPECT_GT(CyanPixels(), 50);
     frame(true);
-    EXPECT_EQ(ShowProcessList, 0);
+    EXPECT_EQ(Processes.ShowProcessList, 0);
     EXPECT_EQ(CyanPixels(), 0);
     Graphics::Release();
     Fonts[0].Free();
@@ -449,8 +449,8 @@ TEST_F(ProcessTest, KillAllLeavesBothListsEmptyEvenWhenDestructorsPush) {
     PushProcess(new PushesOnDestroy, 0);
     PushProcess(P("s", Stays), 1);
     KillAllProcesses();
-    EXPECT_EQ(ActiveProcessCount, 0);
-    EXPECT_EQ(StackProcessCount, 0);
+    EXPECT_EQ(Processes.ActiveProcessCount, 0);
+    EXPECT_EQ(Processes.StackProcessCount, 0);
     EXPECT_EQ(g_trace, "D:s D:late");
 }
 
