@@ -122,8 +122,8 @@ TEST_F(StageStartTest, IdleHeroesKeepEveryLifeForTenSecondsAndTheTipHidesNothing
             s.frames = kPlayStarts + kCalm + 1;
             s.events.push_back({kPlayStarts, replay::Event::Key, 0x39, 1});
             s.events.push_back({kPlayStarts + 2, replay::Event::Key, 0x39, 0});
-            Screen::Depth = 0;
-            for (Screen*& previous : Screen::Stack) previous = nullptr;
+            Screens.Depth = 0;
+            for (Screen*& previous : Screens.Stack) previous = nullptr;
             int firstDeath = -1, tipsSeen = 0;
             std::string killer;
             std::vector<std::string> problems;

@@ -88,7 +88,7 @@ protected:
     void TearDown() override {
         Hooks = ShellHooks();
         ProcessManagerReset();
-        Screen::Current = nullptr;
+        Screens.Current = nullptr;
         Graphics::Release();
         Lights::Release();
         ReleaseD3DEffects();
@@ -197,7 +197,7 @@ TEST_F(AppTest, TheShutdownRunsInItsOrder) {
               (std::vector<std::string>{"screen released, joysticks 0", "end game", "element defs", "levels",
                                         "lifts", "item defs", "process deleted, display up, sound up"}));
     EXPECT_FALSE(nullplat::AudioOpen());
-    EXPECT_EQ(Screen::Current, nullptr);
+    EXPECT_EQ(Screens.Current, nullptr);
     int saved = LogIndex("Config saved");
     EXPECT_GE(saved, 0);
     EXPECT_LT(saved, LogIndex("Call EngineRelease()"));
@@ -498,7 +498,7 @@ TEST_F(AppTest, FocusEventsAndTypedCharactersReachTheirSubsystems) {
     EXPECT_EQ(Run(), 0);
     // The first "game 1" is the window's own activation, before any event.
     EXPECT_EQ(g_steps, (std::vector<std::string>{"game 1", "char 233", "game 0", "game 1"}));
-    EXPECT_EQ(Screen::LastChar, 0xE9);
+    EXPECT_EQ(Screens.LastChar, 0xE9);
 }
 
 // Stands in for the module library: a module file holds its own name.
@@ -620,7 +620,7 @@ TEST_F(AppTest, AWholeRunPlaysThePlayListAndTellsEverySubsystemOfActivation) {
                                "process on", "screen on", "game 1, lights ready, tune B playing",
                                "screen off",  // the shutdown
                            }));
-        Screen::Current = nullptr;
+        Screens.Current = nullptr;
     }
 }
 
