@@ -23,7 +23,6 @@ namespace {
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
 
-
 // What the polls keep between frames, for themselves alone.
 struct PollState {
     uint8_t prevKeys[256] = {};  // the keys as the previous poll read them
@@ -119,8 +118,7 @@ void Input::Poll() {
     uint32_t now = plat::TicksMs();
 
     plat::GetKeyboard(Keys);
-    for (int c = 0; c < 256; ++c)
-        KeysPressed[c] = (Keys[c] & 0x80) && Keys[c] != g_poll.prevKeys[c] ? 1 : 0;
+    for (int c = 0; c < 256; ++c) KeysPressed[c] = (Keys[c] & 0x80) && Keys[c] != g_poll.prevKeys[c] ? 1 : 0;
     std::memcpy(g_poll.prevKeys, Keys, sizeof Keys);
 
     // The system pointer follows a cursor the game moved, so the next

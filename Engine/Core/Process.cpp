@@ -83,7 +83,6 @@ void ForEachAlive(const ProcessHandle* handles, Process* const* ptrs, int n, Fn 
     }
 }
 
-
 }  // namespace
 
 ProcessHandle PushProcess(Process* process, int32_t listFlag, int32_t priority) {
@@ -171,11 +170,13 @@ int UpdateProcesses() {
             // The index stood one below the slot the ended process had.
             int32_t ran = Processes.RunningStackIndex + 1;
             Processes.RunningStackIndex = Processes.StackProcessCount - 1;
-            Processes.RenderStackTop = Processes.StackProcessCount > 0 && Processes.StackProcessCount - 1 == ran;
+            Processes.RenderStackTop =
+                Processes.StackProcessCount > 0 && Processes.StackProcessCount - 1 == ran;
         } else {
             Processes.RenderStackTop = Processes.StackProcessCount - 1 == Processes.RunningStackIndex;
         }
-        if (Processes.RenderStackTop) Processes.renderStackId = Processes.StackProcesses[Processes.RunningStackIndex]->Id;
+        if (Processes.RenderStackTop)
+            Processes.renderStackId = Processes.StackProcesses[Processes.RunningStackIndex]->Id;
     } else if (Processes.ActiveProcessCount == 0) {
         return 0;
     }
@@ -210,7 +211,8 @@ void RenderProcesses() {
     int n = 0;
     if (Processes.RenderStackTop && Processes.renderStackId)
         if (Process* top = FindProcess(1, Processes.renderStackId)) Processes.passPtrs[n++] = top;
-    for (int32_t i = 0; i < Processes.ActiveProcessCount; ++i) Processes.passPtrs[n++] = Processes.ActiveProcesses[i];
+    for (int32_t i = 0; i < Processes.ActiveProcessCount; ++i)
+        Processes.passPtrs[n++] = Processes.ActiveProcesses[i];
     // An insertion sort: stable, so equal priorities draw in list order on
     // every machine, and unlike std::stable_sort it takes no buffer from the
     // heap each frame. Even a full list sorts well within a frame.
@@ -221,7 +223,8 @@ void RenderProcesses() {
             Processes.passPtrs[j] = Processes.passPtrs[j - 1];
         Processes.passPtrs[j] = p;
     }
-    for (int i = 0; i < n; ++i) Processes.passHandles[i] = {Processes.passPtrs[i]->ListFlag, Processes.passPtrs[i]->Id};
+    for (int i = 0; i < n; ++i)
+        Processes.passHandles[i] = {Processes.passPtrs[i]->ListFlag, Processes.passPtrs[i]->Id};
     ForEachAlive(Processes.passHandles, Processes.passPtrs, n, [](Process* p) {
         RunGuard run(p);
         p->Render();
@@ -231,9 +234,12 @@ void RenderProcesses() {
 
 int ActivateProcesses(int active) {
     int n = 0;
-    for (int32_t i = 0; i < Processes.StackProcessCount; ++i) Processes.passPtrs[n++] = Processes.StackProcesses[i];
-    for (int32_t i = 0; i < Processes.ActiveProcessCount; ++i) Processes.passPtrs[n++] = Processes.ActiveProcesses[i];
-    for (int i = 0; i < n; ++i) Processes.passHandles[i] = {Processes.passPtrs[i]->ListFlag, Processes.passPtrs[i]->Id};
+    for (int32_t i = 0; i < Processes.StackProcessCount; ++i)
+        Processes.passPtrs[n++] = Processes.StackProcesses[i];
+    for (int32_t i = 0; i < Processes.ActiveProcessCount; ++i)
+        Processes.passPtrs[n++] = Processes.ActiveProcesses[i];
+    for (int i = 0; i < n; ++i)
+        Processes.passHandles[i] = {Processes.passPtrs[i]->ListFlag, Processes.passPtrs[i]->Id};
     bool allZero = true;
     ForEachAlive(Processes.passHandles, Processes.passPtrs, n, [&](Process* p) {
         RunGuard run(p);

@@ -219,8 +219,10 @@ void KeepAside() {
         struct stat st {};
         if (lstat(aside, &st) == 0) continue;
         std::string error;
-        if (WriteFileWhole(aside, Settings.notText.bytes.data(), Settings.notText.bytes.size(), false, &error)) {
-            LogPrintf("Settings file '%s' (%s) kept as '%s'\n", kFileName, Settings.notText.why.c_str(), aside);
+        if (WriteFileWhole(aside, Settings.notText.bytes.data(), Settings.notText.bytes.size(), false,
+                           &error)) {
+            LogPrintf("Settings file '%s' (%s) kept as '%s'\n", kFileName, Settings.notText.why.c_str(),
+                      aside);
         } else {
             LogPrintf("Settings file '%s' could not be kept aside: %s\n", kFileName, error.c_str());
         }

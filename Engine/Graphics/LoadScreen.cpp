@@ -90,7 +90,8 @@ std::string ProgressPath(const char* name) {
     const size_t slash = p.rfind('/');
     if (slash != std::string::npos) {
         std::string dir = p.substr(0, slash), dirFound;
-        if (DataResolveLoosePath(DataSources.baseDirectory, dir.c_str(), dirFound)) return dirFound + p.substr(slash);
+        if (DataResolveLoosePath(DataSources.baseDirectory, dir.c_str(), dirFound))
+            return dirFound + p.substr(slash);
     }
     return DataSources.baseDirectory.empty() ? p : DataSources.baseDirectory + "/" + p;
 }

@@ -197,7 +197,8 @@ TEST_F(SettingsTest, NoKeysSectionGivesTheDefaultBindings) {
     EXPECT_EQ(Settings.KeyBindings[0][kBindFire], 0x39);
     EXPECT_EQ(Settings.JoyBindings[0][kBindFire], 1);
     const std::string log = Log();
-    EXPECT_NE(log.find("Wobblemunk.ini: no [Keys] section; the default bindings are kept\n"), std::string::npos)
+    EXPECT_NE(log.find("Wobblemunk.ini: no [Keys] section; the default bindings are kept\n"),
+              std::string::npos)
         << log;
     EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
 }

@@ -97,7 +97,8 @@ protected:
 
 Control* ControlOf(const char* menuName, const char* control) {
     for (int i = 0; i < Processes.StackProcessCount; ++i)
-        if (auto* m = dynamic_cast<Menu*>(Processes.StackProcesses[i]); m && !std::strcmp(m->Name, menuName)) {
+        if (auto* m = dynamic_cast<Menu*>(Processes.StackProcesses[i]);
+            m && !std::strcmp(m->Name, menuName)) {
             Interface* ui = ControlMenu::InterfaceOf(m->RunnerHandle());
             return ui ? ui->FindControl(control) : nullptr;
         }

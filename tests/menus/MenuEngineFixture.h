@@ -123,17 +123,21 @@ protected:
     }
     static int CountNamed(const char* name) {
         int n = 0;
-        for (int i = 0; i < Processes.StackProcessCount; ++i) n += !std::strcmp(Processes.StackProcesses[i]->Name, name);
-        for (int i = 0; i < Processes.ActiveProcessCount; ++i) n += !std::strcmp(Processes.ActiveProcesses[i]->Name, name);
+        for (int i = 0; i < Processes.StackProcessCount; ++i)
+            n += !std::strcmp(Processes.StackProcesses[i]->Name, name);
+        for (int i = 0; i < Processes.ActiveProcessCount; ++i)
+            n += !std::strcmp(Processes.ActiveProcesses[i]->Name, name);
         return n;
     }
     // The menus standing on either list, bottom first.
     static std::vector<std::string> Menus() {
         std::vector<std::string> names;
         for (int i = 0; i < Processes.StackProcessCount; ++i)
-            if (dynamic_cast<Menu*>(Processes.StackProcesses[i])) names.push_back(Processes.StackProcesses[i]->Name);
+            if (dynamic_cast<Menu*>(Processes.StackProcesses[i]))
+                names.push_back(Processes.StackProcesses[i]->Name);
         for (int i = 0; i < Processes.ActiveProcessCount; ++i)
-            if (dynamic_cast<Menu*>(Processes.ActiveProcesses[i])) names.push_back(Processes.ActiveProcesses[i]->Name);
+            if (dynamic_cast<Menu*>(Processes.ActiveProcesses[i]))
+                names.push_back(Processes.ActiveProcesses[i]->Name);
         return names;
     }
     // Waits until the named menu runs and its controls take input.

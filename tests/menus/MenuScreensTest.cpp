@@ -113,12 +113,15 @@ protected:
         return c ? std::u16string(c->Text) : u"(none)";
     }
     static const char* TopMenu() {
-        return Processes.StackProcessCount ? Processes.StackProcesses[Processes.StackProcessCount - 1]->Name : "";
+        return Processes.StackProcessCount ? Processes.StackProcesses[Processes.StackProcessCount - 1]->Name
+                                           : "";
     }
     static int Count(const char* name) {
         int n = 0;
-        for (int i = 0; i < Processes.ActiveProcessCount; ++i) n += !std::strcmp(Processes.ActiveProcesses[i]->Name, name);
-        for (int i = 0; i < Processes.StackProcessCount; ++i) n += !std::strcmp(Processes.StackProcesses[i]->Name, name);
+        for (int i = 0; i < Processes.ActiveProcessCount; ++i)
+            n += !std::strcmp(Processes.ActiveProcesses[i]->Name, name);
+        for (int i = 0; i < Processes.StackProcessCount; ++i)
+            n += !std::strcmp(Processes.StackProcesses[i]->Name, name);
         return n;
     }
     static void TapKey(int dik) {

@@ -177,7 +177,9 @@ const Scenario kScenarios[] = {
          PushProcess(P("A", Stays), 0);
          PushProcess(P("B",
                        [](TestProcess&, int frame) {
-                           if (frame == 0) KillProcess(Processes.ActiveProcesses[0]->ListFlag, Processes.ActiveProcesses[0]->Id);
+                           if (frame == 0)
+                               KillProcess(Processes.ActiveProcesses[0]->ListFlag,
+                                           Processes.ActiveProcesses[0]->Id);
                            return 1;
                        }),
                      0);
