@@ -278,14 +278,7 @@ std::vector<ProcessListLine> ProcessListLayout() {
 
 void ProcessManagerReset() {
     KillAllProcesses();
-    Processes.RunningStackIndex = 0;
-    Processes.RenderStackTop = 0;
-    Processes.LastProcessId = 0;
-    Processes.ShowProcessList = 0;
-    Processes.FrameTime = 0.0f;
-    Processes.renderStackId = 0;
-    Processes.firstUpdate = true;
-    Processes.frameTimerReading = 0;
+    Processes = ProcessManager{};
 }
 
 void FrameTimerReset() { Processes.frameTimerReading = 0; }
