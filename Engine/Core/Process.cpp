@@ -86,8 +86,9 @@ void ForEachAlive(const ProcessHandle* handles, Process* const* ptrs, int n, Fn 
 }  // namespace
 
 ProcessHandle PushProcess(Process* process, int32_t listFlag, int32_t priority) {
+    ProcessManager& m = Processes;
     if (!process) return {listFlag, 0};
-    int32_t& count = listFlag ? Processes.StackProcessCount : Processes.ActiveProcessCount;
+    int32_t& count = listFlag ? m.StackProcessCount : m.ActiveProcessCount;
     if (count >= kMaxProcesses) {
         LogPrintf("PushProcess: the %s list is full, %s dropped\n", listFlag ? "stack" : "active",
                   process->Name);
@@ -98,13 +99,13 @@ ProcessHandle PushProcess(Process* process, int32_t listFlag, int32_t priority) 
     process->Id = NextId();
     process->ListFlag = listFlag;
     if (!listFlag) {
-        Processes.ActiveProcesses[count++] = process;
+        m.ActiveProcesses[count++] = process;
     } else if (count == 0) {
-        Processes.StackProcesses[count++] = process;
+        m.StackProcesses[count++] = process;
     } else {
-        int32_t at = std::clamp(Processes.RunningStackIndex + 1, 0, count);
-        for (int32_t i = count; i > at; --i) Processes.StackProcesses[i] = Processes.StackProcesses[i - 1];
-        Processes.StackProcesses[at] = process;
+        int32_t at = std::clamp(m.RunningStackIndex + 1, 0, count);
+        for (int32_t i = count; i > at; --i) m.StackProcesses[i] = m.StackProcesses[i - 1];
+        m.StackProcesses[at] = process;
         ++count;
     }
     return {listFlag, process->Id};
@@ -142,17 +143,18 @@ void KillAllProcesses() {
 }
 
 int UpdateProcesses() {
-    if (Processes.firstUpdate) {
-        FrameTimer(Processes.frameTimerReading);
-        Processes.firstUpdate = false;
+    ProcessManager& m = Processes;
+    if (m.firstUpdate) {
+        FrameTimer(m.frameTimerReading);
+        m.firstUpdate = false;
     }
-    Processes.FrameTime = float(FrameTimer(Processes.frameTimerReading));
-    Processes.RenderStackTop = 0;
-    Processes.renderStackId = 0;
+    m.FrameTime = float(FrameTimer(m.frameTimerReading));
+    m.RenderStackTop = 0;
+    m.renderStackId = 0;
 
-    if (Processes.StackProcessCount > 0) {
-        Processes.RunningStackIndex = Processes.StackProcessCount - 1;
-        Process* p = Processes.StackProcesses[Processes.RunningStackIndex];
+    if (m.StackProcessCount > 0) {
+        m.RunningStackIndex = m.StackProcessCount - 1;
+        Process* p = m.StackProcesses[m.RunningStackIndex];
         bool ended;
         {
             RunGuard run(p);
@@ -168,24 +170,24 @@ int UpdateProcesses() {
         }
         if (ended) {
             // The index stood one below the slot the ended process had.
-            int32_t ran = Processes.RunningStackIndex + 1;
-            Processes.RunningStackIndex = Processes.StackProcessCount - 1;
-            Processes.RenderStackTop =
-                Processes.StackProcessCount > 0 && Processes.StackProcessCount - 1 == ran;
+            int32_t ran = m.RunningStackIndex + 1;
+            m.RunningStackIndex = m.StackProcessCount - 1;
+            m.RenderStackTop =
+                m.StackProcessCount > 0 && m.StackProcessCount - 1 == ran;
         } else {
-            Processes.RenderStackTop = Processes.StackProcessCount - 1 == Processes.RunningStackIndex;
+            m.RenderStackTop = m.StackProcessCount - 1 == m.RunningStackIndex;
         }
-        if (Processes.RenderStackTop)
-            Processes.renderStackId = Processes.StackProcesses[Processes.RunningStackIndex]->Id;
-    } else if (Processes.ActiveProcessCount == 0) {
+        if (m.RenderStackTop)
+            m.renderStackId = m.StackProcesses[m.RunningStackIndex]->Id;
+    } else if (m.ActiveProcessCount == 0) {
         return 0;
     }
 
-    Processes.inActivePass = true;
+    m.inActivePass = true;
     int32_t i = 0;
-    while (i < Processes.ActiveProcessCount) {
-        Process* p = Processes.ActiveProcesses[i];
-        Processes.activeNext = i + 1;
+    while (i < m.ActiveProcessCount) {
+        Process* p = m.ActiveProcesses[i];
+        m.activeNext = i + 1;
         {
             RunGuard run(p);
             int r = p->Update();
@@ -196,9 +198,9 @@ int UpdateProcesses() {
                 delete p;
             }
         }
-        i = Processes.activeNext;
+        i = m.activeNext;
     }
-    Processes.inActivePass = false;
+    m.inActivePass = false;
     return 1;
 }
 
@@ -208,24 +210,25 @@ int CompareProcessPriority(const Process* a, const Process* b) {
 }
 
 void RenderProcesses() {
+    ProcessManager& m = Processes;
     int n = 0;
-    if (Processes.RenderStackTop && Processes.renderStackId)
-        if (Process* top = FindProcess(1, Processes.renderStackId)) Processes.passPtrs[n++] = top;
-    for (int32_t i = 0; i < Processes.ActiveProcessCount; ++i)
-        Processes.passPtrs[n++] = Processes.ActiveProcesses[i];
+    if (m.RenderStackTop && m.renderStackId)
+        if (Process* top = FindProcess(1, m.renderStackId)) m.passPtrs[n++] = top;
+    for (int32_t i = 0; i < m.ActiveProcessCount; ++i)
+        m.passPtrs[n++] = m.ActiveProcesses[i];
     // An insertion sort: stable, so equal priorities draw in list order on
     // every machine, and unlike std::stable_sort it takes no buffer from the
     // heap each frame. Even a full list sorts well within a frame.
     for (int i = 1; i < n; ++i) {
-        Process* p = Processes.passPtrs[i];
+        Process* p = m.passPtrs[i];
         int j = i;
-        for (; j > 0 && CompareProcessPriority(p, Processes.passPtrs[j - 1]) < 0; --j)
-            Processes.passPtrs[j] = Processes.passPtrs[j - 1];
-        Processes.passPtrs[j] = p;
+        for (; j > 0 && CompareProcessPriority(p, m.passPtrs[j - 1]) < 0; --j)
+            m.passPtrs[j] = m.passPtrs[j - 1];
+        m.passPtrs[j] = p;
     }
     for (int i = 0; i < n; ++i)
-        Processes.passHandles[i] = {Processes.passPtrs[i]->ListFlag, Processes.passPtrs[i]->Id};
-    ForEachAlive(Processes.passHandles, Processes.passPtrs, n, [](Process* p) {
+        m.passHandles[i] = {m.passPtrs[i]->ListFlag, m.passPtrs[i]->Id};
+    ForEachAlive(m.passHandles, m.passPtrs, n, [](Process* p) {
         RunGuard run(p);
         p->Render();
         if (run.Killed()) delete p;
@@ -233,15 +236,16 @@ void RenderProcesses() {
 }
 
 int ActivateProcesses(int active) {
+    ProcessManager& m = Processes;
     int n = 0;
-    for (int32_t i = 0; i < Processes.StackProcessCount; ++i)
-        Processes.passPtrs[n++] = Processes.StackProcesses[i];
-    for (int32_t i = 0; i < Processes.ActiveProcessCount; ++i)
-        Processes.passPtrs[n++] = Processes.ActiveProcesses[i];
+    for (int32_t i = 0; i < m.StackProcessCount; ++i)
+        m.passPtrs[n++] = m.StackProcesses[i];
+    for (int32_t i = 0; i < m.ActiveProcessCount; ++i)
+        m.passPtrs[n++] = m.ActiveProcesses[i];
     for (int i = 0; i < n; ++i)
-        Processes.passHandles[i] = {Processes.passPtrs[i]->ListFlag, Processes.passPtrs[i]->Id};
+        m.passHandles[i] = {m.passPtrs[i]->ListFlag, m.passPtrs[i]->Id};
     bool allZero = true;
-    ForEachAlive(Processes.passHandles, Processes.passPtrs, n, [&](Process* p) {
+    ForEachAlive(m.passHandles, m.passPtrs, n, [&](Process* p) {
         RunGuard run(p);
         int r = active ? p->OnActivate() : p->OnDeactivate();
         if (r != 0) allZero = false;
@@ -251,9 +255,10 @@ int ActivateProcesses(int active) {
 }
 
 std::vector<ProcessListLine> ProcessListLayout() {
+    ProcessManager& m = Processes;
     std::vector<ProcessListLine> lines;
     char buf[160];
-    std::snprintf(buf, sizeof buf, "Active processes: %d", int(Processes.ActiveProcessCount));
+    std::snprintf(buf, sizeof buf, "Active processes: %d", int(m.ActiveProcessCount));
     lines.push_back({10, 20, buf});
     int x = 10, y = 35;
     auto listEntries = [&](Process* const* list, int32_t count) {
@@ -268,11 +273,11 @@ std::vector<ProcessListLine> ProcessListLayout() {
             y += 15;
         }
     };
-    listEntries(Processes.ActiveProcesses, Processes.ActiveProcessCount);
-    std::snprintf(buf, sizeof buf, "Stack processes: %d", int(Processes.StackProcessCount));
+    listEntries(m.ActiveProcesses, m.ActiveProcessCount);
+    std::snprintf(buf, sizeof buf, "Stack processes: %d", int(m.StackProcessCount));
     lines.push_back({x, y, buf});
     y += 15;
-    listEntries(Processes.StackProcesses, Processes.StackProcessCount);
+    listEntries(m.StackProcesses, m.StackProcessCount);
     return lines;
 }
 
