@@ -369,7 +369,7 @@ DataSourceList::~DataSourceList() {
 }
 
 void DataSourceList::Clear() {
-    std::lock_guard<std::recursive_mutex> g(DataSources.lock);
+    std::lock_guard<std::recursive_mutex> g(lock);
     DataSource* n = head;
     while (n) {
         DataSource* next = n->next;
@@ -384,7 +384,7 @@ void DataSourceList::Clear() {
 
 int DataSourceList::Add(const char* packName, const char* prefix, int flags) {
     if (!packName) return 0;
-    std::lock_guard<std::recursive_mutex> g(DataSources.lock);
+    std::lock_guard<std::recursive_mutex> g(lock);
     PackFile* pack = nullptr;
     if (flags & 1) {
         pack = new PackFile;
@@ -411,7 +411,7 @@ int DataSourceList::Add(const char* packName, const char* prefix, int flags) {
 
 FileBuffer DataSourceList::LoadLooseFile(const char* path) {
     std::string resolved;
-    if (!DataResolveLoosePath(DataSources.baseDirectory, path, resolved)) return nullptr;
+    if (!DataResolveLoosePath(baseDirectory, path, resolved)) return nullptr;
     // Non-blocking: opening a FIFO would otherwise wait for a writer.
     int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
@@ -459,7 +459,7 @@ FileBuffer DataSourceList::Load(const char* name, bool looseFiles) {
         LogPrintf("Data name '%s' refused: not a relative name inside the game's folders\n", name);
         return nullptr;
     }
-    std::lock_guard<std::recursive_mutex> g(DataSources.lock);
+    std::lock_guard<std::recursive_mutex> g(lock);
     if (looseFiles)
         if (FileBuffer b = LoadLooseFile(name)) return b;
     int size = 0;
