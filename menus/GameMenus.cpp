@@ -40,7 +40,7 @@ void OpenScoreTable() {
 
 // Leaves the game screen for whatever was shown before it.
 void LeaveGameScreen() {
-    if (Screen::Current == &TheGameScreen()) TheGameScreen().Return(0);
+    if (Screens.Current == &TheGameScreen()) TheGameScreen().Return(0);
 }
 
 void SetFormattedText(Control* c, const char16_t* pattern, int a, int b, size_t capacity) {

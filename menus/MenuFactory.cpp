@@ -59,8 +59,8 @@ ProcessHandle OpenMenuOnActiveList(MenuId id) { return Open(id, {}, 0); }
 Process* FindOpenMenu(MenuId id) {
     if (!Valid(id)) return nullptr;
     const int list = ListOf(id);
-    Process* const* processes = list ? StackProcesses : ActiveProcesses;
-    const int count = list ? StackProcessCount : ActiveProcessCount;
+    Process* const* processes = list ? Processes.StackProcesses : Processes.ActiveProcesses;
+    const int count = list ? Processes.StackProcessCount : Processes.ActiveProcessCount;
     for (int i = 0; i < count; ++i)
         if (std::strcmp(processes[i]->Name, kNames[int(id)]) == 0) return processes[i];
     return nullptr;

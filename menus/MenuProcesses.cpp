@@ -128,7 +128,7 @@ int RenderCursor::OnDeactivate() {
 }
 
 int RenderCursor::Update() {
-    clickTime -= FrameTime;
+    clickTime -= Processes.FrameTime;
     if (Input::MouseDown[0]) clickTime = kClickSeconds;
     return 1;
 }

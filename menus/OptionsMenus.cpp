@@ -146,18 +146,18 @@ RedefineMenu::RedefineMenu() : Menu("RedefineMenu") {
     Run();
     for (int p = 0; p < 2; ++p) {
         saved.inputDevice[p] = Settings.InputDevice[p];
-        saved.playerJoystick[p] = PlayerJoystick[p];
-        std::memcpy(saved.keys[p], KeyBindings[p], 4);
-        std::memcpy(saved.joy[p], JoyBindings[p], 4);
+        saved.playerJoystick[p] = Settings.PlayerJoystick[p];
+        std::memcpy(saved.keys[p], Settings.KeyBindings[p], 4);
+        std::memcpy(saved.joy[p], Settings.JoyBindings[p], 4);
     }
 }
 
 void RedefineMenu::Exchange(int get) {
     for (int p = 0; p < 2; ++p) {
         for (const KeyField& f : kKeyFields)
-            if (Control* c = Find(f.name[p])) c->ExchangeByte(&KeyBindings[p][f.slot], get);
+            if (Control* c = Find(f.name[p])) c->ExchangeByte(&Settings.KeyBindings[p][f.slot], get);
         for (const KeyField& f : kJoyFields)
-            if (Control* c = Find(f.name[p])) c->ExchangeByte(&JoyBindings[p][f.slot], get);
+            if (Control* c = Find(f.name[p])) c->ExchangeByte(&Settings.JoyBindings[p][f.slot], get);
         Control* keyboard = Find(kKeyboardBox[p]);
         Control* joystick = Find(kJoystickBox[p]);
         if (get) {
@@ -171,7 +171,7 @@ void RedefineMenu::Exchange(int get) {
             if (keyboard) keyboard->ExchangeValue(&isKeyboard, 0);
             if (joystick) joystick->ExchangeValue(&isJoystick, 0);
         }
-        if (Control* c = Find(kJoyList[p])) c->ExchangeByte(&PlayerJoystick[p], get);
+        if (Control* c = Find(kJoyList[p])) c->ExchangeByte(&Settings.PlayerJoystick[p], get);
     }
 }
 
@@ -179,7 +179,7 @@ void RedefineMenu::Refresh() {
     for (int p = 0; p < 2; ++p) {
         for (const KeyField& f : kJoyFields)
             if (auto* joy = dynamic_cast<JoyControl*>(Find(f.name[p])))
-                joy->JoystickNumber = PlayerJoystick[p];
+                joy->JoystickNumber = Settings.PlayerJoystick[p];
         const int joystick = Settings.InputDevice[p] == 1;
         for (const char* name : kJoystickShown[p]) Show(name, joystick);
         for (const char* name : kKeyboardShown[p]) Show(name, !joystick);
@@ -198,7 +198,7 @@ void RedefineMenu::SetJoystick(int player) {
     Settings.InputDevice[player] = 1;
     // One joystick: whoever takes it, the other goes back to the keyboard.
     if (Input::JoystickCount == 1 && Settings.InputDevice[other] == 1) {
-        PlayerJoystick[player] = 0;
+        Settings.PlayerJoystick[player] = 0;
         Settings.InputDevice[other] = 0;
     }
     Exchange(0);
@@ -208,8 +208,8 @@ void RedefineMenu::SetJoystick(int player) {
 void RedefineMenu::SeparateJoysticks(int keep, int move) {
     Exchange(1);
     if (Input::JoystickCount >= 2 && Settings.InputDevice[0] == 1 && Settings.InputDevice[1] == 1 &&
-        PlayerJoystick[0] == PlayerJoystick[1])
-        PlayerJoystick[move] = PlayerJoystick[keep] == 0 ? 1 : 0;
+        Settings.PlayerJoystick[0] == Settings.PlayerJoystick[1])
+        Settings.PlayerJoystick[move] = Settings.PlayerJoystick[keep] == 0 ? 1 : 0;
     // The moved player's list shows the change, or the next read takes it back.
     Exchange(0);
     Refresh();
@@ -226,10 +226,10 @@ MenuAfter RedefineMenu::OnCommand(int command) {
                                                 {DIK_W, DIK_A, DIK_D, DIK_LSHIFT}};
             for (int p = 0; p < 2; ++p) {
                 Settings.InputDevice[p] = 0;
-                KeyBindings[p][kBindUp] = kKeys[p][0];
-                KeyBindings[p][kBindLeft] = kKeys[p][1];
-                KeyBindings[p][kBindRight] = kKeys[p][2];
-                KeyBindings[p][kBindFire] = kKeys[p][3];
+                Settings.KeyBindings[p][kBindUp] = kKeys[p][0];
+                Settings.KeyBindings[p][kBindLeft] = kKeys[p][1];
+                Settings.KeyBindings[p][kBindRight] = kKeys[p][2];
+                Settings.KeyBindings[p][kBindFire] = kKeys[p][3];
             }
             Exchange(0);
             Refresh();
@@ -238,9 +238,9 @@ MenuAfter RedefineMenu::OnCommand(int command) {
         case kCancel:
             for (int p = 0; p < 2; ++p) {
                 Settings.InputDevice[p] = saved.inputDevice[p];
-                PlayerJoystick[p] = saved.playerJoystick[p];
-                std::memcpy(KeyBindings[p], saved.keys[p], 4);
-                std::memcpy(JoyBindings[p], saved.joy[p], 4);
+                Settings.PlayerJoystick[p] = saved.playerJoystick[p];
+                std::memcpy(Settings.KeyBindings[p], saved.keys[p], 4);
+                std::memcpy(Settings.JoyBindings[p], saved.joy[p], 4);
             }
             OpenMenu(MenuId::Options);
             return MenuAfter::End;

@@ -93,7 +93,7 @@ const char* RenderInterface::GetInfo() { return Target ? Target->Name : "no info
 Delay::Delay(float seconds) : Seconds(seconds) { SetName("Delay"); }
 
 int Delay::Update() {
-    Seconds -= FrameTime;
+    Seconds -= Processes.FrameTime;
     return Seconds > 0.0f ? 1 : 0;
 }
 
@@ -110,7 +110,7 @@ int FromToProcess::Update() {
         --WaitFrames;
         return 1;
     }
-    Elapsed += FrameTime;
+    Elapsed += Processes.FrameTime;
     // A duration of 0 or less jumps to the end (no division by zero).
     if (Duration <= 0.0f || Elapsed > Duration) {
         if (Destination) *Destination = To;
@@ -342,8 +342,8 @@ void KillControlProcesses(const Control* control) {
     // it), so start again after every kill.
     for (bool again = true; again;) {
         again = false;
-        for (int32_t i = 0; i < ActiveProcessCount; ++i) {
-            Process* p = ActiveProcesses[i];
+        for (int32_t i = 0; i < Processes.ActiveProcessCount; ++i) {
+            Process* p = Processes.ActiveProcesses[i];
             bool mine = false;
             if (auto* r = dynamic_cast<RenderInterface*>(p))
                 mine = r->Target == control;

@@ -96,8 +96,9 @@ protected:
 };
 
 Control* ControlOf(const char* menuName, const char* control) {
-    for (int i = 0; i < StackProcessCount; ++i)
-        if (auto* m = dynamic_cast<Menu*>(StackProcesses[i]); m && !std::strcmp(m->Name, menuName)) {
+    for (int i = 0; i < Processes.StackProcessCount; ++i)
+        if (auto* m = dynamic_cast<Menu*>(Processes.StackProcesses[i]);
+            m && !std::strcmp(m->Name, menuName)) {
             Interface* ui = ControlMenu::InterfaceOf(m->RunnerHandle());
             return ui ? ui->FindControl(control) : nullptr;
         }
@@ -194,8 +195,8 @@ TEST_F(ScoreMenuTest, GameOverOnASecretStageScoresTheWholeGame) {
     OpenMenu(MenuId::GameOver);
     WaitFor("GameOverMenu");
     EndScreen* end = nullptr;
-    for (int i = 0; i < StackProcessCount; ++i)
-        if (auto* m = dynamic_cast<EndScreen*>(StackProcesses[i])) end = m;
+    for (int i = 0; i < Processes.StackProcessCount; ++i)
+        if (auto* m = dynamic_cast<EndScreen*>(Processes.StackProcesses[i])) end = m;
     ASSERT_NE(end, nullptr);
     for (int i = 0; i < 600 && !end->messageShown; ++i) Frame();
     ASSERT_EQ(end->messageShown, 1);
@@ -204,8 +205,8 @@ TEST_F(ScoreMenuTest, GameOverOnASecretStageScoresTheWholeGame) {
     nullplat::SetKey(DIK_RETURN, false);
     WaitFor("Hiscores");
     Hiscores* table = nullptr;
-    for (int i = 0; i < StackProcessCount; ++i)
-        if (auto* m = dynamic_cast<Hiscores*>(StackProcesses[i])) table = m;
+    for (int i = 0; i < Processes.StackProcessCount; ++i)
+        if (auto* m = dynamic_cast<Hiscores*>(Processes.StackProcesses[i])) table = m;
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->newScore, 50300);
 }
@@ -642,7 +643,7 @@ TEST_F(ScoreMenuTest, EscapeWhileTheServerIsSilentFreesTheButtonsAtOnce) {
 
     nullplat::ClearOpenedPages();
     Click("PostingProcess", "_B_Visit");
-    EXPECT_EQ(QuitRequested, 1);
+    EXPECT_EQ(Shell.QuitRequested, 1);
     EXPECT_EQ(nullplat::OpenedPages(),
               std::vector<std::string>{server.Base() + "/games/Wobblemunk/hiscore.php"});
 }

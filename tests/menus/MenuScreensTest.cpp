@@ -108,12 +108,15 @@ protected:
         return c ? std::u16string(c->Text) : u"(none)";
     }
     static const char* TopMenu() {
-        return StackProcessCount ? StackProcesses[StackProcessCount - 1]->Name : "";
+        return Processes.StackProcessCount ? Processes.StackProcesses[Processes.StackProcessCount - 1]->Name
+                                           : "";
     }
     static int Count(const char* name) {
         int n = 0;
-        for (int i = 0; i < ActiveProcessCount; ++i) n += !std::strcmp(ActiveProcesses[i]->Name, name);
-        for (int i = 0; i < StackProcessCount; ++i) n += !std::strcmp(StackProcesses[i]->Name, name);
+        for (int i = 0; i < Processes.ActiveProcessCount; ++i)
+            n += !std::strcmp(Processes.ActiveProcesses[i]->Name, name);
+        for (int i = 0; i < Processes.StackProcessCount; ++i)
+            n += !std::strcmp(Processes.StackProcesses[i]->Name, name);
         return n;
     }
     static void TapKey(int dik) {
@@ -306,17 +309,17 @@ TEST_F(MenuScreensTest, TheClickPictureLastsAThirdOfASecondAfterTheRelease) {
     ASSERT_NE(cursor.click, nullptr);
     EXPECT_EQ(cursor.Current(), cursor.normal);
     Input::MouseDown[0] = 1;
-    FrameTime = 0.1f;
+    Processes.FrameTime = 0.1f;
     cursor.Update();
     Input::MouseDown[0] = 0;
     EXPECT_EQ(cursor.Current(), cursor.click);
     cursor.Update();  // 0.2 left
     cursor.Update();  // 0.1 left
     EXPECT_EQ(cursor.Current(), cursor.click);
-    FrameTime = 0.125f;
+    Processes.FrameTime = 0.125f;
     cursor.Update();
     EXPECT_EQ(cursor.Current(), cursor.normal);
-    FrameTime = 0;
+    Processes.FrameTime = 0;
 }
 
 TEST_F(MenuScreensTest, HelpDigitsOpenTheirPagesAndTheEndsReload) {
@@ -445,40 +448,40 @@ TEST_F(MenuScreensTest, APasswordIsSetOnlyWhenBothTypingsAgreeAndCheckedInAnyCas
 TEST_F(MenuScreensTest, JoysticksAreSharedOutByTheKeyMenuAndCancelPutsAllBack) {
     Input::JoystickCount = 2;
     Settings.InputDevice[0] = Settings.InputDevice[1] = 1;
-    PlayerJoystick[0] = PlayerJoystick[1] = 0;
+    Settings.PlayerJoystick[0] = Settings.PlayerJoystick[1] = 0;
     auto* redefine = Open<RedefineMenu>(MenuId::RedefineMenu);
     ASSERT_NE(redefine, nullptr);
     redefine->OnCommand(RedefineMenu::kSeparateJoysticks1);
-    EXPECT_EQ(PlayerJoystick[0], 0);
-    EXPECT_EQ(PlayerJoystick[1], 1);
-    PlayerJoystick[1] = 0;
+    EXPECT_EQ(Settings.PlayerJoystick[0], 0);
+    EXPECT_EQ(Settings.PlayerJoystick[1], 1);
+    Settings.PlayerJoystick[1] = 0;
     redefine->Exchange(0);
     redefine->OnCommand(RedefineMenu::kSeparateJoysticks2);
-    EXPECT_EQ(PlayerJoystick[0], 1);
-    EXPECT_EQ(PlayerJoystick[1], 0);
+    EXPECT_EQ(Settings.PlayerJoystick[0], 1);
+    EXPECT_EQ(Settings.PlayerJoystick[1], 0);
     // Read back, the lists hold what the juggling left.
     redefine->Exchange(1);
-    EXPECT_EQ(PlayerJoystick[0], 1);
-    EXPECT_EQ(PlayerJoystick[1], 0);
+    EXPECT_EQ(Settings.PlayerJoystick[0], 1);
+    EXPECT_EQ(Settings.PlayerJoystick[1], 0);
 
     // One joystick: player 2 takes it from player 1.
     Input::JoystickCount = 1;
-    Settings.InputDevice[0] = 1, Settings.InputDevice[1] = 0, PlayerJoystick[1] = 1;
+    Settings.InputDevice[0] = 1, Settings.InputDevice[1] = 0, Settings.PlayerJoystick[1] = 1;
     redefine->OnCommand(RedefineMenu::kJoystick2);
     EXPECT_EQ(Settings.InputDevice[0], 0);
     EXPECT_EQ(Settings.InputDevice[1], 1);
-    EXPECT_EQ(PlayerJoystick[1], 0);
+    EXPECT_EQ(Settings.PlayerJoystick[1], 0);
 
-    KeyBindings[0][kBindLeft] = DIK_Q;
+    Settings.KeyBindings[0][kBindLeft] = DIK_Q;
     redefine->OnCommand(RedefineMenu::kDefaults);
-    EXPECT_EQ(KeyBindings[0][kBindLeft], DIK_LEFT);
-    EXPECT_EQ(KeyBindings[1][kBindFire], DIK_LSHIFT);
+    EXPECT_EQ(Settings.KeyBindings[0][kBindLeft], DIK_LEFT);
+    EXPECT_EQ(Settings.KeyBindings[1][kBindFire], DIK_LSHIFT);
     EXPECT_EQ(redefine->OnCommand(RedefineMenu::kCancel), MenuAfter::End);
     EXPECT_EQ(Settings.InputDevice[0], 1);
     EXPECT_EQ(Settings.InputDevice[1], 1);
-    EXPECT_EQ(PlayerJoystick[0], 0);
-    EXPECT_EQ(PlayerJoystick[1], 0);
-    EXPECT_EQ(KeyBindings[0][kBindLeft], DIK_LEFT);
+    EXPECT_EQ(Settings.PlayerJoystick[0], 0);
+    EXPECT_EQ(Settings.PlayerJoystick[1], 0);
+    EXPECT_EQ(Settings.KeyBindings[0][kBindLeft], DIK_LEFT);
 }
 
 TEST_F(MenuScreensTest, WithoutJoysticksBothPlayersUseTheKeyboard) {

@@ -213,7 +213,7 @@ TEST_F(LoadScreenTest, PresentsEveryFourthFileAndAlternatesPictures) {
     ASSERT_EQ(frame.size(), 800u * 600u);
     EXPECT_EQ(frame[142 * 800 + 189], red) << "the presented frame is the repainted one";
     EndLoading("Data\\p.ini");
-    EXPECT_EQ(DataLoadCallback, nullptr);
+    EXPECT_EQ(DataSources.loadCallback, nullptr);
     EXPECT_EQ(LoadScreenInstance.background, nullptr);
 }
 

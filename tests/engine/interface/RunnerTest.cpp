@@ -232,7 +232,7 @@ TEST_F(RunnerTest, ClosedWhileAppearingAndAgainWhileDisappearing) {
     EXPECT_EQ(Runner(menu)->MenuState, 2);
     for (int i = 0; i < 30 && FindProcess(menu); ++i) Step();
     EXPECT_EQ(FindProcess(menu), nullptr);
-    EXPECT_EQ(ActiveProcessCount, 0);
+    EXPECT_EQ(Processes.ActiveProcessCount, 0);
 }
 
 TEST_F(RunnerTest, TheFocusDoesNotOutliveItsMenu) {

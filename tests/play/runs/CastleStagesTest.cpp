@@ -156,8 +156,8 @@ TEST_F(CastleStagesTest, EveryStageLoadsAndItsCreaturesStandInTheOpen) {
         s.events.push_back({kPlayStarts + 2, replay::Event::Key, 0x39, 0});
         // A run leaves the game screen's switch on the screen stack; a program
         // run starts with it empty, and the stack holds only 16.
-        Screen::Depth = 0;
-        for (Screen*& previous : Screen::Stack) previous = nullptr;
+        Screens.Depth = 0;
+        for (Screen*& previous : Screens.Stack) previous = nullptr;
         Look look;
         replay::Run(s, [&](int f) {
             const Stage& st = TheStage;
