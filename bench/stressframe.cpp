@@ -157,7 +157,7 @@ public:
         DataSources.Clear();
         const fs::path run = WM_RUN_DIR;
         if (!DataAddSource((run / "Wobblemunk.dat").c_str(), "Data\\", 1)) return;
-        DataBaseDirectory = run.string();  // the fonts are loose files there
+        DataSources.baseDirectory = run.string();  // the fonts are loose files there
         plat::Init();
         plat::WindowDesc desc;
         plat::OpenWindow(desc);

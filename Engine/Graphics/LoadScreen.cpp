@@ -86,13 +86,14 @@ std::string ProgressPath(const char* name) {
     }
     // Use the spelling of what exists already (names match in any case).
     std::string found;
-    if (DataResolveLoosePath(DataBaseDirectory, name, found)) return found;
+    if (DataResolveLoosePath(DataSources.baseDirectory, name, found)) return found;
     const size_t slash = p.rfind('/');
     if (slash != std::string::npos) {
         std::string dir = p.substr(0, slash), dirFound;
-        if (DataResolveLoosePath(DataBaseDirectory, dir.c_str(), dirFound)) return dirFound + p.substr(slash);
+        if (DataResolveLoosePath(DataSources.baseDirectory, dir.c_str(), dirFound))
+            return dirFound + p.substr(slash);
     }
-    return DataBaseDirectory.empty() ? p : DataBaseDirectory + "/" + p;
+    return DataSources.baseDirectory.empty() ? p : DataSources.baseDirectory + "/" + p;
 }
 
 void WriteProgressFile(const char* name, int count) {

@@ -8,7 +8,6 @@
 
 #include "Engine/Core/Settings.h"
 #include "Engine/Graphics/Graphics.h"
-#include "play/GameScreen.h"
 #include "tests/world/DefsFixture.h"
 #include "world/World.h"
 
@@ -62,7 +61,6 @@ protected:
     // What the game screen draws the world with.
     ElementPictureCache pictures;
     ElementTints tints;
-    LevelView view;
 };
 
 TEST_F(ElementGraphicsTest, SizeFromDefinition) {
@@ -353,51 +351,21 @@ TEST_F(ElementGraphicsTest, ASpringboardBindingSurvivesAnotherBlockBreaking) {
     int creature = 0;
     spring->pBoundCreature = &creature;  // what play's creature holds: this slot
     world->CurrentLevel = &level;
-    view.Prerender(*world, picture.data(), 800);
+    level.SortElements();
+    level.DrawBackground(*world, pictures, picture.data(), 800);
     EXPECT_EQ(At(10, 510), Pack(0x8A, 0x5A, 0x3C));
 
     // The block breaks: its slot is freed and only its rectangle redrawn.
     crumble->flags &= ~PlacedPresent;
     world->RequestPartialRedraw(RECT{0, 500, 25, 525});
-    view.Prerender(*world, picture.data(), 800);
+    level.SortElements();
+    level.DrawBackground(*world, pictures, picture.data(), 800);
     EXPECT_STREQ(spring->name, "Spring");
     EXPECT_EQ(spring->pBoundCreature, &creature);
     EXPECT_EQ(spring->CONTROL, ControlJump);
     EXPECT_EQ(level.drawOrder[0], 1) << "the spring is drawn first now";
     EXPECT_EQ(At(10, 510), 0) << "the block's rectangle shows the background";
     world->CurrentLevel = nullptr;
-}
-
-// The view keeps the pictures it resampled: once the world says its
-// definitions' graphics changed (a reload, a new episode) or is a fresh world
-// in the same record, it draws from the new ones.
-TEST_F(ElementGraphicsTest, TheViewDrawsNewGraphicsOnceTheWorldSaysTheyChanged) {
-    for (const bool freshWorld : {false, true}) {
-        SCOPED_TRACE(freshWorld ? "a fresh world" : "the world's notice");
-        *world = World();
-        const int i = Def("Block", Solid32(50, 50, 0x0000FF, 255));
-        Level level(0);
-        PlacedElement* e = level.AddElement(*world, 100, 100, "Block");
-        ASSERT_TRUE(e);
-        e->w = e->h = 25;  // resampled, so drawn from the view's pictures
-        world->CurrentLevel = &level;
-        view.Prerender(*world, picture.data(), 800);
-        ASSERT_EQ(At(110, 110), Pack(0, 0, 255));
-
-        if (freshWorld) {
-            *world = World();
-            ASSERT_EQ(Def("Block", Solid32(50, 50, 0xFF0000, 255)), i) << "the same slot";
-            e->flags |= PlacedPresent;
-        } else {
-            world->ElementDefTable[i].pPicture = Solid32(50, 50, 0xFF0000, 255);
-            world->ElementGraphicsChanged = 1;  // what a graphics load or release says
-        }
-        world->CurrentLevel = &level;
-        view.Prerender(*world, picture.data(), 800);
-        EXPECT_EQ(At(110, 110), Pack(255, 0, 0));
-        EXPECT_EQ(world->ElementGraphicsChanged, 0) << "taken by the view";
-        world->CurrentLevel = nullptr;
-    }
 }
 
 TEST_F(ElementGraphicsTest, APartialRedrawIsClippedToTheLevelAndTouchesOnlyItsRectangle) {

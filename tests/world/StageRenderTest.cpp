@@ -13,7 +13,6 @@
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Graphics/Graphics.h"
-#include "play/GameScreen.h"
 #include "tests/world/DefsFixture.h"
 #include "world/World.h"
 
@@ -36,9 +35,7 @@ protected:
     void SetUp() override {
         WorldDefsTest::SetUp();
         ResetSettingsToDefaults();
-        const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
-        ASSERT_TRUE(fs::exists(pack)) << "build the data first";
-        ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+        ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
         ASSERT_EQ(world->LoadEpisodeData(nullptr), 1);
         ItemDefs::Load(*world);
     }
@@ -64,13 +61,20 @@ protected:
         EXPECT_NE(world->CurrentLevel, &staged);
 
         picture.assign(size_t(kLevelWidth) * kLevelHeight, 0);
-        view.Prerender(*world, picture.data(), kLevelWidth);
+        // As the game screen's prerender: what the picture is made from,
+        // then the picture.
+        Level& level = *world->CurrentLevel;
+        level.SortElements();
+        level.BuildTileMap();
+        level.BindAnimations(*world);
+        tints.Make(*world, level);
+        level.DrawBackground(*world, pictures, picture.data(), kLevelWidth);
         if (frame) frame->Release();
         frame = Surface::Create(kLevelWidth, kLevelHeight);
         for (int r = 0; r < kLevelHeight; ++r)
             std::copy_n(&picture[size_t(r) * kLevelWidth], kLevelWidth, frame->Row(r));
         world->CurrentLevel->AnimateElements(*world);
-        world->CurrentLevel->DrawAnimatedElements(*world, view.tints, frame);
+        world->CurrentLevel->DrawAnimatedElements(*world, tints, frame);
         world->CurrentLevel->DrawLifts(*world, frame);
         return true;
     }
@@ -90,7 +94,9 @@ protected:
 
     std::vector<uint16_t> picture;
     Surface* frame = nullptr;
-    LevelView view;  // the game screen's: the tinted copies and resampled pictures
+    // What the game screen draws the world with.
+    ElementPictureCache pictures;
+    ElementTints tints;
 };
 
 TEST_F(StageRenderTest, TheFirstStageIsItsLevel) {
