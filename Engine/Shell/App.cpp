@@ -256,10 +256,10 @@ int AppMain(int argc, char** argv) {
     DataAddSource("Wobblemunk.dat", "Data\\", 3);
 
     if (!plat::Init()) return -1;
-    LoadingQuitSlot = QuitDuringLoading;
+    LoadScreenInstance.quitSlot = QuitDuringLoading;
     // Only while this run lasts: a test of the engine alone keeps the quit.
     struct ClearSlot {
-        ~ClearSlot() { LoadingQuitSlot = nullptr; }
+        ~ClearSlot() { LoadScreenInstance.quitSlot = nullptr; }
     } clearSlot;
     plat::WindowDesc desc;
     desc.fullscreen = Settings.Fullscreen != 0;

@@ -294,8 +294,8 @@ TEST_F(AppTest, TheStartFollowsTheSettingsFileAndTheDetailSwitch) {
             g_steps.push_back("level cleared");
         };
         Hooks.LoadItemDefs = [] {
-            g_steps.push_back("cells " + std::to_string(Lights::nCellSize) + " d3d " +
-                              std::to_string(Lights::bD3D));
+            g_steps.push_back("cells " + std::to_string(Lights::Map.nCellSize) + " d3d " +
+                              std::to_string(Lights::Map.bD3D));
             return 1;
         };
         QuitRequested = 0;
