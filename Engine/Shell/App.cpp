@@ -285,8 +285,8 @@ int AppMain(int argc, char** argv) {
         ReleasePlatform();
         return -1;
     }
-    MusicHandle = 0;
-    CurrentMusic = -1;
+    Music.MusicHandle = 0;
+    Music.CurrentMusic = -1;
 
     if (StartDirectly) {
         if (Hooks.StartGameDirectly) Hooks.StartGameDirectly();

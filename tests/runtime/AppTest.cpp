@@ -522,7 +522,7 @@ public:
     int ErrorCode() override { return 0; }
     // "A playing", "A paused" or "none".
     std::string Now() {
-        auto it = tunes.find(MusicHandle);
+        auto it = tunes.find(Music.MusicHandle);
         if (it == tunes.end()) return "none";
         return it->second.name + (it->second.playing ? " playing" : " paused");
     }
