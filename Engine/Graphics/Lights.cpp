@@ -461,17 +461,8 @@ struct Lights::ShadowWork {
 
 void Lights::WorkDeleter::operator()(ShadowWork* w) const { delete w; }
 
-namespace {
-
-Lights::ShadowWork& Shadows() {
-    if (!Lights::Map.shadows) Lights::Map.shadows.reset(new Lights::ShadowWork);
-    return *Lights::Map.shadows;
-}
-
-}  // namespace
-
 bool Lights::LineBlocked(int x1, int y1, int x2, int y2) {
-    SolidMap& solid = Shadows().solid;
+    SolidMap& solid = MadeWork(Map.shadows).solid;
     solid.Fill(CurrentLevel());
     return Walk(solid, x1, y1, x2, y2, WalkLength(x1, y1, x2, y2));
 }
@@ -479,7 +470,7 @@ bool Lights::LineBlocked(int x1, int y1, int x2, int y2) {
 void Lights::Accumulate(const Light* lights, Grid& grid, int count, bool shadows) {
     if (count < 2 || !lights || grid.Count() != Map.nVerticesAcross * Map.nVerticesDown || grid.Count() == 0)
         return;
-    ShadowWork& work = Shadows();
+    ShadowWork& work = MadeWork(Map.shadows);
     if (shadows) work.solid.Fill(CurrentLevel());
     const int64_t s = Map.nCellSize;
     const int half = Map.bD3D ? 0 : Map.nCellSize / 2;
@@ -560,7 +551,7 @@ void Lights::FrameColours(const Light* lights, int count) {
         if (!l.used || l.radius <= 0) continue;
         const VertexRange range = RangeOf(l, s, Map.nVerticesAcross, Map.nVerticesDown);
         if (Ordinary(l)) {
-            AccumulateOpen(Shadows().visit, l, bytes, range, s, half, Map.nVerticesAcross);
+            AccumulateOpen(MadeWork(Map.shadows).visit, l, bytes, range, s, half, Map.nVerticesAcross);
             continue;
         }
         for (int64_t r = range.r0; r <= range.r1; ++r) {

@@ -80,6 +80,14 @@ struct Lights {
         void operator()(ShadowWork* w) const;
         void operator()(MultiplyWork* w) const;
     };
+    template <typename Work>
+    using WorkSlot = std::unique_ptr<Work, WorkDeleter>;
+    // The work in slot, made the first time (where Work is complete).
+    template <typename Work>
+    static Work& MadeWork(WorkSlot<Work>& slot) {
+        if (!slot) slot.reset(new Work);
+        return *slot;
+    }
 
     // The light map: the grid's shape, its values and the level it reads.
     // The cell size and the Direct3D choice outlive Release for the next
@@ -94,8 +102,8 @@ struct Lights {
         // the multiply uses.
         std::vector<uint8_t> aFrameRed, aFrameGreen, aFrameBlue;
         LevelHook levelHook = nullptr;
-        std::unique_ptr<ShadowWork, WorkDeleter> shadows;
-        std::unique_ptr<MultiplyWork, WorkDeleter> multiply;
+        WorkSlot<ShadowWork> shadows;
+        WorkSlot<MultiplyWork> multiply;
     };
     static State Map;
 

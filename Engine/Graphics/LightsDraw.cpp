@@ -258,15 +258,6 @@ struct Lights::MultiplyWork {
 
 void Lights::WorkDeleter::operator()(MultiplyWork* w) const { delete w; }
 
-namespace {
-
-Lights::MultiplyWork& MultiplyScratch() {
-    if (!Lights::Map.multiply) Lights::Map.multiply.reset(new Lights::MultiplyWork);
-    return *Lights::Map.multiply;
-}
-
-}  // namespace
-
 // Built twice, for plain x86-64 and for AVX2, picked when the program loads.
 // Other layouts than 565 and 555 take the tables.
 WM_EFFECT_CLONES bool Lights::MultiplyFast(uint16_t* pixels, int pitchInPixels, int width, int height) {
@@ -286,7 +277,7 @@ WM_EFFECT_CLONES bool Lights::MultiplyFast(uint16_t* pixels, int pitchInPixels, 
     if (!is565 && !is(10, 5, 5)) return false;
     // Vertices under full light in all three channels: cells with four of
     // them are left alone.
-    MultiplyWork& work = MultiplyScratch();
+    MultiplyWork& work = MadeWork(Map.multiply);
     std::vector<uint8_t>& white = work.white;
     white.resize(Map.aFrameRed.size());
     for (size_t v = 0; v < white.size(); ++v) white[v] = (ch[0][v] & ch[1][v] & ch[2][v]) == 255;
@@ -343,7 +334,7 @@ void Lights::Multiply(uint16_t* pixels, int pitchInPixels, int width, int height
     width = std::min(width, Map.nCellsAcross * s);
     height = std::min(height, Map.nCellsDown * s);
     if (MultiplyFast(pixels, pitchInPixels, width, height)) return;
-    MultiplyTables& tables = MultiplyScratch().tables;
+    MultiplyTables& tables = MadeWork(Map.multiply).tables;
     tables.Refresh();
     const uint8_t* R = Map.aFrameRed.data();
     const uint8_t* G = Map.aFrameGreen.data();
