@@ -146,11 +146,15 @@ void BM_Ours_CoronasCold(benchmark::State& state) {
 BENCHMARK(BM_Ours_CoronasCold)->Arg(1)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 // The flames as on a frame right after a fire step: the texture is new, so
-// the quads are shaded afresh (the step itself not counted).
+// the quads are shaded afresh (the step itself not counted). One texel
+// changes each time, as the fire's do: a texture alike to one drawn before
+// would come from the cache.
 void BM_Ours_FlamesAfterStep(benchmark::State& state) {
     Use565();
     OurPass pass(true, int(state.range(0)));
+    uint16_t step = 0;
     for (auto _ : state) {
+        pass.texels[0] = ++step;
         pass.FillTexture();
         pass.Draw();
     }

@@ -333,19 +333,25 @@ void EffectTexture::FromPixels(const uint16_t* pixels, int w, int h, int pitch) 
     width = w;
     height = h;
     texels.resize(size_t(w) * size_t(h));
-    // FNV-1a over the size and the texels: two fills alike draw alike.
-    uint64_t d = 14695981039346656037ull;
-    auto mix = [&d](uint64_t v) { d = (d ^ v) * 1099511628211ull; };
-    mix(uint64_t(uint32_t(w)) << 32 | uint32_t(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint32_t rgb =
                 uint32_t(Graphics::Display.PixelToRGB[pixels[size_t(y) * size_t(pitch) + size_t(x)]]);
-            const uint64_t t =
+            texels[size_t(y) * size_t(w) + size_t(x)] =
                 (uint64_t((rgb >> 16) & 0xFF) << 32) | (uint64_t((rgb >> 8) & 0xFF) << 16) | (rgb & 0xFF);
-            texels[size_t(y) * size_t(w) + size_t(x)] = t;
-            mix(t);
         }
+    // FNV-1a over the size and the texels, in four interleaved lanes so
+    // that the multiplies do not wait on each other: two fills alike draw
+    // alike.
+    constexpr uint64_t kPrime = 1099511628211ull;
+    uint64_t lane[4] = {14695981039346656037ull, 1, 2, 3};
+    const size_t n = texels.size();
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ texels[i + size_t(k)]) * kPrime;
+    for (; i < n; ++i) lane[0] = (lane[0] ^ texels[i]) * kPrime;
+    uint64_t d = (lane[0] ^ (uint64_t(uint32_t(w)) << 32 | uint32_t(h))) * kPrime;
+    for (int k = 1; k < 4; ++k) d = (d ^ lane[k]) * kPrime;
     digest = d;
 }
 

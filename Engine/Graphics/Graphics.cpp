@@ -9,19 +9,28 @@ namespace Graphics {
 
 namespace {
 
+void FillPixelToRGB(int b555, int* table) {
+    for (int p = 0; p < 65536; ++p) {
+        int r, g, b = p & 0x1F;
+        if (b555) {
+            r = (p >> 10) & 0x1F;
+            g = (p >> 5) & 0x1F;
+            table[p] = (r << 19) | (g << 11) | (b << 3);
+        } else {
+            r = (p >> 11) & 0x1F;
+            g = (p >> 5) & 0x3F;
+            table[p] = (r << 19) | (g << 10) | (b << 3);
+        }
+    }
+}
+
 void FillColorTables(DisplayState& d) {
     for (int c = 0; c < 256; ++c) {
         d.RedTo16[c] = d.b555 ? (c >> 3) << 10 : (c >> 3) << 11;
         d.GreenTo16[c] = d.b555 ? (c >> 3) << 5 : (c >> 2) << 5;
         d.BlueTo16[c] = c >> 3;
     }
-    for (int p = 0; p < 65536; ++p) {
-        const int b = p & 0x1F;
-        if (d.b555)
-            d.PixelToRGB[p] = (((p >> 10) & 0x1F) << 19) | (((p >> 5) & 0x1F) << 11) | (b << 3);
-        else
-            d.PixelToRGB[p] = (((p >> 11) & 0x1F) << 19) | (((p >> 5) & 0x3F) << 10) | (b << 3);
-    }
+    FillPixelToRGB(d.b555, d.PixelToRGB);
 }
 
 }  // namespace
@@ -46,20 +55,7 @@ uint16_t RGBTo16(uint32_t color) {
                     Display.BlueTo16[color & 0xFF]);
 }
 
-void BuildPixelToRGBTable(int* table) {
-    for (int p = 0; p < 65536; ++p) {
-        int r, g, b = p & 0x1F;
-        if (Display.b555) {
-            r = (p >> 10) & 0x1F;
-            g = (p >> 5) & 0x1F;
-            table[p] = (r << 19) | (g << 11) | (b << 3);
-        } else {
-            r = (p >> 11) & 0x1F;
-            g = (p >> 5) & 0x3F;
-            table[p] = (r << 19) | (g << 10) | (b << 3);
-        }
-    }
-}
+void BuildPixelToRGBTable(int* table) { FillPixelToRGB(Display.b555, table); }
 
 void BuildColorTables() { FillColorTables(Display); }
 
