@@ -97,7 +97,7 @@ MainMenu::MainMenu() : Menu("MainMenu") {
     }
     Run();
     if (!IsMenuOpen(MenuId::Background)) OpenMenu(MenuId::Background);
-    if (!game && MusicHandle == 0) FXPlayMusic("Menu", 0, 0, kMusicFlags);
+    if (!game && Music.MusicHandle == 0) FXPlayMusic("Menu", 0, 0, kMusicFlags);
 }
 
 MenuAfter MainMenu::OnCommand(int command) {

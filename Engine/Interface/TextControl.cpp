@@ -48,7 +48,7 @@ void TextOutlinePass(Surface* s, uint16_t text, int radius, uint32_t outlineRGB)
                 }
         }
     for (int y = 0; y < h; ++y) std::memcpy(s->Row(y), &copy[size_t(y) * size_t(w)], size_t(w) * 2);
-    const int rgb = Graphics::PixelToRGB[o];
+    const int rgb = Graphics::Display.PixelToRGB[o];
     const int R = (rgb >> 16) & 0xFF, G = (rgb >> 8) & 0xFF, B = rgb & 0xFF;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -78,7 +78,7 @@ void TextShadingPass(Surface* s, uint16_t text) {
             const int steps = std::min(run, 5);
             for (int k = 0; k < steps; ++k) {
                 uint16_t& px = s->Row(y0 + k)[x0 - k];
-                const int rgb = Graphics::PixelToRGB[px];
+                const int rgb = Graphics::Display.PixelToRGB[px];
                 int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
                 for (int i = 0; i < steps - k; ++i) r = r * 7 / 10, g = g * 7 / 10, b = b * 7 / 10;
                 px = Graphics::RGBTo16(uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b));

@@ -255,10 +255,10 @@ int AppMain(int argc, char** argv) {
     DataAddSource("Wobblemunk.dat", "Data\\", 3);
 
     if (!plat::Init()) return -1;
-    LoadingQuitSlot = QuitDuringLoading;
+    LoadScreenInstance.quitSlot = QuitDuringLoading;
     // Only while this run lasts: a test of the engine alone keeps the quit.
     struct ClearSlot {
-        ~ClearSlot() { LoadingQuitSlot = nullptr; }
+        ~ClearSlot() { LoadScreenInstance.quitSlot = nullptr; }
     } clearSlot;
     plat::WindowDesc desc;
     desc.fullscreen = Settings.Fullscreen != 0;
@@ -284,8 +284,8 @@ int AppMain(int argc, char** argv) {
         ReleasePlatform();
         return -1;
     }
-    MusicHandle = 0;
-    CurrentMusic = -1;
+    Music.MusicHandle = 0;
+    Music.CurrentMusic = -1;
 
     if (Shell.StartDirectly) {
         if (Hooks.StartGameDirectly) Hooks.StartGameDirectly();

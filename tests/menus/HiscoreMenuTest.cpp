@@ -226,9 +226,9 @@ TEST_F(ScoreMenuTest, AnInGameMessageIsWhiteAndBlinksRed) {
     auto scan = [](Surface* s, const std::function<void(int)>& each) {
         for (int y = 0; y < s->Height(); ++y)
             for (int x = 0; x < s->Width(); ++x)
-                if (const uint16_t px = s->Row(y)[x]) each(int(Graphics::PixelToRGB[px]));
+                if (const uint16_t px = s->Row(y)[x]) each(int(Graphics::Display.PixelToRGB[px]));
     };
-    const int fullWhite = int(Graphics::PixelToRGB[Graphics::RGBTo16(0xFFFFFF)]);
+    const int fullWhite = int(Graphics::Display.PixelToRGB[Graphics::RGBTo16(0xFFFFFF)]);
     scan(text->SurfaceNormal, [&](int c) { (c == fullWhite ? white : otherNormal)++; });
     scan(text->SurfaceSelect, [&](int c) {
         const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;

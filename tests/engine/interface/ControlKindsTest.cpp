@@ -486,7 +486,7 @@ TEST_F(ControlKindsTest, AnOutlinedTextHidesItsShadowAndShadingDarkensItsStrokes
     EXPECT_FALSE(has(outlined, green));
     // Shading darkens the upper-right ends of the strokes by 7/10 steps.
     const auto shaded = render(3, 1, 0x0000FF);
-    const int shown = Graphics::PixelToRGB[yellow];  // as the display holds it
+    const int shown = Graphics::Display.PixelToRGB[yellow];  // as the display holds it
     const uint16_t once =
         Graphics::RGBTo16(uint32_t(((shown >> 16) & 0xFF) * 7 / 10) << 16 |
                           uint32_t(((shown >> 8) & 0xFF) * 7 / 10) << 8 | uint32_t((shown & 0xFF) * 7 / 10));

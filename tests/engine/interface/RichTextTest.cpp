@@ -251,7 +251,7 @@ TEST_F(RichTextTest, AnOutlinedTextHidesItsShadowAndAPlainOneKeepsIt) {
 namespace {
 
 TEST_F(RichTextTest, TheOutlineOfOnePixelIsASmoothedSquare) {
-    Graphics::b555 = 0;
+    Graphics::Display.b555 = 0;
     Graphics::BuildColorTables();
     Surface* s = nullptr;
     ASSERT_EQ(Graphics::CreateSurface(9, 9, &s, DDSCAPS_OFFSCREENPLAIN), 1);
@@ -260,7 +260,7 @@ TEST_F(RichTextTest, TheOutlineOfOnePixelIsASmoothedSquare) {
     s->Row(4)[4] = text;
     // Radius 2: every point with dx² + dy² < 4 around it, the 3 x 3 square.
     TextOutlinePass(s, text, 2, 0xF8FC00);
-    const int rgb = Graphics::PixelToRGB[Graphics::RGBTo16(0xF8FC00)];
+    const int rgb = Graphics::Display.PixelToRGB[Graphics::RGBTo16(0xF8FC00)];
     const int R = (rgb >> 16) & 0xFF, G = (rgb >> 8) & 0xFF;
     auto shade = [&](int n) {
         return Graphics::RGBTo16(uint32_t(R * (n - 1) / 8) << 16 | uint32_t(G * (n - 1) / 8) << 8);
@@ -282,7 +282,7 @@ TEST_F(RichTextTest, TheOutlineOfOnePixelIsASmoothedSquare) {
 }
 
 TEST_F(RichTextTest, TheShadingDarkensEachDiagonalRunTowardItsUpperRightEnd) {
-    Graphics::b555 = 0;
+    Graphics::Display.b555 = 0;
     Graphics::BuildColorTables();
     Surface* s = nullptr;
     ASSERT_EQ(Graphics::CreateSurface(10, 10, &s, DDSCAPS_OFFSCREENPLAIN), 1);
@@ -291,13 +291,13 @@ TEST_F(RichTextTest, TheShadingDarkensEachDiagonalRunTowardItsUpperRightEnd) {
     for (int k = 0; k < 7; ++k) s->Row(1 + k)[8 - k] = text;  // a run of seven, down to the left
     TextShadingPass(s, text);
     auto darkened = [](int steps) {
-        int c = Graphics::PixelToRGB[Graphics::RGBTo16(0xF8F8F8)] & 0xFF;
+        int c = Graphics::Display.PixelToRGB[Graphics::RGBTo16(0xF8F8F8)] & 0xFF;
         for (int i = 0; i < steps; ++i) c = c * 7 / 10;
         return c;
     };
     for (int k = 0; k < 7; ++k) {
         SCOPED_TRACE(k);
-        const int blue = Graphics::PixelToRGB[s->Row(1 + k)[8 - k]] & 0xFF;
+        const int blue = Graphics::Display.PixelToRGB[s->Row(1 + k)[8 - k]] & 0xFF;
         // Five steps at the top end, one fewer each pixel down; the sixth on keep theirs.
         EXPECT_EQ(blue & 0xF8, darkened(k < 5 ? 5 - k : 0) & 0xF8);
     }

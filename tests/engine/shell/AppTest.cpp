@@ -294,8 +294,8 @@ TEST_F(AppTest, TheStartFollowsTheSettingsFileAndTheDetailSwitch) {
             g_steps.push_back("level cleared");
         };
         Hooks.LoadItemDefs = [] {
-            g_steps.push_back("cells " + std::to_string(Lights::nCellSize) + " d3d " +
-                              std::to_string(Lights::bD3D));
+            g_steps.push_back("cells " + std::to_string(Lights::Map.nCellSize) + " d3d " +
+                              std::to_string(Lights::Map.bD3D));
             return 1;
         };
         Shell.QuitRequested = 0;
@@ -522,7 +522,7 @@ public:
     int ErrorCode() override { return 0; }
     // "A playing", "A paused" or "none".
     std::string Now() {
-        auto it = tunes.find(MusicHandle);
+        auto it = tunes.find(Music.MusicHandle);
         if (it == tunes.end()) return "none";
         return it->second.name + (it->second.playing ? " playing" : " paused");
     }

@@ -48,7 +48,7 @@ void WriteShot(const fs::path& file) {
     const int w = nullplat::LastFrameWidth(), h = nullplat::LastFrameHeight();
     if (w <= 0 || h <= 0 || px.size() < size_t(w) * size_t(h)) return;
     wmtest::WriteBmp24(file, w, h, [&](int x, int y) {
-        return uint32_t(Graphics::PixelToRGB[px[size_t(y) * size_t(w) + size_t(x)]]);
+        return uint32_t(Graphics::Display.PixelToRGB[px[size_t(y) * size_t(w) + size_t(x)]]);
     });
 }
 
