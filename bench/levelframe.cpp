@@ -94,8 +94,9 @@ Frame& TheFrame() {
 
 void BM_AnimatedElements500(benchmark::State& state) {
     Frame& f = TheFrame();
+    const ElementTints untinted;
     for (auto _ : state) {
-        f.level->DrawAnimatedElements(*f.world, f.target);
+        f.level->DrawAnimatedElements(*f.world, untinted, f.target);
         benchmark::DoNotOptimize(f.target->Pixels());
     }
 }

@@ -23,6 +23,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Lights.h"
+#include "play/GameScreen.h"
 #include "world/World.h"
 
 namespace {
@@ -59,6 +60,7 @@ struct Scene {
     std::unique_ptr<World> world = std::make_unique<World>();
     std::unique_ptr<Level> level;
     std::vector<uint16_t> picture = std::vector<uint16_t>(800 * 544, 0);
+    LevelView view;  // the game screen's caches
 
     // The peer's copies of the same pictures.
     SDL_Surface* sdlBack = nullptr;
@@ -133,7 +135,7 @@ struct Scene {
     }
     void Full() {
         world->PartialRedraw = 0;
-        world->PrerenderLevel(picture.data(), 800);
+        view.Prerender(*world, picture.data(), 800);
     }
 };
 
@@ -146,12 +148,12 @@ void BM_PrerenderCold(benchmark::State& state) {
     Scene& s = TheScene();
     for (auto _ : state) {
         state.PauseTiming();
-        s.world->ElementPictures.Clear();
+        s.view.pictures.Clear();
         state.ResumeTiming();
         s.Full();
         benchmark::DoNotOptimize(s.picture.data());
     }
-    state.counters["cached"] = double(s.world->ElementPictures.Count());
+    state.counters["cached"] = double(s.view.pictures.Count());
 }
 BENCHMARK(BM_PrerenderCold)->Unit(benchmark::kMillisecond);
 
@@ -167,12 +169,12 @@ BENCHMARK(BM_PrerenderWarm)->Unit(benchmark::kMillisecond);
 
 void BM_PrerenderCacheOff(benchmark::State& state) {
     Scene& s = TheScene();
-    s.world->ElementPictures.enabled = false;
+    s.view.pictures.enabled = false;
     for (auto _ : state) {
         s.Full();
         benchmark::DoNotOptimize(s.picture.data());
     }
-    s.world->ElementPictures.enabled = true;
+    s.view.pictures.enabled = true;
 }
 BENCHMARK(BM_PrerenderCacheOff)->Unit(benchmark::kMillisecond);
 
@@ -182,7 +184,7 @@ void BM_PartialRedraw25(benchmark::State& state) {
     s.Full();
     for (auto _ : state) {
         s.world->RequestPartialRedraw(RECT{400, 262, 425, 287});
-        s.world->PrerenderLevel(s.picture.data(), 800);
+        s.view.Prerender(*s.world, s.picture.data(), 800);
         s.world->RedrawLevel = s.world->PartialRedraw = 0;
         benchmark::DoNotOptimize(s.picture.data());
     }
@@ -222,7 +224,7 @@ void BM_BrokenBlockWithLights(benchmark::State& state) {
     s.Full();
     for (auto _ : state) {
         s.world->RequestPartialRedraw(RECT{400, 262, 425, 287});
-        s.world->PrerenderLevel(s.picture.data(), 800);
+        s.view.Prerender(*s.world, s.picture.data(), 800);
         Lights::ApplySoftware(s.picture.data(), 800);
         s.world->RedrawLevel = s.world->PartialRedraw = 0;
         benchmark::DoNotOptimize(s.picture.data());

@@ -460,7 +460,7 @@ void BM_StressFrame(benchmark::State& state) {
             lights.push_back(temp);
             // Each step's animation with its drawing.
             world.CurrentLevel->AnimateElements(world);
-            world.CurrentLevel->DrawAnimatedElements(world, target);
+            world.CurrentLevel->DrawAnimatedElements(world, screen.view.tints, target);
             world.CurrentLevel->DrawLifts(world, target);
             Game::DrawBossHealth(p, screen.bossBar, target);
             Game::DrawHazards(p, target);

@@ -23,6 +23,7 @@
 #include "platform/Browser.h"
 #include "platform/KeyCodes.h"
 #include "play/Game.h"
+#include "play/PlayRun.h"
 #include "play/Session.h"
 #include "play/Snapshot.h"
 #include "world/Episode.h"
@@ -83,7 +84,7 @@ MenuAfter SaveMenu::OnCommand(int command) {
         const std::string desc = NarrowText(Find(ControlName("_E_Save%d", slot).c_str()));
         // The record is the snapshot of the stage's start: a save restarts it.
         // Only a save that stands on disk is reported as saved.
-        const int saved = WriteSaveGame(slot, desc.c_str(), GameRecord.bytes);
+        const int saved = WriteSaveGame(slot, desc.c_str(), ThePlayRun.GameRecord.bytes);
         Show("_T_Saved", saved);
         Show("_T_ReadOnly", !saved && IsReadOnlyFile(SaveGameName(slot)));
         return MenuAfter::Stay;
@@ -133,7 +134,7 @@ MenuAfter LoadMenu::OnCommand(int command) {
                       GameSnapshot::RecordSharedLives(record));
         GameSnapshot::Restore(p, record);
         // The new game captured its own start; the game's record is the loaded one.
-        GameRecord = record;
+        ThePlayRun.GameRecord = record;
         Game::SetPaused(TheSession, 0);
         return MenuAfter::End;
     }

@@ -2,10 +2,9 @@
 
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Settings.h"
+#include "play/PlayRun.h"
 
 namespace {
-
-int PauseButtonWasDown[2] = {};
 
 // The player's index 0/1, or -1 for anything else.
 int Index(int player) { return (player == 1 || player == 2) ? player - 1 : -1; }
@@ -34,8 +33,8 @@ int AxisX(int i) {
 int PauseOf(int i) {
     if (!UsesJoystick(i)) return Input::KeysPressed[Settings.KeyBindings[i][kBindPause]] != 0;
     const int b = Button(i, kBindPause);
-    const int edge = b == 1 && PauseButtonWasDown[i] == 0;
-    PauseButtonWasDown[i] = b;
+    const int edge = b == 1 && ThePlayRun.PauseButtonWasDown[i] == 0;
+    ThePlayRun.PauseButtonWasDown[i] = b;
     return edge;
 }
 
@@ -77,7 +76,5 @@ int FirePressed(int player) {
     if (!UsesJoystick(i)) return Input::KeysPressed[Settings.KeyBindings[i][kBindFire]] != 0;
     return Button(i, kBindFire) != 0;
 }
-
-void ResetPauseEdges() { PauseButtonWasDown[0] = PauseButtonWasDown[1] = 0; }
 
 }  // namespace Controls

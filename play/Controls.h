@@ -9,6 +9,4 @@ int LeftHeld(int player);
 int RightHeld(int player);
 int UpHeld(int player);
 int FirePressed(int player);
-// Forgets the pause buttons seen (tests; the program keeps them for its run).
-void ResetPauseEdges();
 }  // namespace Controls

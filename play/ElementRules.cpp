@@ -28,8 +28,9 @@ const CreatureParams& ParamsOf(const World& world, int kind) {
     return world.Constants.creatures[kind > 0 && kind < kCreatureKinds ? kind : 0];
 }
 
-// The springboard's and the crumbling block's own animation: the tinted
-// copy the level draws, else the definition's.
+// The springboard's and the crumbling block's own animation: the
+// definition's, bound at the prerender (the view's tinted copy has the same
+// script, so its frames and events are these).
 Animation* AnimationOf(const World& world, const PlacedElement& e) {
     if (e.pAnimation) return e.pAnimation;
     const ElementDef* def = ElementDefs::Get(world, ElementDefs::FindByName(world, e.name));
@@ -188,11 +189,11 @@ void OnTheGame(World& world, Level& level, PlacedElement& e) {
 }  // namespace
 
 void RegisterElementRules() {
-    ElementControlHandlers[ControlConveerLeft] = OnTheGame<ElementControl::ConveerLeft>;
-    ElementControlHandlers[ControlConveerRight] = OnTheGame<ElementControl::ConveerRight>;
-    ElementControlHandlers[ControlSkolzko] = OnTheGame<ElementControl::Skolzko>;
-    ElementControlHandlers[ControlWater] = OnTheGame<ElementControl::Water>;
-    ElementControlHandlers[ControlJump] = OnTheGame<ElementControl::Jump>;
-    ElementControlHandlers[ControlBreakBlock] = OnTheGame<ElementControl::BreakBlock>;
-    ElementControlHandlers[ControlRespawnMonster] = OnTheGame<ElementControl::RespawnMonster>;
+    WorldPlay.ElementControls[ControlConveerLeft] = OnTheGame<ElementControl::ConveerLeft>;
+    WorldPlay.ElementControls[ControlConveerRight] = OnTheGame<ElementControl::ConveerRight>;
+    WorldPlay.ElementControls[ControlSkolzko] = OnTheGame<ElementControl::Skolzko>;
+    WorldPlay.ElementControls[ControlWater] = OnTheGame<ElementControl::Water>;
+    WorldPlay.ElementControls[ControlJump] = OnTheGame<ElementControl::Jump>;
+    WorldPlay.ElementControls[ControlBreakBlock] = OnTheGame<ElementControl::BreakBlock>;
+    WorldPlay.ElementControls[ControlRespawnMonster] = OnTheGame<ElementControl::RespawnMonster>;
 }

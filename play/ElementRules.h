@@ -37,5 +37,5 @@ void RespawnMonster(Play p, Level& level, PlacedElement& e);
 void ArmRespawnElement(Stage& stage, PlacedElement* e);
 }  // namespace ElementControl
 
-// Fills ElementControlHandlers (kinds 1..8; "Knopka" does nothing).
+// Fills the world's element behaviour slots (kinds 1..8; "Knopka" does nothing).
 void RegisterElementRules();

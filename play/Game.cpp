@@ -25,6 +25,7 @@
 #include "play/Hud.h"
 #include "play/MenuSlots.h"
 #include "play/Messages.h"
+#include "play/PlayRun.h"
 #include "play/Session.h"
 #include "play/Snapshot.h"
 #include "play/Stage.h"
@@ -251,9 +252,9 @@ int IsSecretLevel(int n) {
 
 int NextSecretLevel() {
     // After the fifth the first comes again.
-    if (SecretIndex < 0 || SecretIndex >= kSecretLevels) SecretIndex = 0;
-    const int n = SecretLevels[SecretIndex];
-    SecretIndex = (SecretIndex + 1) % kSecretLevels;
+    if (ThePlayRun.SecretIndex < 0 || ThePlayRun.SecretIndex >= kSecretLevels) ThePlayRun.SecretIndex = 0;
+    const int n = SecretLevels[ThePlayRun.SecretIndex];
+    ThePlayRun.SecretIndex = (ThePlayRun.SecretIndex + 1) % kSecretLevels;
     return n;
 }
 

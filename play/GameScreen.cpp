@@ -92,7 +92,7 @@ void GameScreen::Prerender(Play p) {
     uint16_t* pixels = nullptr;
     int pitch = 0;
     if (Graphics::LockSurface(levelPicture, &pixels, &pitch) && pixels) {
-        p.world.PrerenderLevel(pixels, pitch);
+        view.Prerender(p.world, pixels, pitch);
         Lights::ApplySoftware(pixels, pitch);
         Graphics::UnlockSurface(levelPicture);
     }
@@ -106,6 +106,23 @@ void GameScreen::Prerender(Play p) {
               took > 0 ? 1000.0 / double(took) : std::numeric_limits<double>::infinity());
 }
 
+void LevelView::Prerender(World& world, uint16_t* pixels, int pitch) {
+    Level* level = world.CurrentLevel;
+    if (!level || !level->used || !pixels) return;
+    if (world.ElementGraphicsChanged) {
+        pictures.Clear();
+        tints.Clear();
+        world.ElementGraphicsChanged = 0;
+    }
+    level->SortElements();
+    // Broken blocks and switches change the elements: the tiles follow at
+    // the prerender they asked for.
+    level->BuildTileMap();
+    level->BindAnimations(world);
+    tints.Make(world, *level);
+    level->DrawBackground(world, pictures, pixels, pitch);
+}
+
 void GameScreen::Draw(const Play& p, Surface* target) {
     if (!target) return;
     const World& world = p.world;
@@ -115,7 +132,7 @@ void GameScreen::Draw(const Play& p, Surface* target) {
     const bool scene = device && device->BeginScene();
     DrawD3DEffects(target);
     if (const Level* level = world.CurrentLevel) {
-        level->DrawAnimatedElements(world, target);
+        level->DrawAnimatedElements(world, view.tints, target);
         level->DrawItems(world, target, p.stage.Frame);
         level->DrawLifts(world, target);
     }
@@ -164,16 +181,15 @@ void LoadAnimations() {
     PlayAnims.Retort->Load("Animation\\Retorts\\", "Animation\\Retorts\\Animation.anm");
     // The heroes' own attacks and the heroes themselves stay for the whole
     // game; the monsters' pictures come with each stage.
-    static const char* const kHeroBullets[3] = {"Animation\\Bullets\\Bullet_Fire.anm",
-                                                "Animation\\Bullets\\Bullet_Ice.anm",
-                                                "Animation\\Bullets\\Bullet_Lightning.anm"};
+    static const char kHeroBullets[3][40] = {"Animation\\Bullets\\Bullet_Fire.anm",
+                                             "Animation\\Bullets\\Bullet_Ice.anm",
+                                             "Animation\\Bullets\\Bullet_Lightning.anm"};
     for (int i = 0; i < 3; ++i) {
         auto& anim = PlayAnims.Bullets[8 + i];
         anim = std::make_unique<Animation>();
         anim->Load("Animation\\Bullets\\", kHeroBullets[i]);
     }
-    static const char* const kHeroDirs[2] = {"Animation\\Creatures\\Hero1\\",
-                                             "Animation\\Creatures\\Hero2\\"};
+    static const char kHeroDirs[2][32] = {"Animation\\Creatures\\Hero1\\", "Animation\\Creatures\\Hero2\\"};
     for (int i = 0; i < 2; ++i) {
         auto& anim = PlayAnims.Creatures[KindHero1 + i];
         char path[96];

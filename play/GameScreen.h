@@ -2,15 +2,31 @@
 // The game screen: each frame the play update, the animate pass, then the
 // whole frame drawn in a fixed order: the prerendered level, its animated elements and
 // lifts, the boss bar, hazards, bonus items, creatures, bullets, bubbles,
-// lost hearts, the light map, particles and score pop-ups.
+// lost hearts, the light map, particles and score pop-ups. It holds the
+// view: the surfaces and caches it draws the world with.
 
 #include <cstdint>
 
 #include "Engine/Core/Screen.h"
 #include "Engine/Graphics/LoadScreen.h"
 #include "play/Play.h"
+#include "world/ElementGraphics.h"
 
 class Surface;
+
+// What the game screen keeps to draw the world from: the resampled element
+// pictures and the tinted copies of the animated elements. Nothing of it is
+// read by the rules.
+struct LevelView {
+    ElementPictureCache pictures;
+    ElementTints tints;
+    // The current level's picture into an 800 x 544 16-bit buffer. First
+    // what the picture is made from, which the rules read from then on: the
+    // elements sorted, the tile map made from them, the animated ones bound
+    // to their animations; then the tinted copies made, and the background
+    // and the static elements drawn.
+    void Prerender(World& world, uint16_t* pixels, int pitch);
+};
 
 class GameScreen : public Screen {
 public:
@@ -32,6 +48,7 @@ public:
     Surface* particles = nullptr;
     Surface* stars[8] = {};
     ProgressBar bossBar;  // the boss's health
+    LevelView view;
     int prerenders = 0;   // how many times the level picture was rebuilt
     bool drawing = true;  // off, a frame is its update and animate pass only
 };

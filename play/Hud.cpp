@@ -12,10 +12,9 @@
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Surface.h"
 #include "play/Game.h"
+#include "play/PlayRun.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-
-HudRecord TheHud;
 
 namespace {
 
@@ -28,13 +27,14 @@ struct HudPictures {
     std::unique_ptr<Animation> PanelAnimation;
 } Pictures;
 
-const char* const kIconNames[kHudIcons] = {
+// Character arrays: the name tables are read-only data.
+const char kIconNames[kHudIcons][12] = {
     "heart",    "boots",    "ring_0",   "ring_1",   "ring_2",   "book_0",  "book_1",  "book_2", "letter_0",
     "letter_1", "letter_2", "letter_3", "letter_4", "letter_5", "flower1", "flower2", "flower3"};
 
 AnimState* Icon(const char* name) {
     for (int i = 0; i < kHudIcons; ++i)
-        if (!std::strcmp(kIconNames[i], name)) return &TheHud.icons[i];
+        if (!std::strcmp(kIconNames[i], name)) return &ThePlayRun.Hud.icons[i];
     return nullptr;
 }
 
@@ -90,7 +90,7 @@ void DrawHalf(const Play& p, int hero, Surface* target) {
     const Session& s = p.session;
     const HeroStats& h = s.Heroes[hero];
     const int mirror = hero;
-    const HudFace& face = TheHud.faces[hero];
+    const HudFace& face = ThePlayRun.Hud.faces[hero];
     int x, y;
     if (Pictures.PanelAnimation && AnchorAt("face", &x, &y)) {
         if (mirror) x = Hud::MirrorX(x);
@@ -98,7 +98,7 @@ void DrawHalf(const Play& p, int hero, Surface* target) {
     }
 
     const int lives = s.SharedLivesMode ? s.SharedLives : h.lives;
-    static const char* const hearts[3] = {"heart0", "heart1", "heart2"};
+    static const char hearts[3][8] = {"heart0", "heart1", "heart2"};
     for (int i = 0; i < Hud::HeartsShown(lives); ++i) DrawIcon(target, hearts[i], "heart", mirror);
 
     DrawCentred(target, "scores", h.score, mirror);
@@ -136,11 +136,11 @@ void Load() {
     Pictures.PanelFrames.Init("Panel\\panel.frm");
     if (!Pictures.PanelAnimation) Pictures.PanelAnimation = std::make_unique<Animation>();
     Pictures.PanelAnimation->Load("Panel\\", "Panel\\Panel.anm");
-    for (HudFace& f : TheHud.faces) {
+    for (HudFace& f : ThePlayRun.Hud.faces) {
         f.state = 0;
         f.timer = 0;
     }
-    TheHud.HeroSpeaks = 0;
+    ThePlayRun.Hud.HeroSpeaks = 0;
 }
 
 void Release() {
@@ -159,9 +159,10 @@ const char* AttackIcon(const HeroStats& h) {
 }
 
 const char* StepFace(HudFace& face, int hero, int twoPlayers, int creatureInPain, Animation* anim) {
-    static const char* const names[2][6] = {
+    // Hero 2 has no third trick: the state is kept below 5 for it.
+    static const char names[2][6][16] = {
         {"hero1_Stay", "hero1_Pain", "hero1_Speak", "hero1_Bonus0", "hero1_Bonus1", "hero1_Bonus2"},
-        {"hero2_Stay", "hero2_Pain", "hero2_Speak", "hero2_Bonus0", "hero2_Bonus1", nullptr}};
+        {"hero2_Stay", "hero2_Pain", "hero2_Speak", "hero2_Bonus0", "hero2_Bonus1", ""}};
     face.timer -= 1;
     if (creatureInPain && face.state != 1) {
         face.state = 1;
@@ -169,13 +170,13 @@ const char* StepFace(HudFace& face, int hero, int twoPlayers, int creatureInPain
         face.anim.changed = 0;  // a pain just ended left its "EndPain" showing
     }
     if (hero == 0) {
-        if (twoPlayers && TheHud.HeroSpeaks && (RandomDraw(RandomCursor) & 1)) {
-            TheHud.HeroSpeaks = 0;
+        if (twoPlayers && ThePlayRun.Hud.HeroSpeaks && (RandomDraw(RandomCursor) & 1)) {
+            ThePlayRun.Hud.HeroSpeaks = 0;
             face.timer = 300;
             face.state = 2;
         }
-    } else if (TheHud.HeroSpeaks) {
-        TheHud.HeroSpeaks = 0;
+    } else if (ThePlayRun.Hud.HeroSpeaks) {
+        ThePlayRun.Hud.HeroSpeaks = 0;
         face.timer = 300;
         face.state = 2;
     }
@@ -205,10 +206,10 @@ const char* StepFace(HudFace& face, int hero, int twoPlayers, int creatureInPain
 void Animate(Play p) {
     if (Pictures.PanelAnimation)
         for (int i = 0; i < kHudIcons; ++i)
-            Pictures.PanelAnimation->Update(&TheHud.icons[i], kIconNames[i], 1);
+            Pictures.PanelAnimation->Update(&ThePlayRun.Hud.icons[i], kIconNames[i], 1);
     for (int hero = 0; hero < (p.session.TwoPlayers ? 2 : 1); ++hero) {
         const Creature& c = p.stage.Creatures[hero];
-        Hud::StepFace(TheHud.faces[hero], hero, p.session.TwoPlayers,
+        Hud::StepFace(ThePlayRun.Hud.faces[hero], hero, p.session.TwoPlayers,
                       c.kind != KindFree && c.action == ACT_PAIN, Pictures.PanelAnimation.get());
     }
 }

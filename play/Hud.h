@@ -28,7 +28,6 @@ struct HudRecord {
     AnimState icons[kHudIcons];
     int HeroSpeaks = 0;  // a tip was queued: the next HUD frame lets a face speak
 };
-extern HudRecord TheHud;
 
 namespace Hud {
 void Load();

@@ -96,7 +96,7 @@ void SecretWarp(const EffectCall& e) { e.p.session.SecretWarp = 1; }
 
 struct EffectTable {
     Effect by[kItemEffects] = {};
-    EffectTable() {
+    constexpr EffectTable() {
         by[1] = FastShot;
         by[2] = LongShot;
         by[3] = RapidFire;
@@ -128,10 +128,8 @@ int HeroOf(const Session& s, const HeroStats& stats) {
     return 0;
 }
 
-const EffectTable& Effects() {
-    static const EffectTable table;
-    return table;
-}
+// Made when the program is built: no guard, nothing written at run time.
+constexpr EffectTable kEffects;
 
 }  // namespace
 
@@ -139,7 +137,7 @@ namespace Game {
 
 void ApplyItemEffect(Play p, int hero, int effect) {
     if (effect <= 0 || effect >= kItemEffects) return;
-    const Effect f = Effects().by[effect];
+    const Effect f = kEffects.by[effect];
     if (!f) return;
     if (hero != 1 && hero != 2) {
         LogPrintf("Item effect %d for hero %d: no such hero\n", effect, hero);

@@ -18,14 +18,22 @@ ProcessHandle ShowMessage(const MessageSpec& message) {
 namespace Messages {
 
 ProcessHandle Show(MessageKind kind, ProcessHandle previous) {
-    static const MessageSpec kSpecs[] = {
+    // Texts held in place, not pointed at: the table is read-only data.
+    struct Spec {
+        char key[16];
+        int textSize;
+        int x, y;
+        char appear[8], disappear[8];
+    };
+    static const Spec kSpecs[] = {
         {"Press_any_key", 32, 400, 300, "SlideTY", "SlideYB"},
         {"Hurry_up", 32, 400, 300, "SlideTY", "SlideYB"},
         {"P2_join", 18, 520, 585, "SlideRX", "SlideXL"},
         {"P2_join", 18, 280, 585, "SlideLX", "SlideXR"},
     };
     Kill(previous);
-    return Menus::ShowMessage(kSpecs[int(kind)]);
+    const Spec& s = kSpecs[int(kind)];
+    return Menus::ShowMessage(MessageSpec{s.key, s.textSize, s.x, s.y, s.appear, s.disappear});
 }
 
 void Kill(ProcessHandle& handle) {

@@ -60,9 +60,6 @@ struct Session {
 
 extern Session TheSession;
 
-// Which secret stage comes next; counts on for the whole program run.
-extern int SecretIndex;
-
 // The pictures of a game in progress: the creatures of the stage, their
 // bullets, and the bubbles (also the level-start animation).
 struct PlayAnimations {

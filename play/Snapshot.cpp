@@ -5,14 +5,11 @@
 
 #include "Engine/Core/Log.h"
 #include "play/Game.h"
+#include "play/PlayRun.h"
 #include "play/Session.h"
 #include "world/World.h"
 
-GameRecordBytes GameRecord;
-
 namespace {
-
-int captures = 0;
 
 // The counters go in as they lie in memory: their layout is the file's.
 static_assert(std::endian::native == std::endian::little);
@@ -71,10 +68,10 @@ void GetHero(const uint8_t* b, HeroStats& h, int* lives, int* hearts) {
 
 namespace GameSnapshot {
 
-void Capture(Play p) { Capture(p, &GameRecord); }
+void Capture(Play p) { Capture(p, &ThePlayRun.GameRecord); }
 
 void Capture(Play p, GameRecordBytes* into) {
-    ++captures;
+    ++ThePlayRun.Captures;
     const Session& s = p.session;
     uint8_t* b = into->bytes;
     for (int hero = 0; hero < 2; ++hero) {
@@ -141,6 +138,6 @@ int RecordStage(const GameRecordBytes& r) { return Get32(r.bytes + kStageAt); }
 int RecordTwoPlayers(const GameRecordBytes& r) { return Get32(r.bytes + kTwoPlayersAt); }
 int RecordSharedLives(const GameRecordBytes& r) { return Get32(r.bytes + kSharedAt); }
 
-int CaptureCount() { return captures; }
+int CaptureCount() { return ThePlayRun.Captures; }
 
 }  // namespace GameSnapshot

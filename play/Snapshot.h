@@ -20,11 +20,8 @@ struct GameRecordBytes {
     uint8_t bytes[kGameRecordSize] = {};
 };
 
-// Filled at every normal stage start; what the save menu writes.
-extern GameRecordBytes GameRecord;
-
 namespace GameSnapshot {
-// Takes the game's state into GameRecord.
+// Takes the game's state into the run's GameRecord.
 void Capture(Play p);
 void Capture(Play p, GameRecordBytes* into);
 // Writes a record back into the session. Run right after Game::NewGame with

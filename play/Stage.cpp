@@ -1,12 +1,13 @@
 #include "play/Stage.h"
 
 #include "play/Play.h"
+#include "play/PlayRun.h"
 #include "play/Session.h"
 #include "world/World.h"
 
 Stage TheStage;
 Session TheSession;
-int SecretIndex = 0;
+PlayRun ThePlayRun;
 PlayAnimations PlayAnims;
 
 Play ThePlay() { return Play{TheWorld, TheSession, TheStage}; }

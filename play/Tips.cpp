@@ -16,8 +16,7 @@
 #include "Engine/Interface/ControlMenu.h"
 #include "Engine/Interface/InterfaceEffects.h"
 #include "play/Hud.h"
-
-TipsRecord TipsObject;
+#include "play/PlayRun.h"
 
 namespace {
 
@@ -76,7 +75,7 @@ void ReadParams(TipRecord& tip, const char* block, const char* end, Defaults& d)
         } else if (!strcasecmp(keyword, "TIME")) {
             tip.Time = d.time = float(std::atof(value));
         } else if (!strcasecmp(keyword, "TEMPLATE")) {
-            for (const TipTemplate& tt : TipsObject.Templates)
+            for (const TipTemplate& tt : ThePlayRun.Tips.Templates)
                 if (!strcasecmp(tt.Name, value)) tip.Text = tt.Text;
         } else if (!strcasecmp(keyword, "UPDATE_DATA")) {
             AddParam(tip, value, 0);
@@ -87,12 +86,12 @@ void ReadParams(TipRecord& tip, const char* block, const char* end, Defaults& d)
 }
 
 void Queue(int index) {
-    TipsRecord& t = TipsObject;
+    TipsRecord& t = ThePlayRun.Tips;
     // A full queue drops the newest ask: a crowd of one kind spawning at once
     // asks for the same tip many times.
     if (t.QueueCount >= kTipQueueSize) return;
     t.Queue[t.QueueCount++] = index;
-    TheHud.HeroSpeaks = 1;
+    ThePlayRun.Hud.HeroSpeaks = 1;
 }
 
 // The tip's interface with its parameters put into their controls.
@@ -146,7 +145,7 @@ int ControlTip::Update() {
 namespace Tips {
 
 void Clear() {
-    TipsRecord& t = TipsObject;
+    TipsRecord& t = ThePlayRun.Tips;
     std::vector<TipRecord>().swap(t.Entries);
     std::vector<TipTemplate>().swap(t.Templates);
     t.QueueCount = 0;  // its indexes pointed at the tips just freed
@@ -154,7 +153,7 @@ void Clear() {
 
 void LoadText(const char* text) {
     Clear();
-    TipsRecord& t = TipsObject;
+    TipsRecord& t = ThePlayRun.Tips;
     Defaults d;
     char keyword[64], name[256];
     const char* pos = text;
@@ -200,7 +199,8 @@ void LoadText(const char* text) {
         }
         pos = end;
     }
-    if (droppedTemplates) LogPrintf("Tips: more than %d templates, %d dropped\n", kMaxTipTemplates, droppedTemplates);
+    if (droppedTemplates)
+        LogPrintf("Tips: more than %d templates, %d dropped\n", kMaxTipTemplates, droppedTemplates);
     if (droppedTips) LogPrintf("Tips: more than %d tips, %d dropped\n", kMaxTips, droppedTips);
     t.Entries.shrink_to_fit();
     t.Templates.shrink_to_fit();
@@ -233,7 +233,7 @@ void Trigger(const char* key) {
     word(group, sizeof group);
     word(name, sizeof name);
     if (!Settings.Tooltips) return;
-    TipsRecord& t = TipsObject;
+    TipsRecord& t = ThePlayRun.Tips;
     for (int i = 0; i < t.EntryCount(); ++i) {
         const TipRecord& r = t.Entries[size_t(i)];
         if (!strcasecmp(r.Group, group) && !strcasecmp(r.Name, name) && r.Shown < r.Count) {
@@ -244,7 +244,7 @@ void Trigger(const char* key) {
 }
 
 void Update() {
-    TipsRecord& t = TipsObject;
+    TipsRecord& t = ThePlayRun.Tips;
     if (FindProcess(t.TipHandle)) return;
     if (t.TipWait > 0) {
         --t.TipWait;
@@ -265,8 +265,8 @@ void Update() {
 }
 
 void Hide() {
-    if (TipsObject.TipHandle.Id) KillProcess(TipsObject.TipHandle);
-    TipsObject.TipHandle = {};
+    if (ThePlayRun.Tips.TipHandle.Id) KillProcess(ThePlayRun.Tips.TipHandle);
+    ThePlayRun.Tips.TipHandle = {};
 }
 
 }  // namespace Tips

@@ -51,7 +51,6 @@ struct TipsRecord {
     int QueueCount = 0;
     int TipWait = 0;  // frames until the queue is looked at again
 };
-extern TipsRecord TipsObject;
 
 // One tip on screen: a menu runner that neither pauses the game nor reads
 // the players' keys, and closes itself after the tip's time.

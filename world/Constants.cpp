@@ -11,19 +11,19 @@
 #include "Engine/Core/IniFile.h"
 #include "Engine/Core/Log.h"
 
-const char* const CreatureKindNames[kCreatureKinds] = {
+const char CreatureKindNames[kCreatureKinds][kKindNameSize] = {
     "", "hero1", "hero2", "vedro", "tapki", "kran", "ventilator", "utug", "psos", "metla", "ufo", "boss"};
-const char* const BulletKindNames[kBulletKinds] = {"",
-                                                   "bullet_kran",
-                                                   "bullet_ventilator",
-                                                   "bullet_utug",
-                                                   "bullet_psos",
-                                                   "bullet_metla",
-                                                   "bullet_boss",
-                                                   "bullet_hero",
-                                                   "bullet_fire",
-                                                   "bullet_ice",
-                                                   "bullet_lightning"};
+const char BulletKindNames[kBulletKinds][kKindNameSize] = {"",
+                                                           "bullet_kran",
+                                                           "bullet_ventilator",
+                                                           "bullet_utug",
+                                                           "bullet_psos",
+                                                           "bullet_metla",
+                                                           "bullet_boss",
+                                                           "bullet_hero",
+                                                           "bullet_fire",
+                                                           "bullet_ice",
+                                                           "bullet_lightning"};
 
 namespace {
 

@@ -12,9 +12,11 @@ class IniFile;
 constexpr int kCreatureKinds = 12;  // 0 stays empty, 1..11 are the kinds
 constexpr int kBulletKinds = 11;    // 0 stays empty, 1..10
 
-// Index = kind; entry 0 is "".
-extern const char* const CreatureKindNames[kCreatureKinds];
-extern const char* const BulletKindNames[kBulletKinds];
+// Index = kind; entry 0 is "". Character arrays, so the tables are
+// read-only data.
+constexpr int kKindNameSize = 24;
+extern const char CreatureKindNames[kCreatureKinds][kKindNameSize];
+extern const char BulletKindNames[kBulletKinds][kKindNameSize];
 
 struct CreatureParams {
     float ofsy = 0;

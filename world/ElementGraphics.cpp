@@ -20,7 +20,7 @@ namespace {
 
 constexpr size_t kMaxCacheBytes = size_t(64) << 20;
 
-const char* const kPictureFormats[] = {"%s\\%s%s.bmp", "%s\\%s%s.pcx", "%s\\%s%s.tga", "%s\\%s%s.jpg"};
+const char kPictureFormats[][16] = {"%s\\%s%s.bmp", "%s\\%s%s.pcx", "%s\\%s%s.tga", "%s\\%s%s.jpg"};
 
 // The first of name + suffix's pictures in directory that loads.
 bool LoadPicture(const char* directory, const char* name, const char* suffix, Bitmap& out) {
@@ -57,6 +57,26 @@ std::unique_ptr<Bitmap> Opaque32(const Bitmap& src) {
 inline uint16_t Pack565(uint32_t r, uint32_t g, uint32_t b) {
     return uint16_t(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
 }
+
+// A level names a few definitions hundreds of times: within one pass over
+// its elements each name is looked up once.
+class NamesSeen {
+public:
+    int Index(const World& world, const char* name) {
+        auto hit = std::find_if(seen_.begin(), seen_.end(),
+                                [&](const auto& k) { return std::strcmp(k.first, name) == 0; });
+        if (hit != seen_.end()) return hit->second;
+        const int index = ElementDefs::FindByName(world, name);
+        seen_.emplace_back(name, index);
+        return index;
+    }
+    const ElementDef* Def(const World& world, const char* name) {
+        return ElementDefs::Get(world, Index(world, name));
+    }
+
+private:
+    std::vector<std::pair<const char*, int>> seen_;
+};
 
 }  // namespace
 
@@ -141,7 +161,7 @@ int LoadGraphics(World& world, int index) {
     const char* path = g && world.ElementGroupTable[g].name[0] ? world.ElementGroupTable[g].PATH : "";
     if (path[0] && !WorldJoinName(directory, sizeof directory, "Elements", path)) return 1;
     d.loaded = LoadFiles(directory, d.name, d);
-    world.ElementPictures.Clear();
+    world.ElementGraphicsChanged = 1;
     return 1;
 }
 
@@ -178,7 +198,7 @@ void ReleaseUnused(World& world, const Level& level) {
         d.hasAnimation = 0;
         d.loaded = 0;
     }
-    world.ElementPictures.Clear();
+    world.ElementGraphicsChanged = 1;
     int count = 0;
     for (int index : used) count += LoadGraphics(world, index);
     LogPrintf("Elements Loaded: %d\n", count);
@@ -232,8 +252,8 @@ void BlendBitmap(const Bitmap& bitmap, int x, int y, uint16_t* pixels, int pitch
     }
 }
 
-void Draw(World& world, int index, int x, int y, uint16_t* pixels, int pitch, const PlacedElement* placed,
-          const RECT& clip) {
+void Draw(const World& world, ElementPictureCache& pictures, int index, int x, int y, uint16_t* pixels,
+          int pitch, const PlacedElement* placed, const RECT& clip) {
     const ElementDef* def = ElementDefs::Get(world, index);
     if (!def || !def->pPicture) return;
     if (!placed) {
@@ -249,7 +269,7 @@ void Draw(World& world, int index, int x, int y, uint16_t* pixels, int pitch, co
         return;
     const bool tinted = def->pMask != nullptr;
     const uint64_t key = ElementPictureCache::Key(index, w, h, tinted, uint32_t(placed->colour));
-    const Bitmap* picture = world.ElementPictures.Find(key);
+    const Bitmap* picture = pictures.Find(key);
     std::unique_ptr<Bitmap> fresh;
     if (!picture) {
         fresh = std::make_unique<Bitmap>(uint32_t(w), uint32_t(h), 32);
@@ -262,7 +282,7 @@ void Draw(World& world, int index, int x, int y, uint16_t* pixels, int pitch, co
             return;
         }
         picture = fresh.get();
-        if (world.ElementPictures.enabled) picture = world.ElementPictures.Put(key, std::move(fresh));
+        if (pictures.enabled) picture = pictures.Put(key, std::move(fresh));
     }
     BlendBitmap(*picture, x, y, pixels, pitch, mirror, clip);
 }
@@ -316,8 +336,40 @@ void Level::SortElements() {
     });
 }
 
-void Level::DrawBackground(World& world, uint16_t* pixels, int pitch) {
-    BuildTileMap();
+void Level::BindAnimations(const World& world) {
+    NamesSeen names;
+    for (PlacedElement& e : elements) {
+        if (!(e.flags & PlacedPresent)) continue;
+        const ElementDef* def = names.Def(world, e.name);
+        if (!def || !def->hasAnimation || !def->pAnimation) continue;
+        e.pAnimation = def->pAnimation.get();
+        e.flags &= ~PlacedRetint;
+    }
+}
+
+void ElementTints::Make(const World& world, const Level& level) {
+    NamesSeen names;
+    for (const PlacedElement& e : level.elements) {
+        if (!(e.flags & PlacedPresent)) continue;
+        const ElementDef* def = names.Def(world, e.name);
+        if (!def || !def->hasAnimation || !def->pAnimation || !def->pMaskAnimation ||
+            def->pMaskAnimation->SurfaceCount() <= 0)
+            continue;
+        auto [slot, fresh] = map_.try_emplace({def->pAnimation.get(), uint32_t(e.colour)});
+        // A copy that cannot be made leaves the element untinted, not invisible.
+        if (fresh)
+            slot->second =
+                EngineColorizeAnimation(*def->pAnimation, *def->pMaskAnimation, uint32_t(e.colour));
+    }
+}
+
+const Animation* ElementTints::For(const PlacedElement& e) const {
+    if (!e.pAnimation) return nullptr;
+    auto hit = map_.find({e.pAnimation, uint32_t(e.colour)});
+    return hit != map_.end() && hit->second ? hit->second.get() : e.pAnimation;
+}
+
+void Level::DrawBackground(const World& world, ElementPictureCache& pictures, uint16_t* pixels, int pitch) {
     RECT rect{0, 0, kLevelWidth, kLevelHeight};
     if (world.PartialRedraw) {
         // Set directly it may hold anything: never more than the level.
@@ -338,41 +390,18 @@ void Level::DrawBackground(World& world, uint16_t* pixels, int pitch) {
         // Only the tiles that reach into the rectangle.
         for (int ty = std::max(0, rect.top) / th * th; ty < rect.bottom && ty < kLevelHeight; ty += th)
             for (int tx = std::max(0, rect.left) / tw * tw; tx < rect.right && tx < kLevelWidth; tx += tw)
-                Element::Draw(world, background, tx, ty, pixels, pitch, nullptr, rect);
+                Element::Draw(world, pictures, background, tx, ty, pixels, pitch, nullptr, rect);
     }
 
     const bool hideTerrific = Settings.ParentOption != 0;
-    std::vector<std::pair<const char*, int>> known;  // names looked up this pass
+    NamesSeen names;
     for (int16_t slot : drawOrder) {
-        PlacedElement& e = elements[slot];
-        if (!(e.flags & PlacedPresent)) continue;
-        int index = 0;
-        auto hit = std::find_if(known.begin(), known.end(),
-                                [&](const auto& k) { return std::strcmp(k.first, e.name) == 0; });
-        if (hit != known.end()) {
-            index = hit->second;
-        } else {
-            index = ElementDefs::FindByName(world, e.name);
-            known.emplace_back(e.name, index);
-        }
-        const ElementDef* def = ElementDefs::Get(world, index);
-        if (!def) continue;
-        if (def->hasAnimation && def->pAnimation) {
-            const bool maskSurfaces = def->pMaskAnimation && def->pMaskAnimation->SurfaceCount() > 0;
-            if (maskSurfaces && (e.flags & PlacedRetint)) {
-                e.pOwnAnimation.reset();
-                e.pOwnAnimation =
-                    EngineColorizeAnimation(*def->pAnimation, *def->pMaskAnimation, uint32_t(e.colour));
-                // A copy that cannot be made leaves the element untinted, not invisible.
-                e.pAnimation = e.pOwnAnimation ? e.pOwnAnimation.get() : def->pAnimation.get();
-                e.flags &= ~PlacedRetint;
-            } else if (!maskSurfaces) {
-                e.pAnimation = def->pAnimation.get();
-            }
-        }
-        if (e.flags & PlacedAnimated) continue;
+        const PlacedElement& e = elements[slot];
+        if (!(e.flags & PlacedPresent) || (e.flags & PlacedAnimated)) continue;
         if (!(e.flags & PlacedShown) || (hideTerrific && (e.flags & PlacedTerrific))) continue;
-        Element::Draw(world, index, e.x, e.y, pixels, pitch, &e, rect);
+        const int index = names.Index(world, e.name);
+        if (!ElementDefs::Get(world, index)) continue;
+        Element::Draw(world, pictures, index, e.x, e.y, pixels, pitch, &e, rect);
     }
 }
 
@@ -399,7 +428,7 @@ void Level::AnimateElements(World&) {
     }
 }
 
-void Level::DrawAnimatedElements(const World&, Surface* surface) const {
+void Level::DrawAnimatedElements(const World&, const ElementTints& tints, Surface* surface) const {
     if (!surface) return;
     const bool hideTerrific = Settings.ParentOption != 0;
     for (int16_t slot : drawOrder) {
@@ -407,7 +436,7 @@ void Level::DrawAnimatedElements(const World&, Surface* surface) const {
         if (!ShownAnimated(e, hideTerrific)) continue;
         Surface* cells = nullptr;
         RECT src{};
-        e.pAnimation->GetFrame(&e.animState, &cells, &src);
+        tints.For(e)->GetFrame(&e.animState, &cells, &src);
         if (!cells) continue;
         int x = e.x, y = e.y;
         if (Graphics::ClipBlit(&x, &y, &src)) surface->BltFast(x, y, cells, &src, DDBLTFAST_SRCCOLORKEY);
@@ -415,12 +444,6 @@ void Level::DrawAnimatedElements(const World&, Surface* surface) const {
 }
 
 void Level::DrawLifts(const World& world, Surface* surface) const { Lifts::Draw(world, surface, 0); }
-
-void World::PrerenderLevel(uint16_t* pixels, int pitch) {
-    if (!CurrentLevel || !CurrentLevel->used || !pixels) return;
-    CurrentLevel->SortElements();
-    CurrentLevel->DrawBackground(*this, pixels, pitch);
-}
 
 void World::RequestPartialRedraw(const RECT& rect) {
     RECT r;

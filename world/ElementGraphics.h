@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "Engine/Graphics/Animation.h"
 #include "Engine/Graphics/Bitmap.h"
@@ -24,8 +25,9 @@ constexpr unsigned kBlendMirrorY = 8;
 constexpr int kMaxElementSide = 2048;
 
 // Resampled (and tinted) element pictures by definition, size and tint.
-// Holds the same pixels a fresh resample would give; emptied whenever a
-// definition's graphics change.
+// Holds the same pixels a fresh resample would give. Its owner, the view
+// that draws the world, empties it when the world says its definitions'
+// graphics changed (World::ElementGraphicsChanged).
 class ElementPictureCache {
 public:
     const Bitmap* Find(uint64_t key) const;
@@ -40,6 +42,31 @@ public:
 private:
     std::unordered_map<uint64_t, std::unique_ptr<Bitmap>> map_;
     size_t bytes_ = 0;
+};
+
+// The tinted copies of the animated elements' animations, by the
+// definition's animation and the tint: what the animated elements are drawn
+// from where their mask is bright. The rules and the animation states step
+// on the definition's own animation (the copy has the same script). Owned,
+// like the pictures, by the view that draws the world.
+class ElementTints {
+public:
+    // A copy for every present animated element of level whose definition
+    // has a mask animation and that has none yet (a copy that cannot be
+    // made is not tried again).
+    void Make(const World& world, const Level& level);
+    // What element is drawn from: its tinted copy, else its own animation.
+    const Animation* For(const PlacedElement& element) const;
+    void Clear() { map_.clear(); }
+    size_t Count() const { return map_.size(); }
+
+private:
+    struct KeyHash {
+        size_t operator()(const std::pair<const Animation*, uint32_t>& k) const {
+            return std::hash<const void*>()(k.first) ^ (size_t(k.second) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<std::pair<const Animation*, uint32_t>, std::unique_ptr<Animation>, KeyHash> map_;
 };
 
 namespace ElementDefs {
@@ -57,9 +84,10 @@ void ReleaseUnused(World& world, const Level& level);
 
 namespace Element {
 // Draws definition index (a background tile when placed is null) at x, y
-// into the 800 x 544 16-bit picture, inside clip.
-void Draw(World& world, int index, int x, int y, uint16_t* pixels, int pitch, const PlacedElement* placed,
-          const RECT& clip);
+// into the 800 x 544 16-bit picture, inside clip; resampled pictures are
+// kept in pictures.
+void Draw(const World& world, ElementPictureCache& pictures, int index, int x, int y, uint16_t* pixels,
+          int pitch, const PlacedElement* placed, const RECT& clip);
 // Blits a 32-bit picture (alpha-blended) or a 16-bit one (copied) at x, y,
 // inside clip and the 800 x 544 picture. Other depths are not drawn.
 void BlendBitmap(const Bitmap& bitmap, int x, int y, uint16_t* pixels, int pitch, unsigned mirror,

@@ -15,9 +15,9 @@
 #include "world/World.h"
 #include "world/WorldPath.h"
 
-const char* const ElementControlNames[kElementControlKinds] = {"No Control", "ConveerLeft", "ConveerRight",
-                                                               "Knopka",     "Skolzko",     "Water",
-                                                               "Jump",       "BreakBlock",  "RespawnMonster"};
+const char ElementControlNames[kElementControlKinds][kElementControlNameSize] = {
+    "No Control", "ConveerLeft", "ConveerRight", "Knopka",        "Skolzko",
+    "Water",      "Jump",        "BreakBlock",   "RespawnMonster"};
 
 ElementDef::ElementDef(const ElementDef& other) { *this = other; }
 
@@ -169,7 +169,8 @@ void ParseGroupText(World& world, const char* text) {
     int dropped = 0;
     auto summary = [&] {
         if (dropped)
-            LogPrintf("Elements: table full (%d definitions), %d more dropped\n", kMaxElementDefs - 1, dropped);
+            LogPrintf("Elements: table full (%d definitions), %d more dropped\n", kMaxElementDefs - 1,
+                      dropped);
     };
     for (const char* p = text; (p = Script::NextKeyword(p, nullptr, key, sizeof key));) {
         const char *begin, *end;
@@ -253,7 +254,7 @@ const ElementDef* Get(const World& world, int index) {
 }
 
 void Clear(World& world) {
-    world.ElementPictures.Clear();
+    world.ElementGraphicsChanged = 1;
     for (ElementDef& d : world.ElementDefTable) d = ElementDef();
     for (ElementGroup& g : world.ElementGroupTable) g = ElementGroup();
 }

@@ -28,7 +28,8 @@ enum ElementControlKind : int32_t {
     ControlRespawnMonster = 8,
 };
 constexpr int kElementControlKinds = 9;
-extern const char* const ElementControlNames[kElementControlKinds];
+constexpr int kElementControlNameSize = 16;
+extern const char ElementControlNames[kElementControlKinds][kElementControlNameSize];
 
 struct ElementGroup {
     char name[kElementNameSize] = {};  // free while name[0] is 0

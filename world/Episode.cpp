@@ -42,8 +42,8 @@ void SanitisePath(char* path, size_t capacity) {
     snprintf(path, capacity, "%s", clean);
 }
 
-const char* const kListFiles[] = {"Levels\\Levels.txt", "Levels\\Levels01.txt", "Levels\\Levels02.txt",
-                                  "Levels\\Levels03.txt", "Levels\\Levels04.txt"};
+const char kListFiles[][24] = {"Levels\\Levels.txt", "Levels\\Levels01.txt", "Levels\\Levels02.txt",
+                               "Levels\\Levels03.txt", "Levels\\Levels04.txt"};
 
 }  // namespace
 

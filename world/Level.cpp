@@ -18,8 +18,7 @@
 #include "world/ScriptValues.h"
 #include "world/World.h"
 
-const char* const GemNames[kGemNames] = {"GemWhite", "GemRed", "GemGreen", "GemBlue", "GemPurple"};
-int GemNameCounter = 0;
+const char GemNames[kGemNames][kGemNameSize] = {"GemWhite", "GemRed", "GemGreen", "GemBlue", "GemPurple"};
 
 namespace {
 
@@ -245,7 +244,7 @@ void Level::AddSwitch(int kind, const PlacedElement& e, int index) {
     }
 }
 
-int Level::Load(const World& world, const char* path) {
+int Level::Load(World& world, const char* path) {
     if (!path) return 0;
     FileBuffer file = DataLoadFile(path);
     if (!file) return 0;
@@ -302,9 +301,10 @@ int Level::Load(const World& world, const char* path) {
                 // A gem somewhere inside the definition's own size.
                 const int64_t w = int64_t(e->w) - 16, h = int64_t(e->h) - 16;
                 if (w > 0 && h > 0) {
-                    if (GemNameCounter < 0 || GemNameCounter >= kGemNames) GemNameCounter = 0;
-                    const char* gem = GemNames[GemNameCounter];
-                    GemNameCounter = (GemNameCounter + 1) % kGemNames;
+                    int& next = world.GemNameCounter;
+                    if (next < 0 || next >= kGemNames) next = 0;
+                    const char* gem = GemNames[next];
+                    next = (next + 1) % kGemNames;
                     AddConcealedItem(world, RandomRange(Clamp32(int64_t(r.x) + 8), Clamp32(int64_t(r.x) + w)),
                                      RandomRange(Clamp32(int64_t(r.y) + 8), Clamp32(int64_t(r.y) + h)), gem);
                 }

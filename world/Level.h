@@ -16,6 +16,8 @@
 #include "world/WorldSlots.h"
 
 struct World;
+class ElementPictureCache;
+class ElementTints;
 
 constexpr int kLevelColumns = 32;
 constexpr int kLevelRows = 22;
@@ -33,14 +35,12 @@ constexpr int kMaxMutedSounds = 8;
 constexpr int kLevelSoundNameSize = 64;
 constexpr int kMaxMessageText = 511;
 constexpr int kGemNames = 5;
-extern const char* const GemNames[kGemNames];
-// The next of GemNames to hide in a GEM_INSIDE element; counts on for the
-// whole run.
-extern int GemNameCounter;
+constexpr int kGemNameSize = 12;
+extern const char GemNames[kGemNames][kGemNameSize];
 
 // PlacedElement flags.
 enum PlacedFlags : int32_t {
-    PlacedRetint = 0x4,  // the animation must be tinted again
+    PlacedRetint = 0x4,  // the animation is not bound yet
     PlacedPresent = 0x8,
     PlacedSolid = 0x20,
     PlacedShown = 0x40,
@@ -65,9 +65,9 @@ struct PlacedElement {
     char name[kElementNameSize] = {};
     int32_t x = 0, y = 0;  // top-left, level pixels
     int32_t w = 0, h = 0;  // drawn size
-    // Null, the definition's animation, or pOwnAnimation (a tinted copy).
+    // Null until bound, then the definition's animation (the view draws a
+    // tinted element from its own copy).
     Animation* pAnimation = nullptr;
-    std::unique_ptr<Animation> pOwnAnimation;
     AnimState animState;
     int32_t colour = kDefaultElementColour;   // tint, 0xRRGGBB
     int32_t CONTROL = 0;                      // ElementControlKind
@@ -153,8 +153,9 @@ public:
 
     // Reads the level file at path and then its message script path + ".txt"
     // into this level. 0 when the level file is missing, else 1 (a damaged
-    // file keeps what it held whole, logged once).
-    int Load(const World& world, const char* path);
+    // file keeps what it held whole, logged once). A GEM_INSIDE element
+    // hides the world's next gem.
+    int Load(World& world, const char* path);
 
     // The tile at row 0..21, column 0..31; outside, or without a tile map, a
     // static empty tile.
@@ -196,14 +197,18 @@ public:
     // drawOrder by sortPriority, higher first, compared unsigned (so a
     // negative one comes first); free slots count as 0; stable.
     void SortElements();
-    // The level picture: tile map rebuilt, background tiled, static elements
-    // blended, inside the world's redraw rectangle (the whole level unless a
-    // partial redraw is pending).
-    void DrawBackground(World& world, uint16_t* pixels, int pitch);
+    // Every present element whose definition is animated steps on (and the
+    // rules read) that animation from now on.
+    void BindAnimations(const World& world);
+    // The level picture: background tiled, static elements blended, inside
+    // the world's redraw rectangle (the whole level unless a partial redraw
+    // is pending). Resampled pictures are kept in pictures.
+    void DrawBackground(const World& world, ElementPictureCache& pictures, uint16_t* pixels, int pitch);
     // One frame of the animated elements' own animations.
     void AnimateElements(World& world);
-    // The animated elements' current frames, keyed, onto surface.
-    void DrawAnimatedElements(const World& world, Surface* surface) const;
+    // The animated elements' current frames, keyed, onto surface; a tinted
+    // one from its copy in tints.
+    void DrawAnimatedElements(const World& world, const ElementTints& tints, Surface* surface) const;
     void DrawLifts(const World& world, Surface* surface) const;
     // The visible items' current frames, centred and keyed, bobbing by FLY
     // at the stage's frame.

@@ -201,7 +201,7 @@ std::string Write(const LevelFileData& data) {
 }
 
 std::string DescribeLoss(const ReadReport& report) {
-    static const char* const kWhat[5] = {"lights", "elements", "items", "sounds", "muted ids"};
+    static const char kWhat[5][10] = {"lights", "elements", "items", "sounds", "muted ids"};
     std::string s;
     for (int k = 0; k < 5; ++k) {
         if (k) s += ", ";

@@ -66,13 +66,19 @@ struct World {
     Level* RecentLevels[kRecentLevels] = {};
     char LevelPathBuffer[kLevelPathSize] = {};
     LevelSound GlobalSounds[kGlobalSounds];
+    // The next of GemNames a GEM_INSIDE element hides; counts on for the
+    // whole run, across levels, stages and games.
+    int GemNameCounter = 0;
 
     // The level picture: drawn anew when RedrawLevel is set, only inside
     // RedrawRectangle (always within 800 x 544) when PartialRedraw is.
     int RedrawLevel = 0;
     int PartialRedraw = 0;
     RECT RedrawRectangle{0, 0, kLevelWidth, kLevelHeight};
-    ElementPictureCache ElementPictures;
+    // Set when element definitions' graphics changed (and in a fresh
+    // world): the view that draws the world empties what it made from them
+    // and clears it.
+    int ElementGraphicsChanged = 1;
 
     Waypoint WaypointTable[kMaxWaypoints];
     Lift LiftTable[kMaxLifts];
@@ -111,9 +117,6 @@ struct World {
     // Redraws only rect (clipped to the level) at the next prerender; with
     // one pending already, the rectangle holding both.
     void RequestPartialRedraw(const RECT& rect);
-    // The level picture of the current level into an 800 x 544 16-bit buffer:
-    // the elements sorted, then the background and the static elements.
-    void PrerenderLevel(uint16_t* pixels, int pitch);
 };
 
 // The current level of the one world, as the light map reads it.

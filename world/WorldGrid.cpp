@@ -19,7 +19,6 @@
 #include "world/WorldPath.h"
 #include "world/WorldSlots.h"
 
-ElementControlFn ElementControlHandlers[kElementControlKinds] = {};
 WorldPlaySlots WorldPlay;
 
 namespace {
@@ -166,7 +165,7 @@ void Level::Update(World& world) {
                 if (!(e.flags & PlacedPresent) || e.CONTROL <= ControlNone ||
                     e.CONTROL >= kElementControlKinds)
                     continue;
-                if (ElementControlFn run = ElementControlHandlers[e.CONTROL]) run(world, *this, e);
+                if (ElementControlFn run = WorldPlay.ElementControls[e.CONTROL]) run(world, *this, e);
             }
     }
     const int64_t now = Now();
@@ -263,6 +262,6 @@ void World::FreeLevels() {
 
 void World::Reset() {
     ElementDefs::Clear(*this);
-    ElementPictures.Clear();
+    ElementGraphicsChanged = 1;
     FreeLevels();
 }

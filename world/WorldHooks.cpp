@@ -36,21 +36,9 @@ void ActivateWorld(World& world, int active) {
             d.pAnimation->Clear();
         }
     }
-    if (active && world.CurrentLevel)
-        for (PlacedElement& e : world.CurrentLevel->elements) {
-            if (!(e.flags & PlacedPresent)) continue;
-            const ElementDef* def = ElementDefs::Get(world, ElementDefs::FindByName(world, e.name));
-            if (!def || !def->hasAnimation || !def->pAnimation) continue;
-            if (def->pMaskAnimation && def->pMaskAnimation->SurfaceCount() > 0) {
-                if (!(e.flags & PlacedRetint)) continue;
-                e.pOwnAnimation =
-                    EngineColorizeAnimation(*def->pAnimation, *def->pMaskAnimation, uint32_t(e.colour));
-                e.pAnimation = e.pOwnAnimation ? e.pOwnAnimation.get() : def->pAnimation.get();
-                e.flags &= ~PlacedRetint;
-            } else {
-                e.pAnimation = def->pAnimation.get();
-            }
-        }
+    // The tinted copies are the view's: it makes those missing at the
+    // prerender this asks for.
+    if (active && world.CurrentLevel) world.CurrentLevel->BindAnimations(world);
     world.RedrawLevel = 1;
 }
 

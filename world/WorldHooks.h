@@ -9,6 +9,6 @@ struct World;
 void RegisterWorldHooks();
 
 // The application switched to (1) or away (0): item definitions, the lifts
-// of a loaded world, the element animations and the current level's tinted
-// copies; the level picture is drawn anew.
+// of a loaded world, the element animations and the current level's
+// elements bound to them again; the level picture is drawn anew.
 void ActivateWorld(World& world, int active);

@@ -17,9 +17,10 @@ using CreatureHandle = void*;
 
 // A placed element's behaviour, by its CONTROL kind (kind 0 is never called).
 using ElementControlFn = void (*)(World& world, Level& level, PlacedElement& element);
-extern ElementControlFn ElementControlHandlers[kElementControlKinds];
 
 struct WorldPlaySlots {
+    // The element behaviours, by CONTROL kind.
+    ElementControlFn ElementControls[kElementControlKinds] = {};
     // A score pop-up showing value at x, y of the current level.
     void (*AddScorePopup)(int x, int y, int value) = nullptr;
     // Every pop-up gone (a level switch).

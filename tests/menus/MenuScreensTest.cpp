@@ -29,6 +29,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/null/NullPlatform.h"
 #include "play/Controls.h"
+#include "play/PlayRun.h"
 #include "play/Session.h"
 #include "tests/support/EngineTeardown.h"
 #include "tests/support/TestSupport.h"
@@ -68,7 +69,7 @@ protected:
         FrameTimerReset();
         ResetSettingsToDefaults();
         TheSession = Session{};
-        Controls::ResetPauseEdges();
+        ThePlayRun = PlayRun{};
         ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
         ASSERT_EQ(Input::Init(1), 1);
         ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());

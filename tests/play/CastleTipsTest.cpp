@@ -10,6 +10,7 @@
 
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/StringTable.h"
+#include "play/PlayRun.h"
 #include "play/Tips.h"
 #include "tests/support/TestSupport.h"
 
@@ -32,8 +33,8 @@ protected:
         wmtest::DataDirTest::TearDown();
     }
     static const TipRecord* Find(const char* group, const char* name) {
-        for (int i = 0; i < TipsObject.EntryCount(); ++i) {
-            const TipRecord& r = TipsObject.Entries[i];
+        for (int i = 0; i < ThePlayRun.Tips.EntryCount(); ++i) {
+            const TipRecord& r = ThePlayRun.Tips.Entries[i];
             if (std::string(r.Group) == group && std::string(r.Name) == name) return &r;
         }
         return nullptr;
@@ -41,9 +42,9 @@ protected:
 };
 
 TEST_F(CastleTipsTest, EveryTipHasATitleAndABodyFromTheTextTable) {
-    ASSERT_GT(TipsObject.EntryCount(), 0);
-    for (int i = 0; i < TipsObject.EntryCount(); ++i) {
-        const TipRecord& r = TipsObject.Entries[i];
+    ASSERT_GT(ThePlayRun.Tips.EntryCount(), 0);
+    for (int i = 0; i < ThePlayRun.Tips.EntryCount(); ++i) {
+        const TipRecord& r = ThePlayRun.Tips.Entries[i];
         SCOPED_TRACE(std::string(r.Group) + "." + r.Name);
         EXPECT_GT(r.Count, 0);
         EXPECT_GT(r.Time, 1.0f);

@@ -7,6 +7,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/null/NullPlatform.h"
 #include "play/Controls.h"
+#include "play/PlayRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -21,7 +22,7 @@ protected:
         plat::WindowDesc d;
         plat::OpenWindow(d);
         ASSERT_EQ(Input::Init(1), 1);
-        Controls::ResetPauseEdges();
+        ThePlayRun = PlayRun{};
         nullplat::SetJoystickCount(2);
     }
     void TearDown() override {

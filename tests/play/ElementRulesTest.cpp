@@ -355,7 +355,7 @@ TEST_F(ElementRulesTest, ARespawnPointBringsAMonsterOnlyWhenArmedAndOnlyAMonster
 
 TEST_F(ElementRulesTest, TheLevelRunsTheRulesOfKnownKindsOnlyOnTheGame) {
     ElementControlFn saved[kElementControlKinds];
-    std::memcpy(saved, ElementControlHandlers, sizeof saved);
+    std::memcpy(saved, WorldPlay.ElementControls, sizeof saved);
     RegisterElementRules();
     TheStage = Stage{};
     Creature& c = TheStage.Creatures[2];
@@ -373,7 +373,7 @@ TEST_F(ElementRulesTest, TheLevelRunsTheRulesOfKnownKindsOnlyOnTheGame) {
     level->Update(*world);
     EXPECT_FLOAT_EQ(c.x, 151.5f) << "the game's stage";
     TheStage = Stage{};
-    std::memcpy(ElementControlHandlers, saved, sizeof saved);
+    std::memcpy(WorldPlay.ElementControls, saved, sizeof saved);
 }
 
 }  // namespace

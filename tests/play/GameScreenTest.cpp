@@ -168,6 +168,58 @@ TEST_F(GameScreenTest, PlacedItemsAreDrawnCentredAndRaisedByTheirBobbing) {
     world->ItemAnimations[5].reset();
 }
 
+// The view keeps the element pictures it resampled: once the world says its
+// definitions' graphics changed (a reload, a new episode) or is a fresh world
+// in the same record, it draws from the new ones.
+TEST_F(GameScreenTest, TheViewDrawsNewElementGraphicsOnceTheWorldSaysTheyChanged) {
+    auto Solid = [](uint8_t red, uint8_t blue) {
+        auto pic = std::make_unique<Bitmap>(50u, 50u, 32u);
+        for (size_t p = 0; p < pic->size; p += 4) {
+            pic->pixels[p] = blue;
+            pic->pixels[p + 1] = 0;
+            pic->pixels[p + 2] = red;
+            pic->pixels[p + 3] = 255;
+        }
+        return pic;
+    };
+    auto Block = [&](World& w, uint8_t red, uint8_t blue) {
+        ElementDefs::ParseGroupText(w, "*ELEMENT Block\n{\n}\n");
+        const int i = ElementDefs::FindByName(w, "Block");
+        w.ElementDefTable[i].pPicture = Solid(red, blue);
+        w.ElementDefTable[i].loaded = 1;
+        return i;
+    };
+    constexpr uint16_t kBlue = 0x001F, kRed = 0xF800;
+    auto w = std::make_unique<World>();
+    std::vector<uint16_t> picture(size_t(kLevelWidth) * kLevelHeight, 0);
+    for (const bool freshWorld : {false, true}) {
+        SCOPED_TRACE(freshWorld ? "a fresh world" : "the world's notice");
+        *w = World();
+        const int i = Block(*w, 0, 255);
+        Level lvl(0);
+        PlacedElement* e = lvl.AddElement(*w, 100, 100, "Block");
+        ASSERT_TRUE(e);
+        e->w = e->h = 25;  // resampled, so drawn from the view's pictures
+        w->CurrentLevel = &lvl;
+        LevelView view;
+        view.Prerender(*w, picture.data(), kLevelWidth);
+        ASSERT_EQ(picture[110 * kLevelWidth + 110], kBlue);
+
+        if (freshWorld) {
+            *w = World();
+            ASSERT_EQ(Block(*w, 255, 0), i) << "the same slot";
+        } else {
+            w->ElementDefTable[i].pPicture = Solid(255, 0);
+            w->ElementGraphicsChanged = 1;  // what a graphics load or release says
+        }
+        w->CurrentLevel = &lvl;
+        view.Prerender(*w, picture.data(), kLevelWidth);
+        EXPECT_EQ(picture[110 * kLevelWidth + 110], kRed);
+        EXPECT_EQ(w->ElementGraphicsChanged, 0) << "taken by the view";
+        w->CurrentLevel = nullptr;
+    }
+}
+
 TEST_F(GameScreenTest, TheLevelPictureIsBuiltOnTheFirstUpdateAfterShowingAndWhenAsked) {
     // No game running: a running game's frame would clear the request
     // before the screen reads it.

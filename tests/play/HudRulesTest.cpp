@@ -9,6 +9,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Graphics/FramesHolder.h"
 #include "play/GameScreen.h"
+#include "play/PlayRun.h"
 #include "play/actors/ActorRules.h"
 #include "tests/play/HudFixture.h"
 #include "tests/play/SolidAnimation.h"
@@ -28,7 +29,7 @@ protected:
     // The whole screen after one HUD frame from the same start: the faces
     // and icons step alike in every drawing.
     std::vector<uint16_t> Drawn(bool extraNumber = false, int value = 0, int hero = 0) {
-        TheHud = HudRecord{};
+        ThePlayRun.Hud = HudRecord{};
         RandomSeed(3);
         target->ColorFill(nullptr, 0);
         HudFrame();
@@ -75,7 +76,8 @@ TEST_F(HudRulesTest, TheLivesNumberIsTheLivesLessOne) {
     const int x0 = Hud::MirrorX(r.left) - w / 2, y0 = r.top + kHudRow - h / 2;
     int differing = 0;
     for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) differing += alone[size_t(y * 800 + x)] != shown[size_t(y * 800 + x)];
+        for (int x = x0; x < x0 + w; ++x)
+            differing += alone[size_t(y * 800 + x)] != shown[size_t(y * 800 + x)];
     EXPECT_EQ(differing, 0) << "hero 2 shows 7 of 8 lives";
 }
 

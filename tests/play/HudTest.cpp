@@ -20,6 +20,7 @@
 #include "play/Hud.h"
 #include "play/MenuSlots.h"
 #include "play/Messages.h"
+#include "play/PlayRun.h"
 #include "tests/play/HudFixture.h"
 
 namespace {
@@ -121,24 +122,26 @@ TEST_F(HudTest, HeroTwoHeartsStandAtTheMirroredAnchors) {
 }
 
 TEST_F(HudTest, OnlyATwoPlayerGameLetsAFaceSpeak) {
-    TheHud.HeroSpeaks = 1;
+    ThePlayRun.Hud.HeroSpeaks = 1;
     session->TwoPlayers = 0;
     for (int i = 0; i < 5; ++i) HudFrame();
-    EXPECT_EQ(TheHud.HeroSpeaks, 1);
-    EXPECT_NE(TheHud.faces[0].state, 2);
+    EXPECT_EQ(ThePlayRun.Hud.HeroSpeaks, 1);
+    EXPECT_NE(ThePlayRun.Hud.faces[0].state, 2);
 
     session->TwoPlayers = 1;
     HudFrame();
-    EXPECT_EQ(TheHud.HeroSpeaks, 0);
-    EXPECT_TRUE(TheHud.faces[0].state == 2 || TheHud.faces[1].state == 2);
-    EXPECT_EQ(TheHud.faces[0].state == 2 ? TheHud.faces[0].timer : TheHud.faces[1].timer, 300);
+    EXPECT_EQ(ThePlayRun.Hud.HeroSpeaks, 0);
+    EXPECT_TRUE(ThePlayRun.Hud.faces[0].state == 2 || ThePlayRun.Hud.faces[1].state == 2);
+    EXPECT_EQ(
+        ThePlayRun.Hud.faces[0].state == 2 ? ThePlayRun.Hud.faces[0].timer : ThePlayRun.Hud.faces[1].timer,
+        300);
 }
 
 TEST_F(HudTest, APainedHeroFaceHurtsForItsTimer) {
     Put(0, KindHero1, 100, 100).action = ACT_PAIN;
     HudFrame();
-    EXPECT_EQ(TheHud.faces[0].state, 1);
-    EXPECT_EQ(TheHud.faces[0].timer, 300);
+    EXPECT_EQ(ThePlayRun.Hud.faces[0].state, 1);
+    EXPECT_EQ(ThePlayRun.Hud.faces[0].timer, 300);
 }
 
 // The pain face plays to its "EndPain" frame and holds it until its 300
@@ -150,23 +153,23 @@ TEST_F(HudTest, ThePainFaceHoldsItsLastFrameForItsTimer) {
     GameClock::Set(now);
     HudFrame();
     hero.action = ACT_WALK;
-    ASSERT_EQ(TheHud.faces[0].state, 1);
-    int highest = TheHud.faces[0].anim.frame, backwards = 0, endedAt = -1;
+    ASSERT_EQ(ThePlayRun.Hud.faces[0].state, 1);
+    int highest = ThePlayRun.Hud.faces[0].anim.frame, backwards = 0, endedAt = -1;
     for (int step = 2; step <= 320 && endedAt < 0; ++step) {
         now += 16;
         GameClock::Set(now);
         HudFrame();
-        if (TheHud.faces[0].state != 1) {
+        if (ThePlayRun.Hud.faces[0].state != 1) {
             endedAt = step;
             break;
         }
-        if (TheHud.faces[0].anim.frame < highest) ++backwards;
-        highest = std::max(highest, TheHud.faces[0].anim.frame);
+        if (ThePlayRun.Hud.faces[0].anim.frame < highest) ++backwards;
+        highest = std::max(highest, ThePlayRun.Hud.faces[0].anim.frame);
     }
     EXPECT_GT(highest, 0) << "the pain sequence ran";
     EXPECT_EQ(backwards, 0) << "it never started over";
     EXPECT_EQ(endedAt, 302);  // the timer, 300 at the first step, below 0
-    EXPECT_EQ(TheHud.faces[0].timer, 300);
+    EXPECT_EQ(ThePlayRun.Hud.faces[0].timer, 300);
 }
 
 // On a secret stage the word "Bonus" stands for the number, white in odd

@@ -8,6 +8,7 @@
 #include "Engine/Core/StringTable.h"
 #include "Engine/Interface/ControlMenu.h"
 #include "play/Hud.h"
+#include "play/PlayRun.h"
 #include "play/Tips.h"
 #include "tests/engine/interface/InterfaceFixture.h"
 
@@ -32,9 +33,9 @@ protected:
     void SetUp() override {
         InterfaceFixture::SetUp();
         Settings.Tooltips = 1;
-        TipsObject.TipHandle = {};
-        TipsObject.TipWait = 0;
-        TheHud.HeroSpeaks = 0;
+        ThePlayRun.Tips.TipHandle = {};
+        ThePlayRun.Tips.TipWait = 0;
+        ThePlayRun.Hud.HeroSpeaks = 0;
         // An empty text table as at start: a missing key reads "<key>".
         Texts.Allocate(StringTable::kMaxEntries);
         Tips::LoadText(kFile);
@@ -52,22 +53,22 @@ protected:
         InterfaceFixture::TearDown();
     }
     static const TipRecord* Find(const char* name) {
-        for (int i = 0; i < TipsObject.EntryCount(); ++i)
-            if (std::string(TipsObject.Entries[i].Name) == name) return &TipsObject.Entries[i];
+        for (int i = 0; i < ThePlayRun.Tips.EntryCount(); ++i)
+            if (std::string(ThePlayRun.Tips.Entries[i].Name) == name) return &ThePlayRun.Tips.Entries[i];
         return nullptr;
     }
     MenuGameSlots saved_;
 };
 
 TEST_F(TipsTest, ParamsSetTheTipAndTheDefaultsOfTheTipsAfterIt) {
-    ASSERT_EQ(TipsObject.EntryCount(), 4);  // the block of an unknown keyword is skipped whole
-    ASSERT_EQ(TipsObject.TemplateCount(), 1);
+    ASSERT_EQ(ThePlayRun.Tips.EntryCount(), 4);  // the block of an unknown keyword is skipped whole
+    ASSERT_EQ(ThePlayRun.Tips.TemplateCount(), 1);
     const TipRecord* m4 = Find("Monsters_004");
     ASSERT_TRUE(m4);
     EXPECT_STREQ(m4->Group, "Monsters");
     EXPECT_EQ(m4->Count, 1);
     EXPECT_FLOAT_EQ(m4->Time, 2.5f);
-    EXPECT_EQ(m4->Text, TipsObject.Templates[0].Text);
+    EXPECT_EQ(m4->Text, ThePlayRun.Tips.Templates[0].Text);
     EXPECT_STREQ(m4->Params[0].ControlName, "_T_Title");
     EXPECT_STREQ(m4->Params[0].Value, "Tapki");
     EXPECT_EQ(m4->Params[0].TextKey, 0);
@@ -92,16 +93,16 @@ TEST_F(TipsTest, ParamsSetTheTipAndTheDefaultsOfTheTipsAfterIt) {
 
 TEST_F(TipsTest, TheFirstTipTakesTheStartingDefaults) {
     Tips::LoadText("*TIP One\n{\n}\n");
-    ASSERT_EQ(TipsObject.EntryCount(), 1);
-    EXPECT_STREQ(TipsObject.Entries[0].Group, "");
-    EXPECT_EQ(TipsObject.Entries[0].Count, 3);
-    EXPECT_FLOAT_EQ(TipsObject.Entries[0].Time, 5.0f);
+    ASSERT_EQ(ThePlayRun.Tips.EntryCount(), 1);
+    EXPECT_STREQ(ThePlayRun.Tips.Entries[0].Group, "");
+    EXPECT_EQ(ThePlayRun.Tips.Entries[0].Count, 3);
+    EXPECT_FLOAT_EQ(ThePlayRun.Tips.Entries[0].Time, 5.0f);
 }
 
 TEST_F(TipsTest, ALoadReplacesTheTipsOfTheLastOne) {
     for (int i = 0; i < 300; ++i) Tips::LoadText(kFile);
-    EXPECT_EQ(TipsObject.EntryCount(), 4);
-    EXPECT_EQ(TipsObject.TemplateCount(), 1);
+    EXPECT_EQ(ThePlayRun.Tips.EntryCount(), 4);
+    EXPECT_EQ(ThePlayRun.Tips.TemplateCount(), 1);
 }
 
 // Past full tables the rest are counted into one line each, not one apiece.
@@ -111,8 +112,8 @@ TEST_F(TipsTest, TipsAndTemplatesPastFullTablesMakeOneLineEach) {
     for (int i = 0; i < kMaxTips + 700; ++i) text += "*TIP Tip" + std::to_string(i) + "\n{\n}\n";
     LogStart();
     Tips::LoadText(text.c_str());
-    EXPECT_EQ(TipsObject.EntryCount(), kMaxTips);
-    EXPECT_EQ(TipsObject.TemplateCount(), kMaxTipTemplates);
+    EXPECT_EQ(ThePlayRun.Tips.EntryCount(), kMaxTips);
+    EXPECT_EQ(ThePlayRun.Tips.TemplateCount(), kMaxTipTemplates);
     const std::vector<std::string> lines = LogLines();
     EXPECT_EQ(lines.size(), 4u);  // the log's own two and the two summaries
     EXPECT_TRUE(LogHasLine("Tips: more than 16 templates, 4 dropped"));
@@ -122,60 +123,60 @@ TEST_F(TipsTest, TipsAndTemplatesPastFullTablesMakeOneLineEach) {
 TEST_F(TipsTest, TipsTurnedOffQueueNothing) {
     Settings.Tooltips = 0;
     Tips::Trigger("Monsters.Monsters_004");
-    EXPECT_EQ(TipsObject.QueueCount, 0);
-    EXPECT_EQ(TheHud.HeroSpeaks, 0);
+    EXPECT_EQ(ThePlayRun.Tips.QueueCount, 0);
+    EXPECT_EQ(ThePlayRun.Hud.HeroSpeaks, 0);
     Tips::Update();
-    EXPECT_EQ(TipsObject.TipWait, kTipGap);
-    EXPECT_EQ(TipsObject.QueueCount, 0);
+    EXPECT_EQ(ThePlayRun.Tips.TipWait, kTipGap);
+    EXPECT_EQ(ThePlayRun.Tips.QueueCount, 0);
 }
 
 TEST_F(TipsTest, TheCountIsComparedWhenATipIsAskedFor) {
     Tips::Trigger("monsters.MONSTERS_004");
     Tips::Trigger("Monsters Monsters_004");
-    EXPECT_EQ(TipsObject.QueueCount, 2);
-    EXPECT_EQ(TheHud.HeroSpeaks, 1);
+    EXPECT_EQ(ThePlayRun.Tips.QueueCount, 2);
+    EXPECT_EQ(ThePlayRun.Hud.HeroSpeaks, 1);
     Tips::Trigger("Monsters.Monsters_099");
-    EXPECT_EQ(TipsObject.QueueCount, 2);
+    EXPECT_EQ(ThePlayRun.Tips.QueueCount, 2);
     // Both copies are shown; then the count of 1 is used up.
     for (int shown = 1; shown <= 2; ++shown) {
-        TipsObject.TipWait = 0;
+        ThePlayRun.Tips.TipWait = 0;
         Tips::Update();
-        ASSERT_NE(FindProcess(TipsObject.TipHandle), nullptr);
+        ASSERT_NE(FindProcess(ThePlayRun.Tips.TipHandle), nullptr);
         EXPECT_EQ(Find("Monsters_004")->Shown, shown);
         Tips::Hide();
     }
     Tips::Trigger("Monsters.Monsters_004");
-    EXPECT_EQ(TipsObject.QueueCount, 0);
+    EXPECT_EQ(ThePlayRun.Tips.QueueCount, 0);
 }
 
 TEST_F(TipsTest, AFullQueueDropsWhatIsAskedMore) {
     Tips::LoadText("*TIP Monsters_004\n{\n*PARAMS\n{\n*GROUP Monsters\n*COUNT 100\n}\n}\n");
     for (int i = 0; i < 18; ++i) Tips::Trigger("Monsters.Monsters_004");
-    EXPECT_EQ(TipsObject.QueueCount, kTipQueueSize);
+    EXPECT_EQ(ThePlayRun.Tips.QueueCount, kTipQueueSize);
 }
 
 TEST_F(TipsTest, TheSchedulerWaitsWhileATipShowsAndThenTwelveHundredFrames) {
     Tips::Trigger("Monsters.Monsters_005");
     Tips::Trigger("Rules.Rules_002");
     Tips::Update();
-    ASSERT_NE(FindProcess(TipsObject.TipHandle), nullptr);
-    EXPECT_EQ(TipsObject.QueueCount, 1);
-    EXPECT_EQ(TipsObject.TipWait, kTipGap);
+    ASSERT_NE(FindProcess(ThePlayRun.Tips.TipHandle), nullptr);
+    EXPECT_EQ(ThePlayRun.Tips.QueueCount, 1);
+    EXPECT_EQ(ThePlayRun.Tips.TipWait, kTipGap);
     Tips::Update();
-    EXPECT_EQ(TipsObject.TipWait, kTipGap) << "the wait runs only while no tip shows";
+    EXPECT_EQ(ThePlayRun.Tips.TipWait, kTipGap) << "the wait runs only while no tip shows";
     Tips::Hide();
     for (int i = 0; i < kTipGap; ++i) Tips::Update();
-    EXPECT_EQ(TipsObject.TipWait, 0);
-    EXPECT_EQ(TipsObject.QueueCount, 1);
+    EXPECT_EQ(ThePlayRun.Tips.TipWait, 0);
+    EXPECT_EQ(ThePlayRun.Tips.QueueCount, 1);
     Tips::Update();
-    EXPECT_EQ(TipsObject.QueueCount, 0);
-    EXPECT_NE(FindProcess(TipsObject.TipHandle), nullptr);
+    EXPECT_EQ(ThePlayRun.Tips.QueueCount, 0);
+    EXPECT_NE(FindProcess(ThePlayRun.Tips.TipHandle), nullptr);
 }
 
 TEST_F(TipsTest, ATipPutsItsParametersIntoItsControls) {
     Tips::Trigger("Monsters.Monsters_004");
     Tips::Update();
-    Interface* ui = ControlMenu::InterfaceOf(TipsObject.TipHandle);
+    Interface* ui = ControlMenu::InterfaceOf(ThePlayRun.Tips.TipHandle);
     ASSERT_TRUE(ui);
     ASSERT_TRUE(ui->FindControl("_T_Title"));
     EXPECT_EQ(std::u16string(ui->FindControl("_T_Title")->Text), u"Tapki");
@@ -185,7 +186,7 @@ TEST_F(TipsTest, ATipPutsItsParametersIntoItsControls) {
 TEST_F(TipsTest, ATipClosesAfterItsTimeWithoutPausingOrReadingKeys) {
     Tips::Trigger("Monsters.Monsters_004");  // TIME 2.5
     Tips::Update();
-    const ProcessHandle tip = TipsObject.TipHandle;
+    const ProcessHandle tip = ThePlayRun.Tips.TipHandle;
     ASSERT_NE(FindProcess(tip), nullptr);
     Frames(16);  // 2 s
     EXPECT_NE(FindProcess(tip), nullptr);
@@ -204,9 +205,9 @@ namespace {
 TEST_F(TipsTest, TheShippedTipsFillTheirPanels) {
     ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
     Tips::Load();
-    ASSERT_GT(TipsObject.EntryCount(), 2);
-    for (int i = 0; i < TipsObject.EntryCount(); ++i) {
-        TipRecord& r = TipsObject.Entries[i];
+    ASSERT_GT(ThePlayRun.Tips.EntryCount(), 2);
+    for (int i = 0; i < ThePlayRun.Tips.EntryCount(); ++i) {
+        TipRecord& r = ThePlayRun.Tips.Entries[i];
         SCOPED_TRACE(r.Name);
         Interface ui;
         ui.Parse(r.Text.data(), r.Text.data() + r.Text.size());

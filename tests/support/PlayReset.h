@@ -1,18 +1,16 @@
 #pragma once
 // The play state a whole-engine test starts from, as at program start: the
-// screen stack, the process lists, input, the pause edges, the session and
-// stage records, the counters that live beside them, the panel's faces and
-// the tips' scheduler.
+// engine's screen stack, process lists and input, then fresh play records
+// (the world, the game in progress, the stage, what play keeps for the run
+// and the pictures of play).
 
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Process.h"
 #include "Engine/Core/Screen.h"
-#include "play/Controls.h"
-#include "play/Hud.h"
+#include "play/PlayRun.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/Tips.h"
-#include "world/Level.h"
+#include "world/World.h"
 
 namespace playtest {
 
@@ -24,17 +22,11 @@ inline void ResetPlayState() {
     for (Screen*& s : Screens.Stack) s = nullptr;
     Screens.Depth = 0;
     Input::Reset();
-    Controls::ResetPauseEdges();
-    SecretIndex = 0;
-    GemNameCounter = 0;
+    TheWorld = World();
     TheSession = Session{};
     TheStage = Stage{};
-    TheHud = HudRecord{};  // the panel's faces draw random numbers by their timers
-    // The tips' scheduler lives for the program (its entries are read
-    // again with each episode).
-    TipsObject.TipWait = 0;
-    TipsObject.QueueCount = 0;
-    TipsObject.TipHandle = ProcessHandle{};
+    ThePlayRun = PlayRun{};
+    PlayAnims = PlayAnimations{};
 }
 
 }  // namespace playtest

@@ -58,6 +58,9 @@ protected:
     }
     std::vector<uint16_t> picture = std::vector<uint16_t>(800 * 544, 0);
     uint16_t& At(int x, int y) { return picture[size_t(y) * 800 + size_t(x)]; }
+    // What the game screen draws the world with.
+    ElementPictureCache pictures;
+    ElementTints tints;
 };
 
 TEST_F(ElementGraphicsTest, SizeFromDefinition) {
@@ -223,7 +226,7 @@ TEST_F(ElementGraphicsTest, APlacedElementIsTintedThroughItsMaskAndResampledToIt
     e.w = 100;
     e.h = 20;
     e.colour = 0xFF8000;
-    Element::Draw(*world, i, 10, 10, picture.data(), 800, &e, kWhole);
+    Element::Draw(*world, pictures, i, 10, 10, picture.data(), 800, &e, kWhole);
     // Left: 2 * (c * k / 255) per channel, capped; right: as it was.
     EXPECT_EQ(At(15, 20), Pack(255, 2 * (0x40 * 0x80 / 255), 0));
     EXPECT_EQ(At(105, 20), Pack(0x80, 0x40, 0x20));
@@ -233,14 +236,14 @@ TEST_F(ElementGraphicsTest, APlacedElementIsTintedThroughItsMaskAndResampledToIt
 
     // The same again from the cache, and with the cache off: the same pixels.
     std::vector<uint16_t> first = picture;
-    EXPECT_EQ(world->ElementPictures.Count(), 1u);
+    EXPECT_EQ(pictures.Count(), 1u);
     std::fill(picture.begin(), picture.end(), 0);
-    Element::Draw(*world, i, 10, 10, picture.data(), 800, &e, kWhole);
+    Element::Draw(*world, pictures, i, 10, 10, picture.data(), 800, &e, kWhole);
     EXPECT_EQ(picture, first);
-    world->ElementPictures.enabled = false;
-    world->ElementPictures.Clear();
+    pictures.enabled = false;
+    pictures.Clear();
     std::fill(picture.begin(), picture.end(), 0);
-    Element::Draw(*world, i, 10, 10, picture.data(), 800, &e, kWhole);
+    Element::Draw(*world, pictures, i, 10, 10, picture.data(), 800, &e, kWhole);
     EXPECT_EQ(picture, first);
 }
 
@@ -251,12 +254,12 @@ TEST_F(ElementGraphicsTest, SizesFromAFileThatMakeNoSenseAreSkippedOrCapped) {
     for (auto [w, h] : {std::pair{0, 10}, {10, -5}, {-2147483647 - 1, 3}}) {
         e.w = w;
         e.h = h;
-        Element::Draw(*world, i, 0, 0, picture.data(), 800, &e, kWhole);
+        Element::Draw(*world, pictures, i, 0, 0, picture.data(), 800, &e, kWhole);
         EXPECT_EQ(std::count(picture.begin(), picture.end(), 0), 800 * 544) << w << "x" << h;
     }
     e.w = 2147483647;
     e.h = 30;
-    Element::Draw(*world, i, -100, 0, picture.data(), 800, &e, kWhole);
+    Element::Draw(*world, pictures, i, -100, 0, picture.data(), 800, &e, kWhole);
     EXPECT_EQ(At(799, 29), Pack(255, 255, 255)) << "capped, still drawn";
 }
 
@@ -287,10 +290,11 @@ TEST_F(ElementGraphicsTest, ParentalControlHidesTerrificElementsStaticAndAnimate
         EXPECT_TRUE(g->flags & PlacedTerrific);
         std::fill(picture.begin(), picture.end(), 0);
         world->PartialRedraw = 0;
-        level.DrawBackground(*world, picture.data(), 800);
+        level.DrawBackground(*world, pictures, picture.data(), 800);
         Surface* frame = Surface::Create(800, 544);
+        level.BindAnimations(*world);
         level.AnimateElements(*world);
-        level.DrawAnimatedElements(*world, frame);
+        level.DrawAnimatedElements(*world, tints, frame);
         const uint16_t red = Pack(255, 0, 0);
         EXPECT_EQ(At(110, 110) == red, parent == 0) << "static, parent option " << parent;
         EXPECT_EQ(frame->Row(110)[310] == red, parent == 0) << "animated, parent option " << parent;
@@ -305,7 +309,7 @@ TEST_F(ElementGraphicsTest, AnUnknownBackgroundTilesBack000AndThatPictureIsLoade
     std::snprintf(level.backgroundName, sizeof level.backgroundName, "NoSuchBack");
     ElementDefs::ReleaseUnused(*world, level);
     ASSERT_TRUE(world->ElementDefTable[ElementDefs::FindByName(*world, "Back000")].pPicture);
-    level.DrawBackground(*world, picture.data(), 800);
+    level.DrawBackground(*world, pictures, picture.data(), 800);
     EXPECT_EQ(std::count(picture.begin(), picture.end(), Pack(0, 255, 0)), 800 * 544);
 }
 
@@ -313,7 +317,7 @@ TEST_F(ElementGraphicsTest, AnEmptyBackgroundPictureDrawsNothingAndEnds) {
     const int i = Def("Back000", std::make_unique<Bitmap>());
     ASSERT_TRUE(world->ElementDefTable[i].pPicture);
     Level level(0);
-    level.DrawBackground(*world, picture.data(), 800);  // must return
+    level.DrawBackground(*world, pictures, picture.data(), 800);  // must return
     EXPECT_EQ(std::count(picture.begin(), picture.end(), 0), 800 * 544);
 }
 
@@ -347,13 +351,15 @@ TEST_F(ElementGraphicsTest, ASpringboardBindingSurvivesAnotherBlockBreaking) {
     int creature = 0;
     spring->pBoundCreature = &creature;  // what play's creature holds: this slot
     world->CurrentLevel = &level;
-    world->PrerenderLevel(picture.data(), 800);
+    level.SortElements();
+    level.DrawBackground(*world, pictures, picture.data(), 800);
     EXPECT_EQ(At(10, 510), Pack(0x8A, 0x5A, 0x3C));
 
     // The block breaks: its slot is freed and only its rectangle redrawn.
     crumble->flags &= ~PlacedPresent;
     world->RequestPartialRedraw(RECT{0, 500, 25, 525});
-    world->PrerenderLevel(picture.data(), 800);
+    level.SortElements();
+    level.DrawBackground(*world, pictures, picture.data(), 800);
     EXPECT_STREQ(spring->name, "Spring");
     EXPECT_EQ(spring->pBoundCreature, &creature);
     EXPECT_EQ(spring->CONTROL, ControlJump);
@@ -371,7 +377,7 @@ TEST_F(ElementGraphicsTest, APartialRedrawIsClippedToTheLevelAndTouchesOnlyItsRe
     EXPECT_EQ(world->RedrawRectangle.right, 800);
     EXPECT_EQ(world->RedrawRectangle.bottom, 544);
     EXPECT_EQ(world->RedrawLevel, 1);
-    level.DrawBackground(*world, picture.data(), 800);
+    level.DrawBackground(*world, pictures, picture.data(), 800);
     EXPECT_EQ(std::count(picture.begin(), picture.end(), Pack(0, 0, 255)), 800 * 14);
     EXPECT_EQ(At(0, 529), 0);
     int l, t, r, b;
@@ -392,7 +398,7 @@ TEST_F(ElementGraphicsTest, APartialRedrawIsClippedToTheLevelAndTouchesOnlyItsRe
     EXPECT_EQ(world->RedrawRectangle.top, world->RedrawRectangle.bottom);
     // A rectangle written straight into the record is held to the level too.
     world->RedrawRectangle = RECT{-100, 600, 5000, -7};
-    level.DrawBackground(*world, picture.data(), 800);
+    level.DrawBackground(*world, pictures, picture.data(), 800);
     level.RedrawRectangle(l, t, r, b);
     EXPECT_TRUE(l == 0 && t == 544 && r == 800 && b == 544) << l << " " << t << " " << r << " " << b;
 }

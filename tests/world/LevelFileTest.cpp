@@ -339,7 +339,7 @@ TEST_F(LevelFileTest, GemsHideInsideTheDefinitionsSizeInTurn) {
     std::string f = Fixture();
     PutText(f, 112, std::string("Chest\0", 6));
     PutText(f, 196, std::string("Chest\0", 7));
-    GemNameCounter = 0;
+    world->GemNameCounter = 0;
     ASSERT_EQ(Load(f), 1);
     const ItemInstance& white = level->concealedItems[0];
     EXPECT_EQ(white.kind, 3);  // GemWhite
@@ -350,7 +350,7 @@ TEST_F(LevelFileTest, GemsHideInsideTheDefinitionsSizeInTurn) {
     EXPECT_GE(white.y, 500 + 8);
     EXPECT_LT(white.y, 500 + 34);
     EXPECT_EQ(level->concealedItems[1].kind, 4);  // then GemRed
-    EXPECT_EQ(GemNameCounter, 2);
+    EXPECT_EQ(world->GemNameCounter, 2);
     // The record's size still wins for the element itself.
     EXPECT_EQ(level->elements[0].w, 40);
     EXPECT_EQ(level->elements[0].h, 25);

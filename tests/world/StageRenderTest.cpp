@@ -61,13 +61,20 @@ protected:
         EXPECT_NE(world->CurrentLevel, &staged);
 
         picture.assign(size_t(kLevelWidth) * kLevelHeight, 0);
-        world->PrerenderLevel(picture.data(), kLevelWidth);
+        // As the game screen's prerender: what the picture is made from,
+        // then the picture.
+        Level& level = *world->CurrentLevel;
+        level.SortElements();
+        level.BuildTileMap();
+        level.BindAnimations(*world);
+        tints.Make(*world, level);
+        level.DrawBackground(*world, pictures, picture.data(), kLevelWidth);
         if (frame) frame->Release();
         frame = Surface::Create(kLevelWidth, kLevelHeight);
         for (int r = 0; r < kLevelHeight; ++r)
             std::copy_n(&picture[size_t(r) * kLevelWidth], kLevelWidth, frame->Row(r));
         world->CurrentLevel->AnimateElements(*world);
-        world->CurrentLevel->DrawAnimatedElements(*world, frame);
+        world->CurrentLevel->DrawAnimatedElements(*world, tints, frame);
         world->CurrentLevel->DrawLifts(*world, frame);
         return true;
     }
@@ -87,6 +94,9 @@ protected:
 
     std::vector<uint16_t> picture;
     Surface* frame = nullptr;
+    // What the game screen draws the world with.
+    ElementPictureCache pictures;
+    ElementTints tints;
 };
 
 TEST_F(StageRenderTest, TheFirstStageIsItsLevel) {

@@ -28,7 +28,6 @@ protected:
     }
     void TearDown() override {
         std::memset(aSamples, 0, sizeof aSamples);
-        for (ElementControlFn& f : ElementControlHandlers) f = nullptr;
         WorldPlay = WorldPlaySlots();
         WorldDefsTest::TearDown();
     }
@@ -130,7 +129,7 @@ TEST_F(WorldGridTest, TheCurrentLevelRunsPlaysBehavioursInDrawOrderAndEveryRecen
     Level(1, 0);
     static std::vector<int> ran;
     ran.clear();
-    ElementControlHandlers[ControlConveerLeft] = [](World&, ::Level& l, PlacedElement& e) {
+    WorldPlay.ElementControls[ControlConveerLeft] = [](World&, ::Level& l, PlacedElement& e) {
         ran.push_back(int(&e - l.elements));
     };
     world->SwitchLevel(1, 0);

@@ -94,10 +94,17 @@ TEST_F(WorldStepsTest, ActivationReloadsAnimationsAndRetintsTheCurrentLevel) {
     w.RedrawLevel = 0;
     ActivateWorld(w, 1);
     EXPECT_EQ(d.pAnimation->SurfaceCount(), 1) << "loaded again from its kept paths";
-    ASSERT_TRUE(e->pOwnAnimation) << "tinted again";
-    EXPECT_EQ(e->pAnimation, e->pOwnAnimation.get());
+    EXPECT_EQ(e->pAnimation, d.pAnimation.get()) << "bound to its definition's animation";
     EXPECT_FALSE(e->flags & PlacedRetint);
     EXPECT_EQ(w.RedrawLevel, 1);
+    // The view that draws it makes its tinted copy, once for its tint.
+    ElementTints tints;
+    tints.Make(w, level);
+    tints.Make(w, level);
+    EXPECT_EQ(tints.Count(), 1u);
+    const Animation* tinted = tints.For(*e);
+    ASSERT_TRUE(tinted && tinted != e->pAnimation);
+    EXPECT_NE(tinted->surfaces[0].surface->Row(0)[0], d.pAnimation->surfaces[0].surface->Row(0)[0]);
     w.CurrentLevel = nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include "play/GameScreen.h"
 #include "play/Hud.h"
 #include "play/Play.h"
+#include "play/PlayRun.h"
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "tests/play/runs/Replay.h"
@@ -52,7 +53,7 @@ std::vector<uint8_t> PlayBytes() {
     Append(out, &TheSession, sizeof TheSession);
     Append(out, &TheWorld, sizeof TheWorld);
     if (TheWorld.CurrentLevel) Append(out, TheWorld.CurrentLevel, sizeof *TheWorld.CurrentLevel);
-    Append(out, &TheHud, sizeof TheHud);
+    Append(out, &ThePlayRun.Hud, sizeof ThePlayRun.Hud);
     Append(out, Particles, sizeof Particles);
     Append(out, TempLights, sizeof TempLights);
     Append(out, D3DEffects.Flames, sizeof D3DEffects.Flames);

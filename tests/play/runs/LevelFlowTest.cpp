@@ -9,6 +9,7 @@
 #include "play/Game.h"
 #include "play/MenuSlots.h"
 #include "play/Messages.h"
+#include "play/PlayRun.h"
 #include "play/Snapshot.h"
 #include "tests/play/PlayFixture.h"
 #include "tests/play/runs/Replay.h"
@@ -112,7 +113,7 @@ TEST_F(FlowTest, OnASecretStageAWarpOnlyClearsTheQueue) {
 }
 
 TEST_F(FlowTest, ASecretWarpGoesToTheNextSecretStageAndBackWithTheScores) {
-    SecretIndex = 0;
+    ThePlayRun.SecretIndex = 0;
     int stashedAt111 = -1, scoreAt111 = -1;
     int before[2] = {}, after[2] = {};
     // Stage 111's monsters go in its first frame of play after 980, so it
@@ -146,7 +147,7 @@ TEST_F(FlowTest, ASecretWarpGoesToTheNextSecretStageAndBackWithTheScores) {
 }
 
 TEST_F(FlowTest, ASecretWarpOnASecretStageStillLeadsBackToTheStageFirstLeft) {
-    SecretIndex = 1;
+    ThePlayRun.SecretIndex = 1;
     // Fire every 20 frames starts each stage; a secret stage loses its
     // monsters in its first frame of play and its deadline is brought near.
     std::string script = "stage 111\nplayers 1 shared 0\nframes 600\n";
@@ -164,11 +165,11 @@ TEST_F(FlowTest, ASecretWarpOnASecretStageStillLeadsBackToTheStageFirstLeft) {
     ASSERT_GE(changes.size(), 2u);
     EXPECT_EQ(changes[0].second, 112);  // the next secret stage
     EXPECT_EQ(changes[1].second, 8);    // then back: ReturnLevel + 1
-    SecretIndex = 0;
+    ThePlayRun.SecretIndex = 0;
 }
 
 TEST_F(FlowTest, TheUpdateThatStartsAnotherStageEndsThere) {
-    SecretIndex = 0;
+    ThePlayRun.SecretIndex = 0;
     int changedAt = -1, items = -1;
     Stages("stage 1\nplayers 2 shared 1\nframes 120\nkey 70 0x39 down\nkey 72 0x39 up\nclear 80\n",
            [&](int f) {
@@ -185,7 +186,7 @@ TEST_F(FlowTest, TheUpdateThatStartsAnotherStageEndsThere) {
            });
     ASSERT_GT(changedAt, 0);
     EXPECT_EQ(items, 0);
-    SecretIndex = 0;
+    ThePlayRun.SecretIndex = 0;
 }
 
 TEST_F(FlowTest, TheLastStageOpensTheWinMenuAndLoadsNothing) {
@@ -259,12 +260,12 @@ TEST_F(FlowTest, LivesAtStartOutsideWhatACountHoldsGiveASoundPool) {
 }
 
 TEST(SecretStages, TheSixthSecretStageIsTheFirstAgain) {
-    SecretIndex = 0;
+    ThePlayRun.SecretIndex = 0;
     const int expected[] = {111, 112, 113, 114, 115, 111, 112};
     for (int n : expected) EXPECT_EQ(Game::NextSecretLevel(), n);
     for (int n : {111, 115}) EXPECT_EQ(Game::IsSecretLevel(n), 1);
     for (int n : {110, 116, 1}) EXPECT_EQ(Game::IsSecretLevel(n), 0);
-    SecretIndex = 0;
+    ThePlayRun.SecretIndex = 0;
 }
 
 TEST_F(PlayTest, OnePlayersScoreIsNeverStashed) {
