@@ -9,13 +9,13 @@
 #include "Engine/Sound/Sound.h"
 #include "play/Awards.h"
 #include "play/Counts.h"
-#include "play/Creatures.h"
 #include "play/Game.h"
 #include "play/ScorePopups.h"
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/Tips.h"
 #include "play/actors/ActorRules.h"
+#include "play/actors/Creatures.h"
 #include "world/World.h"
 
 const Prize PrizeTable[kPrizeEntries] = {

@@ -7,10 +7,10 @@
 #include "Engine/Sound/Sound.h"
 #include "play/Bonus.h"
 #include "play/Counts.h"
-#include "play/Creatures.h"
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/actors/ActorRules.h"
+#include "play/actors/Creatures.h"
 #include "world/World.h"
 
 namespace {

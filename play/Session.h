@@ -9,7 +9,7 @@
 
 #include "Engine/Core/Process.h"
 #include "Engine/Graphics/Animation.h"
-#include "play/Actors.h"
+#include "play/actors/Actors.h"
 
 constexpr int kEpisodeDirSize = 256;
 constexpr int kSecretLevels = 5;

@@ -15,7 +15,6 @@
 #include "play/Bonus.h"
 #include "play/Controls.h"
 #include "play/Counts.h"
-#include "play/Creatures.h"
 #include "play/Game.h"
 #include "play/MenuSlots.h"
 #include "play/Messages.h"
@@ -23,6 +22,7 @@
 #include "play/Stage.h"
 #include "play/Tips.h"
 #include "play/actors/ActorRules.h"
+#include "play/actors/Creatures.h"
 #include "world/World.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Sound/Sound.h"
 #include "play/Bonus.h"
-#include "play/Creatures.h"
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/actors/ActorRules.h"
 #include "play/actors/Bullets.h"
+#include "play/actors/Creatures.h"
 #include "world/World.h"
 
 namespace {

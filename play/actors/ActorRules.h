@@ -3,8 +3,8 @@
 // family filling its own entries from its own file. The rules of heroes,
 // bubbles and monsters and the drawing that fires their animation events.
 
-#include "play/Actors.h"
 #include "play/Play.h"
+#include "play/actors/Actors.h"
 
 class Animation;
 class Surface;

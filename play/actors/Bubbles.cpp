@@ -10,11 +10,11 @@
 #include "Engine/Sound/Sound.h"
 #include "play/Bonus.h"
 #include "play/Counts.h"
-#include "play/Creatures.h"
 #include "play/ScorePopups.h"
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/actors/ActorRules.h"
+#include "play/actors/Creatures.h"
 #include "world/World.h"
 
 const int PopKinds[kPopChainEntries] = {1, 2, 3, 4, 5, 6, 67, 7};

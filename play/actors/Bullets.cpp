@@ -15,11 +15,11 @@
 #include "Engine/Graphics/Lights.h"
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Sound/Sound.h"
-#include "play/Creatures.h"
 #include "play/ElementRules.h"
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/actors/ActorRules.h"
+#include "play/actors/Creatures.h"
 #include "world/World.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "Engine/Sound/Sound.h"
 #include "play/Controls.h"
 #include "play/Counts.h"
-#include "play/Creatures.h"
 #include "play/MenuSlots.h"
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/actors/ActorRules.h"
+#include "play/actors/Creatures.h"
 #include "world/World.h"
 
 namespace {

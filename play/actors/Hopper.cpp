@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "play/Creatures.h"
 #include "play/Stage.h"
 #include "play/actors/ActorRules.h"
+#include "play/actors/Creatures.h"
 #include "play/actors/MonsterFamilies.h"
 #include "world/World.h"
 

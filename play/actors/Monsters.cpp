@@ -7,10 +7,10 @@
 #include <cstdlib>
 
 #include "Engine/Core/Random.h"
-#include "play/Creatures.h"
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/actors/ActorRules.h"
+#include "play/actors/Creatures.h"
 #include "play/actors/MonsterFamilies.h"
 #include "world/World.h"
 

@@ -8,8 +8,8 @@
 #include "Engine/Graphics/Particles.h"
 #include "platform/KeyCodes.h"
 #include "play/Bonus.h"
-#include "play/Creatures.h"
 #include "play/actors/ActorRules.h"
+#include "play/actors/Creatures.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -253,9 +253,8 @@ TEST_F(SpecialBubblesTest, AWaterBubblePoppedJustOffTheTopOrLeftEdgeStillMakesAS
         bool stream;
         int column, row;
     } cases[] = {
-        {257, -10, true, 10, 0},  {-20, 300, true, 0, 12},  {-3, -24, true, 0, 0},
-        {257, -25, false, 0, 0},  {-25, 300, false, 0, 0},  {800, 300, false, 0, 0},
-        {257, 550, false, 0, 0},
+        {257, -10, true, 10, 0}, {-20, 300, true, 0, 12}, {-3, -24, true, 0, 0},   {257, -25, false, 0, 0},
+        {-25, 300, false, 0, 0}, {800, 300, false, 0, 0}, {257, 550, false, 0, 0},
     };
     for (const Case& k : cases) {
         Fresh();

@@ -2,8 +2,8 @@
 // whose monster is gone before the bubble closes.
 
 #include "play/Bonus.h"
-#include "play/Creatures.h"
 #include "play/actors/ActorRules.h"
+#include "play/actors/Creatures.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -202,8 +202,8 @@ TEST_F(BubblesTest, AnActionChangedDuringTheClosingStillEndsTheCapture) {
         int hitPointsAfter;  // of a monster left in its slot
         Action actionAfter;
     } cases[] = {
-        {ACT_STOP, 1, true, 0, ACT_NONE},   {ACT_FREEZE, 1, true, 0, ACT_NONE},
-        {ACT_STOP, 2, false, 1, ACT_WALK},  {ACT_SMASH, 1, false, 1, ACT_SMASH},
+        {ACT_STOP, 1, true, 0, ACT_NONE},  {ACT_FREEZE, 1, true, 0, ACT_NONE},
+        {ACT_STOP, 2, false, 1, ACT_WALK}, {ACT_SMASH, 1, false, 1, ACT_SMASH},
         {ACT_BURN, 1, false, 1, ACT_BURN},
     };
     for (const Case& k : cases) {

@@ -12,10 +12,10 @@
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Graphics/Surface.h"
 #include "Engine/Shell/Hooks.h"
-#include "play/Creatures.h"
 #include "play/GameScreen.h"
 #include "play/PlayHooks.h"
 #include "play/Session.h"
+#include "play/actors/Creatures.h"
 #include "tests/play/PlayFixture.h"
 #include "tests/play/PlayReset.h"
 

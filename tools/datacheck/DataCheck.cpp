@@ -40,9 +40,9 @@
 #include "Engine/Core/Script.h"
 #include "Engine/Interface/KeyNames.h"
 #include "Engine/Sound/Sound.h"
-#include "play/Actors.h"
 #include "play/Stage.h"
 #include "play/StageData.h"
+#include "play/actors/Actors.h"
 #include "world/Constants.h"
 #include "world/LevelFile.h"
 

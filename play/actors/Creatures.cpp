@@ -1,4 +1,4 @@
-#include "play/Creatures.h"
+#include "play/actors/Creatures.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // the stage's creature animations, spawning, counting and the four ways a
 // creature is hurt.
 
-#include "play/Actors.h"
+#include "play/actors/Actors.h"
 
 struct World;
 struct Stage;
