@@ -9,8 +9,8 @@
 #include "play/Counts.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
 #include "play/actors/Creatures.h"
+#include "play/actors/KindTable.h"
 #include "world/World.h"
 
 namespace {

@@ -28,8 +28,8 @@
 #include "play/Snapshot.h"
 #include "play/Stage.h"
 #include "play/Tips.h"
-#include "play/actors/ActorRules.h"
 #include "play/actors/Creatures.h"
+#include "play/actors/KindTable.h"
 #include "world/Episode.h"
 #include "world/World.h"
 

@@ -20,7 +20,7 @@
 #include "play/ScorePopups.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/KindTable.h"
 #include "world/World.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "play/Game.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/KindTable.h"
 
 namespace {
 

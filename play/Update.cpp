@@ -21,8 +21,8 @@
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/Tips.h"
-#include "play/actors/ActorRules.h"
 #include "play/actors/Creatures.h"
+#include "play/actors/KindTable.h"
 #include "world/World.h"
 
 namespace {

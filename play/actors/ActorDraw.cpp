@@ -18,9 +18,9 @@
 #include "play/Bonus.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
 #include "play/actors/Bullets.h"
 #include "play/actors/Creatures.h"
+#include "play/actors/KindTable.h"
 #include "world/World.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "play/ScorePopups.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
 #include "play/actors/Creatures.h"
+#include "play/actors/KindTable.h"
 #include "world/World.h"
 
 const int PopKinds[kPopChainEntries] = {1, 2, 3, 4, 5, 6, 67, 7};

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/KindTable.h"
 #include "play/actors/MonsterFamilies.h"
 
 namespace monsters {

@@ -3,7 +3,7 @@
 // stage's monster respawners.
 
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/KindTable.h"
 #include "play/actors/MonsterFamilies.h"
 
 namespace monsters {

@@ -13,8 +13,8 @@
 #include "play/MenuSlots.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
 #include "play/actors/Creatures.h"
+#include "play/actors/KindTable.h"
 #include "world/World.h"
 
 namespace {

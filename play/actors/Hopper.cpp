@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
 #include "play/actors/Creatures.h"
+#include "play/actors/KindTable.h"
 #include "play/actors/MonsterFamilies.h"
 #include "world/World.h"
 

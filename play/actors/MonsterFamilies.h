@@ -5,7 +5,7 @@
 // its own file and fills its kinds' entries of the kind table.
 
 #include "play/Play.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/KindTable.h"
 #include "world/Constants.h"
 
 namespace monsters {

@@ -8,8 +8,8 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Graphics/Particles.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
 #include "play/actors/Creatures.h"
+#include "play/actors/KindTable.h"
 #include "play/actors/MonsterFamilies.h"
 #include "world/World.h"
 

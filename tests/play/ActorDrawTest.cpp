@@ -5,7 +5,7 @@
 
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Surface.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/KindTable.h"
 #include "tests/play/PlayFixture.h"
 #include "tests/play/SolidAnimation.h"
 

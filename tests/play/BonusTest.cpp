@@ -7,7 +7,7 @@
 
 #include "play/Bonus.h"
 #include "play/Game.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/KindTable.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {

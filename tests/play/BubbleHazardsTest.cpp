@@ -8,8 +8,8 @@
 #include "Engine/Graphics/Particles.h"
 #include "platform/KeyCodes.h"
 #include "play/Bonus.h"
-#include "play/actors/ActorRules.h"
 #include "play/actors/Creatures.h"
+#include "play/actors/KindTable.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {

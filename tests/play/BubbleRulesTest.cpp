@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "play/actors/ActorRules.h"
 #include "play/actors/Creatures.h"
+#include "play/actors/KindTable.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {

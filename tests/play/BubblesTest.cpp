@@ -2,8 +2,8 @@
 // whose monster is gone before the bubble closes.
 
 #include "play/Bonus.h"
-#include "play/actors/ActorRules.h"
 #include "play/actors/Creatures.h"
+#include "play/actors/KindTable.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {

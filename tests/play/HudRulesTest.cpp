@@ -9,7 +9,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Graphics/FramesHolder.h"
 #include "play/GameScreen.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/KindTable.h"
 #include "tests/play/HudFixture.h"
 #include "tests/play/SolidAnimation.h"
 
@@ -75,7 +75,8 @@ TEST_F(HudRulesTest, TheLivesNumberIsTheLivesLessOne) {
     const int x0 = Hud::MirrorX(r.left) - w / 2, y0 = r.top + kHudRow - h / 2;
     int differing = 0;
     for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) differing += alone[size_t(y * 800 + x)] != shown[size_t(y * 800 + x)];
+        for (int x = x0; x < x0 + w; ++x)
+            differing += alone[size_t(y * 800 + x)] != shown[size_t(y * 800 + x)];
     EXPECT_EQ(differing, 0) << "hero 2 shows 7 of 8 lives";
 }
 

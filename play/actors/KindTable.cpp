@@ -1,4 +1,4 @@
-#include "play/actors/ActorRules.h"
+#include "play/actors/KindTable.h"
 
 #include "world/Constants.h"
 
