@@ -18,7 +18,7 @@
 #include "bench/BenchMain.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/KindTable.h"
+#include "play/actors/ActorDraw.h"
 #include "world/World.h"
 
 namespace {

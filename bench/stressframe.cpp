@@ -55,7 +55,9 @@
 #include "play/ScorePopups.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/KindTable.h"
+#include "play/actors/ActorDraw.h"
+#include "play/actors/BubbleHazards.h"
+#include "play/actors/Bullets.h"
 #include "world/World.h"
 #include "world/WorldHooks.h"
 

@@ -29,7 +29,7 @@
 #include "play/Stage.h"
 #include "play/Tips.h"
 #include "play/actors/Creatures.h"
-#include "play/actors/KindTable.h"
+#include "play/actors/Heroes.h"
 #include "world/Episode.h"
 #include "world/World.h"
 

@@ -20,7 +20,8 @@
 #include "play/ScorePopups.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/KindTable.h"
+#include "play/actors/ActorDraw.h"
+#include "play/actors/Bullets.h"
 #include "world/World.h"
 
 namespace {

@@ -3,6 +3,8 @@
 // and wash monsters away, the fire and ice cells that fall and spread, the
 // lightning kill, the particle burst and the letters' fireworks.
 
+#include "play/actors/BubbleHazards.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -15,14 +17,12 @@
 #include "play/Counts.h"
 #include "play/Session.h"
 #include "play/Stage.h"
+#include "play/actors/Bullets.h"
 #include "play/actors/Creatures.h"
-#include "play/actors/KindTable.h"
 #include "world/World.h"
 
 namespace {
 
-constexpr int kHeroBullet = 7;  // "bullet_hero": the bubble's size and float speed
-constexpr int kLightningBullet = 10;
 constexpr int kLetterGapFrames = 100;
 constexpr int kLetterOdds = 250;
 constexpr int kHazardLife = 500;
@@ -31,7 +31,8 @@ constexpr int kDrownBelowY = 460;
 
 void Sound(const char* name) { FXPlaySound(name, 100, 50); }
 
-const BulletParams& BubbleParams(const World& world) { return world.Constants.bullets[kHeroBullet]; }
+// "bullet_hero": the bubble's size and float speed.
+const BulletParams& BubbleParams(const World& world) { return world.Constants.bullets[BulletHero]; }
 
 bool InGrid(int column, int row) {
     return column >= 0 && column < kLevelColumns && row >= 0 && row < kLevelRows;
@@ -39,7 +40,7 @@ bool InGrid(int column, int row) {
 
 // What the stage keeps per hazard bubble kind, and how it comes.
 struct SpecialKind {
-    int kind;
+    BubbleSpecial kind;
     int cap;
     int16_t Stage::*frequency;
     int Stage::*nextFrame;
@@ -49,12 +50,14 @@ struct SpecialKind {
 };
 
 const SpecialKind kSpecialKinds[] = {
-    {1, 5, &Stage::WaterBubbleFreq, &Stage::FirstWaterFrame, &Stage::WaterBubbleCount, DIK_V,
+    {SpecialWater, 5, &Stage::WaterBubbleFreq, &Stage::FirstWaterFrame, &Stage::WaterBubbleCount, DIK_V,
      "Effects.AddWater"},
-    {2, 5, &Stage::LightningBubbleFreq, &Stage::FirstLightningFrame, &Stage::LightningBubbleCount, DIK_M,
-     "Effects.AddLightning"},
-    {3, 4, &Stage::FireBubbleFreq, &Stage::FirstFireFrame, &Stage::FireBubbleCount, DIK_O, "Effects.AddFire"},
-    {5, 4, &Stage::IceBubbleFreq, &Stage::FirstIceFrame, &Stage::IceBubbleCount, DIK_L, "Effects.AddIce"},
+    {SpecialLightning, 5, &Stage::LightningBubbleFreq, &Stage::FirstLightningFrame,
+     &Stage::LightningBubbleCount, DIK_M, "Effects.AddLightning"},
+    {SpecialFire, 4, &Stage::FireBubbleFreq, &Stage::FirstFireFrame, &Stage::FireBubbleCount, DIK_O,
+     "Effects.AddFire"},
+    {SpecialIce, 4, &Stage::IceBubbleFreq, &Stage::FirstIceFrame, &Stage::IceBubbleCount, DIK_L,
+     "Effects.AddIce"},
 };
 
 // The hero's creature faces left: the way a popped stream or bolt is given.
@@ -100,7 +103,7 @@ void ReleaseLightning(Play p, Bubble& b, int hero) {
     Sound("Effects.PopLightning");
     --p.stage.LightningBubbleCount;
     CountUp(p.session.Counters.lightningPops);
-    Game::FireBullet(p, b, kLightningBullet, FacesLeft(p.stage, hero));
+    Game::FireBullet(p, b, BulletLightning, FacesLeft(p.stage, hero));
 }
 
 void ReleaseFire(Play p, Bubble& b, int) {
@@ -123,8 +126,8 @@ void ReleaseIce(Play p, Bubble& b, int) {
 }
 
 // By the bubble's special kind.
-void (*const kRelease[6])(Play, Bubble&, int) = {ReleaseNothing, ReleaseWater,  ReleaseLightning,
-                                                 ReleaseFire,    ReleaseLetter, ReleaseIce};
+void (*const kRelease[kBubbleSpecials])(Play, Bubble&, int) = {
+    ReleaseNothing, ReleaseWater, ReleaseLightning, ReleaseFire, ReleaseLetter, ReleaseIce};
 
 void Drown(Play p, Creature& monster) {
     Sound("Effects.DrownMonster");
@@ -141,7 +144,7 @@ void WashCell(Play p, int column, int row, int headX, int headY, bool leaving) {
         Creature& c = p.stage.Creatures[i];
         if (c.kind == KindFree || std::fabs(c.x - cx) >= 25 || std::fabs(c.y - cy) >= 25) continue;
         c.inWater = 1;
-        if (c.kind == KindHero1 || c.kind == KindHero2) {
+        if (IsHero(c)) {
             if (c.action != ACT_JUMP && c.action != ACT_SPRUNG) {
                 c.x = float(headX);
                 c.y = float(headY);
@@ -206,7 +209,7 @@ void UpdateCells(Play p, FloorHazard* table, bool fire) {
 
 namespace Bubbles {
 
-void SpawnSpecial(Play p, int kind, int letter) {
+void SpawnSpecial(Play p, BubbleSpecial kind, int letter) {
     Stage& stage = p.stage;
     if (stage.VentCount <= 0) return;
     const int r = RandomDraw(RandomCursor3);
@@ -220,7 +223,7 @@ void SpawnSpecial(Play p, int kind, int letter) {
     // Top vents start just above the top edge, bottom ones just below the
     // bottom edge.
     float y = row == 0 ? -bw / 2 : float(kLevelHeight) + bw / 2;
-    if (kind != 4 && stage.SpecialPlaceCount > 0) {
+    if (kind != SpecialLetter && stage.SpecialPlaceCount > 0) {
         const int i = PortableRand() % stage.SpecialPlaceCount;
         x = float(stage.SpecialPlaces[i][0] * kTileSize + 12);
         y = float(stage.SpecialPlaces[i][1] * kTileSize + 12);
@@ -234,7 +237,7 @@ void SpawnSpecial(Play p, int kind, int letter) {
     b->w = bw;
     b->h = BubbleParams(p.world).h;
     b->hero = 0;
-    b->special = uint8_t(kind);
+    b->special = kind;
     b->kind = 0;
     b->action = ACT_BUBBLE_FLY_UP;
     // Counted down in frames like any empty bubble's, from the stage's
@@ -247,7 +250,7 @@ void SpawnSpecial(Play p, int kind, int letter) {
 
 void ReleaseSpecial(Play p, Bubble& b, int hero) {
     if (hero != 1 && hero != 2) return;
-    kRelease[b.special < 6 ? b.special : 0](p, b, hero);
+    kRelease[b.special < kBubbleSpecials ? b.special : SpecialPlain](p, b, hero);
 }
 
 }  // namespace Bubbles
@@ -309,7 +312,7 @@ void UpdateSpecialBubbleSpawns(Play p) {
     for (int letter = 0; letter < 6; ++letter) {
         if (frame <= stage.NextLetterFrame || counters.letterChance[letter] == 0) continue;
         if (RandomDraw(RandomCursor3) % kLetterOdds >= counters.letterChance[letter]) continue;
-        Bubbles::SpawnSpecial(p, 4, letter);
+        Bubbles::SpawnSpecial(p, SpecialLetter, letter);
         Sound("Effects.AddLetter");
         counters.letterChance[letter] = 0;
         stage.NextLetterFrame = int(frame) + kLetterGapFrames;

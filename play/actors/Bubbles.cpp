@@ -2,6 +2,8 @@
 // level's wind, the escape of a held monster, popping with the combo score
 // and the chain pops between floating bubbles.
 
+#include "play/actors/Bubbles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,8 +15,9 @@
 #include "play/ScorePopups.h"
 #include "play/Session.h"
 #include "play/Stage.h"
+#include "play/actors/BubbleHazards.h"
+#include "play/actors/Bullets.h"
 #include "play/actors/Creatures.h"
-#include "play/actors/KindTable.h"
 #include "world/World.h"
 
 const int PopKinds[kPopChainEntries] = {1, 2, 3, 4, 5, 6, 67, 7};
@@ -22,13 +25,13 @@ const int PopScores[kPopChainEntries] = {500, 1000, 2000, 3000, 4000, 5000, 6000
 
 namespace {
 
-constexpr int kHeroBullet = 7;  // "bullet_hero": the bubble's size, speeds and range
 constexpr int kEmptyBubbleFrames = 1500;
 constexpr int kMaxPopValue = 1 << 30;  // the doubling stops here
 
 void Sound(const char* name) { FXPlaySound(name, 100, 50); }
 
-const BulletParams& BubbleParams(Play p) { return p.world.Constants.bullets[kHeroBullet]; }
+// "bullet_hero": the bubble's size, speeds and range.
+const BulletParams& BubbleParams(Play p) { return p.world.Constants.bullets[BulletHero]; }
 
 void StartFloating(Bubble& b) {
     b.action = ACT_BUBBLE_FLY_UP;
@@ -167,7 +170,7 @@ void ShootBubble(Play p, Creature& hero, float x, float y) {
     if (pu.ringShot) AddScore(stats.score, 100);
     if (stats.powerUps.specialShots > 0) {
         --stats.powerUps.specialShots;
-        b->special = 2;
+        b->special = SpecialLightning;
     }
 }
 

@@ -10,7 +10,7 @@
 #include "play/Tips.h"
 #include "world/World.h"
 
-const char* const ActionNames[kNamedActions] = {
+const char ActionNames[kNamedActions][24] = {
     "ACT_NONE",
     "ACT_STAY",
     "ACT_BONUS",

@@ -10,7 +10,6 @@
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/actors/Creatures.h"
-#include "play/actors/KindTable.h"
 #include "play/actors/MonsterFamilies.h"
 #include "world/World.h"
 
@@ -76,13 +75,6 @@ bool SharedStates(Play p, Creature& c) {
 }
 
 }  // namespace monsters
-
-void FillMonsterRules(CreatureKindRules* table) {
-    monsters::FillWalkerRules(table);
-    monsters::FillDripperRules(table);
-    monsters::FillHopperRules(table);
-    monsters::FillFlyerRules(table);
-}
 
 namespace Creatures {
 

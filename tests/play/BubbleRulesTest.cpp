@@ -4,8 +4,9 @@
 
 #include <cstring>
 
+#include "play/actors/ActorDraw.h"
+#include "play/actors/Bubbles.h"
 #include "play/actors/Creatures.h"
-#include "play/actors/KindTable.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {

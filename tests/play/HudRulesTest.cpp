@@ -9,7 +9,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Graphics/FramesHolder.h"
 #include "play/GameScreen.h"
-#include "play/actors/KindTable.h"
+#include "play/actors/Heroes.h"
 #include "tests/play/HudFixture.h"
 #include "tests/play/SolidAnimation.h"
 

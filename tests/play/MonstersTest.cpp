@@ -5,6 +5,7 @@
 
 #include "Engine/Core/Random.h"
 #include "play/actors/KindTable.h"
+#include "play/actors/MonsterFamilies.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
