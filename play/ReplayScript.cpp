@@ -18,7 +18,7 @@
 #include "play/Game.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/Creatures.h"
+#include "play/actors/Actors.h"
 #include "world/World.h"
 
 namespace replay {

@@ -73,19 +73,8 @@ void SpawnHero(Play p, int hero) {
         facing = e.facing;
         break;
     }
-    const int slot = hero - 1;
-    Creature& c = p.stage.Creatures[slot];
-    c = Creature{};
-    ++p.stage.CreatureGenerations[slot];
-    const CreatureParams& params = p.world.Constants.creatures[hero];
-    c.kind = uint8_t(hero);
-    c.x = x;
-    c.y = y;
-    c.w = params.w;
-    c.h = params.h;
-    c.hitPoints = params.hit;
+    Creature& c = Creatures::Place(p.world, p.stage, hero - 1, hero, x, y);
     c.facing = facing;
-    c.action = ACT_WALK;
     c.counter = 1;
     HeroLives::SetHearts(p.session, hero, int(p.world.Constants.hearts_at_start));
 }

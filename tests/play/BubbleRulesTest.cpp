@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "play/actors/ActorDraw.h"
+#include "play/actors/Actors.h"
 #include "play/actors/Bubbles.h"
-#include "play/actors/Creatures.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
