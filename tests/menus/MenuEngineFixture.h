@@ -38,7 +38,7 @@
 #include "play/ReplayScript.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "tests/play/PlayReset.h"
+#include "tests/support/PlayReset.h"
 #include "tests/support/TestSupport.h"
 #include "world/Level.h"
 #include "world/WorldHooks.h"
@@ -75,8 +75,7 @@ protected:
         ClearParticles();
         RandomSeed(7);
         DataSources.Clear();
-        const std::filesystem::path pack = std::filesystem::path(WM_RUN_DIR) / "Wobblemunk.dat";
-        DataAddSource(pack.c_str(), "Data\\", 1);
+        ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
         plat::Init();
         plat::WindowDesc desc;
         plat::OpenWindow(desc);

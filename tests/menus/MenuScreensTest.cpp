@@ -30,6 +30,7 @@
 #include "platform/null/NullPlatform.h"
 #include "play/Controls.h"
 #include "play/Session.h"
+#include "tests/support/EngineTeardown.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -71,20 +72,15 @@ protected:
         BackgroundHandle = CursorHandle = {};
         ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
         ASSERT_EQ(Input::Init(1), 1);
-        const std::filesystem::path pack = std::filesystem::path(WM_RUN_DIR) / "Wobblemunk.dat";
-        DataAddSource(pack.c_str(), "Data\\", 1);
+        ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
         Texts.Load("Data\\Texts\\eng\\str_eng.txt");
         ClearMenuRegistry();
         RegisterMenus();
     }
     void TearDown() override {
-        ProcessManagerReset();
+        wmtest::ReleaseEngine();
         ClearMenuRegistry();
         Texts.Clear();
-        FXRelease();
-        Input::Release();
-        Input::Reset();
-        Graphics::Release();
         ResetSettingsToDefaults();
         DataDirTest::TearDown();
     }

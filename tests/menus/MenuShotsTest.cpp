@@ -24,6 +24,7 @@
 #include "menus/MenuScreens.h"
 #include "platform/null/NullPlatform.h"
 #include "play/Session.h"
+#include "tests/support/EngineTeardown.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST_F(MenuShots, EveryMenuOnItsBackground) {
     BackgroundHandle = CursorHandle = {};
     ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
     ASSERT_EQ(Input::Init(1), 1);
-    DataAddSource((fs::path(WM_RUN_DIR) / "Wobblemunk.dat").c_str(), "Data\\", 1);
+    ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
     for (int i = 0; i < 3; ++i) Fonts[i].Load(("fonts\\font" + std::to_string(i) + ".ttf").c_str());
     Texts.Load("Data\\Texts\\eng\\str_eng.txt");
     ClearMenuRegistry();
@@ -72,14 +73,10 @@ TEST_F(MenuShots, EveryMenuOnItsBackground) {
             if (e.path().extension() == ".jpg")
                 fs::rename(e.path(), fs::path(out) / (std::string(MenuKindName(kind)) + ".jpg"));
     }
-    ProcessManagerReset();
+    wmtest::ReleaseEngine();
     ClearMenuRegistry();
     Texts.Clear();
     for (auto& f : Fonts) f.Free();
-    FXRelease();
-    Input::Release();
-    Input::Reset();
-    Graphics::Release();
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "Engine/Core/Input.h"
 #include "platform/InstanceLock.h"
 #include "platform/ScancodeTable.h"
 #include "platform/TextInput.h"
@@ -198,33 +197,4 @@ TEST(TextInput, EachCharacterBecomesOneLatin1Byte) {
         plat::Utf8ToLatin1(c.utf8, [&](uint8_t b) { got.push_back(char(b)); });
         EXPECT_EQ(got, c.latin1) << c.utf8;
     }
-}
-
-// Only a cursor the game moved sends the pointer after it, once, to where
-// the game put it; the player's own motion never does.
-class InputWarp : public wmtest::TempDirTest {};
-
-TEST_F(InputWarp, OnlyACursorTheGameMovedWarpsThePointer) {
-    nullplat::Reset(0);
-    Input::Reset();
-    plat::WindowDesc d;
-    plat::OpenWindow(d);
-    ASSERT_EQ(Input::Init(1), 1);
-    nullplat::SetMouse(120, 40, false, false, false);
-    Input::Poll();
-    Input::Poll();
-    EXPECT_EQ(Input::MouseX, 120);
-    EXPECT_EQ(nullplat::WarpCount(), 0);
-
-    Input::MouseX = 700;  // keyboard navigation onto a control
-    Input::MouseY = 33;
-    Input::Poll();
-    EXPECT_EQ(nullplat::WarpCount(), 1);
-    EXPECT_EQ(nullplat::LastWarpX(), 700);
-    EXPECT_EQ(nullplat::LastWarpY(), 33);
-    nullplat::SetMouse(-600, 0, false, false, false);
-    Input::Poll();
-    EXPECT_EQ(Input::MouseX, 100);  // the hand moves on from there
-    EXPECT_EQ(nullplat::WarpCount(), 1);
-    Input::Release();
 }

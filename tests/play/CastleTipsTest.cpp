@@ -21,10 +21,7 @@ class CastleTipsTest : public wmtest::DataDirTest {
 protected:
     void SetUp() override {
         wmtest::DataDirTest::SetUp();
-        const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
-        ASSERT_TRUE(fs::exists(pack)) << "build the data first";
-        DataSources.Clear();
-        ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+        ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
         ASSERT_EQ(Texts.Load("Data\\Texts\\eng\\str_eng.txt"), 1);
         Tips::Load();
     }

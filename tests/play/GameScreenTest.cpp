@@ -17,7 +17,7 @@
 #include "play/Session.h"
 #include "play/actors/Creatures.h"
 #include "tests/play/PlayFixture.h"
-#include "tests/play/PlayReset.h"
+#include "tests/support/PlayReset.h"
 
 namespace {
 
@@ -269,10 +269,8 @@ TEST_F(GameScreenTest, TheBossBarIsEmptyAtZeroAndAbsentWithoutABoss) {
 namespace {
 
 TEST_F(GameScreenTest, LoadingTheSharedPicturesAgainReusesTheSpriteSlots) {
-    namespace fs = std::filesystem;
-    const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
-    if (!fs::exists(pack)) GTEST_SKIP() << "no pack built";
-    ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+    if (!std::filesystem::exists(wmtest::ShippedPack())) GTEST_SKIP() << "no pack built";
+    ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
     Game::LoadAnimations();
     EXPECT_NE(PlayAnims.FireSprite, 0);
     EXPECT_NE(PlayAnims.WaterStreamSprite, 0);
@@ -288,10 +286,8 @@ TEST_F(GameScreenTest, LoadingTheSharedPicturesAgainReusesTheSpriteSlots) {
 // The heroes and their own fire, ice and lightning come with the game and
 // stay when a stage loads only its monsters' pictures.
 TEST_F(GameScreenTest, TheHeroesAndTheirAttacksStayAcrossStageLoads) {
-    namespace fs = std::filesystem;
-    const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
-    if (!fs::exists(pack)) GTEST_SKIP() << "no pack built";
-    ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+    if (!std::filesystem::exists(wmtest::ShippedPack())) GTEST_SKIP() << "no pack built";
+    ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
     Game::LoadAnimations();
     auto empty = std::make_unique<Stage>();  // no monsters listed
     Creatures::LoadAnimations(*world, *empty);
@@ -308,10 +304,8 @@ TEST_F(GameScreenTest, TheHeroesAndTheirAttacksStayAcrossStageLoads) {
 // Switched away, a game in progress lets its pictures go; switched back, it
 // reads them again and draws the level picture before the next frame.
 TEST_F(GameScreenTest, SwitchingAwayAndBackReloadsThePicturesAndRedrawsTheLevel) {
-    namespace fs = std::filesystem;
-    const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
-    if (!fs::exists(pack)) GTEST_SKIP() << "no pack built";
-    ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+    if (!std::filesystem::exists(wmtest::ShippedPack())) GTEST_SKIP() << "no pack built";
+    ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
     const ShellHooks saved = Hooks;
     RegisterPlayHooks();
     GameScreen& screen = TheGameScreen();

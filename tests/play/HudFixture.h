@@ -19,9 +19,7 @@ protected:
     void SetUp() override {
         PlayTest::SetUp();
         ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
-        const std::filesystem::path pack = std::filesystem::path(WM_RUN_DIR) / "Wobblemunk.dat";
-        ASSERT_TRUE(std::filesystem::exists(pack)) << "build the data first";
-        ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+        ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
         Hud::Load();
         RandomSeed(3);
         target = Graphics::DrawTarget();

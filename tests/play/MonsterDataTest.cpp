@@ -22,10 +22,7 @@ class MonsterDataTest : public wmtest::DataDirTest {
 protected:
     void SetUp() override {
         wmtest::DataDirTest::SetUp();
-        const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
-        ASSERT_TRUE(fs::exists(pack)) << "build the data first";
-        DataSources.Clear();
-        ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+        ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
     }
     void TearDown() override {
         DataSources.Clear();

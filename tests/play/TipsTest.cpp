@@ -9,7 +9,7 @@
 #include "Engine/Interface/ControlMenu.h"
 #include "play/Hud.h"
 #include "play/Tips.h"
-#include "tests/interface/InterfaceFixture.h"
+#include "tests/engine/interface/InterfaceFixture.h"
 
 namespace {
 
@@ -202,8 +202,7 @@ namespace {
 // The demo's tips file: every tip builds a panel whose controls its
 // parameters name.
 TEST_F(TipsTest, TheShippedTipsFillTheirPanels) {
-    const std::filesystem::path pack = std::filesystem::path(WM_RUN_DIR) / "Wobblemunk.dat";
-    ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+    ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
     Tips::Load();
     ASSERT_GT(TipsObject.EntryCount(), 2);
     for (int i = 0; i < TipsObject.EntryCount(); ++i) {

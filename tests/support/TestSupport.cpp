@@ -5,8 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "Engine/Core/DataFile.h"
-#include "Engine/Core/Log.h"
 #include "platform/null/NullPlatform.h"
 
 namespace fs = std::filesystem;
@@ -30,29 +28,6 @@ void TempDirTest::TearDown() {
     std::error_code ec;
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(dir_, ec);
-}
-
-void DataDirTest::SetUp() {
-    TempDirTest::SetUp();
-    LogSetMirror(false);
-    LogStart();
-    DataSources.Clear();
-    DataSetLoadCallback(nullptr);
-    DataResetLoadCount();
-}
-
-void DataDirTest::TearDown() {
-    DataSources.Clear();
-    DataSetLoadCallback(nullptr);
-    TempDirTest::TearDown();
-}
-
-std::vector<std::string> DataDirTest::LogLines() { return ReadLines("Log.txt"); }
-
-bool DataDirTest::LogHasLine(const std::string& line) {
-    for (const auto& l : LogLines())
-        if (l == line) return true;
-    return false;
 }
 
 void WriteFile(const fs::path& p, const std::string& bytes) {

@@ -28,6 +28,7 @@ private:
 
 // A fresh directory with its own log (not mirrored to the console) and no
 // data sources, load callback or load count left over from another test.
+// It uses the engine's core: wm_test_support_core (DataDirTest.cpp).
 class DataDirTest : public TempDirTest {
 protected:
     void SetUp() override;
@@ -36,6 +37,15 @@ protected:
     static std::vector<std::string> LogLines();
     static bool LogHasLine(const std::string& line);
 };
+
+// The pack the build made (build/run/Wobblemunk.dat), which tests over the
+// shipped data read. RequireShippedPack is a fatal failure when it is not
+// built; AddShippedPack adds it as the game does, under "Data\", after
+// the sources already added. Callers wrap them in ASSERT_NO_FATAL_FAILURE.
+// Both use the engine's core: wm_test_support_core (DataDirTest.cpp).
+std::filesystem::path ShippedPack();
+void RequireShippedPack();
+void AddShippedPack();
 
 void WriteFile(const std::filesystem::path& p, const std::string& bytes);
 // A 24-bit BMP of w x h pixels, each 0xRRGGBB from rgb(x, y), to look at.

@@ -7,7 +7,7 @@
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Sound/Mixer.h"
-#include "tests/sound/SoundFixture.h"
+#include "tests/engine/sound/SoundFixture.h"
 #include "world/World.h"
 
 namespace {
@@ -18,9 +18,7 @@ class AmbientSoundTest : public soundtest::SoundTest {
 protected:
     void SetUp() override {
         SoundTest::SetUp();
-        const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
-        ASSERT_TRUE(fs::exists(pack)) << "build the data first";
-        ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+        ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
         ASSERT_EQ(FXInit(), 0);
         ASSERT_GE(FXFindSample("Effects.Water"), 0);
         Settings.SoundVolume = 100;

@@ -19,9 +19,7 @@ class CastleDataTest : public WorldDefsTest {
 protected:
     void SetUp() override {
         WorldDefsTest::SetUp();
-        const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
-        ASSERT_TRUE(fs::exists(pack)) << "build the data first";
-        ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+        ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
     }
     void TearDown() override {
         Texts.Clear();

@@ -35,9 +35,7 @@ protected:
     void SetUp() override {
         WorldDefsTest::SetUp();
         ResetSettingsToDefaults();
-        const fs::path pack = fs::path(WM_RUN_DIR) / "Wobblemunk.dat";
-        ASSERT_TRUE(fs::exists(pack)) << "build the data first";
-        ASSERT_NE(DataAddSource(pack.c_str(), "Data\\", 1), 0);
+        ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
         ASSERT_EQ(world->LoadEpisodeData(nullptr), 1);
         ItemDefs::Load(*world);
     }

@@ -146,15 +146,19 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::sort(sources.begin(), sources.end());
-        bool ok = true;
+        size_t compiled = 0;
         for (const fs::path& src : sources) {
             fs::path rel = fs::relative(src, root);
             fs::path out = outDir / rel;
             out.replace_extension();
-            ok = CompileOne(src, (root.filename() / rel).string(), out, checked, corpus) && ok;
+            compiled += CompileOne(src, (root.filename() / rel).string(), out, checked, corpus);
         }
-        std::printf("%s: %zu level%s compiled\n", kTool, sources.size(), sources.size() == 1 ? "" : "s");
-        return ok ? 0 : 1;
+        const char* plural = sources.size() == 1 ? "" : "s";
+        if (compiled == sources.size())
+            std::printf("%s: %zu level%s compiled\n", kTool, sources.size(), plural);
+        else
+            std::printf("%s: %zu of %zu level%s compiled\n", kTool, compiled, sources.size(), plural);
+        return compiled == sources.size() ? 0 : 1;
     }
     return Usage();
 }

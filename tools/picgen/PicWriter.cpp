@@ -132,13 +132,6 @@ Image Image::FlippedX() const {
     return out;
 }
 
-Image Image::Crop(int x, int y, int w, int h) const {
-    Image out(w, h, Rgba{0, 0, 0, 0});
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) out.Set(i, j, Get(x + i, y + j));
-    return out;
-}
-
 // ---- drawing ----------------------------------------------------------------
 
 void VerticalGradient(Image& img, float y0, float y1, const std::vector<Stop>& stops) {

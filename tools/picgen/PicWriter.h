@@ -49,8 +49,6 @@ public:
     void Composite(const Image& src, int x, int y);
     // Mirror left to right.
     Image FlippedX() const;
-    // A copy of a rectangle (clipped to the image).
-    Image Crop(int x, int y, int w, int h) const;
 
     const std::vector<Rgba>& Pixels() const { return px_; }
 

@@ -5,8 +5,10 @@
 //                             (exit status 1 when one differs)
 // Run from the directory holding Wobblemunk.dat and fonts\ (build/run).
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -64,6 +66,21 @@ int PlayStage(const char* arg, char* self) {
     return AppMain(1, argv);
 }
 
+// A replay holds only with sound on: the rules draw random numbers for the
+// samples they register. Without a sound device the replay plays on SDL's
+// silent one, as the tests do, rather than drift from its digests.
+void SilentWhenNoSoundDevice() {
+    if (!plat::Init()) return;
+    const bool sound = plat::OpenAudio(
+        44100, 2,
+        [](void*, int16_t* out, int frames) { std::memset(out, 0, size_t(frames) * 2 * sizeof *out); },
+        nullptr);
+    plat::Shutdown();
+    if (sound) return;
+    std::fprintf(stderr, "wm_stage: no sound device; the replay plays on a silent one\n");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 int ShowReplay(const char* path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -85,6 +102,7 @@ int ShowReplay(const char* path) {
         return 2;
     }
 
+    SilentWhenNoSoundDevice();
     // The clock and the keys are the script's from the first reading on.
     plat::ScriptInput(true);
     GameClock::Start();

@@ -1,0 +1,88 @@
+# The shipped data with one fault of each kind laid over it. Builds the
+# overlay in OVER from the data trees (DATA, GEN) and the hand-made files
+# in BROKEN, runs the checker (CHECKER, ARGS as a ;-list, then --over OVER)
+# and fails unless it exits 1 and prints exactly the problem lines of
+# EXPECTED.
+file(REMOVE_RECURSE ${OVER})
+file(COPY ${BROKEN}/ DESTINATION ${OVER})
+
+# file under the data trees, text to find, its replacement (the first time it
+# stands there).
+function(break_file rel from to)
+  set(src ${OVER}/${rel})  # a file broken twice
+  if(NOT EXISTS ${src})
+    set(src ${DATA}/${rel})
+  endif()
+  if(NOT EXISTS ${src})
+    set(src ${GEN}/${rel})
+  endif()
+  file(READ ${src} text)
+  string(FIND "${text}" "${from}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${rel} no longer holds \"${from}\": mend the broken cases")
+  endif()
+  # The first one only: one fault, on one line.
+  string(LENGTH "${from}" len)
+  string(SUBSTRING "${text}" 0 ${at} head)
+  math(EXPR rest "${at} + ${len}")
+  string(SUBSTRING "${text}" ${rest} -1 tail)
+  set(text "${head}${to}${tail}")
+  get_filename_component(dir ${OVER}/${rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  file(WRITE ${OVER}/${rel} "${text}")
+endfunction()
+
+break_file(Animation/Retorts/Animation.anm "*ANIMATION Strike" "*ANIMATION Striking")
+break_file(Animation/Creatures/hero1/Animation.anm "*EVENT Fire" "*EVENT Fired")
+break_file(Elements/Springs/Spring.anm "Spring1," "SpringNowhere,")
+break_file(Items/items.ini "Effects.PickupItem0" "Effects.Nowhere")
+break_file(Menu/Exit.ini "Exit_Title" "Exit_Nowhere")
+break_file(Menu/Exit.ini "Menu\\Controls\\Button.bmp" "Menu\\Controls\\Nowhere.bmp")
+break_file(Menu/Exit.ini "*HOTKEY ESC" "*HOTKEY ESCAPE")
+break_file(Sound/Menu.ini "Menu_Drop.ogg" "Menu_Nowhere.ogg")
+# Not a fault: pictures outside a *SURFACE block are never read by the game.
+break_file(Animation/Creatures/hero2/Animation.anm "*ANIMATION Stay" "*FILES NoSurfaceOfMine\n*ANIMATION Stay")
+# A stage's files: a misspelt monster, a monster line the stage never
+# reads, a lift of no element, an ambient sound of no bank.
+break_file(Levels/Castle/Level_001_001.ini "monster 4=ufo," "monster 4=uffo,")
+break_file(Levels/Castle/Level_000_001.ini "monster 5=vedro" "Monster 5=vedro")
+break_file(Levels/Castle/Level_002_000.ini "Image=Lift" "Image=Lfit")
+break_file(Levels/Castle/global_sounds.ini "Name=Effects.Water" "Name=Effects.Watr")
+# A second episode: a stage without its level, a group without its file,
+# a monster of no known kind, no title in the text table.
+file(READ ${DATA}/Levels/Levels.txt list)
+file(READ ${BROKEN}/Levels/Tail.txt tail)
+file(WRITE ${OVER}/Levels/Levels.txt "${list}${tail}")
+file(REMOVE ${OVER}/Levels/Tail.txt)
+
+execute_process(COMMAND ${CHECKER} ${ARGS} --over ${OVER} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+file(STRINGS ${EXPECTED} expected)
+string(REPLACE "\n" ";" lines "${out}")
+set(got "")
+foreach(l IN LISTS lines)
+  if(l MATCHES "^PROBLEM: ")
+    list(APPEND got "${l}")
+  endif()
+endforeach()
+set(bad 0)
+foreach(e IN LISTS expected)
+  list(FIND got "${e}" at)
+  if(at LESS 0)
+    message("not reported: ${e}")
+    set(bad 1)
+  endif()
+endforeach()
+foreach(g IN LISTS got)
+  list(FIND expected "${g}" at)
+  if(at LESS 0)
+    message("reported, not expected: ${g}")
+    set(bad 1)
+  endif()
+endforeach()
+if(NOT rc EQUAL 1)
+  message("exit status ${rc}, not 1")
+  set(bad 1)
+endif()
+if(bad)
+  message(FATAL_ERROR "the checker's report differs from ${EXPECTED}")
+endif()
