@@ -35,8 +35,6 @@ constexpr int kDIK_F10 = 0x44;
 constexpr int kDIK_ESCAPE = 0x01;
 constexpr int kComboFrames = 20;
 
-void PlaySound(const char* name) { FXPlaySound(name, 100, 50); }
-
 void HotKeys(Play p) {
     if (Input::KeysPressed[kDIK_F1]) {
         if (!Menus::IsOpen(MenuId::Background)) Menus::Open(MenuId::Background);
@@ -191,7 +189,7 @@ void UpdateBonusItems(Play p) {
                 break;
             case ACT_PI_STAND:
                 if (int64_t(stage.Frame) > b.vanishFrame) {
-                    PlaySound("Effects.VanishItem");
+                    FXPlaySound("Effects.VanishItem");
                     b.item = 0;
                 }
                 break;

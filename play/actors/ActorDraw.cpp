@@ -28,8 +28,6 @@
 
 namespace {
 
-void Sound(const char* name) { FXPlaySound(name, 100, 50); }
-
 // A floating special bubble's sequence, by its special kind; a letter's
 // names its letter, and a plain bubble shows what it holds.
 constexpr char kSpecialSequences[kBubbleSpecials][10] = {"", "Water", "Lightning", "Fire", "", "Ice"};
@@ -41,14 +39,14 @@ void KindSound(const Creature& c, const char* what, int randomSuffix) {
                       PortableRand() % 2);
     else
         std::snprintf(name, sizeof name, "Creatures.%s%s", CreatureKindNames[c.kind], what);
-    Sound(name);
+    FXPlaySound(name);
 }
 
 // Steps the creature's animation in seq and plays sound at its "Sound".
 const char* Step(Animation& anim, Creature& c, const char* seq, const char* sound) {
     anim.Update(&c.anim, seq, 1);
     const char* event = anim.GetEventName(&c.anim);
-    if (sound && Is(event, "Sound")) Sound(sound);
+    if (sound && Is(event, "Sound")) FXPlaySound(sound);
     return event;
 }
 
@@ -109,7 +107,7 @@ void AnimateOne(Play p, Creature& c, Animation* anim) {
                     InOut(c, a, "Drop", "Creatures.Drop", "DropOut", "Creatures.DropOut", false, true);
                     break;
                 case ACT_SMASH:
-                    Sound("Creatures.Smash");
+                    FXPlaySound("Creatures.Smash");
                     Game::ParticleBurst(int(c.x), int(c.y - c.h / 2), 1000, 5, 3.0f);
                     Bonus::FromMonster(p, c, 7000, 49);
                     return;
@@ -202,13 +200,13 @@ bool HeroShot(Play p, Creature& c, Animation& anim) {
     const float y = c.y + k.bul_ofsy;
     const PowerUps& pu = p.session.Heroes[c.kind - 1].powerUps;
     if (pu.fireAttack) {
-        Sound("Creatures.Hero1AttackFire");
+        FXPlaySound("Creatures.Hero1AttackFire");
         Game::FireBullet(p, c, BulletFire, -1);
     } else if (pu.iceAttack) {
-        Sound("Creatures.Hero1AttackIce");
+        FXPlaySound("Creatures.Hero1AttackIce");
         Game::FireBullet(p, c, BulletIce, -1);
     } else if (pu.lightningAttack) {
-        Sound("Creatures.Hero1AttackLightning");
+        FXPlaySound("Creatures.Hero1AttackLightning");
         Game::FireBullet(p, c, BulletLightning, -1);
     } else {
         Game::ShootBubble(p, c, x, y);
@@ -299,7 +297,7 @@ void AnimateBubbles(Play p) {
                 if (anim) {
                     anim->Update(&b.anim, "ToRetort", 1);
                     event = anim->GetEventName(&b.anim);
-                    if (Is(event, "Sound")) Sound("Effects.ToRetort");
+                    if (Is(event, "Sound")) FXPlaySound("Effects.ToRetort");
                 }
                 // Without the picture the capture finishes at once.
                 if (!anim || Is(event, "End")) FinishCapture(p, b);

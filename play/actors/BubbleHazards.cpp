@@ -29,8 +29,6 @@ constexpr int kHazardLife = 500;
 constexpr int kHazardSpread = 3;
 constexpr int kDrownBelowY = 460;
 
-void Sound(const char* name) { FXPlaySound(name, 100, 50); }
-
 // "bullet_hero": the bubble's size and float speed.
 const BulletParams& BubbleParams(const World& world) { return world.Constants.bullets[BulletHero]; }
 
@@ -89,10 +87,10 @@ void DropCells(FloorHazard* table, const Play& p, const Bubble& b) {
     AddCell(table, column + 1, row, 1, kHazardSpread, kHazardLife);
 }
 
-void ReleaseNothing(Play, Bubble&, int) { Sound("Effects.Pop"); }
+void ReleaseNothing(Play, Bubble&, int) { FXPlaySound("Effects.Pop"); }
 
 void ReleaseWater(Play p, Bubble& b, int hero) {
-    Sound("Effects.PopWater");
+    FXPlaySound("Effects.PopWater");
     --p.stage.WaterBubbleCount;
     CountUp(p.session.Counters.waterPops);
     WaterStreams::Start(p.stage, int(b.x), int(b.y), FacesLeft(p.stage, hero),
@@ -100,26 +98,26 @@ void ReleaseWater(Play p, Bubble& b, int hero) {
 }
 
 void ReleaseLightning(Play p, Bubble& b, int hero) {
-    Sound("Effects.PopLightning");
+    FXPlaySound("Effects.PopLightning");
     --p.stage.LightningBubbleCount;
     CountUp(p.session.Counters.lightningPops);
     Game::FireBullet(p, b, BulletLightning, FacesLeft(p.stage, hero));
 }
 
 void ReleaseFire(Play p, Bubble& b, int) {
-    Sound("Effects.PopFire");
+    FXPlaySound("Effects.PopFire");
     --p.stage.FireBubbleCount;
     CountUp(p.session.Counters.firePops);
     DropCells(p.stage.FireHazards, p, b);
 }
 
 void ReleaseLetter(Play p, Bubble& b, int hero) {
-    Sound("Effects.PopLetter");
+    FXPlaySound("Effects.PopLetter");
     Game::CollectLetter(p, p.session.Heroes[hero - 1], b.letter % 6);
 }
 
 void ReleaseIce(Play p, Bubble& b, int) {
-    Sound("Effects.PopIce");
+    FXPlaySound("Effects.PopIce");
     --p.stage.IceBubbleCount;
     CountUp(p.session.Counters.icePops);
     DropCells(p.stage.IceHazards, p, b);
@@ -130,7 +128,7 @@ void (*const kRelease[kBubbleSpecials])(Play, Bubble&, int) = {
     ReleaseNothing, ReleaseWater, ReleaseLightning, ReleaseFire, ReleaseLetter, ReleaseIce};
 
 void Drown(Play p, Creature& monster) {
-    Sound("Effects.DrownMonster");
+    FXPlaySound("Effects.DrownMonster");
     CountUp(p.session.Counters.drowned);
     Bonus::FromMonster(p, monster, 7000, 49);
 }
@@ -202,7 +200,7 @@ void UpdateCells(Play p, FloorHazard* table, bool fire) {
                 Creatures::Freeze(p.world, p.stage, p.session, c);
         }
     }
-    if (alive) Sound(fire ? "Effects.Fire" : "Effects.Ice");
+    if (alive) FXPlaySound(fire ? "Effects.Fire" : "Effects.Ice");
 }
 
 }  // namespace
@@ -313,7 +311,7 @@ void UpdateSpecialBubbleSpawns(Play p) {
         if (frame <= stage.NextLetterFrame || counters.letterChance[letter] == 0) continue;
         if (RandomDraw(RandomCursor3) % kLetterOdds >= counters.letterChance[letter]) continue;
         Bubbles::SpawnSpecial(p, SpecialLetter, letter);
-        Sound("Effects.AddLetter");
+        FXPlaySound("Effects.AddLetter");
         counters.letterChance[letter] = 0;
         stage.NextLetterFrame = int(frame) + kLetterGapFrames;
         break;
@@ -326,7 +324,7 @@ void UpdateSpecialBubbleSpawns(Play p) {
         if (count < k.cap) {
             ++count;
             Bubbles::SpawnSpecial(p, k.kind, 0);
-            Sound(k.addSound);
+            FXPlaySound(k.addSound);
         }
         next += frequency;
     }
@@ -364,7 +362,7 @@ void UpdateWaterFlood(Play p) {
             if (i == 0 || w.cells[i][0] != 0 || w.cells[i][1] != 0)
                 WashCell(p, w.cells[i][0], w.cells[i][1], headX, headY, leaving);
     }
-    if (any) Sound("Effects.Water");
+    if (any) FXPlaySound("Effects.Water");
 }
 
 void UpdateFireHazards(Play p) { UpdateCells(p, p.stage.FireHazards, true); }

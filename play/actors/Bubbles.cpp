@@ -28,8 +28,6 @@ namespace {
 constexpr int kEmptyBubbleFrames = 1500;
 constexpr int kMaxPopValue = 1 << 30;  // the doubling stops here
 
-void Sound(const char* name) { FXPlaySound(name, 100, 50); }
-
 // "bullet_hero": the bubble's size, speeds and range.
 const BulletParams& BubbleParams(Play p) { return p.world.Constants.bullets[BulletHero]; }
 
@@ -64,7 +62,7 @@ void CaptureTest(Play p, Bubble& b) {
         b.targetSlot = ref.slot;
         b.targetGeneration = ref.generation;
         m.action = ACT_RETORT;
-        Sound("Effects.CastOnMonster");
+        FXPlaySound("Effects.CastOnMonster");
         return;
     }
 }
@@ -102,7 +100,7 @@ void FloatStep(Play p, Bubble& b) {
                 if (m->kind == KindKran) m->facing |= kMovingUp;
             }
             b.active = 0;
-            Sound("Effects.MonsterFreedom");
+            FXPlaySound("Effects.MonsterFreedom");
             return;
         }
     } else if (b.timer != 0) {
@@ -146,7 +144,7 @@ void FloatStep(Play p, Bubble& b) {
 namespace Game {
 
 void ShootBubble(Play p, Creature& hero, float x, float y) {
-    Sound("Creatures.Hero1Attack");
+    FXPlaySound("Creatures.Hero1Attack");
     Bubble* b = Creatures::FindFreeBubble(p.stage);
     if (!b) return;
     const EngineConstants& k = p.world.Constants;
@@ -261,7 +259,7 @@ void PopBubble(Play p, Bubble& b, int hero, int alone) {
             Bonus::FromMonster(p, b, PopScores[chain], PopKinds[chain]);
             CountUp(s.Counters.monsterPops);
         }
-        Sound("Effects.Pop");
+        FXPlaySound("Effects.Pop");
         value = stats.popValue;
     } else {
         CountUp(s.Counters.emptyPops);

@@ -33,7 +33,7 @@ void Free(Bullet& b) { b = Bullet{}; }
 void KindSound(const Bullet& b, const char* what) {
     char name[64];
     std::snprintf(name, sizeof name, "Bullets.%s_%s", BulletKindNames[b.kind], what);
-    FXPlaySound(name, 100, 50);
+    FXPlaySound(name);
 }
 
 // The facing a shooter fires with when the caller names none.

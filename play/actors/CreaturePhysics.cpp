@@ -16,8 +16,6 @@
 
 namespace {
 
-void PlaySound(const char* name) { FXPlaySound(name, 100, 50); }
-
 bool IsOther(const Creature& c, const Creature& o) { return &o != &c && o.kind != KindFree; }
 
 // The edge of a pushed block is held by a solid tile just above its feet.
@@ -83,7 +81,7 @@ void CreatureStep(Play p, Creature& c) {
                 if (std::fabs(c.x - o.x) < o.w * 0.5f && o.y - o.h <= c.y && c.y < o.y && c.vy > 0) {
                     c.y = o.y - o.h;
                     standing = supported = 1;
-                    if (c.wasOnVedro != 1) PlaySound("Creatures.LandOnVedro");
+                    if (c.wasOnVedro != 1) FXPlaySound("Creatures.LandOnVedro");
                     c.onVedro = 1;
                     break;
                 }
@@ -109,7 +107,7 @@ void CreatureStep(Play p, Creature& c) {
         }
         char name[64];
         std::snprintf(name, sizeof name, "Creatures.%sLanding", CreatureKindNames[c.kind]);
-        PlaySound(name);
+        FXPlaySound(name);
     }
     c.wasOnGround = uint8_t(supported);
     c.wasOnVedro = c.onVedro;
@@ -128,7 +126,7 @@ void CreatureStep(Play p, Creature& c) {
             if (c.x - 15 < b.x && facesRight && !EdgeBlocked(world, b, true))
                 b.x = std::fmin(799.0f, c.x + float(half));
             if (std::fabs(b.x - before) > 1)
-                PlaySound(b.action == ACT_FREEZE ? "Creatures.MoveIceberg" : "Creatures.MoveVedro");
+                FXPlaySound(b.action == ACT_FREEZE ? "Creatures.MoveIceberg" : "Creatures.MoveVedro");
         }
     }
 

@@ -153,7 +153,7 @@ void UpdateHero(Play p, Creature& c, int canJump) {
     // One extra life a frame at most, however far the score jumped.
     // A mark held at the top of its range gives no more lives.
     if (stats.score >= stats.nextLife && stats.nextLife < INT32_MAX) {
-        FXPlaySound("Effects.AddLife", 100, 50);
+        FXPlaySound("Effects.AddLife");
         HeroLives::Add(s, hero, 1);
         stats.nextLife = stats.nextLife < 100000 ? 100000 : SaturatingAdd(stats.nextLife, 100000);
     }
