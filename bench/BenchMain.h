@@ -26,7 +26,7 @@ inline bool UseRunDirectory() {
     const std::filesystem::path run = WM_RUN_DIR;
     DataSources.Clear();
     if (!DataAddSource((run / "Wobblemunk.dat").c_str(), "Data\\", 1)) return false;
-    DataBaseDirectory = run.string();
+    DataSources.baseDirectory = run.string();
     return true;
 }
 

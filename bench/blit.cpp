@@ -106,7 +106,7 @@ void SetCounters(benchmark::State& state, int64_t pixelsPerIteration) {
 void BM_OursKeyed(benchmark::State& state) {
     const int side = int(state.range(0));
     const Pattern pat = Pattern(state.range(1));
-    Graphics::nHeight = kScreenH;
+    Graphics::Display.nHeight = kScreenH;
     Surface* dst = Surface::Create(kScreenW, kScreenH);
     Surface* src = Surface::Create(side, side);
     std::vector<uint16_t> px = SpritePixels(side, pat);
@@ -152,7 +152,7 @@ void SdlKeyed(benchmark::State& state, bool rle) {
         benchmark::DoNotOptimize(dst->pixels);
         benchmark::ClobberMemory();
     }
-    Graphics::nHeight = kScreenH;
+    Graphics::Display.nHeight = kScreenH;
     SetCounters(state, DrawnPixels(side, places));
     SDL_FreeSurface(src);
     SDL_FreeSurface(dst);
@@ -164,7 +164,7 @@ void BM_SdlKeyedRle(benchmark::State& state) { SdlKeyed(state, true); }
 // The roof: the same clipped rows copied with memcpy, no key.
 void BM_MemcpyRoof(benchmark::State& state) {
     const int side = int(state.range(0));
-    Graphics::nHeight = kScreenH;
+    Graphics::Display.nHeight = kScreenH;
     std::vector<uint16_t> dst(size_t(kScreenW) * kScreenH);
     std::vector<uint16_t> src = SpritePixels(side, kSolid);
     const std::vector<Place> places = Places(side);

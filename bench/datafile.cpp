@@ -110,7 +110,7 @@ Tree& TheTree() {
 void UseSource(const fs::path& dir, int flags) {
     DataSources.Clear();
     DataAddSource((dir / "Wobblemunk.dat").c_str(), "Data\\", flags);
-    DataBaseDirectory = dir.string();
+    DataSources.baseDirectory = dir.string();
 }
 
 void LoadAll(benchmark::State& state, const std::vector<std::string>& names) {

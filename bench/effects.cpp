@@ -32,7 +32,7 @@ constexpr int kW = 800, kH = 600;
 
 // Every case draws in the game's 565 layout.
 void Use565() {
-    Graphics::b555 = 0;
+    Graphics::Display.b555 = 0;
     Graphics::BuildColorTables();
 }
 
@@ -113,10 +113,11 @@ struct OurFrame {
 struct OurPass : QuadPass {
     OurFrame frame;
     EffectTexture tex;
+    EffectRaster raster;
     OurPass(bool flames, int n) : QuadPass(flames, n) { FillTexture(); }
     void FillTexture() { tex.FromPixels(texels.data(), side, side, side); }
     void Draw() {
-        for (const EffectQuad& e : quads) DrawEffectQuad(frame.px.data(), kW, kW, kH, tex, e, flames);
+        for (const EffectQuad& e : quads) raster.Draw(frame.px.data(), kW, kW, kH, tex, e, flames);
         benchmark::DoNotOptimize(frame.px.data());
         benchmark::ClobberMemory();
     }
@@ -145,11 +146,15 @@ void BM_Ours_CoronasCold(benchmark::State& state) {
 BENCHMARK(BM_Ours_CoronasCold)->Arg(1)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 // The flames as on a frame right after a fire step: the texture is new, so
-// the quads are shaded afresh (the step itself not counted).
+// the quads are shaded afresh (the step itself not counted). One texel
+// changes each time, as the fire's do: a texture alike to one drawn before
+// would come from the cache.
 void BM_Ours_FlamesAfterStep(benchmark::State& state) {
     Use565();
     OurPass pass(true, int(state.range(0)));
+    uint16_t step = 0;
     for (auto _ : state) {
+        pass.texels[0] = ++step;
         pass.FillTexture();
         pass.Draw();
     }
@@ -344,7 +349,7 @@ void PrepareGrid(int cell, bool lit) {
     if (lit) {
         Lights::BuildStatic();
     } else {
-        Lights::StaticGrid.Fill(255, 255, 255);
+        Lights::Map.StaticGrid.Fill(255, 255, 255);
     }
     std::memset(TempLights, 0, sizeof TempLights);
     Lights::UpdateD3D();
@@ -378,18 +383,19 @@ void BM_Sdl_MultiplyGeometry(benchmark::State& state) {
     SdlTarget t;
     if (!t.Usable(state)) return;
     SDL_SetRenderDrawBlendMode(t.renderer, SDL_BLENDMODE_MOD);
-    const int s = Lights::nCellSize, across = Lights::nVerticesAcross;
+    const int s = Lights::Map.nCellSize, across = Lights::Map.nVerticesAcross;
     std::vector<SDL_Vertex> v;
-    for (int r = 0; r < Lights::nVerticesDown; ++r)
+    for (int r = 0; r < Lights::Map.nVerticesDown; ++r)
         for (int c = 0; c < across; ++c) {
             const size_t i = size_t(r * across + c);
-            v.push_back({{float(c * s), float(r * s)},
-                         {Lights::aFrameRed[i], Lights::aFrameGreen[i], Lights::aFrameBlue[i], 255},
-                         {0.f, 0.f}});
+            v.push_back(
+                {{float(c * s), float(r * s)},
+                 {Lights::Map.aFrameRed[i], Lights::Map.aFrameGreen[i], Lights::Map.aFrameBlue[i], 255},
+                 {0.f, 0.f}});
         }
     std::vector<int> idx;
-    for (int d = 0; d < Lights::nCellsDown; ++d)
-        for (int j = 0; j < Lights::nCellsAcross; ++j) {
+    for (int d = 0; d < Lights::Map.nCellsDown; ++d)
+        for (int j = 0; j < Lights::Map.nCellsAcross; ++j) {
             const int tl = d * across + j, tr = tl + 1, bl = tl + across, br = bl + 1;
             if ((j + d) & 1) {
                 for (int k : {tl, tr, bl, tr, br, bl}) idx.push_back(k);
@@ -467,7 +473,7 @@ void BM_Ours_UpdateD3D(benchmark::State& state) {
     std::memcpy(TempLights, lights.data(), sizeof(Light) * lights.size());
     for (auto _ : state) {
         Lights::UpdateD3D();
-        benchmark::DoNotOptimize(Lights::aFrameRed.data());
+        benchmark::DoNotOptimize(Lights::Map.aFrameRed.data());
         benchmark::ClobberMemory();
     }
     std::memset(TempLights, 0, sizeof TempLights);
@@ -480,7 +486,7 @@ void BM_Ours_FrameColours(benchmark::State& state) {
     FillLights(lights, int(state.range(1)));
     for (auto _ : state) {
         Lights::FrameColours(lights.data(), int(lights.size()));
-        benchmark::DoNotOptimize(Lights::aFrameRed.data());
+        benchmark::DoNotOptimize(Lights::Map.aFrameRed.data());
         benchmark::ClobberMemory();
     }
 }
@@ -496,7 +502,7 @@ void BM_Ours_BuildStatic(benchmark::State& state) {
     Lights::Init(int(state.range(0)), 0);
     for (auto _ : state) {
         Lights::BuildStatic();
-        benchmark::DoNotOptimize(Lights::StaticGrid.red.data());
+        benchmark::DoNotOptimize(Lights::Map.StaticGrid.red.data());
     }
 }
 BENCHMARK(BM_Ours_BuildStatic)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);

@@ -34,7 +34,7 @@ struct Frame {
 
     Frame() {
         LogSetMirror(false);
-        Graphics::b555 = 0;
+        Graphics::Display.b555 = 0;
         Graphics::BuildColorTables();
         anim.LoadText("", "Bench.anm", kScript, sizeof kScript - 1);
         // Cells with a keyed (see-through) corner, as element frames have.

@@ -68,7 +68,7 @@ struct Scene {
 
     Scene() {
         LogSetMirror(false);
-        Graphics::b555 = 0;
+        Graphics::Display.b555 = 0;
         Graphics::BuildColorTables();
         ElementDefs::ParseGroupText(*world, "*ELEMENT Back000\n{\n}\n");
         for (int d = 0; d < kDefs; ++d) {

@@ -78,7 +78,7 @@ Shipped* Ready(benchmark::State& state, bool loose) {
         state.SkipWithError(d.problem.c_str());
         return nullptr;
     }
-    DataBaseDirectory = loose ? d.loose : d.packed;
+    DataSources.baseDirectory = loose ? d.loose : d.packed;
     return &d;
 }
 

@@ -69,7 +69,7 @@ struct Ours {
     Ours() {
         LogSetMirror(false);
         nullplat::Reset(1000);
-        Graphics::b555 = 0;
+        Graphics::Display.b555 = 0;
         Graphics::Init(kW, kH, 0, 0);
         Input::Init(1);
         ProcessManagerReset();

@@ -69,7 +69,7 @@ void WriteBytes(const fs::path& p, const std::string& bytes) {
 void UseDir(const fs::path& dir) {
     DataSources.Clear();
     DataAddSource((dir / "Wobblemunk.dat").c_str(), "Data\\", 3);
-    DataBaseDirectory = dir.string();
+    DataSources.baseDirectory = dir.string();
 }
 
 std::string SdlLoad(const fs::path& p) {

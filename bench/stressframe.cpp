@@ -109,7 +109,7 @@ void WriteShot(const char* path, Surface* s) {
     out[28] = 24;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const uint32_t rgb = uint32_t(Graphics::PixelToRGB[s->Row(y)[x]]);
+            const uint32_t rgb = uint32_t(Graphics::Display.PixelToRGB[s->Row(y)[x]]);
             uint8_t* px = &out[54 + size_t(h - 1 - y) * size_t(row) + size_t(x) * 3];
             px[0] = uint8_t(rgb), px[1] = uint8_t(rgb >> 8), px[2] = uint8_t(rgb >> 16);
         }
@@ -159,7 +159,7 @@ public:
         DataSources.Clear();
         const fs::path run = WM_RUN_DIR;
         if (!DataAddSource((run / "Wobblemunk.dat").c_str(), "Data\\", 1)) return;
-        DataBaseDirectory = run.string();  // the fonts are loose files there
+        DataSources.baseDirectory = run.string();  // the fonts are loose files there
         plat::Init();
         plat::WindowDesc desc;
         plat::OpenWindow(desc);
@@ -239,12 +239,13 @@ public:
             q.step = 4;
         }
         for (int i = 0; i < kMaxCoronas; ++i)
-            if (!Coronas[i].colour) {
+            if (!D3DEffects.Coronas[i].colour) {
                 const int x = 25 + (i % 8) * 100, y = 40 + (i / 8) * 120;
-                Coronas[i] = Corona{0xC0FFD080u, x, y, x, y, 1 + 2 * (i % 3)};
+                D3DEffects.Coronas[i] = Corona{0xC0FFD080u, x, y, x, y, 1 + 2 * (i % 3)};
             }
         for (int i = 0; i < kMaxFlames; ++i)
-            if (!Flames[i].used) Flames[i] = Flame{-1, 50 + (i % 8) * 100, 100 + (i / 8) * 120, 16, 40};
+            if (!D3DEffects.Flames[i].used)
+                D3DEffects.Flames[i] = Flame{-1, 50 + (i % 8) * 100, 100 + (i / 8) * 120, 16, 40};
     }
 
 private:

@@ -91,7 +91,7 @@ void UsePack() {
 void UseLoose() {
     DataSources.Clear();
     DataAddSource("none.dat", "Data\\", 3);
-    DataBaseDirectory = (TheScratch().root / "loose").string();
+    DataSources.baseDirectory = (TheScratch().root / "loose").string();
 }
 
 World& TheBenchWorld() {

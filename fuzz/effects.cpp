@@ -71,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint16_t& t : texels) t = uint16_t(in.U16());
     EffectTexture tex;
     tex.FromPixels(texels.data(), tw, th, tw);
+    EffectRaster raster;
     const int w = 1 + int(in.U8() % 80), h = 1 + int(in.U8() % 80), pitch = w + int(in.U8() % 9);
     std::vector<uint16_t> target(size_t(pitch * h), 0x1234);
     const int quads = int(in.U8() % 6);
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         q.u1 = in.F();
         q.v1 = in.F();
         q.diffuse = in.U32();
-        DrawEffectQuad(target.data(), pitch, w, h, tex, q, (in.U8() & 1) != 0);
+        raster.Draw(target.data(), pitch, w, h, tex, q, (in.U8() & 1) != 0);
     }
 
     // The light grid.
@@ -120,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int fw = int(in.U16() % 900), fh = int(in.U16() % 700);
     std::vector<uint16_t> field(size_t(std::max(fw, 1)) * size_t(std::max(fh, 1)), 0x5A5A);
     Lights::UpdateD3D();
-    if (Lights::bD3D) Lights::Multiply(field.data(), std::max(fw, 1), fw, fh);
+    if (Lights::Map.bD3D) Lights::Multiply(field.data(), std::max(fw, 1), fw, fh);
     std::vector<uint16_t> picture(size_t(800 * 544), 0x5A5A);
     Lights::ApplySoftware(picture.data(), 800);
 

@@ -38,16 +38,11 @@ void CheckRange(int v, int low, int high) {
 // Everything the file keeps (Fullscreen and the joystick slots are read only).
 struct Kept {
     SettingsRecord s;
-    uint8_t keys[2][5];
-    uint8_t joy[2][5];
 };
 
 Kept Snapshot() {
-    Kept k;
-    k.s = Settings;
+    Kept k{Settings};
     k.s.Fullscreen = 0;
-    std::memcpy(k.keys, KeyBindings, sizeof k.keys);
-    std::memcpy(k.joy, JoyBindings, sizeof k.joy);
     return k;
 }
 
@@ -73,7 +68,8 @@ bool Same(const Kept& a, const Kept& b) {
            SameText(x.UserEmail, y.UserEmail) && SameText(x.UserAge, y.UserAge) &&
            SameText(x.UserCountry, y.UserCountry) && SameText(x.ScoreServer, y.ScoreServer) &&
            x.InputDevice[0] == y.InputDevice[0] && x.InputDevice[1] == y.InputDevice[1] &&
-           std::memcmp(a.keys, b.keys, sizeof a.keys) == 0 && std::memcmp(a.joy, b.joy, sizeof a.joy) == 0;
+           std::memcmp(x.KeyBindings, y.KeyBindings, sizeof x.KeyBindings) == 0 &&
+           std::memcmp(x.JoyBindings, y.JoyBindings, sizeof x.JoyBindings) == 0;
 }
 
 void RemoveFiles() {

@@ -34,13 +34,13 @@ int InGame() { return Game::IsGameStarted(TheSession); }
 void OpenScoreTable() {
     // A game ended on a secret stage still holds the points set aside at its warp.
     Game::ReturnStashedScores(TheSession);
-    const ProcessHandle h = OpenMenu(MenuKind::Hiscores, {TheSession.Heroes[0].score, 1});
-    if (h.Id == 0) OpenMenu(MenuKind::MainMenu);
+    const ProcessHandle h = OpenMenu(MenuId::Hiscores, {TheSession.Heroes[0].score, 1});
+    if (h.Id == 0) OpenMenu(MenuId::MainMenu);
 }
 
 // Leaves the game screen for whatever was shown before it.
 void LeaveGameScreen() {
-    if (Screen::Current == &TheGameScreen()) TheGameScreen().Return(0);
+    if (Screens.Current == &TheGameScreen()) TheGameScreen().Return(0);
 }
 
 void SetFormattedText(Control* c, const char16_t* pattern, int a, int b, size_t capacity) {
@@ -84,8 +84,8 @@ MainMenu::MainMenu() : Menu("MainMenu") {
                      kControlTextSize);
     ShowEpisodeProblem(game);
     if (game) {
-        static const struct {
-            const char* name;
+        static constexpr struct {
+            char name[16];
             int x, y;
         } kInGame[] = {{"_B_Save", 100, 150},
                        {"_B_Load", 700, 150},
@@ -96,32 +96,32 @@ MainMenu::MainMenu() : Menu("MainMenu") {
             if (Control* c = Find(p.name)) c->X = p.x, c->Y = p.y;
     }
     Run();
-    if (!FindProcess(BackgroundHandle)) StartBackground();
-    if (!game && MusicHandle == 0) FXPlayMusic("Menu", 0, 0, kMusicFlags);
+    if (!IsMenuOpen(MenuId::Background)) OpenMenu(MenuId::Background);
+    if (!game && Music.MusicHandle == 0) FXPlayMusic("Menu", 0, 0, kMusicFlags);
 }
 
 MenuAfter MainMenu::OnCommand(int command) {
     switch (command) {
         case kNewGame:
-            OpenMenu(MenuKind::NewGame);
+            OpenMenu(MenuId::NewGame);
             break;
         case kHiscores:
-            OpenMenu(MenuKind::Hiscores, {0, 1});
+            OpenMenu(MenuId::Hiscores, {0, 1});
             break;
         case kOptions:
-            OpenMenu(MenuKind::Options);
+            OpenMenu(MenuId::Options);
             break;
         case kLoad:
-            OpenMenu(MenuKind::LoadMenu);
+            OpenMenu(MenuId::LoadMenu);
             break;
         case kHelp:
-            OpenMenu(MenuKind::Help);
+            OpenMenu(MenuId::Help);
             break;
         case kExit:
-            OpenMenu(InGame() ? MenuKind::ToMainMenu : MenuKind::Exit);
+            OpenMenu(InGame() ? MenuId::ToMainMenu : MenuId::Exit);
             break;
         case kSave:
-            OpenMenu(MenuKind::SaveMenu);
+            OpenMenu(MenuId::SaveMenu);
             break;
         case kReturn:
             Game::SetPaused(TheSession, 0);
@@ -148,7 +148,7 @@ MenuAfter NewGame::OnCommand(int command) {
             two = 1;
             break;
         case kBack:
-            OpenMenu(MenuKind::MainMenu);
+            OpenMenu(MenuId::MainMenu);
             return MenuAfter::End;
         default:
             return MenuAfter::End;
@@ -157,7 +157,7 @@ MenuAfter NewGame::OnCommand(int command) {
     if (!Game::CheckEpisode(TheWorld, 0, &why)) {
         // Nothing is ended: the main menu comes back and says why.
         LogPrintf("New game not started: %s\n", why.c_str());
-        OpenMenu(MenuKind::MainMenu);
+        OpenMenu(MenuId::MainMenu);
         return MenuAfter::End;
     }
     TheSession.TwoPlayers = two;
@@ -192,7 +192,7 @@ MenuAfter Exit::OnCommand(int command) {
             RequestQuit();
             break;
         case kBack:
-            OpenMenu(MenuKind::MainMenu);
+            OpenMenu(MenuId::MainMenu);
             break;
         default:
             break;
@@ -213,7 +213,7 @@ MenuAfter ToMainMenu::OnCommand(int command) {
             OpenScoreTable();
             break;
         case kBack:
-            OpenMenu(MenuKind::MainMenu);
+            OpenMenu(MenuId::MainMenu);
             break;
         default:
             break;
@@ -258,7 +258,7 @@ MenuAfter Help::OnCommand(int command) {
             LoadPage(std::min(page + 1, kPages - 1));
             return MenuAfter::Stay;
         case kBack:
-            OpenMenu(MenuKind::MainMenu);
+            OpenMenu(MenuId::MainMenu);
             return MenuAfter::End;
         default:
             return MenuAfter::End;
@@ -289,7 +289,7 @@ MenuStep EndScreen::Step() {
     if (!fire && Input::FirstKeyPressed() >= 256) return MenuStep::Stay;
     OpenScoreTable();
     if (!stopMusicOnMessage_) FXStopMusic(0);
-    StartBackground();
+    OpenMenu(MenuId::Background);
     Game::EndGame(ThePlay(), 0);
     LeaveGameScreen();
     return MenuStep::End;

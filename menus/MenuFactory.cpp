@@ -1,40 +1,73 @@
 #include "menus/MenuFactory.h"
 
+#include <cstring>
+
 #include "Engine/Core/Log.h"
 
 namespace {
 
-constexpr int kKinds = int(MenuKind::Count);
-MenuMaker Makers[kKinds] = {};
+constexpr int kIds = int(MenuId::Count);
+// Filled once at start-up by RegisterMenus; a test may register its own.
+MenuMaker Makers[kIds] = {};
 
-const char* const kNames[kKinds] = {
-    "MainMenu", "NewGame",      "PauseMenu", "Help",         "Exit",           "ToMainMenu",
-    "WinMenu",  "GameOverMenu", "Options",   "RedefineMenu", "ParentalMenu",   "PasswordMenu",
-    "SaveMenu", "LoadMenu",     "Hiscores",  "PostScores",   "PostingProcess",
+// The process names, held as characters so the table stays read-only.
+constexpr char kNames[kIds][20] = {
+    "MainMenu",         "NewGame",      "PauseMenu", "Help",         "Exit",           "ToMainMenu",
+    "WinMenu",          "GameOverMenu", "Options",   "RedefineMenu", "ParentalMenu",   "PasswordMenu",
+    "SaveMenu",         "LoadMenu",     "Hiscores",  "PostScores",   "PostingProcess", "RenderCursor",
+    "RenderBackground",
 };
 
-bool Valid(MenuKind kind) { return int(kind) >= 0 && int(kind) < kKinds; }
+bool Valid(MenuId id) { return int(id) >= 0 && int(id) < kIds; }
+
+// The cursor and the background run beside the menus; every screen goes
+// on the stack list.
+int ListOf(MenuId id) { return id == MenuId::Cursor || id == MenuId::Background ? 0 : 1; }
 
 }  // namespace
 
-void RegisterMenu(MenuKind kind, MenuMaker maker) {
-    if (Valid(kind)) Makers[int(kind)] = maker;
+void RegisterMenu(MenuId id, MenuMaker maker) {
+    if (Valid(id)) Makers[int(id)] = maker;
 }
 
 void ClearMenuRegistry() {
     for (MenuMaker& m : Makers) m = nullptr;
 }
 
-int IsMenuRegistered(MenuKind kind) { return Valid(kind) && Makers[int(kind)] ? 1 : 0; }
+int IsMenuRegistered(MenuId id) { return Valid(id) && Makers[int(id)] ? 1 : 0; }
 
-const char* MenuKindName(MenuKind kind) { return Valid(kind) ? kNames[int(kind)] : "?"; }
+const char* MenuName(MenuId id) { return Valid(id) ? kNames[int(id)] : "?"; }
 
-ProcessHandle OpenMenu(MenuKind kind, const MenuArgs& args) {
-    if (!IsMenuRegistered(kind)) {
-        LogPrintf("Menu %s is not available\n", MenuKindName(kind));
+namespace {
+
+ProcessHandle Open(MenuId id, const MenuArgs& args, int list) {
+    if (!IsMenuRegistered(id)) {
+        LogPrintf("Menu %s is not available\n", MenuName(id));
         return {};
     }
-    Process* menu = Makers[int(kind)](args);
+    Process* menu = Makers[int(id)](args);
     if (!menu) return {};
-    return PushProcess(menu, 1, -1);
+    return PushProcess(menu, list, -1);
+}
+
+}  // namespace
+
+ProcessHandle OpenMenu(MenuId id, const MenuArgs& args) { return Open(id, args, ListOf(id)); }
+
+ProcessHandle OpenMenuOnActiveList(MenuId id) { return Open(id, {}, 0); }
+
+Process* FindOpenMenu(MenuId id) {
+    if (!Valid(id)) return nullptr;
+    const int list = ListOf(id);
+    Process* const* processes = list ? Processes.StackProcesses : Processes.ActiveProcesses;
+    const int count = list ? Processes.StackProcessCount : Processes.ActiveProcessCount;
+    for (int i = 0; i < count; ++i)
+        if (std::strcmp(processes[i]->Name, kNames[int(id)]) == 0) return processes[i];
+    return nullptr;
+}
+
+int IsMenuOpen(MenuId id) { return FindOpenMenu(id) ? 1 : 0; }
+
+void CloseMenu(MenuId id) {
+    while (Process* p = FindOpenMenu(id)) KillProcess(p->ListFlag, p->Id);
 }

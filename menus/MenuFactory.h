@@ -1,35 +1,16 @@
 #pragma once
-// The one place menus are made: every menu screen has an id, and opening
-// one (by play, by the shell or by another menu) goes through here. A menu
-// registers its maker at start-up; opening an id nobody registered logs a
-// line and opens nothing.
+// The one place menus are made: every menu screen has an id (MenuId, which
+// play opens them by), and opening one (by play, by the shell or by another
+// menu) goes through here. Every menu registers its maker once, in
+// MenuRegistry.cpp; opening an id nobody registered logs a line and opens
+// nothing.
 //
-// "Opens" means: made and pushed on the stack list with its own priority,
-// above the menu that is running.
+// "Opens" means: made and pushed with its own priority, a menu screen on
+// the stack list above the menu that is running, the cursor and the
+// background on the active list.
 
 #include "Engine/Core/Process.h"
-
-enum class MenuKind : int {
-    MainMenu,
-    NewGame,
-    PauseMenu,
-    Help,
-    Exit,
-    ToMainMenu,
-    WinMenu,
-    GameOverMenu,
-    Options,
-    RedefineMenu,
-    ParentalMenu,
-    PasswordMenu,
-    // Registered by the save games and the score table.
-    SaveMenu,
-    LoadMenu,
-    Hiscores,
-    PostScores,
-    Posting,
-    Count
-};
+#include "play/MenuSlots.h"
 
 // What a menu may be opened with: the score table takes a new score and
 // the player who made it (score 0: the table is only shown).
@@ -40,12 +21,23 @@ struct MenuArgs {
 
 using MenuMaker = Process* (*)(const MenuArgs& args);
 
-void RegisterMenu(MenuKind kind, MenuMaker maker);
+// Every menu of this layer with its maker (MenuRegistry.cpp).
+void RegisterMenus();
+void RegisterMenu(MenuId id, MenuMaker maker);
 // Forgets every maker (tests).
 void ClearMenuRegistry();
-int IsMenuRegistered(MenuKind kind);
-// The process name of the kind ("MainMenu", "Hiscores", ...).
-const char* MenuKindName(MenuKind kind);
+int IsMenuRegistered(MenuId id);
+// The process name of the id ("MainMenu", "Hiscores", "RenderCursor", ...).
+const char* MenuName(MenuId id);
 
-// Opens the menu; its handle, or an empty one when the kind has no maker.
-ProcessHandle OpenMenu(MenuKind kind, const MenuArgs& args = {});
+// Opens the menu; its handle, or an empty one when the id has no maker.
+ProcessHandle OpenMenu(MenuId id, const MenuArgs& args = {});
+// The same on the active list: the shell's first menu, which stands there
+// while the menus it opens go on the stack list.
+ProcessHandle OpenMenuOnActiveList(MenuId id);
+// The first process of the id's name on its list, or null: the process
+// lists are where an open menu lives, so nothing else keeps its handle.
+Process* FindOpenMenu(MenuId id);
+int IsMenuOpen(MenuId id);
+// Kills every process of the id's name on its list.
+void CloseMenu(MenuId id);

@@ -1,7 +1,6 @@
 #include "menus/MenuHooks.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "Engine/Core/StringTable.h"
 #include "Engine/Interface/Control.h"
@@ -9,7 +8,6 @@
 #include "Engine/Shell/Hooks.h"
 #include "menus/MenuFactory.h"
 #include "menus/MenuProcesses.h"
-#include "menus/MenuScreens.h"
 #include "play/Controls.h"
 #include "play/Game.h"
 #include "play/MenuSlots.h"
@@ -17,81 +15,14 @@
 
 namespace {
 
-template <class T>
-Process* Make(const MenuArgs&) {
-    return new T;
-}
-
 // The shell's first activity: the main menu on the active list, with the
 // cursor.
 void StartMainMenuStep() {
-    PushProcess(new MainMenu, 0, -1);
-    StartCursor();
+    OpenMenuOnActiveList(MenuId::MainMenu);
+    OpenMenu(MenuId::Cursor);
 }
 
-MenuKind KindOf(MenuId id) {
-    switch (id) {
-        case MenuId::PauseMenu:
-            return MenuKind::PauseMenu;
-        case MenuId::Help:
-            return MenuKind::Help;
-        case MenuId::Options:
-            return MenuKind::Options;
-        case MenuId::WinMenu:
-            return MenuKind::WinMenu;
-        case MenuId::GameOver:
-            return MenuKind::GameOverMenu;
-        default:
-            return MenuKind::MainMenu;
-    }
-}
-
-ProcessHandle OpenSlot(MenuId id) {
-    switch (id) {
-        case MenuId::Cursor:
-            return StartCursor();
-        case MenuId::Background:
-            return StartBackground();
-        default:
-            return OpenMenu(KindOf(id));
-    }
-}
-
-// A menu counts as open while a process of its name stands on the stack
-// list.
-Process* FindMenu(MenuKind kind) {
-    const char* name = MenuKindName(kind);
-    for (int i = 0; i < StackProcessCount; ++i)
-        if (std::strcmp(StackProcesses[i]->Name, name) == 0) return StackProcesses[i];
-    return nullptr;
-}
-
-int IsOpenSlot(MenuId id) {
-    switch (id) {
-        case MenuId::Cursor:
-            return FindProcess(CursorHandle) ? 1 : 0;
-        case MenuId::Background:
-            return FindProcess(BackgroundHandle) ? 1 : 0;
-        default:
-            return FindMenu(KindOf(id)) ? 1 : 0;
-    }
-}
-
-void CloseSlot(MenuId id) {
-    switch (id) {
-        case MenuId::Cursor:
-            if (CursorHandle.Id) KillProcess(CursorHandle);
-            CursorHandle = {};
-            break;
-        case MenuId::Background:
-            if (BackgroundHandle.Id) KillProcess(BackgroundHandle);
-            BackgroundHandle = {};
-            break;
-        default:
-            while (Process* p = FindMenu(KindOf(id))) KillProcess(p->ListFlag, p->Id);
-            break;
-    }
-}
+ProcessHandle OpenSlot(MenuId id) { return OpenMenu(id); }
 
 // An in-game message: a blinking text of the text table.
 ProcessHandle ShowMessageSlot(const MessageSpec& message) {
@@ -123,27 +54,12 @@ int FirePressedSlot(int player) { return Controls::FirePressed(player + 1); }
 
 }  // namespace
 
-void RegisterMenus() {
-    RegisterMenu(MenuKind::MainMenu, Make<MainMenu>);
-    RegisterMenu(MenuKind::NewGame, Make<NewGame>);
-    RegisterMenu(MenuKind::PauseMenu, Make<PauseMenu>);
-    RegisterMenu(MenuKind::Help, Make<Help>);
-    RegisterMenu(MenuKind::Exit, Make<Exit>);
-    RegisterMenu(MenuKind::ToMainMenu, Make<ToMainMenu>);
-    RegisterMenu(MenuKind::WinMenu, Make<WinMenu>);
-    RegisterMenu(MenuKind::GameOverMenu, Make<GameOverMenu>);
-    RegisterMenu(MenuKind::Options, Make<Options>);
-    RegisterMenu(MenuKind::RedefineMenu, Make<RedefineMenu>);
-    RegisterMenu(MenuKind::ParentalMenu, Make<ParentalMenu>);
-    RegisterMenu(MenuKind::PasswordMenu, Make<PasswordMenu>);
-}
-
 void RegisterMenuHooks() {
     RegisterMenus();
     Hooks.StartMainMenu = StartMainMenuStep;
     PlayMenus.Open = OpenSlot;
-    PlayMenus.IsOpen = IsOpenSlot;
-    PlayMenus.Close = CloseSlot;
+    PlayMenus.IsOpen = IsMenuOpen;
+    PlayMenus.Close = CloseMenu;
     PlayMenus.ShowMessage = ShowMessageSlot;
     // The runner's game slots get play's pause and controls; a slot already
     // filled (a test's own) is left as it is.

@@ -7,9 +7,7 @@
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Interface/Control.h"
 #include "Engine/Interface/InterfaceEffects.h"
-
-ProcessHandle BackgroundHandle;
-ProcessHandle CursorHandle;
+#include "menus/MenuFactory.h"
 
 namespace {
 
@@ -29,18 +27,6 @@ void DrawAt(Surface* s, int x, int y, int w, int h, unsigned flags) {
 
 }  // namespace
 
-ProcessHandle StartBackground() {
-    const ProcessHandle h = PushProcess(new RenderBackground, 0, -1);
-    if (h.Id) BackgroundHandle = h;
-    return h;
-}
-
-ProcessHandle StartCursor() {
-    const ProcessHandle h = PushProcess(new RenderCursor, 0, -1);
-    if (h.Id) CursorHandle = h;
-    return h;
-}
-
 // ---- background ----
 
 RenderBackground::RenderBackground() {
@@ -53,8 +39,7 @@ RenderBackground::RenderBackground() {
     y = float(RandomDraw(RandomCursor) % 600);
     xSpeed = 0.5f;
     ySpeed = 0.15f;
-    if (BackgroundHandle.Id) KillProcess(BackgroundHandle);
-    BackgroundHandle = {};
+    CloseMenu(MenuId::Background);
 }
 
 RenderBackground::~RenderBackground() { ReleaseSurface(picture); }
@@ -70,7 +55,6 @@ int RenderBackground::OnDeactivate() {
 }
 
 int RenderBackground::Update() {
-    BackgroundHandle = {ListFlag, Id};
     x += xSpeed;
     y += ySpeed;
     if (x > float(xBound)) {
@@ -144,13 +128,12 @@ int RenderCursor::OnDeactivate() {
 }
 
 int RenderCursor::Update() {
-    clickTime -= FrameTime;
+    clickTime -= Processes.FrameTime;
     if (Input::MouseDown[0]) clickTime = kClickSeconds;
     return 1;
 }
 
 void RenderCursor::Render() {
-    CursorHandle = {ListFlag, Id};
     DrawAt(Current(), Input::MouseX, Input::MouseY, width, height, DDBLTFAST_SRCCOLORKEY);
 }
 

@@ -8,14 +8,9 @@
 class Control;
 class Surface;
 
-// The live background and cursor; each process writes its own handle.
-extern ProcessHandle BackgroundHandle;
-extern ProcessHandle CursorHandle;
-
-// A new background (the old one goes) or cursor on the active list; the
-// handle is recorded at once, so a second look in the same frame finds it.
-ProcessHandle StartBackground();
-ProcessHandle StartCursor();
+// The background and the cursor are opened, found and closed by their ids
+// (MenuId::Background, MenuId::Cursor) through the menus' factory; the
+// active list is where they live.
 
 class RenderBackground : public Process {
 public:
@@ -27,7 +22,7 @@ public:
     int xBound = 2400, yBound = 600;
     Surface* picture = nullptr;
 
-    // Kills the background that ran before.
+    // Closes the background that ran before.
     RenderBackground();
     ~RenderBackground() override;
     int OnActivate() override;

@@ -196,5 +196,5 @@ public:
 };
 
 // The tooltips of the parental menus.
-extern const char16_t* const kConfirmMismatchTip;
-extern const char16_t* const kWrongPasswordTip;
+extern const char16_t kConfirmMismatchTip[];
+extern const char16_t kWrongPasswordTip[];

@@ -16,8 +16,8 @@
 #include "menus/MenuScreens.h"
 #include "platform/KeyCodes.h"
 
-const char16_t* const kConfirmMismatchTip = u"You don't confirm your password correctly! Check again";
-const char16_t* const kWrongPasswordTip = u"WRONG PASSWORD!!!";
+const char16_t kConfirmMismatchTip[] = u"You don't confirm your password correctly! Check again";
+const char16_t kWrongPasswordTip[] = u"WRONG PASSWORD!!!";
 
 namespace {
 
@@ -57,10 +57,10 @@ MenuAfter Options::OnCommand(int command) {
             FXPlaySound("Menu.TestSoundVolume", 100, 50);
             return MenuAfter::Stay;
         case kParental:
-            OpenMenu(s.ParentOption ? MenuKind::PasswordMenu : MenuKind::ParentalMenu);
+            OpenMenu(s.ParentOption ? MenuId::PasswordMenu : MenuId::ParentalMenu);
             return MenuAfter::End;
         case kRedefine:
-            OpenMenu(MenuKind::RedefineMenu);
+            OpenMenu(MenuId::RedefineMenu);
             return MenuAfter::End;
         case kDefaults:
             s.MusicVolume = 100;
@@ -72,17 +72,19 @@ MenuAfter Options::OnCommand(int command) {
             return MenuAfter::Stay;
         case kBack:
             Exchange(1);
-            OpenMenu(MenuKind::MainMenu);
+            OpenMenu(MenuId::MainMenu);
             return MenuAfter::End;
         case kMusicDown:
         case kMusicUp:
-            s.MusicVolume = std::clamp(std::clamp(s.MusicVolume, 0, 100) + (command == kMusicUp ? 10 : -10), 0, 100);
+            s.MusicVolume =
+                std::clamp(std::clamp(s.MusicVolume, 0, 100) + (command == kMusicUp ? 10 : -10), 0, 100);
             Exchange(0);
             FXSetMusicVolume(s.MusicVolume);
             return MenuAfter::Stay;
         case kSoundDown:
         case kSoundUp:
-            s.SoundVolume = std::clamp(std::clamp(s.SoundVolume, 0, 100) + (command == kSoundUp ? 10 : -10), 0, 100);
+            s.SoundVolume =
+                std::clamp(std::clamp(s.SoundVolume, 0, 100) + (command == kSoundUp ? 10 : -10), 0, 100);
             Exchange(0);
             return MenuAfter::Stay;
         case kDetailDown:
@@ -100,8 +102,10 @@ MenuAfter Options::OnCommand(int command) {
 namespace {
 
 // The key fields of player p (0, 1) and their slots in the bindings.
+// Names are held as characters, not pointers, so the tables stay read-only.
+using ControlName = char[24];
 struct KeyField {
-    const char* name[2];
+    ControlName name[2];
     int slot;
 };
 const KeyField kKeyFields[] = {{{"_K_Left1", "_K_Left2"}, kBindLeft},
@@ -110,17 +114,17 @@ const KeyField kKeyFields[] = {{{"_K_Left1", "_K_Left2"}, kBindLeft},
                                {{"_K_Fire1", "_K_Fire2"}, kBindFire}};
 const KeyField kJoyFields[] = {{{"_J_Jump1", "_J_Jump2"}, kBindUp}, {{"_J_Fire1", "_J_Fire2"}, kBindFire}};
 
-const char* const kJoystickShown[2][5] = {{"_T_Joystic1", "_T_JumpJ1", "_J_Jump1", "_T_FireJ1", "_J_Fire1"},
+const ControlName kJoystickShown[2][5] = {{"_T_Joystic1", "_T_JumpJ1", "_J_Jump1", "_T_FireJ1", "_J_Fire1"},
                                           {"_T_Joystic2", "_T_JumpJ2", "_J_Jump2", "_T_FireJ2", "_J_Fire2"}};
-const char* const kKeyboardShown[2][9] = {{"_T_Keyboard1", "_T_MoveLeft1", "_T_MoveRight1", "_T_Fire1",
+const ControlName kKeyboardShown[2][9] = {{"_T_Keyboard1", "_T_MoveLeft1", "_T_MoveRight1", "_T_Fire1",
                                            "_T_Jump1", "_K_Left1", "_K_Right1", "_K_Jump1", "_K_Fire1"},
                                           {"_T_Keyboard2", "_T_MoveLeft2", "_T_MoveRight2", "_T_Fire2",
                                            "_T_Jump2", "_K_Left2", "_K_Right2", "_K_Jump2", "_K_Fire2"}};
-const char* const kJoyChoiceShown[2][2] = {{"_T_Joy1", "_L_Joy1"}, {"_T_Joy2", "_L_Joy2"}};
-const char* const kKeyboardBox[2] = {"_C_Device1Keyboard", "_C_Device2Keyboard"};
-const char* const kJoystickBox[2] = {"_C_Device1Joystick", "_C_Device2Joystick"};
-const char* const kJoystickBoxLabel[2] = {"_T_Device1Joystick", "_T_Device2Joystick"};
-const char* const kJoyList[2] = {"_L_Joy1", "_L_Joy2"};
+const ControlName kJoyChoiceShown[2][2] = {{"_T_Joy1", "_L_Joy1"}, {"_T_Joy2", "_L_Joy2"}};
+const ControlName kKeyboardBox[2] = {"_C_Device1Keyboard", "_C_Device2Keyboard"};
+const ControlName kJoystickBox[2] = {"_C_Device1Joystick", "_C_Device2Joystick"};
+const ControlName kJoystickBoxLabel[2] = {"_T_Device1Joystick", "_T_Device2Joystick"};
+const ControlName kJoyList[2] = {"_L_Joy1", "_L_Joy2"};
 
 }  // namespace
 
@@ -142,18 +146,18 @@ RedefineMenu::RedefineMenu() : Menu("RedefineMenu") {
     Run();
     for (int p = 0; p < 2; ++p) {
         saved.inputDevice[p] = Settings.InputDevice[p];
-        saved.playerJoystick[p] = PlayerJoystick[p];
-        std::memcpy(saved.keys[p], KeyBindings[p], 4);
-        std::memcpy(saved.joy[p], JoyBindings[p], 4);
+        saved.playerJoystick[p] = Settings.PlayerJoystick[p];
+        std::memcpy(saved.keys[p], Settings.KeyBindings[p], 4);
+        std::memcpy(saved.joy[p], Settings.JoyBindings[p], 4);
     }
 }
 
 void RedefineMenu::Exchange(int get) {
     for (int p = 0; p < 2; ++p) {
         for (const KeyField& f : kKeyFields)
-            if (Control* c = Find(f.name[p])) c->ExchangeByte(&KeyBindings[p][f.slot], get);
+            if (Control* c = Find(f.name[p])) c->ExchangeByte(&Settings.KeyBindings[p][f.slot], get);
         for (const KeyField& f : kJoyFields)
-            if (Control* c = Find(f.name[p])) c->ExchangeByte(&JoyBindings[p][f.slot], get);
+            if (Control* c = Find(f.name[p])) c->ExchangeByte(&Settings.JoyBindings[p][f.slot], get);
         Control* keyboard = Find(kKeyboardBox[p]);
         Control* joystick = Find(kJoystickBox[p]);
         if (get) {
@@ -167,7 +171,7 @@ void RedefineMenu::Exchange(int get) {
             if (keyboard) keyboard->ExchangeValue(&isKeyboard, 0);
             if (joystick) joystick->ExchangeValue(&isJoystick, 0);
         }
-        if (Control* c = Find(kJoyList[p])) c->ExchangeByte(&PlayerJoystick[p], get);
+        if (Control* c = Find(kJoyList[p])) c->ExchangeByte(&Settings.PlayerJoystick[p], get);
     }
 }
 
@@ -175,7 +179,7 @@ void RedefineMenu::Refresh() {
     for (int p = 0; p < 2; ++p) {
         for (const KeyField& f : kJoyFields)
             if (auto* joy = dynamic_cast<JoyControl*>(Find(f.name[p])))
-                joy->JoystickNumber = PlayerJoystick[p];
+                joy->JoystickNumber = Settings.PlayerJoystick[p];
         const int joystick = Settings.InputDevice[p] == 1;
         for (const char* name : kJoystickShown[p]) Show(name, joystick);
         for (const char* name : kKeyboardShown[p]) Show(name, !joystick);
@@ -194,7 +198,7 @@ void RedefineMenu::SetJoystick(int player) {
     Settings.InputDevice[player] = 1;
     // One joystick: whoever takes it, the other goes back to the keyboard.
     if (Input::JoystickCount == 1 && Settings.InputDevice[other] == 1) {
-        PlayerJoystick[player] = 0;
+        Settings.PlayerJoystick[player] = 0;
         Settings.InputDevice[other] = 0;
     }
     Exchange(0);
@@ -204,8 +208,8 @@ void RedefineMenu::SetJoystick(int player) {
 void RedefineMenu::SeparateJoysticks(int keep, int move) {
     Exchange(1);
     if (Input::JoystickCount >= 2 && Settings.InputDevice[0] == 1 && Settings.InputDevice[1] == 1 &&
-        PlayerJoystick[0] == PlayerJoystick[1])
-        PlayerJoystick[move] = PlayerJoystick[keep] == 0 ? 1 : 0;
+        Settings.PlayerJoystick[0] == Settings.PlayerJoystick[1])
+        Settings.PlayerJoystick[move] = Settings.PlayerJoystick[keep] == 0 ? 1 : 0;
     // The moved player's list shows the change, or the next read takes it back.
     Exchange(0);
     Refresh();
@@ -215,17 +219,17 @@ MenuAfter RedefineMenu::OnCommand(int command) {
     switch (command) {
         case kOk:
             Exchange(1);
-            OpenMenu(MenuKind::Options);
+            OpenMenu(MenuId::Options);
             return MenuAfter::End;
         case kDefaults: {
             static const uint8_t kKeys[2][4] = {{DIK_UP, DIK_LEFT, DIK_RIGHT, DIK_SPACE},
                                                 {DIK_W, DIK_A, DIK_D, DIK_LSHIFT}};
             for (int p = 0; p < 2; ++p) {
                 Settings.InputDevice[p] = 0;
-                KeyBindings[p][kBindUp] = kKeys[p][0];
-                KeyBindings[p][kBindLeft] = kKeys[p][1];
-                KeyBindings[p][kBindRight] = kKeys[p][2];
-                KeyBindings[p][kBindFire] = kKeys[p][3];
+                Settings.KeyBindings[p][kBindUp] = kKeys[p][0];
+                Settings.KeyBindings[p][kBindLeft] = kKeys[p][1];
+                Settings.KeyBindings[p][kBindRight] = kKeys[p][2];
+                Settings.KeyBindings[p][kBindFire] = kKeys[p][3];
             }
             Exchange(0);
             Refresh();
@@ -234,11 +238,11 @@ MenuAfter RedefineMenu::OnCommand(int command) {
         case kCancel:
             for (int p = 0; p < 2; ++p) {
                 Settings.InputDevice[p] = saved.inputDevice[p];
-                PlayerJoystick[p] = saved.playerJoystick[p];
-                std::memcpy(KeyBindings[p], saved.keys[p], 4);
-                std::memcpy(JoyBindings[p], saved.joy[p], 4);
+                Settings.PlayerJoystick[p] = saved.playerJoystick[p];
+                std::memcpy(Settings.KeyBindings[p], saved.keys[p], 4);
+                std::memcpy(Settings.JoyBindings[p], saved.joy[p], 4);
             }
-            OpenMenu(MenuKind::Options);
+            OpenMenu(MenuId::Options);
             return MenuAfter::End;
         case kKeyboard1:
             SetKeyboard(0);
@@ -320,13 +324,13 @@ MenuAfter ParentalMenu::OnCommand(int command) {
                 return MenuAfter::Stay;
             }
             if (newPassword[0]) SetParentalPassword(newPassword);
-            OpenMenu(MenuKind::Options);
+            OpenMenu(MenuId::Options);
             return MenuAfter::End;
         case kCancel:
             Settings.ParentOption = savedOption;
             Settings.TTPhour = savedHours;
             Settings.TTPmin = savedMinutes;
-            OpenMenu(MenuKind::Options);
+            OpenMenu(MenuId::Options);
             return MenuAfter::End;
         default:
             return MenuAfter::End;
@@ -343,7 +347,7 @@ MenuAfter PasswordMenu::OnCommand(int command) {
             char typed[ParentalMenu::kFieldSize] = {};
             if (Control* c = Find("_E_Password")) c->ExchangeTextNarrow(typed, sizeof typed, 1);
             if (CheckParentalPassword(typed)) {
-                OpenMenu(MenuKind::ParentalMenu);
+                OpenMenu(MenuId::ParentalMenu);
                 return MenuAfter::End;
             }
             PlayWrong();
@@ -351,7 +355,7 @@ MenuAfter PasswordMenu::OnCommand(int command) {
             return MenuAfter::Stay;
         }
         case kBack:
-            OpenMenu(MenuKind::Options);
+            OpenMenu(MenuId::Options);
             return MenuAfter::End;
         default:
             return MenuAfter::End;

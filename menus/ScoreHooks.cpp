@@ -17,7 +17,6 @@ void RemoveLeftTemporariesStep() {
 }  // namespace
 
 void RegisterScoreHooks() {
-    RegisterScoreMenus();
     Hooks.StopWorkers = PostingWorkers::CancelAndJoinAll;
     Hooks.RemoveLeftTemporaries = RemoveLeftTemporariesStep;
 }

@@ -1,9 +1,7 @@
 #pragma once
-// The save games', score table's and score post's start-up: their menus
-// registered with the factory, and the shell's slot that stops the score
-// post's worker at the start of the shutdown.
+// The save games', score table's and score post's start-up: the shell's
+// slots that stop the score post's worker at the start of the shutdown and
+// remove what a killed write left.
 
 // Called by main before the shell starts.
 void RegisterScoreHooks();
-// The save, load, score table and posting menus with the factory (tests).
-void RegisterScoreMenus();

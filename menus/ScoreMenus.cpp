@@ -57,15 +57,8 @@ std::string NarrowText(Control* c) {
 // Opened after a game or straight from a test, a menu still needs the
 // backdrop the main menu keeps.
 void EnsureBackground() {
-    if (!FindProcess(BackgroundHandle)) StartBackground();
+    if (!IsMenuOpen(MenuId::Background)) OpenMenu(MenuId::Background);
 }
-
-template <class T>
-Process* Make(const MenuArgs&) {
-    return new T;
-}
-
-Process* MakeHiscores(const MenuArgs& args) { return new Hiscores(args.score, args.player); }
 
 }  // namespace
 
@@ -95,7 +88,7 @@ MenuAfter SaveMenu::OnCommand(int command) {
         Show("_T_ReadOnly", !saved && IsReadOnlyFile(SaveGameName(slot)));
         return MenuAfter::Stay;
     }
-    OpenMenu(MenuKind::MainMenu);
+    OpenMenu(MenuId::MainMenu);
     return MenuAfter::End;
 }
 
@@ -133,7 +126,7 @@ MenuAfter LoadMenu::OnCommand(int command) {
         const bool loaded = Game::IsGameStarted(TheSession) && TheSession.CurrentEpisode == episode;
         if (!loaded && !Game::LoadEpisode(p, episode, 0)) {
             LogPrintf("Save game not loaded: the episode could not be read\n");
-            OpenMenu(MenuKind::MainMenu);
+            OpenMenu(MenuId::MainMenu);
             return MenuAfter::End;
         }
         Game::NewGame(p, GameSnapshot::RecordStage(record), GameSnapshot::RecordTwoPlayers(record),
@@ -144,7 +137,7 @@ MenuAfter LoadMenu::OnCommand(int command) {
         Game::SetPaused(TheSession, 0);
         return MenuAfter::End;
     }
-    OpenMenu(MenuKind::MainMenu);
+    OpenMenu(MenuId::MainMenu);
     return MenuAfter::End;
 }
 
@@ -246,11 +239,11 @@ MenuAfter Hiscores::OnCommand(int command) {
             return MenuAfter::Stay;
         }
         case kPost:
-            PostScore = newScore;
-            OpenMenu(MenuKind::PostScores);
+            PostForm.score = newScore;
+            OpenMenu(MenuId::PostScores);
             return MenuAfter::End;
         default:
-            OpenMenu(MenuKind::MainMenu);
+            OpenMenu(MenuId::MainMenu);
             return MenuAfter::End;
     }
 }
@@ -274,19 +267,19 @@ void PostScores::Exchange(int get) {
                             {"_E_Age", Settings.UserAge, sizeof Settings.UserAge},
                             {"_E_EMail", Settings.UserEmail, sizeof Settings.UserEmail},
                             {"_E_Country", Settings.UserCountry, sizeof Settings.UserCountry},
-                            {"_E_Comment", PostComment, sizeof PostComment}};
+                            {"_E_Comment", PostForm.comment, sizeof PostForm.comment}};
     for (const Field& f : fields)
         if (Control* c = Find(f.control)) c->ExchangeTextNarrow(f.value, f.size, get);
     // Never read back: a typed score would be posted as the player's.
     if (Control* c = Find("_E_Score"); c && !get) {
-        int value = PostScore;
+        int value = PostForm.score;
         c->ExchangeValue(&value, 0);
     }
 }
 
 MenuAfter PostScores::OnCommand(int command) {
     Exchange(1);
-    OpenMenu(command == kSend ? MenuKind::Posting : MenuKind::MainMenu);
+    OpenMenu(command == kSend ? MenuId::Posting : MenuId::MainMenu);
     return MenuAfter::End;
 }
 
@@ -350,7 +343,7 @@ MenuStep PostingProcess::Step() {
 MenuAfter PostingProcess::OnCommand(int command) {
     switch (command) {
         case kAgain:
-            OpenMenu(MenuKind::Posting);
+            OpenMenu(MenuId::Posting);
             break;
         case kVisit: {
             std::string base, why;
@@ -365,16 +358,8 @@ MenuAfter PostingProcess::OnCommand(int command) {
             break;
         }
         default:
-            OpenMenu(MenuKind::MainMenu);
+            OpenMenu(MenuId::MainMenu);
             break;
     }
     return MenuAfter::End;
-}
-
-void RegisterScoreMenus() {
-    RegisterMenu(MenuKind::SaveMenu, Make<SaveMenu>);
-    RegisterMenu(MenuKind::LoadMenu, Make<LoadMenu>);
-    RegisterMenu(MenuKind::Hiscores, MakeHiscores);
-    RegisterMenu(MenuKind::PostScores, Make<PostScores>);
-    RegisterMenu(MenuKind::Posting, Make<PostingProcess>);
 }

@@ -14,8 +14,7 @@
 #include "platform/Digest.h"
 #include "platform/Http.h"
 
-int PostScore = 0;
-char PostComment[256] = {};
+ScorePostForm PostForm;
 
 namespace {
 
@@ -64,16 +63,22 @@ struct Worker {
     std::shared_ptr<PostingJob> job;
 };
 
-std::mutex& WorkersLock() {
-    static std::mutex m;
-    return m;
-}
-// Never destroyed: a worker left running at exit must not end the program
+// The workers not joined yet, under their lock. Constant-initialised and
+// never destroyed: a worker left running at exit must not end the program
 // from a destructor; the shutdown joins them all before that.
-std::vector<Worker>& Workers() {
-    static auto* w = new std::vector<Worker>;
-    return *w;
-}
+struct WorkerList {
+    std::mutex lock;
+    std::vector<Worker>* all = nullptr;
+
+    std::vector<Worker>& All() {
+        if (!all) all = new std::vector<Worker>;
+        return *all;
+    }
+};
+WorkerList Workers;
+
+// A worker's body; the worker keeps its job alive while it runs.
+void RunPostingJob(std::shared_ptr<PostingJob> job) { PostScoreToServer(*job); }
 
 // Waits ms unless the job is cancelled first.
 void Wait(const PostingJob& job, int ms) {
@@ -124,11 +129,11 @@ std::string BuildScoreQuery(const ScoreFields& fields) {
 ScoreFields CurrentScoreFields() {
     ScoreFields f;
     f.name = FieldText(Settings.UserName, sizeof Settings.UserName);
-    f.score = PostScore;
+    f.score = PostForm.score;
     f.age = FieldText(Settings.UserAge, sizeof Settings.UserAge);
     f.email = FieldText(Settings.UserEmail, sizeof Settings.UserEmail);
     f.country = FieldText(Settings.UserCountry, sizeof Settings.UserCountry);
-    f.comment = FieldText(PostComment, sizeof PostComment);
+    f.comment = FieldText(PostForm.comment, sizeof PostForm.comment);
     return f;
 }
 
@@ -285,11 +290,11 @@ void PostScoreToServer(PostingJob& job) {
 void StartPostingWorker(std::shared_ptr<PostingJob> job) {
     plat::HttpGlobalInit();
     PostingWorkers::Reap();
-    std::lock_guard<std::mutex> g(WorkersLock());
+    std::lock_guard<std::mutex> g(Workers.lock);
     Worker w;
     w.job = job;
-    w.thread = std::thread([job] { PostScoreToServer(*job); });
-    Workers().push_back(std::move(w));
+    w.thread = std::thread(RunPostingJob, job);
+    Workers.All().push_back(std::move(w));
 }
 
 std::shared_ptr<PostingJob> StartPostingThread() {
@@ -303,15 +308,15 @@ std::shared_ptr<PostingJob> StartPostingThread() {
 namespace PostingWorkers {
 
 int Count() {
-    std::lock_guard<std::mutex> g(WorkersLock());
-    return int(Workers().size());
+    std::lock_guard<std::mutex> g(Workers.lock);
+    return int(Workers.All().size());
 }
 
 void Reap() {
     std::vector<Worker> ended;
     {
-        std::lock_guard<std::mutex> g(WorkersLock());
-        auto& all = Workers();
+        std::lock_guard<std::mutex> g(Workers.lock);
+        auto& all = Workers.All();
         for (auto it = all.begin(); it != all.end();) {
             if (it->job->workerDone.load()) {
                 ended.push_back(std::move(*it));
@@ -327,8 +332,8 @@ void Reap() {
 void CancelAndJoinAll() {
     std::vector<Worker> all;
     {
-        std::lock_guard<std::mutex> g(WorkersLock());
-        all.swap(Workers());
+        std::lock_guard<std::mutex> g(Workers.lock);
+        all.swap(Workers.All());
     }
     for (Worker& w : all) w.job->Cancel();
     for (Worker& w : all) w.thread.join();

@@ -21,10 +21,13 @@ struct ScoreFields {
     std::string comment;  // at most 255
 };
 
-// The score to post, set by the high-score table; never saved.
-extern int PostScore;
-// The comment typed into the form; never saved.
-extern char PostComment[256];
+// What the form holds beside the settings, for as long as the program
+// runs; never saved.
+struct ScorePostForm {
+    int score = 0;           // the score to post, set by the high-score table
+    char comment[256] = {};  // typed into the form
+};
+extern ScorePostForm PostForm;
 
 constexpr const char* kScorePagePath = "/hiscores/Wobblemunk/score.php3";
 constexpr const char* kHiscorePagePath = "/games/Wobblemunk/hiscore.php";
@@ -37,7 +40,7 @@ std::string ScoreCheckValue(const ScoreFields& f);
 // "name=...&score=...&age=...&e=...&c=...&comm=...&crc=..." with every
 // text percent-encoded (fields cut to their sizes first); logged.
 std::string BuildScoreQuery(const ScoreFields& f);
-// The form's values from the settings, PostComment and PostScore.
+// The form's values from the settings and PostForm.
 ScoreFields CurrentScoreFields();
 
 // The "Score server" setting as "scheme://host[:port]" when it is an http

@@ -14,13 +14,13 @@ bool UsesJoystick(int i) { return Settings.InputDevice[i] == 1; }
 
 // The player's joystick slot, or -1 when it names none that is plugged in.
 int Joystick(int i) {
-    const int j = PlayerJoystick[i];
+    const int j = Settings.PlayerJoystick[i];
     return uint32_t(j) < Input::JoystickCount ? j : -1;
 }
 
 int Button(int i, int slot) {
     const int j = Joystick(i);
-    return j < 0 ? 0 : Input::GetJoystickButton(j, JoyBindings[i][slot]);
+    return j < 0 ? 0 : Input::GetJoystickButton(j, Settings.JoyBindings[i][slot]);
 }
 
 int AxisX(int i) {
@@ -32,7 +32,7 @@ int AxisX(int i) {
 }
 
 int PauseOf(int i) {
-    if (!UsesJoystick(i)) return Input::KeysPressed[KeyBindings[i][kBindPause]] != 0;
+    if (!UsesJoystick(i)) return Input::KeysPressed[Settings.KeyBindings[i][kBindPause]] != 0;
     const int b = Button(i, kBindPause);
     const int edge = b == 1 && PauseButtonWasDown[i] == 0;
     PauseButtonWasDown[i] = b;
@@ -53,28 +53,28 @@ int PausePressed() {
 int LeftHeld(int player) {
     const int i = Index(player);
     if (i < 0) return 0;
-    if (!UsesJoystick(i)) return (Input::Keys[KeyBindings[i][kBindLeft]] & 0x80) != 0;
+    if (!UsesJoystick(i)) return (Input::Keys[Settings.KeyBindings[i][kBindLeft]] & 0x80) != 0;
     return AxisX(i) < -2;
 }
 
 int RightHeld(int player) {
     const int i = Index(player);
     if (i < 0) return 0;
-    if (!UsesJoystick(i)) return (Input::Keys[KeyBindings[i][kBindRight]] & 0x80) != 0;
+    if (!UsesJoystick(i)) return (Input::Keys[Settings.KeyBindings[i][kBindRight]] & 0x80) != 0;
     return AxisX(i) > 2;
 }
 
 int UpHeld(int player) {
     const int i = Index(player);
     if (i < 0) return 0;
-    if (!UsesJoystick(i)) return (Input::Keys[KeyBindings[i][kBindUp]] & 0x80) != 0;
+    if (!UsesJoystick(i)) return (Input::Keys[Settings.KeyBindings[i][kBindUp]] & 0x80) != 0;
     return Button(i, kBindUp) != 0;
 }
 
 int FirePressed(int player) {
     const int i = Index(player);
     if (i < 0) return 0;
-    if (!UsesJoystick(i)) return Input::KeysPressed[KeyBindings[i][kBindFire]] != 0;
+    if (!UsesJoystick(i)) return Input::KeysPressed[Settings.KeyBindings[i][kBindFire]] != 0;
     return Button(i, kBindFire) != 0;
 }
 

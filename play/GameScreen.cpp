@@ -139,7 +139,7 @@ void GameScreen::Draw(const Play& p, Surface* target) {
     const World& world = p.world;
     if (background) target->BltFast(0, 0, background, nullptr, DDBLTFAST_NOCOLORKEY);
     // The effects, the light map and every sprite pass share one scene.
-    D3DDevice* device = Graphics::pD3DDevice;
+    D3DDevice* device = Graphics::Display.pD3DDevice;
     const bool scene = device && device->BeginScene();
     DrawD3DEffects(target);
     if (const Level* level = world.CurrentLevel) {

@@ -5,15 +5,30 @@
 
 #include "Engine/Core/Process.h"
 
-enum class MenuId {
+// Every screen of the menus layer and the two processes that go with them.
+// Play opens them by id; the menus' factory (menus/MenuFactory.h) maps each
+// id to its maker, and menus open one another by the same ids.
+enum class MenuId : int {
     MainMenu,
+    NewGame,
     PauseMenu,
     Help,
-    Options,
+    Exit,
+    ToMainMenu,
     WinMenu,
     GameOver,
-    Cursor,      // the menu mouse cursor
-    Background,  // the menu background behind help and options
+    Options,
+    RedefineMenu,
+    ParentalMenu,
+    PasswordMenu,
+    SaveMenu,
+    LoadMenu,
+    Hiscores,
+    PostScores,
+    Posting,
+    Cursor,      // the menu mouse cursor, on the active list
+    Background,  // the menu background behind help and options, on the active list
+    Count
 };
 
 // An in-game message: a blinking centred text of the text table.

@@ -183,7 +183,7 @@ void ApplySettings(const Script& script) {
     EffectsEnabled = 1;
     for (int i = 0; i < 2; ++i) {
         Settings.InputDevice[i] = script.devices[i];
-        PlayerJoystick[i] = uint8_t(i);
+        Settings.PlayerJoystick[i] = uint8_t(i);
     }
 }
 

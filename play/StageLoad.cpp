@@ -224,8 +224,8 @@ int LoadLevel(Play p, int n) {
 
     if (p.session.LetterBonus) {
         FXStopMusic(0);
-        MusicHandle = 0;
-        if (PlayListLength > 0) FXPlayMusic(PlayList[0].name, 0, 0, 0xA04);
+        Music.MusicHandle = 0;
+        if (Music.PlayListLength > 0) FXPlayMusic(Music.PlayList[0].name, 0, 0, 0xA04);
     }
     // Naming the sequence it already shows would not restart it. The game
     // clock (just restarted) also steps it on, so its first frame lasts its

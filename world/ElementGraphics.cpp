@@ -202,7 +202,7 @@ void BlendBitmap(const Bitmap& bitmap, int x, int y, uint16_t* pixels, int pitch
     const int64_t top = std::max<int64_t>({y, clip.top, 0});
     const int64_t bottom = std::min<int64_t>({int64_t(y) + h, clip.bottom, kLevelHeight});
     if (left >= right || top >= bottom) return;
-    const int* toRGB = Graphics::PixelToRGB;
+    const int* toRGB = Graphics::Display.PixelToRGB;
     for (int64_t dy = top; dy < bottom; ++dy) {
         const int64_t i = dy - y;
         uint16_t* out = pixels + size_t(dy) * size_t(pitch);
@@ -277,7 +277,7 @@ std::unique_ptr<Animation> EngineColorizeAnimation(const Animation& animation, c
         return nullptr;
     }
     const uint32_t k[3] = {(colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF};
-    const int* toRGB = Graphics::PixelToRGB;
+    const int* toRGB = Graphics::Display.PixelToRGB;
     for (int i = 0; i < out->SurfaceCount() && i < kAnimMaxSurfaces; ++i) {
         Surface* s = out->surfaces[i].surface;
         Surface* m = i < mask.SurfaceCount() ? mask.surfaces[i].surface : nullptr;

@@ -34,7 +34,7 @@ int World::LoadEpisodeData(const char* path) {
     char playList[kEpisodeIniPathSize];
     if (WorldJoinName(playList, sizeof playList, CurrentEpisodeInfo.Path, "music_list.ini"))
         FXLoadPlayList(playList);
-    CurrentMusic = -1;
+    Music.CurrentMusic = -1;
     WorldReady = 1;
     return 1;
 }

@@ -15,16 +15,10 @@ uint32_t GameClock::Latch() {
     return Latched;
 }
 
-namespace {
-uint64_t g_prevCounter = 0;
-}
-
-double FrameTimer() {
+double FrameTimer(uint64_t& previous) {
     uint64_t now = plat::PerfCounter();
     uint64_t freq = plat::PerfFrequency();
-    double dt = freq ? double(now - g_prevCounter) / double(freq) : 0.0;
-    g_prevCounter = now;
+    double dt = freq ? double(now - previous) / double(freq) : 0.0;
+    previous = now;
     return dt;
 }
-
-void FrameTimerReset() { g_prevCounter = 0; }

@@ -16,7 +16,6 @@ struct GameClock {
     static void Set(uint32_t t) { Base = Latched - t; }
 };
 
-// Seconds since the previous call (the first call measures from 0).
-double FrameTimer();
-// Forgets the previous reading (tests).
-void FrameTimerReset();
+// Seconds from the counter reading `previous` (0: from the counter's start)
+// to now; `previous` becomes now. The process manager keeps the reading.
+double FrameTimer(uint64_t& previous);

@@ -17,21 +17,23 @@
 
 #include "Engine/Core/Log.h"
 
-// Constructed before DataSources, so it outlives the list at exit.
-std::string DataBaseDirectory;
+struct LooseDirCache {
+    // A loose directory as it was listed.
+    struct DirListing {
+        struct timespec mtime {};
+        // The directory had been unchanged for a while when it was read, so
+        // an equal mtime proves the listing current. Timestamps are coarse: a
+        // file added in the same tick as the scan leaves the mtime as it was.
+        bool settled = false;
+        // lowercased name -> the names as they are on disk, sorted
+        std::unordered_map<std::string, std::vector<std::string>> byFolded;
+    };
+    std::unordered_map<std::string, DirListing> byDir;
+};
+
 DataSourceList DataSources;
-int DataLoadCount = 0;
-DataLoadCallbackFn DataLoadCallback = nullptr;
 
 namespace {
-
-// One lock for the source list, the directory cache and lastSize: a second
-// thread may read files while the main thread loads.
-// Never destroyed: DataSources is cleared at exit after function statics die.
-std::recursive_mutex& LayerMutex() {
-    static auto* m = new std::recursive_mutex;
-    return *m;
-}
 
 constexpr uint32_t kHeaderSize = 256;
 constexpr uint32_t kRecordSize = 22;
@@ -73,20 +75,7 @@ FileBuffer AllocBlock(size_t size) {
 
 // ---- loose files: case-insensitive resolution with a directory cache ----
 
-struct DirListing {
-    struct timespec mtime {};
-    // The directory had been unchanged for a while when it was read, so an
-    // equal mtime proves the listing current. Timestamps are coarse: a file
-    // added in the same tick as the scan leaves the mtime as it was.
-    bool settled = false;
-    // lowercased name -> the names as they are on disk, sorted
-    std::unordered_map<std::string, std::vector<std::string>> byFolded;
-};
-
-std::unordered_map<std::string, DirListing>& DirCache() {
-    static auto* cache = new std::unordered_map<std::string, DirListing>;
-    return *cache;
-}
+using DirListing = LooseDirCache::DirListing;
 
 std::string FoldName(const std::string& s) {
     std::string r = s;
@@ -116,7 +105,8 @@ DirListing ScanDir(const std::string& dir, const struct timespec& mtime) {
 std::string FindNoCase(const std::string& dir, const std::string& comp) {
     struct stat st {};
     if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-    auto& cache = DirCache();
+    if (!DataSources.dirCache) DataSources.dirCache = std::make_unique<LooseDirCache>();
+    auto& cache = DataSources.dirCache->byDir;
     auto it = cache.find(dir);
     const bool changed = it == cache.end() || it->second.mtime.tv_sec != st.st_mtim.tv_sec ||
                          it->second.mtime.tv_nsec != st.st_mtim.tv_nsec;
@@ -143,7 +133,7 @@ std::string JoinPath(const std::string& dir, const std::string& comp) {
 bool DataResolveLoosePath(const std::string& base, const char* name, std::string& out) {
     if (!name) return false;
     // The directory cache is shared; callers outside the layer hold no lock.
-    std::lock_guard<std::recursive_mutex> g(LayerMutex());
+    std::lock_guard<std::recursive_mutex> g(DataSources.lock);
     std::string n = name;
     // Windows drops trailing blanks of a file name; so do we.
     while (!n.empty() && n.back() == ' ') n.pop_back();
@@ -241,7 +231,7 @@ int PackFile::Open(const char* path) {
     Close();
     if (!path) return 0;
     std::string resolved;
-    if (!DataResolveLoosePath(DataBaseDirectory, path, resolved)) {
+    if (!DataResolveLoosePath(DataSources.baseDirectory, path, resolved)) {
         LogPrintf("Pack %s: cannot be opened (no such file)\n", path);
         return 0;
     }
@@ -379,7 +369,7 @@ DataSourceList::~DataSourceList() {
 }
 
 void DataSourceList::Clear() {
-    std::lock_guard<std::recursive_mutex> g(LayerMutex());
+    std::lock_guard<std::recursive_mutex> g(lock);
     DataSource* n = head;
     while (n) {
         DataSource* next = n->next;
@@ -388,13 +378,13 @@ void DataSourceList::Clear() {
     }
     head = tail = nullptr;
     nodeCount = 0;
-    DataBaseDirectory.clear();
-    DirCache().clear();
+    baseDirectory.clear();
+    dirCache.reset();
 }
 
 int DataSourceList::Add(const char* packName, const char* prefix, int flags) {
     if (!packName) return 0;
-    std::lock_guard<std::recursive_mutex> g(LayerMutex());
+    std::lock_guard<std::recursive_mutex> g(lock);
     PackFile* pack = nullptr;
     if (flags & 1) {
         pack = new PackFile;
@@ -421,7 +411,7 @@ int DataSourceList::Add(const char* packName, const char* prefix, int flags) {
 
 FileBuffer DataSourceList::LoadLooseFile(const char* path) {
     std::string resolved;
-    if (!DataResolveLoosePath(DataBaseDirectory, path, resolved)) return nullptr;
+    if (!DataResolveLoosePath(baseDirectory, path, resolved)) return nullptr;
     // Non-blocking: opening a FIFO would otherwise wait for a writer.
     int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
@@ -469,7 +459,7 @@ FileBuffer DataSourceList::Load(const char* name, bool looseFiles) {
         LogPrintf("Data name '%s' refused: not a relative name inside the game's folders\n", name);
         return nullptr;
     }
-    std::lock_guard<std::recursive_mutex> g(LayerMutex());
+    std::lock_guard<std::recursive_mutex> g(lock);
     if (looseFiles)
         if (FileBuffer b = LoadLooseFile(name)) return b;
     int size = 0;
@@ -498,10 +488,10 @@ FileBuffer DataSourceList::Load(const char* name, bool looseFiles) {
 // ---- the layer's functions ----
 
 int DataAddSource(const char* packName, const char* prefix, int flags) {
-    std::lock_guard<std::recursive_mutex> g(LayerMutex());
+    std::lock_guard<std::recursive_mutex> g(DataSources.lock);
     char buf[PATH_MAX];
-    if (getcwd(buf, sizeof buf)) DataBaseDirectory = buf;
-    DataLoadCount = 0;
+    if (getcwd(buf, sizeof buf)) DataSources.baseDirectory = buf;
+    DataSources.loadCount = 0;
     return DataSources.Add(packName, prefix, flags);
 }
 
@@ -512,18 +502,18 @@ FileBuffer LoadCounted(const char* name, bool looseFiles) {
     int size;
     DataLoadCallbackFn cb;
     {
-        std::lock_guard<std::recursive_mutex> g(LayerMutex());
+        std::lock_guard<std::recursive_mutex> g(DataSources.lock);
         b = DataSources.Load(name, looseFiles);
         if (!b) return nullptr;
         size = DataSources.lastSize;
-        ++DataLoadCount;
-        cb = DataLoadCallback;
+        ++DataSources.loadCount;
+        cb = DataSources.loadCallback;
     }
     // Outside the lock: the loading screen's callback draws and may load.
     if (cb) {
         cb(b, size);
         // A load inside the callback must not change the size our caller asks for next.
-        std::lock_guard<std::recursive_mutex> g(LayerMutex());
+        std::lock_guard<std::recursive_mutex> g(DataSources.lock);
         DataSources.lastSize = size;
     }
     return b;
@@ -536,23 +526,23 @@ FileBuffer DataLoadFile(const char* name) { return LoadCounted(name, true); }
 FileBuffer DataLoadPackedFile(const char* name) { return LoadCounted(name, false); }
 
 int DataGetFileSize() {
-    std::lock_guard<std::recursive_mutex> g(LayerMutex());
+    std::lock_guard<std::recursive_mutex> g(DataSources.lock);
     return DataSources.lastSize;
 }
 
 void DataFreeFile(FileBuffer buffer) { std::free(buffer); }
 
 void DataResetLoadCount() {
-    std::lock_guard<std::recursive_mutex> g(LayerMutex());
-    DataLoadCount = 0;
+    std::lock_guard<std::recursive_mutex> g(DataSources.lock);
+    DataSources.loadCount = 0;
 }
 
 int DataGetLoadCount() {
-    std::lock_guard<std::recursive_mutex> g(LayerMutex());
-    return DataLoadCount;
+    std::lock_guard<std::recursive_mutex> g(DataSources.lock);
+    return DataSources.loadCount;
 }
 
 void DataSetLoadCallback(DataLoadCallbackFn fn) {
-    std::lock_guard<std::recursive_mutex> g(LayerMutex());
-    DataLoadCallback = fn;
+    std::lock_guard<std::recursive_mutex> g(DataSources.lock);
+    DataSources.loadCallback = fn;
 }

@@ -2,7 +2,7 @@
 // The data-file layer: every game file is read whole, by name, from a loose
 // file or from the pack "Wobblemunk.dat". Names arrive with backslashes and
 // in any case; a loose file is found one path component at a time without
-// regard to case, relative to DataBaseDirectory (the working directory is
+// regard to case, relative to DataSources.baseDirectory (the working directory is
 // never changed).
 //
 // A loaded file is one heap block of its size plus two zero bytes, so text
@@ -10,6 +10,8 @@
 // after the load and give it back with DataFreeFile.
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,7 +75,10 @@ struct DataSource {
     virtual ~DataSource();
 };
 
-// The ordered sources that DataLoadFile searches.
+struct LooseDirCache;
+
+// The data layer's one record: the ordered sources that DataLoadFile
+// searches, and what loading through them keeps.
 class DataSourceList {
 public:
     int lastSize = 0;
@@ -81,6 +86,17 @@ public:
     int nodeCount = 0;
     DataSource* head = nullptr;
     DataSource* tail = nullptr;
+    // The working directory when the first source was added; loose names are
+    // resolved against it. Empty: the current directory.
+    std::string baseDirectory;
+    int loadCount = 0;  // files delivered since the last reset
+    // Called after every successful load (the loading screen's progress).
+    DataLoadCallbackFn loadCallback = nullptr;
+    // One lock for the sources, the directory cache and lastSize: a second
+    // thread may read files while the main thread loads.
+    std::recursive_mutex lock;
+    // The loose directories listed so far, for lookups without regard to case.
+    std::unique_ptr<LooseDirCache> dirCache;
 
     DataSourceList() = default;
     DataSourceList(const DataSourceList&) = delete;
@@ -98,18 +114,14 @@ public:
     // looseFiles false: the packs alone (the game's own copy of a file).
     FileBuffer Load(const char* name, bool looseFiles = true);
     FileBuffer LoadLooseFile(const char* path);
-    // Deletes every source (as at exit); DataBaseDirectory is forgotten.
+    // Deletes every source (as at exit); the base directory and the
+    // directory cache are forgotten.
     void Clear();
 };
 
 extern DataSourceList DataSources;
-// The working directory when the first source was added; loose names are
-// resolved against it. Empty: the current directory.
-extern std::string DataBaseDirectory;
-extern int DataLoadCount;
-extern DataLoadCallbackFn DataLoadCallback;
 
-// Saves the current directory as DataBaseDirectory, resets the load count and
+// Saves the current directory as the base directory, resets the load count and
 // adds a source. Returns its id, or 0 when nothing was added.
 int DataAddSource(const char* packName, const char* prefix, int flags);
 // Null when the file is found nowhere (count and callback untouched).

@@ -5,15 +5,12 @@
 #include "Engine/Core/Log.h"
 
 uint8_t Input::Keys[256];
-uint8_t Input::PrevKeys[256];
 uint8_t Input::KeysPressed[256];
 int32_t Input::MouseX = 0;
 int32_t Input::MouseY = 0;
 int32_t Input::MouseDown[3];
 int32_t Input::MouseClicked[3];
 int32_t Input::MouseDoubleClicked[3];
-uint32_t Input::MousePressTime[3];
-uint32_t Input::DoubleClickTime[3] = {300, 300, 300};
 uint8_t Input::TypedChars[kTypedCharsSize];
 int32_t Input::TypedCount = 0;
 JoystickSlot Input::Joysticks[plat::kMaxJoysticks];
@@ -26,9 +23,10 @@ namespace {
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
 
-
-// What the polls keep between frames.
+// What the polls keep between frames, for themselves alone.
 struct PollState {
+    uint8_t prevKeys[256] = {};  // the keys as the previous poll read them
+    uint32_t pressTime[3] = {};  // platform ms of each button's last press
     uint8_t pendingChars[Input::kTypedCharsSize] = {};
     int pendingCount = 0;
     bool ready = false;
@@ -120,8 +118,8 @@ void Input::Poll() {
     uint32_t now = plat::TicksMs();
 
     plat::GetKeyboard(Keys);
-    for (int c = 0; c < 256; ++c) KeysPressed[c] = (Keys[c] & 0x80) && Keys[c] != PrevKeys[c] ? 1 : 0;
-    std::memcpy(PrevKeys, Keys, sizeof Keys);
+    for (int c = 0; c < 256; ++c) KeysPressed[c] = (Keys[c] & 0x80) && Keys[c] != g_poll.prevKeys[c] ? 1 : 0;
+    std::memcpy(g_poll.prevKeys, Keys, sizeof Keys);
 
     // The system pointer follows a cursor the game moved, so the next
     // motion starts from where the player sees the cursor.
@@ -139,11 +137,11 @@ void Input::Poll() {
             if (m.buttons[b]) {
                 MouseDown[b] = 1;
                 if (!g_poll.prevButtons[b]) {
-                    if (g_poll.pressedBefore[b] && now - MousePressTime[b] < DoubleClickTime[b])
+                    if (g_poll.pressedBefore[b] && now - g_poll.pressTime[b] < kDoubleClickMs)
                         MouseDoubleClicked[b] = 1;
                     else
                         MouseClicked[b] = 1;
-                    MousePressTime[b] = now;
+                    g_poll.pressTime[b] = now;
                     g_poll.pressedBefore[b] = true;
                 }
             } else {
@@ -199,21 +197,12 @@ void Input::ClearJoystickButtons() {
 }
 
 void Input::Reset() {
-    g_poll.ready = false;
+    g_poll = PollState{};
     TypedCount = 0;
-    g_poll.pendingCount = 0;
     std::memset(Keys, 0, sizeof Keys);
-    std::memset(PrevKeys, 0, sizeof PrevKeys);
     std::memset(KeysPressed, 0, sizeof KeysPressed);
     MouseX = MouseY = 0;
-    g_poll.polledX = g_poll.polledY = 0;
-    for (int b = 0; b < 3; ++b) {
-        MouseDown[b] = MouseClicked[b] = MouseDoubleClicked[b] = 0;
-        MousePressTime[b] = 0;
-        DoubleClickTime[b] = 300;
-        g_poll.prevButtons[b] = false;
-        g_poll.pressedBefore[b] = false;
-    }
+    for (int b = 0; b < 3; ++b) MouseDown[b] = MouseClicked[b] = MouseDoubleClicked[b] = 0;
     for (auto& j : Joysticks) j = JoystickSlot();
     JoystickCount = 0;
 }

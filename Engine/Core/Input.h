@@ -16,8 +16,7 @@ struct JoystickSlot {
 };
 
 struct Input {
-    static uint8_t Keys[256];  // bit 7 set = down
-    static uint8_t PrevKeys[256];
+    static uint8_t Keys[256];         // bit 7 set = down
     static uint8_t KeysPressed[256];  // 1 = went down in this frame
 
     // The cursor in frame pixels, built from the mouse's motion and kept
@@ -27,8 +26,8 @@ struct Input {
     static int32_t MouseDown[3];  // left, right, middle
     static int32_t MouseClicked[3];
     static int32_t MouseDoubleClicked[3];
-    static uint32_t MousePressTime[3];
-    static uint32_t DoubleClickTime[3];
+    // A press less than this after the button's previous one is a double click.
+    static constexpr uint32_t kDoubleClickMs = 300;
 
     // The characters typed in this frame (ISO-8859-1, control characters
     // included), in the order they came; a key held down repeats its

@@ -15,19 +15,21 @@ namespace {
 constexpr int kMaxIndent = 63;
 constexpr const char* kLogName = "Log.txt";
 
-std::mutex& LogMutex() {
-    static std::mutex m;
-    return m;
-}
-
-int g_indent = 0;
+// The log's state. Constant-initialised, so a line logged by any other
+// object's constructor finds it ready. The lock covers the rest: the score
+// poster's thread logs too.
+struct LogState {
+    std::mutex lock;
+    int indent = 0;
 #ifdef NDEBUG
-bool g_mirror = false;
+    bool mirror = false;
 #else
-bool g_mirror = true;
+    bool mirror = true;
 #endif
-bool g_writing = true;
-char g_buffer[4096];
+    bool writing = true;
+    char buffer[4096] = {};
+};
+constinit LogState g_log;
 
 // Opens the log for writing, never waiting: a FIFO (or anything else that is
 // not a regular file) in its place is not written to, so it cannot hold up
@@ -56,12 +58,12 @@ int ClampIndent(int level) { return level < 0 ? 0 : (level > kMaxIndent ? kMaxIn
 
 // Caller holds the lock.
 void WriteLocked(const char* text, int indent) {
-    if (!g_writing) return;
+    if (!g_log.writing) return;
     char pad[kMaxIndent * 4 + 1];
     int n = ClampIndent(indent) * 4;
     std::memset(pad, ' ', size_t(n));
     pad[n] = 0;
-    if (g_mirror) {
+    if (g_log.mirror) {
         std::fputs(pad, stderr);
         std::fputs(text, stderr);
     }
@@ -75,14 +77,14 @@ void WriteLocked(const char* text, int indent) {
 }  // namespace
 
 void LogStart(const std::tm* when) {
-    std::lock_guard<std::mutex> g(LogMutex());
+    std::lock_guard<std::mutex> g(g_log.lock);
     std::tm now{};
     if (!when) {
         std::time_t t = std::time(nullptr);
         localtime_r(&t, &now);
         when = &now;
     }
-    g_indent = 0;
+    g_log.indent = 0;
     FILE* f = OpenLog(true);
     if (!f) return;
     std::fprintf(f, "Log start: %02d/%02d/%04d %02d:%02d \n", when->tm_mon + 1, when->tm_mday,
@@ -92,38 +94,38 @@ void LogStart(const std::tm* when) {
 }
 
 void LogPrintf(const char* format, ...) {
-    std::lock_guard<std::mutex> g(LogMutex());
+    std::lock_guard<std::mutex> g(g_log.lock);
     va_list ap;
     va_start(ap, format);
     if (format)
-        std::vsnprintf(g_buffer, sizeof g_buffer, format, ap);
+        std::vsnprintf(g_log.buffer, sizeof g_log.buffer, format, ap);
     else
-        g_buffer[0] = 0;
+        g_log.buffer[0] = 0;
     va_end(ap);
-    WriteLocked(g_buffer, g_indent);
+    WriteLocked(g_log.buffer, g_log.indent);
 }
 
 void LogWriteLine(const char* text, int indent) {
-    std::lock_guard<std::mutex> g(LogMutex());
+    std::lock_guard<std::mutex> g(g_log.lock);
     WriteLocked(text ? text : "", indent);
 }
 
 void LogSetIndent(int level) {
-    std::lock_guard<std::mutex> g(LogMutex());
-    g_indent = ClampIndent(level);
+    std::lock_guard<std::mutex> g(g_log.lock);
+    g_log.indent = ClampIndent(level);
 }
 
 int LogGetIndent() {
-    std::lock_guard<std::mutex> g(LogMutex());
-    return g_indent;
+    std::lock_guard<std::mutex> g(g_log.lock);
+    return g_log.indent;
 }
 
 void LogSetMirror(bool on) {
-    std::lock_guard<std::mutex> g(LogMutex());
-    g_mirror = on;
+    std::lock_guard<std::mutex> g(g_log.lock);
+    g_log.mirror = on;
 }
 
 void LogSetWriting(bool on) {
-    std::lock_guard<std::mutex> g(LogMutex());
-    g_writing = on;
+    std::lock_guard<std::mutex> g(g_log.lock);
+    g_log.writing = on;
 }

@@ -9,63 +9,37 @@
 #include "Engine/Core/Log.h"
 #include "platform/Platform.h"
 
-Process* ActiveProcesses[kMaxProcesses];
-int32_t ActiveProcessCount = 0;
-Process* StackProcesses[kMaxProcesses];
-int32_t StackProcessCount = 0;
-int32_t RunningStackIndex = 0;
-int32_t RenderStackTop = 0;
-uint32_t LastProcessId = 0;
-int32_t ShowProcessList = 0;
-float FrameTime = 0.0f;
+ProcessManager Processes;
 
 void Process::SetName(const char* name) { std::snprintf(Name, sizeof Name, "%s", name ? name : ""); }
-
-namespace {
 
 // A process whose callback is executing. Killing it only marks it; whoever
 // called the callback deletes it afterwards. Frames nest in case a callback
 // ever leads into another pass.
-struct RunFrame {
+struct ProcessManager::RunFrame {
     Process* p = nullptr;
     bool killed = false;
     RunFrame* outer = nullptr;
 };
 
-// The process manager's own state across and within its passes.
-struct ManagerState {
-    RunFrame* running = nullptr;
-    // During the active pass: the next index to visit. Removals below it
-    // pull it down, so a process that kills one below itself does not make
-    // the pass skip the entry after it.
-    bool inActivePass = false;
-    int32_t activeNext = 0;
-    // The stack entry to draw this frame, by id: the active pass may kill it.
-    uint32_t renderStackId = 0;
-    bool firstUpdate = true;
-    // Counts removals, so a pass can tell whether its pointers still stand.
-    uint32_t removals = 0;
-    // A pass's list as it started: handles and the pointers they had.
-    ProcessHandle passHandles[2 * kMaxProcesses + 1];
-    Process* passPtrs[2 * kMaxProcesses + 1];
-} g_manager;
+namespace {
 
 class RunGuard {
 public:
     explicit RunGuard(Process* p) {
         frame_.p = p;
-        frame_.outer = g_manager.running;
-        g_manager.running = &frame_;
+        frame_.outer = Processes.running;
+        Processes.running = &frame_;
     }
-    ~RunGuard() { g_manager.running = frame_.outer; }
+    ~RunGuard() { Processes.running = frame_.outer; }
     bool Killed() const { return frame_.killed; }
 
 private:
-    RunFrame frame_;
+    ProcessManager::RunFrame frame_;
 };
 
 bool MarkKilledIfRunning(Process* p) {
-    for (RunFrame* f = g_manager.running; f; f = f->outer) {
+    for (ProcessManager::RunFrame* f = Processes.running; f; f = f->outer) {
         if (f->p == p) {
             f->killed = true;
             return true;
@@ -75,46 +49,46 @@ bool MarkKilledIfRunning(Process* p) {
 }
 
 void RemoveAt(int32_t listFlag, int32_t index) {
-    Process** list = listFlag ? StackProcesses : ActiveProcesses;
-    int32_t& count = listFlag ? StackProcessCount : ActiveProcessCount;
+    Process** list = listFlag ? Processes.StackProcesses : Processes.ActiveProcesses;
+    int32_t& count = listFlag ? Processes.StackProcessCount : Processes.ActiveProcessCount;
     for (int32_t i = index; i + 1 < count; ++i) list[i] = list[i + 1];
     --count;
     list[count] = nullptr;
-    ++g_manager.removals;
+    ++Processes.removals;
     if (listFlag) {
         // Keeps the index on the entry that ran, so a later push still goes
         // directly above it and never past the end of the list.
-        if (index <= RunningStackIndex) --RunningStackIndex;
-    } else if (g_manager.inActivePass && index < g_manager.activeNext) {
-        --g_manager.activeNext;
+        if (index <= Processes.RunningStackIndex) --Processes.RunningStackIndex;
+    } else if (Processes.inActivePass && index < Processes.activeNext) {
+        --Processes.activeNext;
     }
 }
 
 uint32_t NextId() {
     uint32_t t = plat::TicksMs();
-    uint32_t id = LastProcessId >= t ? LastProcessId + 1 : t;
+    uint32_t id = Processes.LastProcessId >= t ? Processes.LastProcessId + 1 : t;
     if (id == 0) id = 1;  // 0 stands for "no process"
-    LastProcessId = id;
+    Processes.LastProcessId = id;
     return id;
 }
 
 // Calls fn on each process in `handles` that still exists.
 template <class Fn>
 void ForEachAlive(const ProcessHandle* handles, Process* const* ptrs, int n, Fn fn) {
-    uint32_t removalsAtStart = g_manager.removals;
+    uint32_t removalsAtStart = Processes.removals;
     for (int i = 0; i < n; ++i) {
         // Until something leaves a list, every pointer still stands.
-        Process* p = g_manager.removals == removalsAtStart ? ptrs[i] : FindProcess(handles[i]);
+        Process* p = Processes.removals == removalsAtStart ? ptrs[i] : FindProcess(handles[i]);
         if (p) fn(p);
     }
 }
 
-
 }  // namespace
 
 ProcessHandle PushProcess(Process* process, int32_t listFlag, int32_t priority) {
+    ProcessManager& m = Processes;
     if (!process) return {listFlag, 0};
-    int32_t& count = listFlag ? StackProcessCount : ActiveProcessCount;
+    int32_t& count = listFlag ? m.StackProcessCount : m.ActiveProcessCount;
     if (count >= kMaxProcesses) {
         LogPrintf("PushProcess: the %s list is full, %s dropped\n", listFlag ? "stack" : "active",
                   process->Name);
@@ -125,29 +99,29 @@ ProcessHandle PushProcess(Process* process, int32_t listFlag, int32_t priority) 
     process->Id = NextId();
     process->ListFlag = listFlag;
     if (!listFlag) {
-        ActiveProcesses[count++] = process;
+        m.ActiveProcesses[count++] = process;
     } else if (count == 0) {
-        StackProcesses[count++] = process;
+        m.StackProcesses[count++] = process;
     } else {
-        int32_t at = std::clamp(RunningStackIndex + 1, 0, count);
-        for (int32_t i = count; i > at; --i) StackProcesses[i] = StackProcesses[i - 1];
-        StackProcesses[at] = process;
+        int32_t at = std::clamp(m.RunningStackIndex + 1, 0, count);
+        for (int32_t i = count; i > at; --i) m.StackProcesses[i] = m.StackProcesses[i - 1];
+        m.StackProcesses[at] = process;
         ++count;
     }
     return {listFlag, process->Id};
 }
 
 Process* FindProcess(int32_t listFlag, uint32_t id) {
-    Process** list = listFlag ? StackProcesses : ActiveProcesses;
-    int32_t count = listFlag ? StackProcessCount : ActiveProcessCount;
+    Process** list = listFlag ? Processes.StackProcesses : Processes.ActiveProcesses;
+    int32_t count = listFlag ? Processes.StackProcessCount : Processes.ActiveProcessCount;
     for (int32_t i = 0; i < count; ++i)
         if (list[i]->Id == id) return list[i];
     return nullptr;
 }
 
 int KillProcess(int32_t listFlag, uint32_t id) {
-    Process** list = listFlag ? StackProcesses : ActiveProcesses;
-    int32_t count = listFlag ? StackProcessCount : ActiveProcessCount;
+    Process** list = listFlag ? Processes.StackProcesses : Processes.ActiveProcesses;
+    int32_t count = listFlag ? Processes.StackProcessCount : Processes.ActiveProcessCount;
     for (int32_t i = 0; i < count; ++i) {
         Process* p = list[i];
         if (p->Id != id) continue;
@@ -160,26 +134,27 @@ int KillProcess(int32_t listFlag, uint32_t id) {
 
 void KillAllProcesses() {
     // A destructor may push or kill others; keep going until both are empty.
-    while (StackProcessCount > 0 || ActiveProcessCount > 0) {
-        if (StackProcessCount > 0)
-            KillProcess(1, StackProcesses[0]->Id);
+    while (Processes.StackProcessCount > 0 || Processes.ActiveProcessCount > 0) {
+        if (Processes.StackProcessCount > 0)
+            KillProcess(1, Processes.StackProcesses[0]->Id);
         else
-            KillProcess(0, ActiveProcesses[0]->Id);
+            KillProcess(0, Processes.ActiveProcesses[0]->Id);
     }
 }
 
 int UpdateProcesses() {
-    if (g_manager.firstUpdate) {
-        FrameTimer();
-        g_manager.firstUpdate = false;
+    ProcessManager& m = Processes;
+    if (m.firstUpdate) {
+        FrameTimer(m.frameTimerReading);
+        m.firstUpdate = false;
     }
-    FrameTime = float(FrameTimer());
-    RenderStackTop = 0;
-    g_manager.renderStackId = 0;
+    m.FrameTime = float(FrameTimer(m.frameTimerReading));
+    m.RenderStackTop = 0;
+    m.renderStackId = 0;
 
-    if (StackProcessCount > 0) {
-        RunningStackIndex = StackProcessCount - 1;
-        Process* p = StackProcesses[RunningStackIndex];
+    if (m.StackProcessCount > 0) {
+        m.RunningStackIndex = m.StackProcessCount - 1;
+        Process* p = m.StackProcesses[m.RunningStackIndex];
         bool ended;
         {
             RunGuard run(p);
@@ -195,22 +170,24 @@ int UpdateProcesses() {
         }
         if (ended) {
             // The index stood one below the slot the ended process had.
-            int32_t ran = RunningStackIndex + 1;
-            RunningStackIndex = StackProcessCount - 1;
-            RenderStackTop = StackProcessCount > 0 && StackProcessCount - 1 == ran;
+            int32_t ran = m.RunningStackIndex + 1;
+            m.RunningStackIndex = m.StackProcessCount - 1;
+            m.RenderStackTop =
+                m.StackProcessCount > 0 && m.StackProcessCount - 1 == ran;
         } else {
-            RenderStackTop = StackProcessCount - 1 == RunningStackIndex;
+            m.RenderStackTop = m.StackProcessCount - 1 == m.RunningStackIndex;
         }
-        if (RenderStackTop) g_manager.renderStackId = StackProcesses[RunningStackIndex]->Id;
-    } else if (ActiveProcessCount == 0) {
+        if (m.RenderStackTop)
+            m.renderStackId = m.StackProcesses[m.RunningStackIndex]->Id;
+    } else if (m.ActiveProcessCount == 0) {
         return 0;
     }
 
-    g_manager.inActivePass = true;
+    m.inActivePass = true;
     int32_t i = 0;
-    while (i < ActiveProcessCount) {
-        Process* p = ActiveProcesses[i];
-        g_manager.activeNext = i + 1;
+    while (i < m.ActiveProcessCount) {
+        Process* p = m.ActiveProcesses[i];
+        m.activeNext = i + 1;
         {
             RunGuard run(p);
             int r = p->Update();
@@ -221,9 +198,9 @@ int UpdateProcesses() {
                 delete p;
             }
         }
-        i = g_manager.activeNext;
+        i = m.activeNext;
     }
-    g_manager.inActivePass = false;
+    m.inActivePass = false;
     return 1;
 }
 
@@ -233,22 +210,25 @@ int CompareProcessPriority(const Process* a, const Process* b) {
 }
 
 void RenderProcesses() {
+    ProcessManager& m = Processes;
     int n = 0;
-    if (RenderStackTop && g_manager.renderStackId)
-        if (Process* top = FindProcess(1, g_manager.renderStackId)) g_manager.passPtrs[n++] = top;
-    for (int32_t i = 0; i < ActiveProcessCount; ++i) g_manager.passPtrs[n++] = ActiveProcesses[i];
+    if (m.RenderStackTop && m.renderStackId)
+        if (Process* top = FindProcess(1, m.renderStackId)) m.passPtrs[n++] = top;
+    for (int32_t i = 0; i < m.ActiveProcessCount; ++i)
+        m.passPtrs[n++] = m.ActiveProcesses[i];
     // An insertion sort: stable, so equal priorities draw in list order on
     // every machine, and unlike std::stable_sort it takes no buffer from the
     // heap each frame. Even a full list sorts well within a frame.
     for (int i = 1; i < n; ++i) {
-        Process* p = g_manager.passPtrs[i];
+        Process* p = m.passPtrs[i];
         int j = i;
-        for (; j > 0 && CompareProcessPriority(p, g_manager.passPtrs[j - 1]) < 0; --j)
-            g_manager.passPtrs[j] = g_manager.passPtrs[j - 1];
-        g_manager.passPtrs[j] = p;
+        for (; j > 0 && CompareProcessPriority(p, m.passPtrs[j - 1]) < 0; --j)
+            m.passPtrs[j] = m.passPtrs[j - 1];
+        m.passPtrs[j] = p;
     }
-    for (int i = 0; i < n; ++i) g_manager.passHandles[i] = {g_manager.passPtrs[i]->ListFlag, g_manager.passPtrs[i]->Id};
-    ForEachAlive(g_manager.passHandles, g_manager.passPtrs, n, [](Process* p) {
+    for (int i = 0; i < n; ++i)
+        m.passHandles[i] = {m.passPtrs[i]->ListFlag, m.passPtrs[i]->Id};
+    ForEachAlive(m.passHandles, m.passPtrs, n, [](Process* p) {
         RunGuard run(p);
         p->Render();
         if (run.Killed()) delete p;
@@ -256,12 +236,16 @@ void RenderProcesses() {
 }
 
 int ActivateProcesses(int active) {
+    ProcessManager& m = Processes;
     int n = 0;
-    for (int32_t i = 0; i < StackProcessCount; ++i) g_manager.passPtrs[n++] = StackProcesses[i];
-    for (int32_t i = 0; i < ActiveProcessCount; ++i) g_manager.passPtrs[n++] = ActiveProcesses[i];
-    for (int i = 0; i < n; ++i) g_manager.passHandles[i] = {g_manager.passPtrs[i]->ListFlag, g_manager.passPtrs[i]->Id};
+    for (int32_t i = 0; i < m.StackProcessCount; ++i)
+        m.passPtrs[n++] = m.StackProcesses[i];
+    for (int32_t i = 0; i < m.ActiveProcessCount; ++i)
+        m.passPtrs[n++] = m.ActiveProcesses[i];
+    for (int i = 0; i < n; ++i)
+        m.passHandles[i] = {m.passPtrs[i]->ListFlag, m.passPtrs[i]->Id};
     bool allZero = true;
-    ForEachAlive(g_manager.passHandles, g_manager.passPtrs, n, [&](Process* p) {
+    ForEachAlive(m.passHandles, m.passPtrs, n, [&](Process* p) {
         RunGuard run(p);
         int r = active ? p->OnActivate() : p->OnDeactivate();
         if (r != 0) allZero = false;
@@ -271,9 +255,10 @@ int ActivateProcesses(int active) {
 }
 
 std::vector<ProcessListLine> ProcessListLayout() {
+    ProcessManager& m = Processes;
     std::vector<ProcessListLine> lines;
     char buf[160];
-    std::snprintf(buf, sizeof buf, "Active processes: %d", int(ActiveProcessCount));
+    std::snprintf(buf, sizeof buf, "Active processes: %d", int(m.ActiveProcessCount));
     lines.push_back({10, 20, buf});
     int x = 10, y = 35;
     auto listEntries = [&](Process* const* list, int32_t count) {
@@ -288,21 +273,17 @@ std::vector<ProcessListLine> ProcessListLayout() {
             y += 15;
         }
     };
-    listEntries(ActiveProcesses, ActiveProcessCount);
-    std::snprintf(buf, sizeof buf, "Stack processes: %d", int(StackProcessCount));
+    listEntries(m.ActiveProcesses, m.ActiveProcessCount);
+    std::snprintf(buf, sizeof buf, "Stack processes: %d", int(m.StackProcessCount));
     lines.push_back({x, y, buf});
     y += 15;
-    listEntries(StackProcesses, StackProcessCount);
+    listEntries(m.StackProcesses, m.StackProcessCount);
     return lines;
 }
 
 void ProcessManagerReset() {
     KillAllProcesses();
-    RunningStackIndex = 0;
-    RenderStackTop = 0;
-    LastProcessId = 0;
-    ShowProcessList = 0;
-    FrameTime = 0.0f;
-    g_manager.renderStackId = 0;
-    g_manager.firstUpdate = true;
+    Processes = ProcessManager{};
 }
+
+void FrameTimerReset() { Processes.frameTimerReading = 0; }

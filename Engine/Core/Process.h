@@ -50,16 +50,43 @@ struct ProcessHandle {
 
 constexpr int kMaxProcesses = 500;
 
-extern Process* ActiveProcesses[kMaxProcesses];
-extern int32_t ActiveProcessCount;
-extern Process* StackProcesses[kMaxProcesses];
-extern int32_t StackProcessCount;
-extern int32_t RunningStackIndex;
-extern int32_t RenderStackTop;
-extern uint32_t LastProcessId;
-extern int32_t ShowProcessList;
-// Seconds since the previous frame's update pass.
-extern float FrameTime;
+// The process manager: its two lists and what its passes keep from frame to
+// frame. One for the program; only the functions below change it.
+struct ProcessManager {
+    Process* ActiveProcesses[kMaxProcesses] = {};
+    int32_t ActiveProcessCount = 0;
+    Process* StackProcesses[kMaxProcesses] = {};  // bottom first
+    int32_t StackProcessCount = 0;
+    // The stack entry whose update ran last; a push goes directly above it.
+    int32_t RunningStackIndex = 0;
+    int32_t RenderStackTop = 0;  // 1 when this frame draws that entry
+    uint32_t LastProcessId = 0;
+    int32_t ShowProcessList = 0;  // the F2 overlay
+    // Seconds since the previous frame's update pass.
+    float FrameTime = 0.0f;
+
+    // The passes' own bookkeeping.
+    struct RunFrame;
+    // The processes whose callbacks are executing, innermost first.
+    RunFrame* running = nullptr;
+    // During the active pass: the next index to visit. Removals below it
+    // pull it down, so a process that kills one below itself does not make
+    // the pass skip the entry after it.
+    bool inActivePass = false;
+    int32_t activeNext = 0;
+    // The stack entry to draw this frame, by id: the active pass may kill it.
+    uint32_t renderStackId = 0;
+    // The first update drops its frame-timer reading.
+    bool firstUpdate = true;
+    uint64_t frameTimerReading = 0;
+    // Counts removals, so a pass can tell whether its pointers still stand.
+    uint32_t removals = 0;
+    // A pass's list as it started: handles and the pointers they had.
+    ProcessHandle passHandles[2 * kMaxProcesses + 1] = {};
+    Process* passPtrs[2 * kMaxProcesses + 1] = {};
+};
+
+extern ProcessManager Processes;
 
 // Takes ownership. Priority -1 keeps the process's own. On a full list the
 // process is deleted, a line logged, and the handle's id is 0.
@@ -87,3 +114,6 @@ std::vector<ProcessListLine> ProcessListLayout();
 // Kills everything and forgets the ids and the first-frame reading, as at
 // program start (tests).
 void ProcessManagerReset();
+// The frame timer forgets its previous reading (tests that move the
+// platform clock back).
+void FrameTimerReset();

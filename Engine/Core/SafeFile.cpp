@@ -60,8 +60,6 @@ bool NotWritable(const struct stat& st, const std::string& path) {
 
 }  // namespace
 
-const char* const kReadOnlyError = "the file is read-only";
-
 bool IsReadOnlyFile(const std::string& path) {
     const std::string target = FollowLinks(path);
     struct stat st {};

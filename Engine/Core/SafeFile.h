@@ -16,7 +16,7 @@
 // being kReadOnlyError. A replaced file keeps its permission bits.
 bool WriteFileWhole(const std::string& path, const void* data, size_t size, bool replace, std::string* error);
 
-extern const char* const kReadOnlyError;
+inline constexpr char kReadOnlyError[] = "the file is read-only";
 // Whether path (through its links) is a regular file the user may not write.
 bool IsReadOnlyFile(const std::string& path);
 

@@ -6,16 +6,25 @@
 
 #include <cstdint>
 
+class Screen;
+
+// The screen manager: the current screen and the ones it remembers.
+struct ScreenManager {
+    static constexpr int kStackSize = 16;
+    Screen* Current = nullptr;
+    Screen* Stack[kStackSize] = {};  // bottom first; an entry may be none
+    int32_t Depth = 0;
+    int32_t LastChar = 0;  // the last character received, press or not
+};
+
+extern ScreenManager Screens;
+
 class Screen {
 public:
     int32_t FrameCount = 0;  // updates since last shown
     int32_t KeyTime = 0;     // game time of the last key press passed on
 
-    static Screen* Current;
-    static constexpr int kStackSize = 16;
-    static Screen* Stack[kStackSize];
-    static int32_t Depth;
-    static int32_t LastChar;  // the last character received, press or not
+    static constexpr int kStackSize = ScreenManager::kStackSize;
 
     Screen();
     Screen(const Screen&) = delete;

@@ -1,25 +1,23 @@
 #include "Engine/Core/Script.h"
 
-#include <cctype>
 #include <cstring>
 #include <initializer_list>
 
 namespace {
 
-// Letters and digits as the C library classifies them, and the underscore;
-// asked once per byte value, then read from a table (names are scanned for
-// every keyword of a file).
+// Letters and digits as the C library classifies them in the "C" locale
+// the game runs in (ASCII only), and the underscore; read from a table
+// built at compile time (names are scanned for every keyword of a file).
 struct NameChars {
-    bool is[256];
-    NameChars() {
-        for (int c = 0; c < 256; ++c) is[c] = c == '_' || std::isalnum(c);
+    bool is[256] = {};
+    constexpr NameChars() {
+        for (int c = 0; c < 256; ++c)
+            is[c] = c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     }
 };
+constexpr NameChars kNameChars;
 
-bool IsNameChar(char c) {
-    static const NameChars table;
-    return table.is[static_cast<unsigned char>(c)];
-}
+bool IsNameChar(char c) { return kNameChars.is[static_cast<unsigned char>(c)]; }
 
 // Skips spaces, then the name; returns its first and one-past-last character.
 const char* NameSpan(const char* text, const char** end) {

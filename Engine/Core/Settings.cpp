@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,15 +18,10 @@
 #include "Engine/Core/SafeFile.h"
 #include "platform/Digest.h"
 #include "platform/KeyCodes.h"
+#include "platform/Platform.h"
 
 SettingsRecord Settings;
-uint8_t KeyBindings[2][5] = {{DIK_UP, DIK_LEFT, DIK_RIGHT, DIK_SPACE, DIK_P},
-                             {DIK_W, DIK_A, DIK_D, DIK_LSHIFT, DIK_P}};
-// Left and right bytes hold the key defaults; nothing reads them.
-uint8_t JoyBindings[2][5] = {{0, DIK_LEFT, DIK_RIGHT, 1, 2}, {0, DIK_A, DIK_D, 1, 2}};
-uint8_t PlayerJoystick[2] = {0, 1};
 int EffectsEnabled = 1;
-int StartDirectly = 1;
 
 namespace {
 
@@ -36,23 +32,26 @@ constexpr const char* kFileName = "Wobblemunk.ini";
 constexpr const char* kPrefix = "$wmsha256$";
 constexpr size_t kSaltBytes = 16;
 
-const uint8_t kDefaultKeys[2][5] = {{DIK_UP, DIK_LEFT, DIK_RIGHT, DIK_SPACE, DIK_P},
-                                    {DIK_W, DIK_A, DIK_D, DIK_LSHIFT, DIK_P}};
-const uint8_t kDefaultJoy[2][5] = {{0, DIK_LEFT, DIK_RIGHT, 1, 2}, {0, DIK_A, DIK_D, 1, 2}};
-
-// The bindings under [Keys], in the order the file lists them.
+// The bindings under [Keys], in the order the file lists them. Plain
+// characters and indices, so the table is read-only data.
 struct BindingKey {
-    const char* name;
-    uint8_t* field;
+    char name[16];
+    bool joystick;  // a JoyBindings button, else a KeyBindings key code
+    uint8_t player;
+    uint8_t slot;
 };
-const BindingKey kBindingKeys[] = {
-    {"hero1Left", &KeyBindings[0][kBindLeft]}, {"hero1Right", &KeyBindings[0][kBindRight]},
-    {"hero1Up", &KeyBindings[0][kBindUp]},     {"hero1Fire", &KeyBindings[0][kBindFire]},
-    {"hero2Left", &KeyBindings[1][kBindLeft]}, {"hero2Right", &KeyBindings[1][kBindRight]},
-    {"hero2Up", &KeyBindings[1][kBindUp]},     {"hero2Fire", &KeyBindings[1][kBindFire]},
-    {"hero1joyUp", &JoyBindings[0][kBindUp]},  {"hero1joyFire", &JoyBindings[0][kBindFire]},
-    {"hero2joyUp", &JoyBindings[1][kBindUp]},  {"hero2joyFire", &JoyBindings[1][kBindFire]},
+constexpr BindingKey kBindingKeys[] = {
+    {"hero1Left", false, 0, kBindLeft}, {"hero1Right", false, 0, kBindRight},
+    {"hero1Up", false, 0, kBindUp},     {"hero1Fire", false, 0, kBindFire},
+    {"hero2Left", false, 1, kBindLeft}, {"hero2Right", false, 1, kBindRight},
+    {"hero2Up", false, 1, kBindUp},     {"hero2Fire", false, 1, kBindFire},
+    {"hero1joyUp", true, 0, kBindUp},   {"hero1joyFire", true, 0, kBindFire},
+    {"hero2joyUp", true, 1, kBindUp},   {"hero2joyFire", true, 1, kBindFire},
 };
+
+uint8_t& Binding(const BindingKey& k) {
+    return (k.joystick ? Settings.JoyBindings : Settings.KeyBindings)[k.player][k.slot];
+}
 
 // ISO-8859-1 lower case.
 unsigned char Lower(unsigned char c) {
@@ -181,7 +180,7 @@ std::string Render() {
     out += "\n[Keys]\n";
     PutInt(out, "input0", s.InputDevice[0]);
     PutInt(out, "input1", s.InputDevice[1]);
-    for (const BindingKey& k : kBindingKeys) PutInt(out, k.name, *k.field);
+    for (const BindingKey& k : kBindingKeys) PutInt(out, k.name, Binding(k));
     return out;
 }
 
@@ -208,14 +207,6 @@ std::string WhyNotText(const char* data, size_t size) {
     return {};
 }
 
-// Set by LoadSettings when the file it read is not text (why, and its
-// bytes); the next save keeps those bytes under another name before it
-// writes over the file.
-struct NotText {
-    std::string why;
-    std::string bytes;
-} g_notText;
-
 // Keeps the settings file under the first free name "Wobblemunk.ini.unreadable"
 // (then ".1", ".2", ...); never replaces an earlier kept file.
 void KeepAside() {
@@ -228,8 +219,10 @@ void KeepAside() {
         struct stat st {};
         if (lstat(aside, &st) == 0) continue;
         std::string error;
-        if (WriteFileWhole(aside, g_notText.bytes.data(), g_notText.bytes.size(), false, &error)) {
-            LogPrintf("Settings file '%s' (%s) kept as '%s'\n", kFileName, g_notText.why.c_str(), aside);
+        if (WriteFileWhole(aside, Settings.notText.bytes.data(), Settings.notText.bytes.size(), false,
+                           &error)) {
+            LogPrintf("Settings file '%s' (%s) kept as '%s'\n", kFileName, Settings.notText.why.c_str(),
+                      aside);
         } else {
             LogPrintf("Settings file '%s' could not be kept aside: %s\n", kFileName, error.c_str());
         }
@@ -274,34 +267,69 @@ void HoldToRanges() {
     }
 }
 
+// The number a binding's value begins with (after blanks and a "+"), held
+// to 32 bits; -1 when it begins with none (a word, a minus sign).
+int64_t BindingNumber(const char* v) {
+    while (*v == ' ' || *v == '\t') ++v;
+    if (*v == '+') ++v;
+    if (*v < '0' || *v > '9') return -1;
+    int64_t n = 0;
+    for (; *v >= '0' && *v <= '9'; ++v) n = std::min<int64_t>(n * 10 + (*v - '0'), INT32_MAX);
+    return n;
+}
+
+// Each binding of [Keys] as the low byte of its number. A binding the file
+// gives no number for, or one that names no key (code 0) or no joystick
+// button (32 and above), would leave a hero without that control: it keeps
+// the value it has (the default at start-up), with a line naming the key.
+void ReadBindings(IniFile& ini) {
+    if (!ini.FindSection("Keys")) {
+        LogPrintf("%s: no [Keys] section; the default bindings are kept\n", kFileName);
+        return;
+    }
+    for (const BindingKey& k : kBindingKeys) {
+        uint8_t& field = Binding(k);
+        const char* v = ini.FindValue("Keys", k.name);
+        if (!v) {
+            LogPrintf("%s: [Keys] %s is missing; default %d kept\n", kFileName, k.name, field);
+            continue;
+        }
+        const int64_t n = BindingNumber(v);
+        const int code = n < 0 ? -1 : int(n & 0xFF);
+        const bool usable = k.joystick ? code >= 0 && code < plat::kJoyButtons : code > 0;
+        if (!usable) {
+            LogPrintf("%s: [Keys] %s = %s is not a %s; default %d kept\n", kFileName, k.name, v,
+                      k.joystick ? "joystick button" : "key code", field);
+            continue;
+        }
+        field = uint8_t(code);
+    }
+}
+
 }  // namespace
 
 void ResetSettingsToDefaults() {
     Settings = SettingsRecord{};
-    std::memcpy(KeyBindings, kDefaultKeys, sizeof KeyBindings);
-    std::memcpy(JoyBindings, kDefaultJoy, sizeof JoyBindings);
-    PlayerJoystick[0] = 0;
-    PlayerJoystick[1] = 1;
     EffectsEnabled = 1;
-    StartDirectly = 1;
 }
 
-int LoadSettings() {
+int LoadSettings(int* fileRead) {
     // A save killed halfway leaves its temporary file; no other copy of the
     // game runs now (the start holds the instance lock), so it is stale.
     if (int n = RemoveLeftTemporaries(kFileName))
         LogPrintf("Removed %d temporary settings file%s left by an earlier run\n", n, n == 1 ? "" : "s");
-    g_notText.why.clear();
-    g_notText.bytes.clear();
+    Settings.notText.why.clear();
+    Settings.notText.bytes.clear();
     IniFile ini(kFileName);
+    if (fileRead) *fileRead = ini.Data ? 1 : 0;
     if (ini.Data) {
         const size_t size = size_t(std::max(0, DataGetFileSize()));
-        g_notText.why = WhyNotText(ini.Data, size);
-        if (!g_notText.why.empty()) g_notText.bytes.assign(ini.Data, size);
-        if (!g_notText.why.empty())
+        Settings.notText.why = WhyNotText(ini.Data, size);
+        if (!Settings.notText.why.empty()) Settings.notText.bytes.assign(ini.Data, size);
+        if (!Settings.notText.why.empty())
             LogPrintf(
                 "Settings file '%s' cannot be read as text (%s); it is kept when the settings are saved\n",
-                kFileName, g_notText.why.c_str());
+                kFileName, Settings.notText.why.c_str());
         SettingsRecord& s = Settings;
         s.Fullscreen = ini.GetInt("Settings", "Fullscreen", 1);
         s.DetailLevel = ini.GetInt("Settings", "Detail level", 1);
@@ -310,7 +338,6 @@ int LoadSettings() {
         s.MusicEnable = ini.GetInt("Settings", "Music enable", 1);
         s.Limit60Fps = ini.GetInt("Settings", "60FPS", 1);
         s.VSync = ini.GetInt("Settings", "VSync", 1);
-        StartDirectly = 0;
         s.SoundVolume = ini.GetInt("Settings", "Sound volume", 100);
         s.MusicVolume = ini.GetInt("Settings", "Music volume", 50);
         s.ParentOption = ini.GetInt("Settings", "Parent option", 0);
@@ -328,13 +355,13 @@ int LoadSettings() {
 
         s.InputDevice[0] = ini.GetInt("Keys", "input0", 0);
         s.InputDevice[1] = ini.GetInt("Keys", "input1", 0);
-        auto key = [&ini](const char* name, uint8_t& field) {
+        ReadBindings(ini);
+        // Read, but never written back.
+        auto slot = [&ini](const char* name, uint8_t& field) {
             field = uint8_t(ini.GetInt("Keys", name, field) & 0xFF);
         };
-        for (const BindingKey& k : kBindingKeys) key(k.name, *k.field);
-        // Read, but never written back.
-        key("playersJoyNumber0", PlayerJoystick[0]);
-        key("playersJoyNumber1", PlayerJoystick[1]);
+        slot("playersJoyNumber0", Settings.PlayerJoystick[0]);
+        slot("playersJoyNumber1", Settings.PlayerJoystick[1]);
         HoldToRanges();
         StorePlainPassword();
     }
@@ -346,10 +373,10 @@ int SaveSettings() {
     StorePlainPassword();
     Settings.Dnd = 1;
     std::string error;
-    if (!g_notText.why.empty()) {
+    if (!Settings.notText.why.empty()) {
         KeepAside();
-        g_notText.why.clear();
-        g_notText.bytes.clear();
+        Settings.notText.why.clear();
+        Settings.notText.bytes.clear();
     }
     const std::string text = Render();
     if (WriteFileWhole(kFileName, text.data(), text.size(), true, &error)) {

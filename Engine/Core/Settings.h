@@ -4,6 +4,9 @@
 // players' key and joystick bindings. Read at start-up, written at exit.
 
 #include <cstdint>
+#include <string>
+
+#include "platform/KeyCodes.h"
 
 struct SettingsRecord {
     int Fullscreen = 1;   // read, not written back
@@ -29,26 +32,35 @@ struct SettingsRecord {
     char ScoreServer[128] = {};
     int Dnd = 1;                  // written, never read: always 1
     int InputDevice[2] = {0, 0};  // per player: 0 keyboard, 1 joystick
+    // Per player (0, 1): DirectInput key codes up (jump), left, right, fire, pause.
+    uint8_t KeyBindings[2][5] = {{DIK_UP, DIK_LEFT, DIK_RIGHT, DIK_SPACE, DIK_P},
+                                 {DIK_W, DIK_A, DIK_D, DIK_LSHIFT, DIK_P}};
+    // Per player, laid out like KeyBindings: joystick buttons up, -, -, fire,
+    // pause. The left and right bytes hold the key defaults; nothing reads them.
+    uint8_t JoyBindings[2][5] = {{0, DIK_LEFT, DIK_RIGHT, 1, 2}, {0, DIK_A, DIK_D, 1, 2}};
+    // Per player: the joystick slot (read, not written back).
+    uint8_t PlayerJoystick[2] = {0, 1};
+
+    // The file LoadSettings read when it was not text: why, and its bytes.
+    // The next save keeps them under another name before it writes over it.
+    struct NotText {
+        std::string why;
+        std::string bytes;
+    } notText;
 };
 
 // Byte positions in a player's KeyBindings / JoyBindings record.
 enum BindingSlot : int { kBindUp = 0, kBindLeft = 1, kBindRight = 2, kBindFire = 3, kBindPause = 4 };
 
 extern SettingsRecord Settings;
-// Per player (0, 1): DirectInput key codes up (jump), left, right, fire, pause.
-extern uint8_t KeyBindings[2][5];
-// Per player, laid out like KeyBindings: joystick buttons up, -, -, fire, pause.
-extern uint8_t JoyBindings[2][5];
-// Per player: the joystick slot (read, not written back).
-extern uint8_t PlayerJoystick[2];
-// 1 when the detail level is not 0; computed by LoadSettings.
+// 1 when the detail level is not 0; computed by LoadSettings and kept for
+// the run (the detail switch and the options menu change only the level).
 extern int EffectsEnabled;
-// 1 until a settings file has been read; then the shell shows the menu
-// instead of starting a game at once.
-extern int StartDirectly;
 
-// Reads "Wobblemunk.ini"; a missing file leaves every default. Always 1.
-int LoadSettings();
+// Reads "Wobblemunk.ini"; a missing file leaves every default. Always 1;
+// fileRead, when given, learns whether a settings file was read (without
+// one the shell starts a game at once).
+int LoadSettings(int* fileRead = nullptr);
 // Writes the file anew through a temporary file renamed over the old one;
 // logs "Config saved" only when that worked, else keeps the old file and
 // logs why. Text values lose their control characters. Always 1.

@@ -1,5 +1,6 @@
 #include "Engine/Core/StringTable.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -63,14 +64,20 @@ bool KeyEquals(const char16_t* key, const Ch* asked) {
     return key[i] == 0 && asked[i] == 0;
 }
 
+// The text of a missed key, one per thread: the poster thread may miss
+// while the main thread does. A key longer than any text could show is cut.
+constexpr size_t kMissingChars = 1024;
+thread_local char16_t t_missing[kMissingChars];
+
 template <typename Ch>
 const char16_t* MissingText(const Ch* key) {
-    // One per thread: the poster thread may miss while the main thread does.
-    thread_local std::u16string missing;
-    missing.assign(1, u'<');
-    for (const Ch* p = key; *p; ++p) missing.push_back(char16_t(static_cast<std::make_unsigned_t<Ch>>(*p)));
-    missing.push_back(u'>');
-    return missing.c_str();
+    size_t n = 0;
+    t_missing[n++] = u'<';
+    for (const Ch* p = key; *p && n < kMissingChars - 2; ++p)
+        t_missing[n++] = char16_t(static_cast<std::make_unsigned_t<Ch>>(*p));
+    t_missing[n++] = u'>';
+    t_missing[n] = 0;
+    return t_missing;
 }
 
 // What Find and GetText do for either kind of key.

@@ -15,8 +15,6 @@
 #include "Engine/Graphics/Graphics.h"
 #include "platform/Platform.h"
 
-int AnimFlipMode = 0;
-
 namespace {
 
 constexpr size_t kValueSize = 1024;
@@ -224,7 +222,9 @@ void Animation::ParseSurface(const char* name, const char* block, const char* en
         Graphics::CreateSurface(unsigned(w), unsigned(h), &s.surface, DDSCAPS_OFFSCREENPLAIN);
     }
 
-    AnimFlipMode = 0;
+    // The mirror mode in force: 0 none, 1 FLIP_X, 2 FLIP_Y; it applies to
+    // the FILES that follow it.
+    int flipMode = 0;
     char file[kValueSize];
     for (const char* p = block; (p = Script::NextKeyword(p, end, key, sizeof key));) {
         if (!Uses(key, {"FILES", "FLIP_X", "FLIP_Y", "FLIP_NONE", "DIRECTION_OFFSET", "COLORKEY"})) continue;
@@ -235,14 +235,14 @@ void Animation::ParseSurface(const char* name, const char* block, const char* en
                 while (*v == ',' || *v == ' ' || *v == '\t') ++v;
                 if (!file[0]) continue;
                 const std::string path = std::string(dir) + file + ".bmp";
-                LoadCell(&s, path.c_str());
+                LoadCell(&s, path.c_str(), flipMode);
             }
         } else if (Is(key, "FLIP_X")) {
-            AnimFlipMode = 1;
+            flipMode = 1;
         } else if (Is(key, "FLIP_Y")) {
-            AnimFlipMode = 2;
+            flipMode = 2;
         } else if (Is(key, "FLIP_NONE")) {
-            AnimFlipMode = 0;
+            flipMode = 0;
         } else if (Is(key, "DIRECTION_OFFSET")) {
             ReadInts(value, n, 1);
             s.directionOffset = Clamp32(n[0]);
@@ -254,7 +254,7 @@ void Animation::ParseSurface(const char* name, const char* block, const char* en
     surfaces.push_back(s);
 }
 
-void Animation::LoadCell(AnimSurface* s, const char* picturePath) {
+void Animation::LoadCell(AnimSurface* s, const char* picturePath, int flipMode) {
     const uint64_t cells = uint64_t(s->columns) * s->rows;
     if (s->cellsFilled >= cells) {
         LogPrintf("Animation '%s': surface '%s' is full, '%s' ignored\n", anmPath, s->name, picturePath);
@@ -279,11 +279,11 @@ void Animation::LoadCell(AnimSurface* s, const char* picturePath) {
     const uint16_t* src = reinterpret_cast<const uint16_t*>(pixels16.pixels);
     for (uint32_t i = 0; i < h; ++i) {
         uint16_t* dst = sheet + size_t(row * s->cellHeight + i) * size_t(pitch) + col * s->cellWidth;
-        if (AnimFlipMode == 1) {
+        if (flipMode == 1) {
             const uint16_t* line = src + size_t(i) * pw;
             for (uint32_t j = 0; j < w; ++j) dst[j] = line[pw - 1 - j];
         } else {
-            const uint32_t srcRow = AnimFlipMode == 2 ? ph - 1 - i : i;
+            const uint32_t srcRow = flipMode == 2 ? ph - 1 - i : i;
             std::memcpy(dst, src + size_t(srcRow) * pw, w * sizeof(uint16_t));
         }
     }
@@ -351,7 +351,7 @@ namespace {
 
 // Within the limits a sequence or frame the script did not fill reads as
 // zero: no frames, cell 0 of the first surface, no delay, no event.
-const AnimSequence kNoSequence{};
+constexpr AnimSequence kNoSequence{};
 const AnimFrame kNoFrame{};
 
 }  // namespace

@@ -68,9 +68,6 @@ struct AnimState {
     int32_t direction = 0;  // multiplies the surface's directionOffset
 };
 
-// The parser's mirror mode: 0 none, 1 FLIP_X, 2 FLIP_Y.
-extern int AnimFlipMode;
-
 class Animation {
 public:
     Bitmap preview;  // the first cell picture loaded, at its own depth
@@ -132,7 +129,8 @@ private:
     void ParseParams(const char* block, const char* end);
     void ParseSurface(const char* name, const char* block, const char* end, const char* baseDir);
     void ParseSequence(const char* name, const char* block, const char* end);
-    void LoadCell(AnimSurface* s, const char* picturePath);
+    // flipMode: 0 as it is, 1 mirrored left to right, 2 upside down.
+    void LoadCell(AnimSurface* s, const char* picturePath, int flipMode);
     const AnimSequence& SequenceAt(int i) const;
     const AnimFrame* CurrentFrame(const AnimState* state) const;
 };

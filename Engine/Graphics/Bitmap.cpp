@@ -20,13 +20,13 @@ namespace {
 
 // A display pixel from 8-bit channels, for the current layout.
 uint16_t Pack16(int r, int g, int b) {
-    if (Graphics::b555) return uint16_t(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+    if (Graphics::Display.b555) return uint16_t(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
     return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
 // 8-bit channels of a display pixel, each field at the top of its byte.
 void Unpack16(uint16_t p, uint8_t& r, uint8_t& g, uint8_t& b) {
-    if (Graphics::b555) {
+    if (Graphics::Display.b555) {
         r = uint8_t((p >> 7) & 0xF8);
         g = uint8_t((p >> 2) & 0xF8);
     } else {
@@ -225,10 +225,10 @@ int Bitmap::To16WithKey(uint32_t key, uint8_t alphaThreshold) {
     const uint16_t keyPixel = Graphics::RGBTo16(key);
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* s = pixels + i * 4;
-        uint16_t v =
-            s[3] < alphaThreshold
-                ? keyPixel
-                : uint16_t(Graphics::RedTo16[s[2]] | Graphics::GreenTo16[s[1]] | Graphics::BlueTo16[s[0]]);
+        uint16_t v = s[3] < alphaThreshold
+                         ? keyPixel
+                         : uint16_t(Graphics::Display.RedTo16[s[2]] | Graphics::Display.GreenTo16[s[1]] |
+                                    Graphics::Display.BlueTo16[s[0]]);
         next[i * 2] = uint8_t(v);
         next[i * 2 + 1] = uint8_t(v >> 8);
     }

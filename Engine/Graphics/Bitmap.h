@@ -4,7 +4,7 @@
 // A Bitmap is width x height pixels of 8, 16, 24 or 32 bits, rows from the
 // top down and contiguous (each exactly width x bpp / 8 bytes):
 //   32-bit: blue, green, red, alpha bytes;  24-bit: blue, green, red;
-//   16-bit: display pixels (Graphics::b555 decides 5-6-5 or 5-5-5);
+//   16-bit: display pixels (Graphics::Display.b555 decides 5-6-5 or 5-5-5);
 //   8-bit:  indexes into palette (256 entries of blue, green, red, alpha).
 // The picture owns pixels and palette.
 //

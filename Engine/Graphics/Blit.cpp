@@ -6,9 +6,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Graphics/Graphics.h"
 
-Surface* SpriteSurfaces[kSpriteSlots] = {};
-FramesHolder SpriteFrames[kSpriteSlots];
-int NextSpriteSlot = 1;
+SpriteSheetTable SpriteSheets;
 
 namespace Blit {
 
@@ -21,7 +19,7 @@ void Anchor(int* x, int* y, const RECT* rect, unsigned anchor) {
 }
 
 int WrapClip(int x, int y, const RECT& rect, int outX[3], int outY[3], RECT outRect[3]) {
-    const int sw = int(Graphics::nWidth);
+    const int sw = int(Graphics::Display.nWidth);
     const int xs[3] = {x, x + sw, x - sw};
     int n = 0;
     for (int px : xs) {
@@ -60,13 +58,13 @@ void BlendPiece(Surface* target, Surface* sheet, int x, int y, const RECT& r, in
         uint16_t* d = target->Row(y + j) + x;
         for (int i = 0; i < w; ++i) {
             if (keyed && s[i] == key) continue;
-            const int S = Graphics::PixelToRGB[s[i]], D = Graphics::PixelToRGB[d[i]];
+            const int S = Graphics::Display.PixelToRGB[s[i]], D = Graphics::Display.PixelToRGB[d[i]];
             auto ch = [&](int shift) {
                 const int dc = (D >> shift) & 0xFF, sc = (S >> shift) & 0xFF;
                 return dc + (sc - dc) * blend / 256;
             };
-            d[i] =
-                uint16_t(Graphics::RedTo16[ch(16)] | Graphics::GreenTo16[ch(8)] | Graphics::BlueTo16[ch(0)]);
+            d[i] = uint16_t(Graphics::Display.RedTo16[ch(16)] | Graphics::Display.GreenTo16[ch(8)] |
+                            Graphics::Display.BlueTo16[ch(0)]);
         }
     }
 }
@@ -112,41 +110,42 @@ void DrawAnimFrame(Surface* target, const Animation* anim, const AnimState* stat
 }
 
 void DrawSpriteFrame(Surface* target, int x, int y, int slot, int frame, unsigned anchor) {
-    if (slot <= 0 || slot >= kSpriteSlots || !SpriteSurfaces[slot] || !target) return;
-    const FramesHolder& holder = SpriteFrames[slot];
+    if (slot <= 0 || slot >= kSpriteSlots || !SpriteSheets.SpriteSurfaces[slot] || !target) return;
+    const FramesHolder& holder = SpriteSheets.SpriteFrames[slot];
     int entry = frame + 1;
     if (entry == holder.count) entry = 0;
     RECT rect;
     if (!holder.GetRect(entry, &rect)) return;
     Anchor(&x, &y, &rect, anchor);
     if (Graphics::ClipBlit(&x, &y, &rect))
-        target->BltFast(x, y, SpriteSurfaces[slot], &rect, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+        target->BltFast(x, y, SpriteSheets.SpriteSurfaces[slot], &rect,
+                        DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
 }
 
 int LoadSprite(const char* name) {
     if (!name) return 0;
-    if (NextSpriteSlot < 1 || NextSpriteSlot >= kSpriteSlots) {
+    if (SpriteSheets.NextSpriteSlot < 1 || SpriteSheets.NextSpriteSlot >= kSpriteSlots) {
         LogPrintf("LoadSprite('%s'): all %d sprite slots are in use\n", name, kSpriteSlots - 1);
         return 0;
     }
     char bmpPath[320], frmPath[320];
     std::snprintf(bmpPath, sizeof bmpPath, "Sprites\\%s.bmp", name);
     std::snprintf(frmPath, sizeof frmPath, "Sprites\\%s.frm", name);
-    Surface*& slot = SpriteSurfaces[NextSpriteSlot];
+    Surface*& slot = SpriteSheets.SpriteSurfaces[SpriteSheets.NextSpriteSlot];
     SafeRelease(slot);
     if (!Graphics::LoadSurface(bmpPath, &slot, 0) || !slot) return 0;
     Graphics::SetColorKey(slot, Graphics::RGBTo16(0x000000));
-    if (!SpriteFrames[NextSpriteSlot].Init(frmPath)) {
+    if (!SpriteSheets.SpriteFrames[SpriteSheets.NextSpriteSlot].Init(frmPath)) {
         // Without its frame list the sheet is of no use: do not keep it.
         SafeRelease(slot);
         return 0;
     }
-    return NextSpriteSlot++;
+    return SpriteSheets.NextSpriteSlot++;
 }
 
 void ReleaseSprites() {
-    for (Surface*& s : SpriteSurfaces) SafeRelease(s);
-    NextSpriteSlot = 1;
+    for (Surface*& s : SpriteSheets.SpriteSurfaces) SafeRelease(s);
+    SpriteSheets.NextSpriteSlot = 1;
 }
 
 }  // namespace Blit

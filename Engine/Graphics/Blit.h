@@ -15,9 +15,15 @@
 #include "Engine/Graphics/Surface.h"
 
 constexpr int kSpriteSlots = 100;  // slot 0 is never filled
-extern Surface* SpriteSurfaces[kSpriteSlots];
-extern FramesHolder SpriteFrames[kSpriteSlots];
-extern int NextSpriteSlot;
+
+// The sprite sheets loaded by Blit::LoadSprite, slot by slot, until
+// Blit::ReleaseSprites.
+struct SpriteSheetTable {
+    Surface* SpriteSurfaces[kSpriteSlots] = {};
+    FramesHolder SpriteFrames[kSpriteSlots];
+    int NextSpriteSlot = 1;
+};
+extern SpriteSheetTable SpriteSheets;
 
 namespace Blit {
 

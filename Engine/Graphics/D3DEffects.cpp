@@ -13,24 +13,11 @@
 #include "Engine/Graphics/EffectPixels.h"
 #include "Engine/Graphics/Graphics.h"
 
-Corona Coronas[kMaxCoronas];
-Flame Flames[kMaxFlames];
-int D3DEffectsOn = 0;
-Surface* FlameTexture = nullptr;
-Surface* CoronaTexture = nullptr;
-std::vector<uint8_t> FlameBuffer;
-uint8_t FlamePalette[256][3];
-uint32_t FlameLastStep = 0;
-uint32_t CoronaPulse = 0;
-FramesHolder CoronaFrames;
-EffectTexture CoronaEffectTexture;
-EffectTexture FlameEffectTexture;
+D3DEffectsState D3DEffects;
 
 namespace {
 
 int Draw() { return RandomDraw(RandomCursor); }
-
-std::vector<uint8_t> g_blurTarget;
 
 // Positions come from level files: far off screen is as good as anywhere
 // there, and keeps every sum of the quads inside an int.
@@ -40,7 +27,7 @@ int Tame(int v) { return std::clamp(v, -(1 << 20), 1 << 20); }
 void AddCorona(int x, int y, uint32_t colour, int kind) {
     x = Tame(x);
     y = Tame(y);
-    for (Corona& c : Coronas) {
+    for (Corona& c : D3DEffects.Coronas) {
         if (c.colour != 0) continue;
         c.colour = colour;
         c.x = c.baseX = x;
@@ -55,7 +42,7 @@ void AddFlame(int x, int y, int halfWidth, int height) {
     y = Tame(y);
     halfWidth = std::clamp(halfWidth, 0, 1 << 12);
     height = std::clamp(height, 0, 1 << 12);
-    for (Flame& f : Flames) {
+    for (Flame& f : D3DEffects.Flames) {
         if (f.used) continue;
         f.used = -1;
         f.x = x;
@@ -82,12 +69,12 @@ void BlurFlame(const uint8_t* src, uint8_t* dst, int width, int height, int deca
 }
 
 void StepFlames() {
-    if (FlameBuffer.size() != size_t(kFlameWidth * kFlameRows)) return;
+    if (D3DEffects.FlameBuffer.size() != size_t(kFlameWidth * kFlameRows)) return;
     const uint32_t now = GameClock::Now();
-    if (now - FlameLastStep < kFlameStepMs) return;
-    FlameLastStep = now;
+    if (now - D3DEffects.FlameLastStep < kFlameStepMs) return;
+    D3DEffects.FlameLastStep = now;
 
-    uint8_t* b = FlameBuffer.data();
+    uint8_t* b = D3DEffects.FlameBuffer.data();
     std::memmove(b, b + kFlameWidth, size_t(63 * kFlameWidth));
     const int n63 = (Draw() % 4) * 2 + 24;
     for (int i = 0; i < n63; ++i) {
@@ -99,9 +86,9 @@ void StepFlames() {
         const int v = Draw();
         b[62 * kFlameWidth + 24 + v % 16] = uint8_t(200 + v % 55);
     }
-    g_blurTarget.assign(FlameBuffer.size(), 0);
-    BlurFlame(b, g_blurTarget.data(), kFlameWidth, kFlameTextureSize, 5);
-    FlameBuffer.swap(g_blurTarget);
+    D3DEffects.blurTarget.assign(D3DEffects.FlameBuffer.size(), 0);
+    BlurFlame(b, D3DEffects.blurTarget.data(), kFlameWidth, kFlameTextureSize, 5);
+    D3DEffects.FlameBuffer.swap(D3DEffects.blurTarget);
     UploadFlameTexture();
 }
 
@@ -111,7 +98,7 @@ namespace {
 
 void BuildFlamePalette() {
     for (int i = 0; i < 256; ++i) {
-        uint8_t* e = FlamePalette[i];
+        uint8_t* e = D3DEffects.FlamePalette[i];
         if (i < 64) {
             e[0] = uint8_t(i);
             e[1] = uint8_t(i / 4);
@@ -129,13 +116,13 @@ void BuildFlamePalette() {
 // The corona sheet and its frame list; a missing picture leaves the corona
 // pass without resources.
 int LoadCoronaResources() {
-    if (!Graphics::LoadTexture("D3D\\corona32.bmp", &CoronaTexture)) return 0;
-    if (!CoronaFrames.Init("D3D\\Corona.ini") || CoronaFrames.Count() == 0) {
-        CoronaFrames.Clear();
-        SafeRelease(CoronaTexture);
+    if (!Graphics::LoadTexture("D3D\\corona32.bmp", &D3DEffects.CoronaTexture)) return 0;
+    if (!D3DEffects.CoronaFrames.Init("D3D\\Corona.ini") || D3DEffects.CoronaFrames.Count() == 0) {
+        D3DEffects.CoronaFrames.Clear();
+        SafeRelease(D3DEffects.CoronaTexture);
         return 0;
     }
-    CoronaEffectTexture.FromSurface(*CoronaTexture);
+    D3DEffects.CoronaEffectTexture.FromSurface(*D3DEffects.CoronaTexture);
     return 1;
 }
 
@@ -144,56 +131,58 @@ int LoadCoronaResources() {
 int InitD3DEffects(int enabled) {
     // An activation may come without a deactivation before it.
     ReleaseD3DEffects();
-    D3DEffectsOn = enabled;
+    D3DEffects.enabled = enabled;
     if (!enabled) return 1;
     int ok = 1;
     // Each part is made on its own: a missing corona picture must not cost
     // the flames, nor the flames the coronas.
-    if (!Graphics::CreateSurface(kFlameTextureSize, kFlameTextureSize, &FlameTexture, DDSCAPS_TEXTURE)) {
+    if (!Graphics::CreateSurface(kFlameTextureSize, kFlameTextureSize, &D3DEffects.FlameTexture,
+                                 DDSCAPS_TEXTURE)) {
         LogPrintf("Couldn't create 8bit texture for flame '%s'\n", DXErrorName(DDERR_OUTOFMEMORY));
         ok = 0;
     } else {
-        FlameBuffer.assign(size_t(kFlameWidth * kFlameRows), 0);
+        D3DEffects.FlameBuffer.assign(size_t(kFlameWidth * kFlameRows), 0);
         BuildFlamePalette();
-        FlameEffectTexture.FromSurface(*FlameTexture);
+        D3DEffects.FlameEffectTexture.FromSurface(*D3DEffects.FlameTexture);
     }
     if (!LoadCoronaResources()) ok = 0;
     return ok;
 }
 
 void ReleaseD3DEffects() {
-    SafeRelease(FlameTexture);
-    SafeRelease(CoronaTexture);
-    FlameBuffer = {};
-    CoronaFrames.Clear();
-    CoronaEffectTexture = EffectTexture();
-    FlameEffectTexture = EffectTexture();
+    SafeRelease(D3DEffects.FlameTexture);
+    SafeRelease(D3DEffects.CoronaTexture);
+    D3DEffects.FlameBuffer = {};
+    D3DEffects.CoronaFrames.Clear();
+    D3DEffects.CoronaEffectTexture = EffectTexture();
+    D3DEffects.FlameEffectTexture = EffectTexture();
 }
 
 void ActivateD3DEffects(int active) {
     if (active)
-        InitD3DEffects(D3DEffectsOn);
+        InitD3DEffects(D3DEffects.enabled);
     else
         ReleaseD3DEffects();
 }
 
 void UploadFlameTexture() {
-    if (!FlameTexture || FlameBuffer.size() != size_t(kFlameWidth * kFlameRows)) return;
+    if (!D3DEffects.FlameTexture || D3DEffects.FlameBuffer.size() != size_t(kFlameWidth * kFlameRows)) return;
     uint16_t* pixels = nullptr;
     int pitch = 0;
-    if (!Graphics::LockSurface(FlameTexture, &pixels, &pitch)) return;
-    const int w = std::min(FlameTexture->Width(), kFlameWidth);
-    const int h = std::min(FlameTexture->Height(), kFlameTextureSize);
+    if (!Graphics::LockSurface(D3DEffects.FlameTexture, &pixels, &pitch)) return;
+    const int w = std::min(D3DEffects.FlameTexture->Width(), kFlameWidth);
+    const int h = std::min(D3DEffects.FlameTexture->Height(), kFlameTextureSize);
     for (int y = 0; y < h; ++y) {
-        const uint8_t* src = FlameBuffer.data() + y * kFlameWidth;
+        const uint8_t* src = D3DEffects.FlameBuffer.data() + y * kFlameWidth;
         uint16_t* dst = pixels + size_t(y) * size_t(pitch);
         for (int x = 0; x < w; ++x) {
-            const uint8_t* e = FlamePalette[src[x]];
-            dst[x] = uint16_t(Graphics::RedTo16[e[0]] | Graphics::GreenTo16[e[1]] | Graphics::BlueTo16[e[2]]);
+            const uint8_t* e = D3DEffects.FlamePalette[src[x]];
+            dst[x] = uint16_t(Graphics::Display.RedTo16[e[0]] | Graphics::Display.GreenTo16[e[1]] |
+                              Graphics::Display.BlueTo16[e[2]]);
         }
     }
-    Graphics::UnlockSurface(FlameTexture);
-    FlameEffectTexture.FromSurface(*FlameTexture);
+    Graphics::UnlockSurface(D3DEffects.FlameTexture);
+    D3DEffects.FlameEffectTexture.FromSurface(*D3DEffects.FlameTexture);
 }
 
 // ---- quads ------------------------------------------------------------------
@@ -201,14 +190,14 @@ void UploadFlameTexture() {
 int BuildCoronaQuads(EffectQuad* out, int capacity) {
     int n = 0;
     for (int i = 0; i < kMaxCoronas; ++i) {
-        Corona& c = Coronas[i];
+        Corona& c = D3DEffects.Coronas[i];
         if (c.colour == 0) continue;
         const int k = c.kind;
         if (k != 1 && k != 3 && k != 5) continue;
         const int jitter = k != 5 ? Draw() % 2 : 0;
         int h;
         if (k == 5) {
-            const uint32_t t = CoronaPulse + 32u * uint32_t(i);
+            const uint32_t t = D3DEffects.CoronaPulse + 32u * uint32_t(i);
             h = (t & 32) ? int(t % 32) : int(32 - t % 32);
             if (h == 0) {
                 c.x = c.baseX + Draw() % 32 - 16;
@@ -218,7 +207,7 @@ int BuildCoronaQuads(EffectQuad* out, int capacity) {
             h = k == 1 ? 16 : 48;
         }
         RECT f;
-        if (!CoronaFrames.GetRect(k - 1, &f) || n >= capacity) continue;
+        if (!D3DEffects.CoronaFrames.GetRect(k - 1, &f) || n >= capacity) continue;
         EffectQuad& q = out[n++];
         q.x0 = c.x - h;
         q.x1 = c.x + h;
@@ -235,7 +224,7 @@ int BuildCoronaQuads(EffectQuad* out, int capacity) {
 
 int BuildFlameQuads(EffectQuad* out, int capacity) {
     int n = 0;
-    for (const Flame& f : Flames) {
+    for (const Flame& f : D3DEffects.Flames) {
         if (!f.used || n >= capacity) continue;
         EffectQuad& q = out[n++];
         q.x0 = f.x - f.halfWidth;
@@ -254,44 +243,34 @@ int BuildFlameQuads(EffectQuad* out, int capacity) {
 
 namespace {
 
-// Sets the device up for added, texture-times-colour quads (when there is a
-// device) and draws the quads into the target.
-void DrawAdditiveQuads(D3DDevice* dev, Surface* target, Surface* texture, D3DTextureOp op,
-                       const EffectTexture& picture, const EffectQuad* quads, int n, bool flame) {
-    if (n > 0 && dev) {
-        dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
-        dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
-        dev->SetTexture(0, texture);
-        dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        dev->SetTextureStageState(0, D3DTSS_COLOROP, op);
-    }
-    if (target)
-        for (int i = 0; i < n; ++i)
-            DrawEffectQuad(target->Pixels(), target->Pitch(), target->Width(), target->Height(), picture,
-                           quads[i], flame);
+// Draws the quads, added onto the target.
+void DrawAdditiveQuads(Surface* target, const EffectTexture& picture, const EffectQuad* quads, int n,
+                       bool flame) {
+    if (!target) return;
+    for (int i = 0; i < n; ++i)
+        D3DEffects.raster.Draw(target->Pixels(), target->Pitch(), target->Width(), target->Height(), picture,
+                               quads[i], flame);
 }
 
 }  // namespace
 
 void StepD3DEffects() {
-    if (!D3DEffectsOn) return;
-    ++CoronaPulse;
-    if (FlameTexture && !FlameBuffer.empty()) StepFlames();
+    if (!D3DEffects.enabled) return;
+    ++D3DEffects.CoronaPulse;
+    if (D3DEffects.FlameTexture && !D3DEffects.FlameBuffer.empty()) StepFlames();
 }
 
 void DrawD3DEffects(Surface* target) {
-    if (!D3DEffectsOn) return;
-    D3DDevice* dev = Graphics::pD3DDevice;
+    if (!D3DEffects.enabled) return;
     EffectQuad quads[kMaxCoronas > kMaxFlames ? kMaxCoronas : kMaxFlames];
 
-    if (!CoronaEffectTexture.Empty() && CoronaFrames.Count() > 0) {
+    if (!D3DEffects.CoronaEffectTexture.Empty() && D3DEffects.CoronaFrames.Count() > 0) {
         const int n = BuildCoronaQuads(quads, kMaxCoronas);
-        DrawAdditiveQuads(dev, target, CoronaTexture, D3DTOP_MODULATE, CoronaEffectTexture, quads, n, false);
+        DrawAdditiveQuads(target, D3DEffects.CoronaEffectTexture, quads, n, false);
     }
 
-    if (FlameTexture && !FlameBuffer.empty()) {
+    if (D3DEffects.FlameTexture && !D3DEffects.FlameBuffer.empty()) {
         const int n = BuildFlameQuads(quads, kMaxFlames);
-        DrawAdditiveQuads(dev, target, FlameTexture, D3DTOP_MODULATE4X, FlameEffectTexture, quads, n, true);
+        DrawAdditiveQuads(target, D3DEffects.FlameEffectTexture, quads, n, true);
     }
 }

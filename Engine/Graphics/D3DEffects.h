@@ -9,6 +9,7 @@
 // picture costs the coronas and nothing else.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Engine/Graphics/FramesHolder.h"
@@ -35,20 +36,80 @@ constexpr int kFlameRows = 66;  // two rows below the texture feed the blur
 constexpr int kFlameTextureSize = 64;
 constexpr uint32_t kFlameStepMs = 33;
 
-extern Corona Coronas[kMaxCoronas];
-extern Flame Flames[kMaxFlames];
-extern int D3DEffectsOn;
-extern Surface* FlameTexture;
-extern Surface* CoronaTexture;
-// Empty while the effects are not created.
-extern std::vector<uint8_t> FlameBuffer;
-extern uint8_t FlamePalette[256][3];
-extern uint32_t FlameLastStep;
-extern uint32_t CoronaPulse;
+// ---- the rasteriser, open to tests and the benchmark ----------------------
 
-// "D3D\Corona.ini": frame k - 1 is the picture of corona kind k, in texels
-// of the sheet as if it were 256 x 256. Empty when not loaded.
-extern FramesHolder CoronaFrames;
+// A 16-bit texture expanded once to 8-bit channels held in 16-bit lanes
+// (red at bit 32, green at 16, blue at 0), ready for bilinear sampling.
+struct EffectTexture {
+    int width = 0, height = 0;
+    uint64_t digest = 0;  // of the size and texels: drawn quads are cached by it
+    std::vector<uint64_t> texels;
+    void FromSurface(const Surface& s);
+    void FromPixels(const uint16_t* pixels, int width, int height, int pitch);
+    bool Empty() const { return texels.empty(); }
+};
+
+// A screen-space quad [x0, x1) x [y0, y1) with texture coordinates at its
+// corners (u0, v0 top-left, u1, v1 bottom-right) and one diffuse colour.
+struct EffectQuad {
+    int x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+    uint32_t diffuse;  // 0xAARRGGBB; alpha unused
+};
+
+// The rasteriser with its working memory: the filter's per-column taps and
+// the filtered and drawn pictures of recent quads, kept across frames.
+class EffectRaster {
+public:
+    EffectRaster();
+    ~EffectRaster();
+    EffectRaster(const EffectRaster&) = delete;
+    EffectRaster& operator=(const EffectRaster&) = delete;
+
+    // Adds the quad onto a 16-bit target (clipped to its size). times4 is
+    // the flames' four-fold modulation.
+    void Draw(uint16_t* pixels, int pitch, int width, int height, const EffectTexture& tex,
+              const EffectQuad& q, bool times4);
+
+    struct Work;  // EffectRaster.cpp
+
+private:
+    std::unique_ptr<Work> work_;
+};
+
+// One frame's quads, as the draw makes them: the corona list takes its
+// jitter and jumps from the random table and moves kind-5 centres; the
+// flame list changes nothing.
+int BuildCoronaQuads(EffectQuad* out, int capacity);
+int BuildFlameQuads(EffectQuad* out, int capacity);
+
+// ---- the effects' state ----------------------------------------------------
+
+// Everything of the flames and coronas, from the engine's start to its
+// release: the slots the level fills, the resources, the fire and the
+// rasteriser that draws them. The fields carry the effects' own names.
+struct D3DEffectsState {
+    Corona Coronas[kMaxCoronas] = {};
+    Flame Flames[kMaxFlames] = {};
+    int enabled = 0;  // the flag last given to InitD3DEffects
+    Surface* FlameTexture = nullptr;
+    Surface* CoronaTexture = nullptr;
+    // Empty while the effects are not created.
+    std::vector<uint8_t> FlameBuffer;
+    uint8_t FlamePalette[256][3] = {};
+    uint32_t FlameLastStep = 0;
+    uint32_t CoronaPulse = 0;
+    // "D3D\Corona.ini": frame k - 1 is the picture of corona kind k, in
+    // texels of the sheet as if it were 256 x 256. Empty when not loaded.
+    FramesHolder CoronaFrames;
+    // The texture the corona pass samples and the flames' expanded texture.
+    EffectTexture CoronaEffectTexture;
+    EffectTexture FlameEffectTexture;
+    // The fire step blurs into this and swaps it with FlameBuffer.
+    std::vector<uint8_t> blurTarget;
+    EffectRaster raster;
+};
+extern D3DEffectsState D3DEffects;
 
 // Releases what exists, stores the flag and, when it is set, creates the
 // flame texture and buffer, the palette, the corona texture and its frames.
@@ -71,39 +132,3 @@ void StepFlames();
 // decay when above it. src holds two more rows than height.
 void BlurFlame(const uint8_t* src, uint8_t* dst, int width, int height, int decay);
 void UploadFlameTexture();
-
-// ---- the rasteriser, open to tests and the benchmark ----------------------
-
-// A 16-bit texture expanded once to 8-bit channels held in 16-bit lanes
-// (red at bit 32, green at 16, blue at 0), ready for bilinear sampling.
-struct EffectTexture {
-    int width = 0, height = 0;
-    uint32_t generation = 0;  // new with every fill: drawn quads are cached by it
-    std::vector<uint64_t> texels;
-    void FromSurface(const Surface& s);
-    void FromPixels(const uint16_t* pixels, int width, int height, int pitch);
-    bool Empty() const { return texels.empty(); }
-};
-
-// A screen-space quad [x0, x1) x [y0, y1) with texture coordinates at its
-// corners (u0, v0 top-left, u1, v1 bottom-right) and one diffuse colour.
-struct EffectQuad {
-    int x0, y0, x1, y1;
-    float u0, v0, u1, v1;
-    uint32_t diffuse;  // 0xAARRGGBB; alpha unused
-};
-
-// Adds the quad onto a 16-bit target (clipped to its size). times4 is the
-// flames' four-fold modulation.
-void DrawEffectQuad(uint16_t* pixels, int pitch, int width, int height, const EffectTexture& tex,
-                    const EffectQuad& q, bool times4);
-
-// One frame's quads, as the draw makes them: the corona list takes its
-// jitter and jumps from the random table and moves kind-5 centres; the
-// flame list changes nothing.
-int BuildCoronaQuads(EffectQuad* out, int capacity);
-int BuildFlameQuads(EffectQuad* out, int capacity);
-
-// The texture the corona pass samples and the flames' expanded texture.
-extern EffectTexture CoronaEffectTexture;
-extern EffectTexture FlameEffectTexture;

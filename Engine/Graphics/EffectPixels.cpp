@@ -8,12 +8,10 @@ bool EffectFastPaths = true;
 
 namespace {
 
-EffectLayout g_layout;
-int g_signature[6] = {-1, -1, -1, -1, -1, -1};
-
 bool Plain(EffectLayout& l) {
-    const int masks[3] = {Graphics::RedTo16[255], Graphics::GreenTo16[255], Graphics::BlueTo16[255]};
-    const int* to16[3] = {Graphics::RedTo16, Graphics::GreenTo16, Graphics::BlueTo16};
+    const int masks[3] = {Graphics::Display.RedTo16[255], Graphics::Display.GreenTo16[255],
+                          Graphics::Display.BlueTo16[255]};
+    const int* to16[3] = {Graphics::Display.RedTo16, Graphics::Display.GreenTo16, Graphics::Display.BlueTo16};
     for (int c = 0; c < 3; ++c) {
         const uint32_t m = uint32_t(masks[c]);
         if (m == 0 || m > 0xFFFF) return false;
@@ -29,7 +27,7 @@ bool Plain(EffectLayout& l) {
             const uint32_t k = (p >> l.shift[c]) & ((1u << l.bits[c]) - 1);
             rgb |= (k << (8 - l.bits[c])) << (16 - 8 * c);
         }
-        if (uint32_t(Graphics::PixelToRGB[p]) != rgb) return false;
+        if (uint32_t(Graphics::Display.PixelToRGB[p]) != rgb) return false;
     }
     return true;
 }
@@ -37,16 +35,19 @@ bool Plain(EffectLayout& l) {
 }  // namespace
 
 const EffectLayout& CurrentEffectLayout() {
-    const int sig[6] = {Graphics::RedTo16[255],       Graphics::GreenTo16[255],     Graphics::BlueTo16[255],
-                        Graphics::PixelToRGB[0xFFFF], Graphics::PixelToRGB[0x5A5A], Graphics::RedTo16[100]};
+    EffectLayout& layout = Graphics::Display.effectLayout;
+    int* signature = Graphics::Display.effectSignature;
+    const int sig[6] = {Graphics::Display.RedTo16[255],       Graphics::Display.GreenTo16[255],
+                        Graphics::Display.BlueTo16[255],      Graphics::Display.PixelToRGB[0xFFFF],
+                        Graphics::Display.PixelToRGB[0x5A5A], Graphics::Display.RedTo16[100]};
     bool same = true;
-    for (int i = 0; i < 6; ++i) same = same && sig[i] == g_signature[i];
+    for (int i = 0; i < 6; ++i) same = same && sig[i] == signature[i];
     if (!same) {
-        for (int i = 0; i < 6; ++i) g_signature[i] = sig[i];
-        const uint32_t version = g_layout.version + 1;
-        g_layout = EffectLayout{};
-        g_layout.version = version;
-        g_layout.plain = Plain(g_layout);
+        for (int i = 0; i < 6; ++i) signature[i] = sig[i];
+        const uint32_t version = layout.version + 1;
+        layout = EffectLayout{};
+        layout.version = version;
+        layout.plain = Plain(layout);
     }
-    return g_layout;
+    return layout;
 }

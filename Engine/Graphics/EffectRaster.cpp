@@ -52,11 +52,20 @@ inline void Tap(int64_t pos, int size, int& i0, int& i1, uint32_t& f) {
 // The bilinearly filtered texels of the quad's pixels in columns [c0, c1)
 // of quad rows [r0, r1), handed to out(row, column, t) with t's channels in
 // 16-bit lanes (red at bit 32, green at 16, blue at 0).
+// The filter's taps of each column of a quad, kept to spare an allocation
+// per quad.
+struct Taps {
+    std::vector<int> i0s, i1s;
+    std::vector<uint32_t> fxs;
+};
+
 template <typename Out>
-void FilterQuad(const EffectTexture& tex, const EffectQuad& q, int c0, int c1, int r0, int r1, Out&& out) {
+void FilterQuad(Taps& taps, const EffectTexture& tex, const EffectQuad& q, int c0, int c1, int r0, int r1,
+                Out&& out) {
     const int cols = c1 - c0;
-    static thread_local std::vector<int> i0s, i1s;
-    static thread_local std::vector<uint32_t> fxs;
+    std::vector<int>& i0s = taps.i0s;
+    std::vector<int>& i1s = taps.i1s;
+    std::vector<uint32_t>& fxs = taps.fxs;
     if (int(i0s.size()) < cols) {
         i0s.resize(size_t(cols));
         i1s.resize(size_t(cols));
@@ -99,10 +108,10 @@ struct Modulation {
 // The filtered, modulated colour of the quad's pixels in columns
 // [c0, c1) of quad rows [r0, r1), handed to out(row, column, r, g, b).
 template <typename Out>
-void ShadeQuad(const EffectTexture& tex, const EffectQuad& q, bool times4, int c0, int c1, int r0, int r1,
-               Out&& out) {
+void ShadeQuad(Taps& taps, const EffectTexture& tex, const EffectQuad& q, bool times4, int c0, int c1, int r0,
+               int r1, Out&& out) {
     const Modulation m(q.diffuse, times4);
-    FilterQuad(tex, q, c0, c1, r0, r1, [&](int r, int c, uint64_t t) {
+    FilterQuad(taps, tex, q, c0, c1, r0, r1, [&](int r, int c, uint64_t t) {
         out(r, c, m.mod[0][(t >> 32) & 0xFF], m.mod[1][(t >> 16) & 0xFF], m.mod[2][t & 0xFF]);
     });
 }
@@ -111,7 +120,7 @@ void ShadeQuad(const EffectTexture& tex, const EffectQuad& q, bool times4, int c
 // new colour (or a pulsing corona passing through its sizes again) needs
 // only the cheap modulation. Three planes of bytes, row by row.
 struct FilterKey {
-    uint32_t generation = 0;
+    uint64_t digest = 0;
     int w = 0, h = 0;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     bool operator==(const FilterKey&) const = default;
@@ -127,29 +136,30 @@ struct FilteredQuad {
 struct FilterCache {
     FilteredQuad entries[48];
     uint64_t clock = 0;
-} g_filters;
+};
 
-const FilteredQuad& CachedFilter(const EffectTexture& tex, const EffectQuad& q) {
-    const FilterKey key{tex.generation, q.x1 - q.x0, q.y1 - q.y0, q.u0, q.v0, q.u1, q.v1};
-    ++g_filters.clock;
-    FilteredQuad* victim = &g_filters.entries[0];
-    for (FilteredQuad& e : g_filters.entries) {
+const FilteredQuad& CachedFilter(FilterCache& filters, Taps& taps, const EffectTexture& tex,
+                                 const EffectQuad& q) {
+    const FilterKey key{tex.digest, q.x1 - q.x0, q.y1 - q.y0, q.u0, q.v0, q.u1, q.v1};
+    ++filters.clock;
+    FilteredQuad* victim = &filters.entries[0];
+    for (FilteredQuad& e : filters.entries) {
         if (e.lastUse != 0 && e.key == key) {
-            e.lastUse = g_filters.clock;
+            e.lastUse = filters.clock;
             return e;
         }
         if (e.lastUse < victim->lastUse) victim = &e;
     }
     FilteredQuad& e = *victim;
     e.key = key;
-    e.lastUse = g_filters.clock;
+    e.lastUse = filters.clock;
     const size_t n = size_t(key.w) * size_t(key.h);
     for (auto& p : e.plane) p.resize(n);
     uint8_t* pr = e.plane[0].data();
     uint8_t* pg = e.plane[1].data();
     uint8_t* pb = e.plane[2].data();
     const int w = key.w;
-    FilterQuad(tex, q, 0, w, 0, key.h, [&](int r, int c, uint64_t t) {
+    FilterQuad(taps, tex, q, 0, w, 0, key.h, [&](int r, int c, uint64_t t) {
         const size_t i = size_t(r) * size_t(w) + size_t(c);
         pr[i] = uint8_t(t >> 32);
         pg[i] = uint8_t(t >> 16);
@@ -198,7 +208,7 @@ WM_EFFECT_CLONES void ModulatePlanes(const uint8_t* const* planes, size_t n, uin
 // added channel by channel. Kept across frames: coronas look the same from
 // frame to frame, and all flames of one size share one picture.
 struct QuadKey {
-    uint32_t generation = 0;
+    uint64_t digest = 0;
     uint32_t layout = 0;
     int w = 0, h = 0;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
@@ -221,47 +231,46 @@ struct QuadCache {
     uint32_t hash[kCachedQuads] = {};
     uint64_t use[kCachedQuads] = {};
     uint64_t clock = 0;
-    uint32_t textureGeneration = 0;
-} g_quads;
+};
 
 uint32_t HashOf(const QuadKey& k) {
-    uint32_t words[9];
-    std::memcpy(&words[0], &k.generation, 4);
-    std::memcpy(&words[1], &k.layout, 4);
-    std::memcpy(&words[2], &k.w, 4);
-    std::memcpy(&words[3], &k.h, 4);
-    std::memcpy(&words[4], &k.u0, 4);
-    std::memcpy(&words[5], &k.v0, 4);
-    std::memcpy(&words[6], &k.u1, 4);
-    std::memcpy(&words[7], &k.v1, 4);
-    words[8] = k.diffuse ^ (k.times4 ? 0x9E3779B9u : 0u);
+    uint32_t words[10];
+    std::memcpy(&words[0], &k.digest, 8);
+    std::memcpy(&words[2], &k.layout, 4);
+    std::memcpy(&words[3], &k.w, 4);
+    std::memcpy(&words[4], &k.h, 4);
+    std::memcpy(&words[5], &k.u0, 4);
+    std::memcpy(&words[6], &k.v0, 4);
+    std::memcpy(&words[7], &k.u1, 4);
+    std::memcpy(&words[8], &k.v1, 4);
+    words[9] = k.diffuse ^ (k.times4 ? 0x9E3779B9u : 0u);
     uint32_t h = 2166136261u;
     for (uint32_t w : words) h = (h ^ w) * 16777619u;
     return h;
 }
 
-const QuadImage& CachedQuad(const EffectTexture& tex, const EffectQuad& q, bool times4,
-                            const EffectLayout& l) {
-    QuadKey key{tex.generation, 0, q.x1 - q.x0, q.y1 - q.y0, q.u0, q.v0, q.u1, q.v1, q.diffuse, times4};
+const QuadImage& CachedQuad(QuadCache& quads, FilterCache& filters, Taps& taps, const EffectTexture& tex,
+                            const EffectQuad& q, bool times4, const EffectLayout& l) {
+    QuadKey key{tex.digest, 0, q.x1 - q.x0, q.y1 - q.y0, q.u0, q.v0, q.u1, q.v1, q.diffuse, times4};
     for (int c = 0; c < 3; ++c) key.layout = key.layout << 8 | uint32_t(l.shift[c] << 4 | l.bits[c]);
     const uint32_t hash = HashOf(key);
-    ++g_quads.clock;
+    ++quads.clock;
     int victim = 0;
     for (int i = 0; i < kCachedQuads; ++i) {
-        if (g_quads.hash[i] == hash && g_quads.use[i] != 0 && g_quads.entries[i].key == key) {
-            g_quads.use[i] = g_quads.clock;
-            return g_quads.entries[i];
+        if (quads.hash[i] == hash && quads.use[i] != 0 && quads.entries[i].key == key) {
+            quads.use[i] = quads.clock;
+            return quads.entries[i];
         }
-        if (g_quads.use[i] < g_quads.use[victim]) victim = i;
+        if (quads.use[i] < quads.use[victim]) victim = i;
     }
-    QuadImage& e = g_quads.entries[victim];
+    QuadImage& e = quads.entries[victim];
     e.key = key;
-    g_quads.hash[victim] = hash;
-    g_quads.use[victim] = g_quads.clock;
+    quads.hash[victim] = hash;
+    quads.use[victim] = quads.clock;
     const size_t n = size_t(key.w) * size_t(key.h);
     // Padded: the adder reads whole groups of 16.
     e.bits.resize(n + 16);
-    const FilteredQuad& f = CachedFilter(tex, q);
+    const FilteredQuad& f = CachedFilter(filters, taps, tex, q);
     const uint8_t* planes[3] = {f.plane[0].data(), f.plane[1].data(), f.plane[2].data()};
     ModulatePlanes(planes, n, q.diffuse, times4, l, e.bits.data());
     return e;
@@ -311,26 +320,47 @@ WM_EFFECT_CLONES void AddSaturated(uint16_t* dst, size_t dstPitch, size_t room, 
 
 }  // namespace
 
+struct EffectRaster::Work {
+    Taps taps;
+    FilterCache filters;
+    QuadCache quads;
+};
+
+EffectRaster::EffectRaster() : work_(std::make_unique<Work>()) {}
+EffectRaster::~EffectRaster() = default;
+
 void EffectTexture::FromPixels(const uint16_t* pixels, int w, int h, int pitch) {
     width = w;
     height = h;
-    generation = ++g_quads.textureGeneration;
     texels.resize(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint32_t rgb =
-                uint32_t(Graphics::PixelToRGB[pixels[size_t(y) * size_t(pitch) + size_t(x)]]);
+                uint32_t(Graphics::Display.PixelToRGB[pixels[size_t(y) * size_t(pitch) + size_t(x)]]);
             texels[size_t(y) * size_t(w) + size_t(x)] =
                 (uint64_t((rgb >> 16) & 0xFF) << 32) | (uint64_t((rgb >> 8) & 0xFF) << 16) | (rgb & 0xFF);
         }
+    // FNV-1a over the size and the texels, in four interleaved lanes so
+    // that the multiplies do not wait on each other: two fills alike draw
+    // alike.
+    constexpr uint64_t kPrime = 1099511628211ull;
+    uint64_t lane[4] = {14695981039346656037ull, 1, 2, 3};
+    const size_t n = texels.size();
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ texels[i + size_t(k)]) * kPrime;
+    for (; i < n; ++i) lane[0] = (lane[0] ^ texels[i]) * kPrime;
+    uint64_t d = (lane[0] ^ (uint64_t(uint32_t(w)) << 32 | uint32_t(h))) * kPrime;
+    for (int k = 1; k < 4; ++k) d = (d ^ lane[k]) * kPrime;
+    digest = d;
 }
 
 void EffectTexture::FromSurface(const Surface& s) {
     FromPixels(s.Pixels(), s.Width(), s.Height(), s.Pitch());
 }
 
-void DrawEffectQuad(uint16_t* pixels, int pitch, int width, int height, const EffectTexture& tex,
-                    const EffectQuad& q, bool times4) {
+void EffectRaster::Draw(uint16_t* pixels, int pitch, int width, int height, const EffectTexture& tex,
+                        const EffectQuad& q, bool times4) {
     if (tex.Empty() || q.x1 <= q.x0 || q.y1 <= q.y0) return;
     if ((q.diffuse & 0xFFFFFF) == 0) return;  // adds nothing
     const int x0 = std::max(q.x0, 0), x1 = std::min(q.x1, width);
@@ -339,7 +369,7 @@ void DrawEffectQuad(uint16_t* pixels, int pitch, int width, int height, const Ef
 
     const EffectLayout& layout = CurrentEffectLayout();
     if (EffectFastPaths && layout.plain && q.x1 - q.x0 <= kCachedSide && q.y1 - q.y0 <= kCachedSide) {
-        const QuadImage& img = CachedQuad(tex, q, times4, layout);
+        const QuadImage& img = CachedQuad(work_->quads, work_->filters, work_->taps, tex, q, times4, layout);
         AddSaturated(pixels + size_t(y0) * size_t(pitch) + size_t(x0), size_t(pitch), size_t(pitch - x0),
                      img.bits.data() + size_t(y0 - q.y0) * size_t(img.key.w) + size_t(x0 - q.x0),
                      size_t(img.key.w), x1 - x0, y1 - y0, layout);
@@ -347,11 +377,11 @@ void DrawEffectQuad(uint16_t* pixels, int pitch, int width, int height, const Ef
     }
 
     // Any layout, through the colour tables.
-    const int* RedTo = Graphics::RedTo16;
-    const int* GreenTo = Graphics::GreenTo16;
-    const int* BlueTo = Graphics::BlueTo16;
-    const int* ToRGB = Graphics::PixelToRGB;
-    ShadeQuad(tex, q, times4, x0 - q.x0, x1 - q.x0, y0 - q.y0, y1 - q.y0,
+    const int* RedTo = Graphics::Display.RedTo16;
+    const int* GreenTo = Graphics::Display.GreenTo16;
+    const int* BlueTo = Graphics::Display.BlueTo16;
+    const int* ToRGB = Graphics::Display.PixelToRGB;
+    ShadeQuad(work_->taps, tex, q, times4, x0 - q.x0, x1 - q.x0, y0 - q.y0, y1 - q.y0,
               [&](int r, int c, uint32_t sr, uint32_t sg, uint32_t sb) {
                   if ((sr | sg | sb) == 0) return;  // black adds nothing
                   uint16_t& p = pixels[size_t(q.y0 + r) * size_t(pitch) + size_t(q.x0 + c)];

@@ -33,7 +33,7 @@ void BlitGlyphCoverage(const TextTarget& t, int penX, int penY, const GlyphCover
     const int64_t c0 = ox < 0 ? -ox : 0;
     const int64_t c1 = ox + g.width > t.width ? t.width - ox : g.width;
     if (r0 >= r1 || c0 >= c1) return;
-    const int T = Graphics::PixelToRGB[colour];
+    const int T = Graphics::Display.PixelToRGB[colour];
     const int tr = (T >> 16) & 0xFF, tg = (T >> 8) & 0xFF, tb = T & 0xFF;
     for (int r = int(r0); r < int(r1); ++r) {
         const uint8_t* cov = g.buffer + ptrdiff_t(r) * g.pitch;
@@ -53,13 +53,14 @@ void BlitGlyphCoverage(const TextTarget& t, int penX, int penY, const GlyphCover
             const int a = v >> 3;
             int br = blendR, bg = blendG, bb = blendB;
             if (mode == 2) {
-                const int D = Graphics::PixelToRGB[*dst];
+                const int D = Graphics::Display.PixelToRGB[*dst];
                 br = (D >> 16) & 0xFF, bg = (D >> 8) & 0xFF, bb = D & 0xFF;
             }
             const int r8 = (br * (31 - a) + a * tr) >> 5;
             const int g8 = (bg * (31 - a) + a * tg) >> 5;
             const int b8 = (bb * (31 - a) + a * tb) >> 5;
-            *dst = uint16_t(Graphics::RedTo16[r8] | Graphics::GreenTo16[g8] | Graphics::BlueTo16[b8]);
+            *dst = uint16_t(Graphics::Display.RedTo16[r8] | Graphics::Display.GreenTo16[g8] |
+                            Graphics::Display.BlueTo16[b8]);
         }
     }
 }

@@ -7,39 +7,9 @@
 
 namespace Graphics {
 
-unsigned nWidth = 800;
-unsigned nHeight = 600;
-unsigned nBitsPerPixel = 16;
-int bFullscreen = 0;
-int bUseSystemBuffer = 0;
-int b555 = 0;
-
-Surface* pBackBuffer = nullptr;
-Surface* pSystemBuffer = nullptr;
-D3DInterface* pD3D = nullptr;
-D3DDevice* pD3DDevice = nullptr;
-
-int RedTo16[256];
-int GreenTo16[256];
-int BlueTo16[256];
-int PixelToRGB[65536];
-
 namespace {
 
-bool g_openedWindow = false;
-
-// The tables are usable before Init (tests, tools): 5-6-5 from the start.
-struct TablesAtStart {
-    TablesAtStart() { BuildColorTables(); }
-} g_tablesAtStart;
-
-}  // namespace
-
-uint16_t RGBTo16(uint32_t color) {
-    return uint16_t(RedTo16[(color >> 16) & 0xFF] | GreenTo16[(color >> 8) & 0xFF] | BlueTo16[color & 0xFF]);
-}
-
-void BuildPixelToRGBTable(int* table) {
+void FillPixelToRGB(int b555, int* table) {
     for (int p = 0; p < 65536; ++p) {
         int r, g, b = p & 0x1F;
         if (b555) {
@@ -54,24 +24,50 @@ void BuildPixelToRGBTable(int* table) {
     }
 }
 
-void BuildColorTables() {
+void FillColorTables(DisplayState& d) {
     for (int c = 0; c < 256; ++c) {
-        RedTo16[c] = b555 ? (c >> 3) << 10 : (c >> 3) << 11;
-        GreenTo16[c] = b555 ? (c >> 3) << 5 : (c >> 2) << 5;
-        BlueTo16[c] = c >> 3;
+        d.RedTo16[c] = d.b555 ? (c >> 3) << 10 : (c >> 3) << 11;
+        d.GreenTo16[c] = d.b555 ? (c >> 3) << 5 : (c >> 2) << 5;
+        d.BlueTo16[c] = c >> 3;
     }
-    BuildPixelToRGBTable(PixelToRGB);
+    FillPixelToRGB(d.b555, d.PixelToRGB);
 }
 
-Surface* DrawTarget() { return bUseSystemBuffer && pSystemBuffer ? pSystemBuffer : pBackBuffer; }
+}  // namespace
+
+// The tables are usable before Init (tests, tools): 5-6-5 from the start.
+DisplayState::DisplayState()
+    :
+#ifdef WM_PAD_PITCH
+      nPitchPad(13)
+#else
+      nPitchPad(0)
+#endif
+{
+    FillColorTables(*this);
+}
+
+DisplayState Display;
+Surface* pBackBuffer = nullptr;
+
+uint16_t RGBTo16(uint32_t color) {
+    return uint16_t(Display.RedTo16[(color >> 16) & 0xFF] | Display.GreenTo16[(color >> 8) & 0xFF] |
+                    Display.BlueTo16[color & 0xFF]);
+}
+
+void BuildPixelToRGBTable(int* table) { FillPixelToRGB(Display.b555, table); }
+
+void BuildColorTables() { FillColorTables(Display); }
+
+Surface* DrawTarget() {
+    return Display.bUseSystemBuffer && Display.pSystemBuffer ? Display.pSystemBuffer : pBackBuffer;
+}
 
 int Init(int width, int height, int fullscreen, int useSystemBuffer) {
-    if (pBackBuffer || pSystemBuffer || pD3DDevice) Release();
-    nWidth = unsigned(width);
-    nHeight = unsigned(height);
-    nBitsPerPixel = 16;
-    bFullscreen = fullscreen;
-    bUseSystemBuffer = useSystemBuffer;
+    if (pBackBuffer || Display.pSystemBuffer || Display.pD3DDevice) Release();
+    Display.nWidth = unsigned(width);
+    Display.nHeight = unsigned(height);
+    Display.bUseSystemBuffer = useSystemBuffer;
     LogPrintf("Graphics::Init( %d,%d,%d )\n", width, height, 16);
     LogPrintf("Fullscreen = %d\n", fullscreen);
 
@@ -89,11 +85,11 @@ int Init(int width, int height, int fullscreen, int useSystemBuffer) {
             LogPrintf("Error: DirectDrawCreateEx-> %s\n", DXErrorName(DDERR_NODIRECTDRAWHW));
             return 0;
         }
-        g_openedWindow = true;
+        Display.openedWindow = true;
     }
 
     // The presenter takes 5-6-5.
-    b555 = 0;
+    Display.b555 = 0;
     BuildColorTables();
 
     pBackBuffer = Surface::Create(width, height, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE);
@@ -104,7 +100,7 @@ int Init(int width, int height, int fullscreen, int useSystemBuffer) {
             LogPrintf("Error: Create offscreen surface %s\n", DXErrorName(DDERR_OUTOFVIDEOMEMORY));
         return 0;
     }
-    if (useSystemBuffer && !CreateSurface(unsigned(width), unsigned(height), &pSystemBuffer,
+    if (useSystemBuffer && !CreateSurface(unsigned(width), unsigned(height), &Display.pSystemBuffer,
                                           DDSCAPS_SYSTEMMEMORY | DDSCAPS_OFFSCREENPLAIN)) {
         LogPrintf("Error: Create additional system buffer\n");
         return 0;
@@ -124,42 +120,25 @@ int Init(int width, int height, int fullscreen, int useSystemBuffer) {
 }
 
 int InitD3D() {
-    delete pD3DDevice;
-    pD3DDevice = nullptr;
-    delete pD3D;
-    pD3D = nullptr;
+    delete Display.pD3DDevice;
+    Display.pD3DDevice = nullptr;
     LogPrintf("Init D3D started\n");
     if (!pBackBuffer) {
         LogPrintf("Error: QueryInterface for IDirect3D failed-> %s\n", DXErrorName(DDERR_INVALIDOBJECT));
         return 1;
     }
-    pD3D = new D3DInterface;
-    pD3DDevice = new D3DDevice(pBackBuffer);
-    D3DDevice& d = *pD3DDevice;
-    d.SetRenderState(D3DRENDERSTATE_DITHERENABLE, 1);
-    d.SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, 1);
-    d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-    d.SetRenderState(D3DRENDERSTATE_LIGHTING, 0);
-    d.SetRenderState(D3DRENDERSTATE_SHADEMODE, D3DSHADE_GOURAUD);
-    for (int st = 0; st < D3DDevice::kStages; ++st) {
-        d.SetTextureStageState(st, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
-        d.SetTextureStageState(st, D3DTSS_MINFILTER, D3DTFN_LINEAR);
-        d.SetTextureStageState(st, D3DTSS_ADDRESSU, D3DTADDRESS_MIRROR);
-        d.SetTextureStageState(st, D3DTSS_ADDRESSV, D3DTADDRESS_MIRROR);
-    }
+    Display.pD3DDevice = new D3DDevice(pBackBuffer);
     return 1;
 }
 
 void Release() {
-    delete pD3DDevice;
-    pD3DDevice = nullptr;
-    delete pD3D;
-    pD3D = nullptr;
+    delete Display.pD3DDevice;
+    Display.pD3DDevice = nullptr;
     SafeRelease(pBackBuffer);
-    SafeRelease(pSystemBuffer);
-    if (g_openedWindow) {
+    SafeRelease(Display.pSystemBuffer);
+    if (Display.openedWindow) {
         plat::CloseWindow();
-        g_openedWindow = false;
+        Display.openedWindow = false;
     }
 }
 
@@ -169,7 +148,7 @@ void ReportVRAM() {}
 
 int CreateSurface(unsigned width, unsigned height, Surface** out, unsigned caps) {
     if (!out) return 0;
-    if (width > nWidth)
+    if (width > Display.nWidth)
         LogPrintf("Warning! Trying to create surface wider than screen resolution(%d,%d)!\n", int(width),
                   int(height));
     if (width == 0 || height == 0 || width > unsigned(Surface::kMaxSide) ||
@@ -223,7 +202,8 @@ int ClipBlit(int* x, int* y, RECT* src) {
         src->top -= *y;
         *y = 0;
     }
-    if (*y + (src->bottom - src->top) > int(nHeight)) src->bottom = src->top - *y + int(nHeight);
+    if (*y + (src->bottom - src->top) > int(Display.nHeight))
+        src->bottom = src->top - *y + int(Display.nHeight);
     return src->top < src->bottom && src->left < src->right ? 1 : 0;
 }
 
@@ -232,14 +212,14 @@ int ClipBlit(int* x, int* y, RECT* src) {
 void DXFlip(int waitVSync) {
     using namespace Graphics;
     if (!pBackBuffer) return;
-    if (bUseSystemBuffer && pSystemBuffer)
-        pBackBuffer->BltFast(0, 0, pSystemBuffer, nullptr, DDBLTFAST_NOCOLORKEY);
+    if (Display.bUseSystemBuffer && Display.pSystemBuffer)
+        pBackBuffer->BltFast(0, 0, Display.pSystemBuffer, nullptr, DDBLTFAST_NOCOLORKEY);
     plat::Present(pBackBuffer->Pixels(), pBackBuffer->Width(), pBackBuffer->Height(), pBackBuffer->Pitch(),
                   waitVSync != 0);
 }
 
 const char* DXErrorName(int result) {
-    static const char* const kNames[] = {
+    static constexpr char kNames[][34] = {
         "DDERR_GENERIC",
         "DDERR_UNSUPPORTED",
         "DDERR_OUTOFMEMORY",

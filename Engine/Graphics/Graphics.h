@@ -4,13 +4,14 @@
 // software 3-D device. Surfaces live in memory (Surface.h); DXFlip hands the
 // finished frame to the platform presenter.
 //
-// Every drawer draws into Graphics::pSystemBuffer when
-// Graphics::bUseSystemBuffer is set, else into Graphics::pBackBuffer
+// Every drawer draws into Graphics::Display.pSystemBuffer when
+// Graphics::Display.bUseSystemBuffer is set, else into Graphics::pBackBuffer
 // (Graphics::DrawTarget() gives the one in use).
 
 #include <cstdint>
 
 #include "Engine/Graphics/D3D.h"
+#include "Engine/Graphics/EffectPixels.h"
 #include "Engine/Graphics/Surface.h"
 
 class Bitmap;
@@ -18,26 +19,42 @@ struct RgbImage;
 
 namespace Graphics {
 
-// ---- screen state (set by Init) ----
-extern unsigned nWidth;         // 800
-extern unsigned nHeight;        // 600
-extern unsigned nBitsPerPixel;  // always 16
-extern int bFullscreen;
-extern int bUseSystemBuffer;
-// 1 for a 5-5-5 pixel layout. The game always runs 5-6-5 (0); the other
-// layout exists for its tables and conversions to be testable.
-extern int b555;
+// ---- the display (set by Init) ----
+// What Init set up, the colour tables of its pixel layout and the screenshot
+// count: one record, alive for the whole program. The fields carry the
+// display globals' own names.
+struct DisplayState {
+    DisplayState();
+
+    unsigned nWidth = 800;
+    unsigned nHeight = 600;
+    int bUseSystemBuffer = 0;
+    // 1 for a 5-5-5 pixel layout. The game always runs 5-6-5 (0); the other
+    // layout exists for its tables and conversions to be testable.
+    int b555 = 0;
+    Surface* pSystemBuffer = nullptr;  // null unless bUseSystemBuffer
+    D3DDevice* pD3DDevice = nullptr;   // draws into pBackBuffer; made by InitD3D
+    bool openedWindow = false;         // Init opened it, so Release closes it
+    // Extra pixels added to every new surface's pitch. 0 in the game; the
+    // WM_PAD_PITCH build starts it at 13, and tests may set it.
+    int nPitchPad;
+    // The number the next screenshot tries first: the first free one at Init.
+    int nScreenshot = 0;
+
+    // Colour tables for the current b555 (5-6-5 from program start).
+    int RedTo16[256];
+    int GreenTo16[256];
+    int BlueTo16[256];
+    int PixelToRGB[65536];  // pixel -> 0x00RRGGBB, low bits of each byte 0
+
+    // What the effects' fast paths know of the tables (CurrentEffectLayout),
+    // and the table entries it was worked out from.
+    EffectLayout effectLayout;
+    int effectSignature[6] = {-1, -1, -1, -1, -1, -1};
+};
+extern DisplayState Display;
 
 extern Surface* pBackBuffer;
-extern Surface* pSystemBuffer;  // null unless bUseSystemBuffer
-extern D3DInterface* pD3D;      // set with pD3DDevice by InitD3D
-extern D3DDevice* pD3DDevice;   // draws into pBackBuffer
-
-// ---- colour tables for the current b555 (5-6-5 from program start) ----
-extern int RedTo16[256];
-extern int GreenTo16[256];
-extern int BlueTo16[256];
-extern int PixelToRGB[65536];  // pixel -> 0x00RRGGBB, low bits of each byte 0
 
 // 0xRRGGBB -> pixel through the three tables.
 uint16_t RGBTo16(uint32_t color);
@@ -51,7 +68,7 @@ void BuildColorTables();
 // system buffer when asked), the tables and the 3-D device. 1 when ready,
 // 0 after a logged failure.
 int Init(int width, int height, int fullscreen, int useSystemBuffer);
-// (Re)creates pD3D and pD3DDevice; always 1.
+// (Re)creates Display.pD3DDevice; always 1.
 int InitD3D();
 // Releases everything Init made; closes the window only if Init opened it.
 void Release();
@@ -95,11 +112,9 @@ int SurfaceFromBitmap(const Bitmap* picture, Surface** out, int systemMemory);
 RgbImage* BitmapToCxImage(const Bitmap* picture);
 
 // ---- screenshots "screen%02d.jpg" in the working directory ----
-// The number the next screenshot tries first: the first free one at Init.
-extern int nScreenshot;
 void FindScreenshotIndex();
 // Saves the back buffer as a JPEG (quality 75) under the first free name
-// from nScreenshot on; an existing file is never replaced. The number is
+// from Display.nScreenshot on; an existing file is never replaced. The number is
 // used up even when the file cannot be written (logged, no file left).
 void SaveScreenshot();
 

@@ -16,18 +16,7 @@
 
 Light TempLights[kTempLights];
 
-Lights::LevelHook Lights::levelHook_ = nullptr;
-
-int Lights::nCellSize = 32;
-int Lights::bD3D = 0;
-int Lights::nCellsAcross = 0;
-int Lights::nCellsDown = 0;
-int Lights::nVerticesAcross = 0;
-int Lights::nVerticesDown = 0;
-Lights::Grid Lights::StaticGrid;
-std::vector<uint8_t> Lights::aFrameRed;
-std::vector<uint8_t> Lights::aFrameGreen;
-std::vector<uint8_t> Lights::aFrameBlue;
+Lights::State Lights::Map;
 
 namespace {
 
@@ -64,9 +53,9 @@ void Lights::Grid::Fill(uint32_t r, uint32_t g, uint32_t b) {
     std::fill(blue.begin(), blue.end(), b);
 }
 
-void Lights::SetLevelHook(LevelHook hook) { levelHook_ = hook; }
+void Lights::SetLevelHook(LevelHook hook) { Map.levelHook = hook; }
 
-LightLevel* Lights::CurrentLevel() { return levelHook_ ? levelHook_() : nullptr; }
+LightLevel* Lights::CurrentLevel() { return Map.levelHook ? Map.levelHook() : nullptr; }
 
 bool FlameSizeOfKind(int kind, int& halfWidth, int& height) {
     switch (kind) {
@@ -94,34 +83,34 @@ int Lights::Init(int cellSize, int useD3D) {
         LogPrintf("Lights: cell size %d is no use, taking %d\n", cellSize, useD3D ? 32 : 4);
         cellSize = useD3D ? 32 : 4;
     }
-    nCellSize = cellSize;
-    bD3D = useD3D ? 1 : 0;
-    nCellsAcross = kPlayFieldWidth / cellSize;
-    nCellsDown = kPlayFieldHeight / cellSize;
-    nVerticesAcross = nCellsAcross + 1;
-    nVerticesDown = nCellsDown + 1;
-    const int count = nVerticesAcross * nVerticesDown;
-    StaticGrid.Resize(count);
-    StaticGrid.Fill(255, 255, 255);
-    if (bD3D) {
-        aFrameRed.assign(size_t(count), 255);
-        aFrameGreen.assign(size_t(count), 255);
-        aFrameBlue.assign(size_t(count), 255);
+    Map.nCellSize = cellSize;
+    Map.bD3D = useD3D ? 1 : 0;
+    Map.nCellsAcross = kPlayFieldWidth / cellSize;
+    Map.nCellsDown = kPlayFieldHeight / cellSize;
+    Map.nVerticesAcross = Map.nCellsAcross + 1;
+    Map.nVerticesDown = Map.nCellsDown + 1;
+    const int count = Map.nVerticesAcross * Map.nVerticesDown;
+    Map.StaticGrid.Resize(count);
+    Map.StaticGrid.Fill(255, 255, 255);
+    if (Map.bD3D) {
+        Map.aFrameRed.assign(size_t(count), 255);
+        Map.aFrameGreen.assign(size_t(count), 255);
+        Map.aFrameBlue.assign(size_t(count), 255);
     }
     return 1;
 }
 
 void Lights::Release() {
-    StaticGrid = Grid();
-    aFrameRed = {};
-    aFrameGreen = {};
-    aFrameBlue = {};
-    nCellsAcross = nCellsDown = nVerticesAcross = nVerticesDown = 0;
+    Map.StaticGrid = Grid();
+    Map.aFrameRed = {};
+    Map.aFrameGreen = {};
+    Map.aFrameBlue = {};
+    Map.nCellsAcross = Map.nCellsDown = Map.nVerticesAcross = Map.nVerticesDown = 0;
 }
 
 void Lights::Activate(int active) {
     if (active) {
-        Init(nCellSize, bD3D);
+        Init(Map.nCellSize, Map.bD3D);
         BuildStatic();
     } else {
         Release();
@@ -154,8 +143,8 @@ void Lights::AddTemporary(int x, int y, int radius, uint32_t rgb, int duration) 
 }
 
 void Lights::SetupLevel() {
-    std::memset(Coronas, 0, sizeof Coronas);
-    std::memset(Flames, 0, sizeof Flames);
+    std::memset(D3DEffects.Coronas, 0, sizeof D3DEffects.Coronas);
+    std::memset(D3DEffects.Flames, 0, sizeof D3DEffects.Flames);
     if (LightLevel* level = CurrentLevel()) {
         Light* lights = level->LevelLights();
         for (int i = 0; i < kLevelLights; ++i) {
@@ -183,10 +172,10 @@ void Lights::SetupLevel() {
 void Lights::BuildStatic() {
     LightLevel* level = CurrentLevel();
     if (!level || !Ready()) return;
-    StaticGrid.Fill(Clamp255(level->AmbientRed()), Clamp255(level->AmbientGreen()),
-                    Clamp255(level->AmbientBlue()));
-    Accumulate(level->LevelLights(), StaticGrid, kLevelLights, true);
-    Smooth(StaticGrid);
+    Map.StaticGrid.Fill(Clamp255(level->AmbientRed()), Clamp255(level->AmbientGreen()),
+                        Clamp255(level->AmbientBlue()));
+    Accumulate(level->LevelLights(), Map.StaticGrid, kLevelLights, true);
+    Smooth(Map.StaticGrid);
 }
 
 namespace {
@@ -222,7 +211,6 @@ struct SolidMap {
         return sum[r1][c1] - sum[r0][c1] - sum[r1][c0] + sum[r0][c0] != 0;
     }
 };
-SolidMap g_solid;
 
 // The shadow walk: every 6 pixels from the light, the point
 // x1 + t (x2 - x1) / len (integer division) is tested. The quotients are
@@ -291,15 +279,6 @@ int64_t WalkLength(int x1, int y1, int x2, int y2) {
     const double dy = double(y2) - double(y1);
     return int64_t(std::sqrt(dx * dx + dy * dy));
 }
-
-}  // namespace
-
-bool Lights::LineBlocked(int x1, int y1, int x2, int y2) {
-    g_solid.Fill(CurrentLevel());
-    return Walk(g_solid, x1, y1, x2, y2, WalkLength(x1, y1, x2, y2));
-}
-
-namespace {
 
 // The share of one light at one sample point, added to the vertex.
 inline void AddShare(Lights::Grid& grid, size_t v, const Light& l, double f) {
@@ -412,13 +391,13 @@ __attribute__((target("avx2"))) void VisitAvx2(OpenVisit& p, const Light& l, con
         }
     }
 }
-const bool g_avx2 = __builtin_cpu_supports("avx2");
+bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 #else
 template <typename T>
 void VisitAvx2(OpenVisit& p, const Light& l, const Channels<T>& g, double step) {
     VisitScalar(p, l, g, step);
 }
-constexpr bool g_avx2 = false;
+constexpr bool HasAvx2() { return false; }
 #endif
 
 // The vertices a light may reach: its radius plus one cell each way.
@@ -440,10 +419,8 @@ VertexRange RangeOf(const Light& l, int64_t s, int across, int down) {
 
 // One ordinary light without shadows.
 template <typename T>
-void AccumulateOpen(const Light& l, const Channels<T>& g, const VertexRange& range, int64_t s, int half,
-                    int across) {
-    static thread_local OpenVisit visit;
-    OpenVisit& p = visit;
+void AccumulateOpen(OpenVisit& p, const Light& l, const Channels<T>& g, const VertexRange& range, int64_t s,
+                    int half, int across) {
     if (range.r1 < range.r0 || range.c1 < range.c0) return;
     // At most one span per row.
     if (p.spans.size() < size_t(range.r1 - range.r0 + 1)) p.spans.resize(size_t(range.r1 - range.r0 + 1));
@@ -469,7 +446,7 @@ void AccumulateOpen(const Light& l, const Channels<T>& g, const VertexRange& ran
                         double(lo * s + half - x), double(dy * dy)};
     }
     p.used = spans;
-    if (g_avx2)
+    if (HasAvx2())
         VisitAvx2(p, l, g, double(s));
     else
         VisitScalar(p, l, g, double(s));
@@ -477,20 +454,35 @@ void AccumulateOpen(const Light& l, const Channels<T>& g, const VertexRange& ran
 
 }  // namespace
 
+struct Lights::ShadowWork {
+    SolidMap solid;
+    OpenVisit visit;
+};
+
+void Lights::WorkDeleter::operator()(ShadowWork* w) const { delete w; }
+
+bool Lights::LineBlocked(int x1, int y1, int x2, int y2) {
+    SolidMap& solid = MadeWork(Map.shadows).solid;
+    solid.Fill(CurrentLevel());
+    return Walk(solid, x1, y1, x2, y2, WalkLength(x1, y1, x2, y2));
+}
+
 void Lights::Accumulate(const Light* lights, Grid& grid, int count, bool shadows) {
-    if (count < 2 || !lights || grid.Count() != nVerticesAcross * nVerticesDown || grid.Count() == 0) return;
-    if (shadows) g_solid.Fill(CurrentLevel());
-    const int64_t s = nCellSize;
-    const int half = bD3D ? 0 : nCellSize / 2;
+    if (count < 2 || !lights || grid.Count() != Map.nVerticesAcross * Map.nVerticesDown || grid.Count() == 0)
+        return;
+    ShadowWork& work = MadeWork(Map.shadows);
+    if (shadows) work.solid.Fill(CurrentLevel());
+    const int64_t s = Map.nCellSize;
+    const int half = Map.bD3D ? 0 : Map.nCellSize / 2;
     const Channels<uint32_t> words{{grid.red.data(), grid.green.data(), grid.blue.data()}, grid.red.size()};
     for (int i = 1; i < count; ++i) {
         const Light& l = lights[i];
         // A radius of 0 would divide by zero; a negative one would brighten
         // everything. Neither lights anything.
         if (!l.used || l.radius <= 0) continue;
-        const VertexRange range = RangeOf(l, s, nVerticesAcross, nVerticesDown);
+        const VertexRange range = RangeOf(l, s, Map.nVerticesAcross, Map.nVerticesDown);
         if (!shadows && Ordinary(l)) {
-            AccumulateOpen(l, words, range, s, half, nVerticesAcross);
+            AccumulateOpen(work.visit, l, words, range, s, half, Map.nVerticesAcross);
             continue;
         }
         for (int64_t r = range.r0; r <= range.r1; ++r) {
@@ -503,15 +495,15 @@ void Lights::Accumulate(const Light* lights, Grid& grid, int count, bool shadows
                 const double f = 1.0 - dist / double(l.radius);
                 // Beyond the radius nothing is added, shadow or not.
                 if (!(f > 0.0)) continue;
-                if (shadows && Walk(g_solid, l.x, l.y, sx, sy, int64_t(dist))) continue;
-                AddShare(grid, size_t(r * nVerticesAcross + c), l, f);
+                if (shadows && Walk(work.solid, l.x, l.y, sx, sy, int64_t(dist))) continue;
+                AddShare(grid, size_t(r * Map.nVerticesAcross + c), l, f);
             }
         }
     }
 }
 
 void Lights::Smooth(Grid& grid) {
-    const int w = nVerticesAcross, h = nVerticesDown;
+    const int w = Map.nVerticesAcross, h = Map.nVerticesDown;
     if (grid.Count() != w * h || w < 3 || h < 3) return;
     const Grid copy = grid;
     auto smooth = [&](const std::vector<uint32_t>& src, std::vector<uint32_t>& dst) {
@@ -538,27 +530,28 @@ WM_EFFECT_CLONES void HeldBytes(const uint32_t* __restrict in, uint8_t* __restri
 }  // namespace
 
 void Lights::FrameColours(const Light* lights, int count) {
-    const int n = nVerticesAcross * nVerticesDown;
-    if (n == 0 || StaticGrid.Count() != n) return;
-    aFrameRed.resize(size_t(n));
-    aFrameGreen.resize(size_t(n));
-    aFrameBlue.resize(size_t(n));
-    HeldBytes(StaticGrid.red.data(), aFrameRed.data(), n);
-    HeldBytes(StaticGrid.green.data(), aFrameGreen.data(), n);
-    HeldBytes(StaticGrid.blue.data(), aFrameBlue.data(), n);
+    const int n = Map.nVerticesAcross * Map.nVerticesDown;
+    if (n == 0 || Map.StaticGrid.Count() != n) return;
+    Map.aFrameRed.resize(size_t(n));
+    Map.aFrameGreen.resize(size_t(n));
+    Map.aFrameBlue.resize(size_t(n));
+    HeldBytes(Map.StaticGrid.red.data(), Map.aFrameRed.data(), n);
+    HeldBytes(Map.StaticGrid.green.data(), Map.aFrameGreen.data(), n);
+    HeldBytes(Map.StaticGrid.blue.data(), Map.aFrameBlue.data(), n);
     if (count < 2 || !lights) return;
     // The lights go straight onto the frame colours: with every share 0 or
     // more, holding each add at 255 gives min(255, static + all shares),
     // the same as summing the lights apart first.
-    const int64_t s = nCellSize;
-    const int half = bD3D ? 0 : nCellSize / 2;
-    const Channels<uint8_t> bytes{{aFrameRed.data(), aFrameGreen.data(), aFrameBlue.data()}, size_t(n)};
+    const int64_t s = Map.nCellSize;
+    const int half = Map.bD3D ? 0 : Map.nCellSize / 2;
+    const Channels<uint8_t> bytes{{Map.aFrameRed.data(), Map.aFrameGreen.data(), Map.aFrameBlue.data()},
+                                  size_t(n)};
     for (int i = 1; i < count; ++i) {
         const Light& l = lights[i];
         if (!l.used || l.radius <= 0) continue;
-        const VertexRange range = RangeOf(l, s, nVerticesAcross, nVerticesDown);
+        const VertexRange range = RangeOf(l, s, Map.nVerticesAcross, Map.nVerticesDown);
         if (Ordinary(l)) {
-            AccumulateOpen(l, bytes, range, s, half, nVerticesAcross);
+            AccumulateOpen(MadeWork(Map.shadows).visit, l, bytes, range, s, half, Map.nVerticesAcross);
             continue;
         }
         for (int64_t r = range.r0; r <= range.r1; ++r) {
@@ -568,8 +561,8 @@ void Lights::FrameColours(const Light* lights, int count) {
                 const double ddy = double(sy) - double(l.y);
                 const double f = 1.0 - std::sqrt(ddx * ddx + ddy * ddy) / double(l.radius);
                 if (!(f > 0.0)) continue;
-                const size_t v = size_t(r * nVerticesAcross + c);
-                uint8_t* ch[3] = {&aFrameRed[v], &aFrameGreen[v], &aFrameBlue[v]};
+                const size_t v = size_t(r * Map.nVerticesAcross + c);
+                uint8_t* ch[3] = {&Map.aFrameRed[v], &Map.aFrameGreen[v], &Map.aFrameBlue[v]};
                 const int32_t rgb[3] = {l.red, l.green, l.blue};
                 for (int k = 0; k < 3; ++k)
                     *ch[k] = uint8_t(Clamp255(int64_t(*ch[k]) + std::max<int64_t>(0, int64_t(rgb[k] * f))));
@@ -579,8 +572,8 @@ void Lights::FrameColours(const Light* lights, int count) {
 }
 
 void Lights::UpdateD3D() {
-    const int count = nVerticesAcross * nVerticesDown;
-    if (count == 0 || StaticGrid.Count() != count) return;
+    const int count = Map.nVerticesAcross * Map.nVerticesDown;
+    if (count == 0 || Map.StaticGrid.Count() != count) return;
     FrameColours(TempLights, kTempLights);
     for (int i = 1; i < kTempLights; ++i) {
         Light& l = TempLights[i];

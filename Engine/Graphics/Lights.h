@@ -12,6 +12,7 @@
 // returns the current level as a LightLevel.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Surface;
@@ -62,11 +63,6 @@ struct Lights {
     static void SetLevelHook(LevelHook hook);
     static LightLevel* CurrentLevel();
 
-    static int nCellSize;
-    static int bD3D;
-    static int nCellsAcross, nCellsDown;
-    static int nVerticesAcross, nVerticesDown;
-
     // One channel triple per vertex, row-major.
     struct Grid {
         std::vector<uint32_t> red, green, blue;
@@ -74,10 +70,42 @@ struct Lights {
         void Fill(uint32_t r, uint32_t g, uint32_t b);
         int Count() const { return int(red.size()); }
     };
-    static Grid StaticGrid;
-    // Per frame: min(255, static + the temporary lights), the colours the
-    // multiply uses.
-    static std::vector<uint8_t> aFrameRed, aFrameGreen, aFrameBlue;
+
+    // The passes' working memory, made on first use and kept: the level's
+    // solid tiles and the light spans of the shadow-free visit (Lights.cpp),
+    // the multiply's tables and lanes (LightsDraw.cpp).
+    struct ShadowWork;
+    struct MultiplyWork;
+    struct WorkDeleter {
+        void operator()(ShadowWork* w) const;
+        void operator()(MultiplyWork* w) const;
+    };
+    template <typename Work>
+    using WorkSlot = std::unique_ptr<Work, WorkDeleter>;
+    // The work in slot, made the first time (where Work is complete).
+    template <typename Work>
+    static Work& MadeWork(WorkSlot<Work>& slot) {
+        if (!slot) slot.reset(new Work);
+        return *slot;
+    }
+
+    // The light map: the grid's shape, its values and the level it reads.
+    // The cell size and the Direct3D choice outlive Release for the next
+    // activation. The fields carry the light map's own names.
+    struct State {
+        int nCellSize = 32;
+        int bD3D = 0;
+        int nCellsAcross = 0, nCellsDown = 0;
+        int nVerticesAcross = 0, nVerticesDown = 0;
+        Grid StaticGrid;
+        // Per frame: min(255, static + the temporary lights), the colours
+        // the multiply uses.
+        std::vector<uint8_t> aFrameRed, aFrameGreen, aFrameBlue;
+        LevelHook levelHook = nullptr;
+        WorkSlot<ShadowWork> shadows;
+        WorkSlot<MultiplyWork> multiply;
+    };
+    static State Map;
 
     // Releases what exists, then sets up the grids. Always 1.
     static int Init(int cellSize, int useD3D);
@@ -110,13 +138,12 @@ struct Lights {
     static void Multiply(uint16_t* pixels, int pitchInPixels, int width, int height);
 
     // The grids exist (between Init and Release).
-    static bool Ready() { return !StaticGrid.red.empty(); }
+    static bool Ready() { return !Map.StaticGrid.red.empty(); }
 
 private:
     // The 16-lane form of Multiply; false when the layout or cell size
     // does not allow it.
     static bool MultiplyFast(uint16_t* pixels, int pitchInPixels, int width, int height);
-    static LevelHook levelHook_;
 };
 
 // Flame sizes of light kinds 2, 4 and 6: half width and height.

@@ -40,36 +40,33 @@ struct MultiplyTables {
         const uint32_t v = CurrentEffectLayout().version;
         if (v == version) return;
         version = v;
-        red = ChannelOf(Graphics::RedTo16[255]);
-        green = ChannelOf(Graphics::GreenTo16[255]);
-        blue = ChannelOf(Graphics::BlueTo16[255]);
-        Build(red, 16, Graphics::RedTo16, r);
-        Build(green, 8, Graphics::GreenTo16, g);
-        Build(blue, 0, Graphics::BlueTo16, b);
+        red = ChannelOf(Graphics::Display.RedTo16[255]);
+        green = ChannelOf(Graphics::Display.GreenTo16[255]);
+        blue = ChannelOf(Graphics::Display.BlueTo16[255]);
+        Build(red, 16, Graphics::Display.RedTo16, r);
+        Build(green, 8, Graphics::Display.GreenTo16, g);
+        Build(blue, 0, Graphics::Display.BlueTo16, b);
     }
 
     static void Build(const Channel& ch, int rgbShift, const int* to16, std::vector<uint16_t>& out) {
         const uint32_t n = ch.mask + 1;
         out.assign(size_t(256) * n, 0);
         for (uint32_t k = 0; k < n; ++k) {
-            const uint32_t c = (uint32_t(Graphics::PixelToRGB[(k << ch.shift) & 0xFFFF]) >> rgbShift) & 0xFF;
+            const uint32_t c =
+                (uint32_t(Graphics::Display.PixelToRGB[(k << ch.shift) & 0xFFFF]) >> rgbShift) & 0xFF;
             for (uint32_t L = 0; L < 256; ++L) out[size_t(L * n + k)] = uint16_t(to16[(c * L + 127) / 255]);
         }
     }
 };
 
-MultiplyTables g_mul;
-
-inline uint16_t MultiplyPixel(uint16_t p, uint32_t lr, uint32_t lg, uint32_t lb) {
-    const MultiplyTables& t = g_mul;
+inline uint16_t MultiplyPixel(const MultiplyTables& t, uint16_t p, uint32_t lr, uint32_t lg, uint32_t lb) {
     return uint16_t(t.r[(lr << t.red.bits) | ((p >> t.red.shift) & t.red.mask)] |
                     t.g[(lg << t.green.bits) | ((p >> t.green.shift) & t.green.mask)] |
                     t.b[(lb << t.blue.bits) | ((p >> t.blue.shift) & t.blue.mask)]);
 }
 
 // A span of pixels under one light colour.
-void MultiplyFlat(uint16_t* row, int count, uint32_t lr, uint32_t lg, uint32_t lb) {
-    const MultiplyTables& t = g_mul;
+void MultiplyFlat(const MultiplyTables& t, uint16_t* row, int count, uint32_t lr, uint32_t lg, uint32_t lb) {
     const uint16_t* tr = t.r.data() + (lr << t.red.bits);
     const uint16_t* tg = t.g.data() + (lg << t.green.bits);
     const uint16_t* tb = t.b.data() + (lb << t.blue.bits);
@@ -98,7 +95,8 @@ inline void CellPlanes(int TL, int TR, int BL, int BR, bool odd, int s, int32_t*
 
 // Pixels [xa, xb) of local row y under one triangle (k = 0 the first, 3 the
 // second) of the three channels' planes; values in 16.16 fixed point.
-void MultiplyPlaneSpan(uint16_t* row, int xa, int xb, int y, const int32_t (*pl)[6], int k, int s) {
+void MultiplyPlaneSpan(const MultiplyTables& t, uint16_t* row, int xa, int xb, int y, const int32_t (*pl)[6],
+                       int k, int s) {
     if (xa >= xb) return;
     int64_t v[3], step[3];
     for (int c = 0; c < 3; ++c) {
@@ -108,11 +106,11 @@ void MultiplyPlaneSpan(uint16_t* row, int xa, int xb, int y, const int32_t (*pl)
         step[c] = (dx * 65536) / s;
     }
     if (step[0] == 0 && step[1] == 0 && step[2] == 0) {
-        MultiplyFlat(row + xa, xb - xa, uint32_t(v[0] >> 16), uint32_t(v[1] >> 16), uint32_t(v[2] >> 16));
+        MultiplyFlat(t, row + xa, xb - xa, uint32_t(v[0] >> 16), uint32_t(v[1] >> 16), uint32_t(v[2] >> 16));
         return;
     }
     for (int x = xa; x < xb; ++x) {
-        row[x] = MultiplyPixel(row[x], uint32_t(std::clamp<int64_t>(v[0] >> 16, 0, 255)),
+        row[x] = MultiplyPixel(t, row[x], uint32_t(std::clamp<int64_t>(v[0] >> 16, 0, 255)),
                                uint32_t(std::clamp<int64_t>(v[1] >> 16, 0, 255)),
                                uint32_t(std::clamp<int64_t>(v[2] >> 16, 0, 255)));
         v[0] += step[0];
@@ -250,16 +248,26 @@ inline __attribute__((always_inline)) void MultiplyRows(uint16_t* pixels, int pi
 
 }  // namespace
 
+struct Lights::MultiplyWork {
+    MultiplyTables tables;
+    // Vertices under full light in all three channels.
+    std::vector<uint8_t> white;
+    CellRowLanes lanes;
+    int diagonalsFor = 0;  // the cell size lanes' diagonals are laid out for
+};
+
+void Lights::WorkDeleter::operator()(MultiplyWork* w) const { delete w; }
+
 // Built twice, for plain x86-64 and for AVX2, picked when the program loads.
 // Other layouts than 565 and 555 take the tables.
 WM_EFFECT_CLONES bool Lights::MultiplyFast(uint16_t* pixels, int pitchInPixels, int width, int height) {
     const EffectLayout& l = CurrentEffectLayout();
-    const int s = nCellSize;
+    const int s = Map.nCellSize;
     if (!EffectFastPaths || !l.plain || s > 256 || (s & (s - 1)) != 0) return false;
     if (width > kMaxCellsAcross) return false;
     const int unit = 256 / s;
-    const int across = nVerticesAcross;
-    const uint8_t* ch[3] = {aFrameRed.data(), aFrameGreen.data(), aFrameBlue.data()};
+    const int across = Map.nVerticesAcross;
+    const uint8_t* ch[3] = {Map.aFrameRed.data(), Map.aFrameGreen.data(), Map.aFrameBlue.data()};
     // The game's two layouts, with their shifts as constants.
     auto is = [&l](int rs, int gs, int gb) {
         return l.shift[0] == rs && l.bits[0] == 5 && l.shift[1] == gs && l.bits[1] == gb && l.shift[2] == 0 &&
@@ -269,19 +277,19 @@ WM_EFFECT_CLONES bool Lights::MultiplyFast(uint16_t* pixels, int pitchInPixels, 
     if (!is565 && !is(10, 5, 5)) return false;
     // Vertices under full light in all three channels: cells with four of
     // them are left alone.
-    static thread_local std::vector<uint8_t> white;
-    white.resize(aFrameRed.size());
+    MultiplyWork& work = MadeWork(Map.multiply);
+    std::vector<uint8_t>& white = work.white;
+    white.resize(Map.aFrameRed.size());
     for (size_t v = 0; v < white.size(); ++v) white[v] = (ch[0][v] & ch[1][v] & ch[2][v]) == 255;
-    static thread_local CellRowLanes lanes;
-    static thread_local int diagonalsFor = 0;
-    if (diagonalsFor != s) {
+    CellRowLanes& lanes = work.lanes;
+    if (work.diagonalsFor != s) {
         LayOutDiagonals(lanes, s);
-        diagonalsFor = s;
+        work.diagonalsFor = s;
     }
     int runs[2 * kMaxCellsAcross];
     CellRowValues values[3];
-    const int cellsUsed = std::min(nCellsAcross, (width + s - 1) / s);
-    for (int d = 0; d < nCellsDown; ++d) {
+    const int cellsUsed = std::min(Map.nCellsAcross, (width + s - 1) / s);
+    for (int d = 0; d < Map.nCellsDown; ++d) {
         const int cy = d * s;
         if (cy >= height) break;
         const int rows = std::min(s, height - cy);
@@ -317,24 +325,25 @@ WM_EFFECT_CLONES bool Lights::MultiplyFast(uint16_t* pixels, int pitchInPixels, 
 }
 
 void Lights::Multiply(uint16_t* pixels, int pitchInPixels, int width, int height) {
-    const int s = nCellSize;
-    const int across = nVerticesAcross;
-    const size_t count = size_t(across) * size_t(nVerticesDown);
-    if (!pixels || s <= 0 || aFrameRed.size() != count || aFrameGreen.size() != count ||
-        aFrameBlue.size() != count)
+    const int s = Map.nCellSize;
+    const int across = Map.nVerticesAcross;
+    const size_t count = size_t(across) * size_t(Map.nVerticesDown);
+    if (!pixels || s <= 0 || Map.aFrameRed.size() != count || Map.aFrameGreen.size() != count ||
+        Map.aFrameBlue.size() != count)
         return;
-    width = std::min(width, nCellsAcross * s);
-    height = std::min(height, nCellsDown * s);
+    width = std::min(width, Map.nCellsAcross * s);
+    height = std::min(height, Map.nCellsDown * s);
     if (MultiplyFast(pixels, pitchInPixels, width, height)) return;
-    g_mul.Refresh();
-    const uint8_t* R = aFrameRed.data();
-    const uint8_t* G = aFrameGreen.data();
-    const uint8_t* B = aFrameBlue.data();
-    for (int d = 0; d < nCellsDown; ++d) {
+    MultiplyTables& tables = MadeWork(Map.multiply).tables;
+    tables.Refresh();
+    const uint8_t* R = Map.aFrameRed.data();
+    const uint8_t* G = Map.aFrameGreen.data();
+    const uint8_t* B = Map.aFrameBlue.data();
+    for (int d = 0; d < Map.nCellsDown; ++d) {
         const int cy = d * s;
         if (cy >= height) break;
         const int rows = std::min(s, height - cy);
-        for (int j = 0; j < nCellsAcross; ++j) {
+        for (int j = 0; j < Map.nCellsAcross; ++j) {
             const int cx = j * s;
             if (cx >= width) break;
             const int cols = std::min(s, width - cx);
@@ -351,7 +360,7 @@ void Lights::Multiply(uint16_t* pixels, int pitchInPixels, int width, int height
             uint16_t* base = pixels + size_t(cy) * size_t(pitchInPixels) + size_t(cx);
             if (flat) {
                 for (int y = 0; y < rows; ++y)
-                    MultiplyFlat(base + size_t(y) * size_t(pitchInPixels), cols, uint32_t(cr[0]),
+                    MultiplyFlat(tables, base + size_t(y) * size_t(pitchInPixels), cols, uint32_t(cr[0]),
                                  uint32_t(cg[0]), uint32_t(cb[0]));
                 continue;
             }
@@ -366,51 +375,43 @@ void Lights::Multiply(uint16_t* pixels, int pitchInPixels, int width, int height
                 uint16_t* row = base + size_t(y) * size_t(pitchInPixels);
                 // odd: x + y < s is the upper-left triangle; even: x < y the lower-left one.
                 const int split = std::clamp(odd ? s - y : y, 0, cols);
-                MultiplyPlaneSpan(row, 0, split, y, planes, 0, s);
-                MultiplyPlaneSpan(row, split, cols, y, planes, 3, s);
+                MultiplyPlaneSpan(tables, row, 0, split, y, planes, 0, s);
+                MultiplyPlaneSpan(tables, row, split, cols, y, planes, 3, s);
             }
         }
     }
 }
 
 void Lights::StepD3D() {
-    if (bD3D && Ready()) UpdateD3D();
+    if (Map.bD3D && Ready()) UpdateD3D();
 }
 
 void Lights::DrawD3D(Surface* target) {
-    if (!bD3D || !Ready()) return;
-    if (D3DDevice* dev = Graphics::pD3DDevice) {
-        dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_DESTCOLOR);
-        dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO);
-        dev->SetTexture(0, nullptr);
-        dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
-    }
+    if (!Map.bD3D || !Ready()) return;
     if (!target) return;
     Multiply(target->Pixels(), target->Pitch(), std::min(target->Width(), kPlayFieldWidth),
              std::min(target->Height(), kPlayFieldHeight));
 }
 
 void Lights::ApplySoftware(uint16_t* pixels, int pitchInPixels) {
-    if (bD3D || !Ready() || !pixels) return;
+    if (Map.bD3D || !Ready() || !pixels) return;
     LightLevel* level = CurrentLevel();
     if (!level) return;
     const int mode = level->LightMode();
     if (mode < 1 || mode > 3) return;
     int left, top, right, bottom;
     level->RedrawRectangle(left, top, right, bottom);
-    const int s = nCellSize;
-    const int c0 = std::max(0, left / s), c1 = std::min(nCellsAcross, right / s);
-    const int r0 = std::max(0, top / s), r1 = std::min(nCellsDown, bottom / s);
-    const int* ToRGB = Graphics::PixelToRGB;
-    const int* RedTo = Graphics::RedTo16;
-    const int* GreenTo = Graphics::GreenTo16;
-    const int* BlueTo = Graphics::BlueTo16;
+    const int s = Map.nCellSize;
+    const int c0 = std::max(0, left / s), c1 = std::min(Map.nCellsAcross, right / s);
+    const int r0 = std::max(0, top / s), r1 = std::min(Map.nCellsDown, bottom / s);
+    const int* ToRGB = Graphics::Display.PixelToRGB;
+    const int* RedTo = Graphics::Display.RedTo16;
+    const int* GreenTo = Graphics::Display.GreenTo16;
+    const int* BlueTo = Graphics::Display.BlueTo16;
     for (int r = r0; r < r1; ++r) {
         for (int c = c0; c < c1; ++c) {
-            const size_t v = size_t(r) * size_t(nVerticesAcross) + size_t(c);
-            const uint32_t L[3] = {StaticGrid.red[v], StaticGrid.green[v], StaticGrid.blue[v]};
+            const size_t v = size_t(r) * size_t(Map.nVerticesAcross) + size_t(c);
+            const uint32_t L[3] = {Map.StaticGrid.red[v], Map.StaticGrid.green[v], Map.StaticGrid.blue[v]};
             auto light = [mode](uint32_t x, uint32_t l) -> uint32_t {
                 if (mode == 1) return (x * l) >> 8;
                 if (mode == 2) return std::min<uint32_t>(255, ((x * l) >> 8) * 2);

@@ -22,7 +22,6 @@
 const uint32_t ProgressCellColours[6] = {0xFF1010, 0x10FF10, 0x1010FF, 0xFF10FF, 0x10FFFF, 0xFFFF10};
 
 LoadScreen LoadScreenInstance;
-ProgressBar LoadingProgressBar;
 const ProgressPos LoadingProgressPos = {144, 530};
 
 namespace {
@@ -30,7 +29,7 @@ namespace {
 constexpr uint32_t kMagenta = 0xFF00FF;
 constexpr uint8_t kBarAlphaThreshold = 160;
 const int kEyePos[3][2] = {{188, 141}, {177, 179}, {696, 490}};
-const char* const kEyeNames[3] = {"Blink0", "Blink1", "Blink2"};
+constexpr char kEyeNames[3][8] = {"Blink0", "Blink1", "Blink2"};
 
 // A blit of the rectangle from of src at (x, y), clipped to the target.
 // Logo places come from a data file: clip in 64 bits so that none overflows.
@@ -86,13 +85,14 @@ std::string ProgressPath(const char* name) {
     }
     // Use the spelling of what exists already (names match in any case).
     std::string found;
-    if (DataResolveLoosePath(DataBaseDirectory, name, found)) return found;
+    if (DataResolveLoosePath(DataSources.baseDirectory, name, found)) return found;
     const size_t slash = p.rfind('/');
     if (slash != std::string::npos) {
         std::string dir = p.substr(0, slash), dirFound;
-        if (DataResolveLoosePath(DataBaseDirectory, dir.c_str(), dirFound)) return dirFound + p.substr(slash);
+        if (DataResolveLoosePath(DataSources.baseDirectory, dir.c_str(), dirFound))
+            return dirFound + p.substr(slash);
     }
-    return DataBaseDirectory.empty() ? p : DataBaseDirectory + "/" + p;
+    return DataSources.baseDirectory.empty() ? p : DataSources.baseDirectory + "/" + p;
 }
 
 void WriteProgressFile(const char* name, int count) {
@@ -215,8 +215,8 @@ void LoadScreen::InitSurface() {
     Graphics::LoadSurface(path, &background, 1);
 
     if (progressOn) {
-        LoadingProgressBar.Build();
-        LoadingProgressBar.DrawEmpty(LoadingProgressPos.x, LoadingProgressPos.y, background);
+        progressBar.Build();
+        progressBar.DrawEmpty(LoadingProgressPos.x, LoadingProgressPos.y, background);
     }
 
     if (background) {
@@ -270,7 +270,7 @@ void LoadScreen::InitSurface() {
 
 void LoadScreen::Release() {
     SafeRelease(background);
-    LoadingProgressBar.Release();
+    progressBar.Release();
 }
 
 int LoadScreen::Update() {
@@ -279,8 +279,8 @@ int LoadScreen::Update() {
     if (background) BlitClipped(target, 0, 0, background, Whole(background), DDBLTFAST_NOCOLORKEY);
     if (progressOn) {
         if (expectedTotal == 0) expectedTotal = 1;
-        LoadingProgressBar.DrawFilled(LoadingProgressPos.x, LoadingProgressPos.y,
-                                      float(filesLoaded) / float(expectedTotal), target);
+        progressBar.DrawFilled(LoadingProgressPos.x, LoadingProgressPos.y,
+                               float(filesLoaded) / float(expectedTotal), target);
     }
     if (progressOn && pictureToggle == 0) {
         for (int i = 0; i < 3; ++i) {
@@ -320,27 +320,24 @@ void BeginLoading(const char* progressFile, const char16_t* title) {
     DataSetLoadCallback(LoadingFileCallback);
 }
 
-void (*LoadingQuitSlot)() = nullptr;
-
 namespace {
 
 // A quit that arrives during a load waits this long for the load to end and
 // the main loop to serve it with the whole shutdown; a load still running
 // then is cut short.
 constexpr uint32_t kQuitGraceMs = 750;
-bool g_quitSeen = false;
-uint32_t g_quitSeenAt = 0;
 
 }  // namespace
 
 void LoadingCheckQuit() {
+    LoadScreen& s = LoadScreenInstance;
     if (!plat::QuitPending()) {
-        g_quitSeen = false;
-    } else if (!g_quitSeen) {
-        g_quitSeen = true;
-        g_quitSeenAt = plat::TicksMs();
-    } else if (plat::TicksMs() - g_quitSeenAt >= kQuitGraceMs && LoadingQuitSlot) {
-        LoadingQuitSlot();
+        s.quitSeen = false;
+    } else if (!s.quitSeen) {
+        s.quitSeen = true;
+        s.quitSeenAt = plat::TicksMs();
+    } else if (plat::TicksMs() - s.quitSeenAt >= kQuitGraceMs && s.quitSlot) {
+        s.quitSlot();
     }
 }
 
@@ -358,5 +355,5 @@ void EndLoading(const char* progressFile) {
     if (progressFile) WriteProgressFile(progressFile, DataGetLoadCount());
     DataSetLoadCallback(nullptr);
     SafeRelease(LoadScreenInstance.background);
-    LoadingProgressBar.Release();
+    LoadScreenInstance.progressBar.Release();
 }

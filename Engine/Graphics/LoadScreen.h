@@ -55,6 +55,14 @@ public:
     int pictureToggle = 0;  // 1, 0, 1, ... from one phase to the next
     Animation eyes;
     AnimState eyeStates[3];
+    ProgressBar progressBar;
+    // Called from the callback when a quit has waited 750 ms and the load
+    // still runs: a load cannot be left halfway, so the shell fills it with
+    // its quick exit. A load that ends sooner leaves the quit to the main
+    // loop. Null: the quit always waits for the end of the load.
+    void (*quitSlot)() = nullptr;
+    bool quitSeen = false;  // a quit is waiting, since quitSeenAt (ms)
+    uint32_t quitSeenAt = 0;
 
     void OnChar(uint8_t) override {}
     const char* GetName() override { return "LoadScreen"; }
@@ -68,7 +76,6 @@ public:
 };
 
 extern LoadScreen LoadScreenInstance;
-extern ProgressBar LoadingProgressBar;
 struct ProgressPos {
     int x, y;
 };
@@ -84,12 +91,7 @@ void BeginLoading(const char* progressFile, const char16_t* title);
 void EndLoading(const char* progressFile);
 // The data layer's load callback during a phase.
 void LoadingFileCallback(const char* buffer, int size);
-// Called from the callback when a quit has waited 750 ms and the load still
-// runs: a load cannot be left halfway, so the shell fills it with its quick
-// exit. A load that ends sooner leaves the quit to the main loop. Null: the
-// quit always waits for the end of the load.
-extern void (*LoadingQuitSlot)();
-// The same look at a waiting quit, for a reader that works long inside one
+// The look at a waiting quit (LoadScreen::quitSlot), for a reader that works long inside one
 // file (it calls this every so many entries).
 void LoadingCheckQuit();
 

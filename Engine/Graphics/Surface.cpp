@@ -1,18 +1,12 @@
 #include "Engine/Graphics/Surface.h"
 
+#include "Engine/Graphics/Graphics.h"
+
 #include <cstring>
 #include <new>
 
 // The 32-byte vector helpers below are inlined; no vector crosses a call.
 #pragma GCC diagnostic ignored "-Wpsabi"
-
-namespace Graphics {
-#ifdef WM_PAD_PITCH
-int nPitchPad = 13;
-#else
-int nPitchPad = 0;
-#endif
-}  // namespace Graphics
 
 namespace {
 
@@ -109,7 +103,7 @@ Surface::Surface(int width, int height, int pitch, unsigned caps)
 
 Surface* Surface::Create(int width, int height, unsigned caps) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
-    int pad = Graphics::nPitchPad;
+    int pad = Graphics::Display.nPitchPad;
     if (pad < 0 || pad > 256) pad = 0;
     Surface* s = new (std::nothrow) Surface(width, height, width + pad, caps);
     if (!s) return nullptr;

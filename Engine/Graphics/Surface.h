@@ -4,7 +4,7 @@
 // lost surface; the platform presenter shows the finished back buffer.
 //
 // A Surface is
-//   - RGB565 pixels (the display format; see Graphics::b555),
+//   - RGB565 pixels (the display format; see Graphics::Display.b555),
 //   - a pitch in pixels that may exceed the width (rows are Pitch() pixels
 //     apart; code that assumes Pitch() == Width() is wrong, and the test
 //     build option WM_PAD_PITCH pads every pitch to catch it),
@@ -150,9 +150,3 @@ inline void SafeRelease(Surface*& p) {
 // The keyed copy is a select per pixel without a branch, so it vectorises.
 void BlitRowCopy(uint16_t* dst, const uint16_t* src, int count);
 void BlitRowKeyed(uint16_t* dst, const uint16_t* src, int count, uint16_t key);
-
-namespace Graphics {
-// Extra pixels added to every new surface's pitch. 0 in the game; the
-// WM_PAD_PITCH build starts it at 13, and tests may set it.
-extern int nPitchPad;
-}  // namespace Graphics

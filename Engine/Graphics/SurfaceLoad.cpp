@@ -20,8 +20,6 @@
 
 namespace Graphics {
 
-int nScreenshot = 0;
-
 namespace {
 
 // Copies a 16-bit picture row by row into a new surface.
@@ -109,16 +107,16 @@ RgbImage* BitmapToCxImage(const Bitmap* picture) {
 void FindScreenshotIndex() {
     int n = 0;
     while (n < 100000 && NameTaken(ScreenshotName(n))) ++n;
-    nScreenshot = n;
+    Display.nScreenshot = n;
 }
 
 void SaveScreenshot() {
     // The first free name from here on: files the player kept after a gap
     // in the numbering are never replaced.
-    int n = nScreenshot;
-    while (n < nScreenshot + 100000 && NameTaken(ScreenshotName(n))) ++n;
+    int n = Display.nScreenshot;
+    while (n < Display.nScreenshot + 100000 && NameTaken(ScreenshotName(n))) ++n;
     const std::string name = ScreenshotName(n);
-    nScreenshot = n + 1;
+    Display.nScreenshot = n + 1;
 
     uint16_t* px = nullptr;
     int pitch = 0;
@@ -129,7 +127,7 @@ void SaveScreenshot() {
         const uint16_t* s = px + size_t(y) * size_t(pitch);
         uint8_t* d = &rgb[size_t(y) * size_t(w) * 3];
         for (int x = 0; x < w; ++x, d += 3) {
-            int c = PixelToRGB[s[x]];
+            int c = Display.PixelToRGB[s[x]];
             d[0] = uint8_t(c >> 16);
             d[1] = uint8_t(c >> 8);
             d[2] = uint8_t(c);

@@ -84,7 +84,7 @@ int DecodeTGA(const uint8_t* data, unsigned size, Bitmap* out) {
                 // The file's 5-5-5 fields; on a 5-6-5 display green gets
                 // its sixth bit from its top bit, so full green stays full.
                 uint16_t v =
-                    Graphics::b555
+                    Graphics::Display.b555
                         ? uint16_t(p & 0x7FFF)
                         : uint16_t(((p & 0x7C00) << 1) | (Widen5To6((p >> 5) & 0x1F) << 5) | (p & 0x1F));
                 d[0] = uint8_t(v);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Engine/Core/Convert.h"
 #include "Engine/Core/Input.h"
@@ -27,6 +28,9 @@ void CopyWide(char16_t* dst, size_t cap, const char16_t* src) {
 }
 
 uint16_t MagentaKey() { return Graphics::RGBTo16(0xFF00FF); }
+
+// The smallest size a text printed on a picture is shrunk to.
+constexpr int kSmallestPictureText = 10;
 
 }  // namespace
 
@@ -91,16 +95,31 @@ void Control::BuildSurfaces() {
         font->SetClip(RECT{0, 0, w, h});
         font->SetAntialias(2, 0);
         font->SetTarget(pixels, pitch, s->Width(), s->Height());
-        const int size = std::min(h, int(TextSize));
-        font->SetSize(size);
-        const int tw = ::Font::TextWidthW(font, u"%s", Text);
+        int size = std::min(h, int(TextSize));
+        const std::u16string shown = FitText(font, w, h, &size);
+        const int tw = ::Font::TextWidthW(font, u"%s", shown.c_str());
         const int x = (w - tw) / 2;
         const int y = h - (h - size / 2) / 2;
-        if (Shadow) ::Font::PrintW(font, x + Shadow, y + Shadow, uint32_t(ShadowColor), u"%s", Text);
-        ::Font::PrintW(font, x, y, uint32_t(colours[i]), u"%s", Text);
+        if (Shadow) ::Font::PrintW(font, x + Shadow, y + Shadow, uint32_t(ShadowColor), u"%s", shown.c_str());
+        ::Font::PrintW(font, x, y, uint32_t(colours[i]), u"%s", shown.c_str());
         font->SetTarget(nullptr, 0, 0, 0);
         Graphics::UnlockSurface(s);
     }
+}
+
+std::u16string Control::FitText(::Font* font, int w, int h, int* size) const {
+    // A button's ends are rounded: the text keeps a quarter of the height
+    // clear of each side. A text too wide for the rest is printed smaller,
+    // down to a size still read; one wider still is cut, with an ellipsis.
+    const int room = w - 2 * (h / 4);
+    const int shadow = std::max(0, int(Shadow));
+    auto width = [&](const std::u16string& t) { return ::Font::TextWidthW(font, u"%s", t.c_str()) + shadow; };
+    std::u16string text = Text;
+    font->SetSize(*size);
+    while (width(text) > room && *size > kSmallestPictureText) font->SetSize(--*size);
+    if (width(text) <= room) return text;
+    while (!text.empty() && width(text + u"\u2026") > room) text.pop_back();
+    return text.empty() ? text : text + u"\u2026";
 }
 
 void Control::DrawSurface(Surface* surface, int width, int height) {
@@ -115,6 +134,12 @@ void Control::DrawSurface(Surface* surface, int width, int height) {
 }
 
 void Control::Draw() {
+    // A control that takes no input looks it, where it has a picture for
+    // that: an empty save slot, a button waiting for its moment.
+    if (!Active && SurfaceDisable) {
+        DrawSurface(SurfaceDisable, int(ImageDisable.width), int(ImageDisable.height));
+        return;
+    }
     Surface* s = nullptr;
     switch (State) {
         case kStateNormal:
@@ -169,8 +194,8 @@ int Control::HandleInput(int* command) {
     if (!Active || !InputEnabled || !Shown) return 1;
     // While a text entry or a key capture runs the keys are typed text or
     // the key asked for, not hotkeys.
-    if (HotKey > 0 && HotKey < 256 && Input::KeysPressed[HotKey] && StringEditorCount == 0 &&
-        MenuHotkeysEnabled) {
+    if (HotKey > 0 && HotKey < 256 && Input::KeysPressed[HotKey] && TheTextEntry.editors == 0 &&
+        TheMenuRunner.hotkeysEnabled) {
         RestartEffect("ClickOn");
         ClickPending = 1;
         return 1;
@@ -315,7 +340,7 @@ void Control::ExchangeValueAsText(int* value, int get) {
 
 // ---- the kinds' table ----
 
-const char* const ControlKindNames[kControlKindCount] = {
+const char ControlKindNames[kControlKindCount][12] = {
     "BUTTON", "EDIT", "KEY", "LIST", "TEXT", "PICTURE", "SLIDER", "JOY", "PASSWORD", "ANIMATION", "CHECKBOX"};
 
 namespace {
@@ -342,9 +367,3 @@ int ControlKindFromName(const char* keyword) {
         if (strcasecmp(keyword, ControlKindNames[k]) == 0) return k;
     return -1;
 }
-
-// The effect processes give the real one; this stand-in only keeps the
-// engine linking where they are left out, and moves nothing.
-__attribute__((weak)) ProcessHandle StartInterfaceEffect(Control*, const char*) { return ProcessHandle{}; }
-
-ProcessHandle (*ControlEffectStarter)(Control*, const char*) = StartInterfaceEffect;

@@ -19,6 +19,8 @@
 #include "Engine/Graphics/Bitmap.h"
 #include "Engine/Graphics/Surface.h"
 
+class Font;
+
 enum ControlKind : int32_t {
     CONTROL_BUTTON = 0,
     CONTROL_EDIT = 1,
@@ -138,6 +140,12 @@ protected:
     void DrawSurface(Surface* surface, int width, int height);
     // Kills the running hover or click effect and starts the named one.
     void RestartEffect(const char* name);
+
+private:
+    // Text as printed on a picture w by h in the font, starting at *size:
+    // clear of the picture's rounded ends, shrunk (the size it took in
+    // *size) or cut with an ellipsis when it is too wide.
+    std::u16string FitText(::Font* font, int w, int h, int* size) const;
 };
 
 class ButtonControl : public Control {
@@ -311,7 +319,7 @@ public:
 };
 
 // The kind keywords of the menu files, indexed by kind.
-extern const char* const ControlKindNames[kControlKindCount];
+extern const char ControlKindNames[kControlKindCount][12];
 // A new control of the kind (0..10) with its constructor's values; null for
 // any other number.
 Control* CreateControl(int kind);
@@ -319,7 +327,7 @@ Control* CreateControl(int kind);
 int ControlKindFromName(const char* keyword);
 
 // Starts the named effect ("PickOn", "ClickOn", ...) on the control and
-// returns its process handle. The effect processes define it.
+// returns its process handle (InterfaceEffects.cpp).
 ProcessHandle StartInterfaceEffect(Control* target, const char* name);
 // What the controls call to start an effect: StartInterfaceEffect, unless a
 // test points it elsewhere to watch which effects a control asks for.

@@ -4,10 +4,7 @@
 #include "Engine/Interface/TextEntry.h"
 #include "platform/KeyCodes.h"
 
-Control* FocusedControl = nullptr;
-int32_t MenuNavigationEnabled = 1;
-int32_t MenuHotkeysEnabled = 1;
-int32_t MenuInputEdgeState[6] = {};
+MenuRunnerState TheMenuRunner;
 MenuGameSlots MenuGame;
 
 namespace {
@@ -30,25 +27,25 @@ bool LeftShiftHeld() { return Input::Keys[DIK_LSHIFT] & 0x80; }
 }  // namespace
 
 int MenuInputNext() {
-    if (StringEditorCount) return 0;
+    if (TheTextEntry.editors) return 0;
     const int keys = Input::KeysPressed[DIK_RIGHT] || Input::KeysPressed[DIK_DOWN] ||
                      (Input::KeysPressed[DIK_TAB] && !LeftShiftHeld());
-    const int players = PlayersCameOn(MenuGame.RightHeld, &MenuInputEdgeState[0]);
+    const int players = PlayersCameOn(MenuGame.RightHeld, &TheMenuRunner.inputEdge[0]);
     return keys || players;
 }
 
 int MenuInputPrev() {
-    if (StringEditorCount) return 0;
+    if (TheTextEntry.editors) return 0;
     const int keys = Input::KeysPressed[DIK_LEFT] || Input::KeysPressed[DIK_UP] ||
                      (Input::KeysPressed[DIK_TAB] && LeftShiftHeld());
-    const int players = PlayersCameOn(MenuGame.LeftHeld, &MenuInputEdgeState[2]);
+    const int players = PlayersCameOn(MenuGame.LeftHeld, &TheMenuRunner.inputEdge[2]);
     return keys || players;
 }
 
 int MenuInputSelect() {
-    if (StringEditorCount) return 0;
+    if (TheTextEntry.editors) return 0;
     const int keys =
         Input::KeysPressed[DIK_SPACE] || Input::KeysPressed[DIK_RETURN] || Input::MouseClicked[0];
-    const int players = PlayersCameOn(MenuGame.FirePressed, &MenuInputEdgeState[4]);
+    const int players = PlayersCameOn(MenuGame.FirePressed, &TheMenuRunner.inputEdge[4]);
     return keys || players;
 }

@@ -6,19 +6,24 @@
 
 class Control;
 
-// The control reached by keyboard or joystick navigation, or the key, joy
-// or list control that took the focus; null when none.
-extern Control* FocusedControl;
-// 1 at the start of each running frame; a key or joy control clears it in
-// the frame it stores a key, so that key does not also move the focus.
-extern int32_t MenuNavigationEnabled;
-// 1 unless a key or joy control was capturing when the running frame
-// began: the keys pressed then answer the capture, so they fire no hotkey
-// (Escape gives the capture up and must not also press Cancel).
-extern int32_t MenuHotkeysEnabled;
-// The previous results of the player inputs: next for players 2 and 1,
-// previous for players 2 and 1, select for players 2 and 1.
-extern int32_t MenuInputEdgeState[6];
+// What the menu runners share for as long as the program runs: where the
+// focus is and whether this frame's keys may move it or fire hotkeys.
+struct MenuRunnerState {
+    // The control reached by keyboard or joystick navigation, or the key,
+    // joy or list control that took the focus; null when none.
+    Control* focused = nullptr;
+    // 1 at the start of each running frame; a key or joy control clears it
+    // in the frame it stores a key, so that key does not also move the focus.
+    int32_t navigationEnabled = 1;
+    // 1 unless a key or joy control was capturing when the running frame
+    // began: the keys pressed then answer the capture, so they fire no
+    // hotkey (Escape gives the capture up and must not also press Cancel).
+    int32_t hotkeysEnabled = 1;
+    // The previous results of the player inputs: next for players 2 and 1,
+    // previous for players 2 and 1, select for players 2 and 1.
+    int32_t inputEdge[6] = {};
+};
+extern MenuRunnerState TheMenuRunner;
 
 // The game and its players' controls belong to play; the menus layer fills
 // these at start-up with play's pause and controls (a test may fill them

@@ -22,7 +22,7 @@ void KillIfRunning(ProcessHandle& h) {
 
 ProcessHandle PushActive(Process* p) { return PushProcess(p, 0, -1); }
 
-const char* const kEffectNames[kEffectCount] = {
+const char kEffectNames[kEffectCount][8] = {
     "None",    "SlideLX", "SlideTY", "SlideXL", "SlideYT", "SlideRX", "SlideBY",
     "SlideXR", "SlideYB", "Drop",    "PickOn",  "PickOff", "ClickOn",
 };
@@ -37,7 +37,7 @@ struct Tween {
     Start from;
     End to;
     float seconds;
-    const char* sound;
+    char sound[16];  // characters, not a pointer: the table stays read-only
 };
 
 // Indexed by effect number; None and Drop are handled apart.
@@ -93,7 +93,7 @@ const char* RenderInterface::GetInfo() { return Target ? Target->Name : "no info
 Delay::Delay(float seconds) : Seconds(seconds) { SetName("Delay"); }
 
 int Delay::Update() {
-    Seconds -= FrameTime;
+    Seconds -= Processes.FrameTime;
     return Seconds > 0.0f ? 1 : 0;
 }
 
@@ -110,7 +110,7 @@ int FromToProcess::Update() {
         --WaitFrames;
         return 1;
     }
-    Elapsed += FrameTime;
+    Elapsed += Processes.FrameTime;
     // A duration of 0 or less jumps to the end (no division by zero).
     if (Duration <= 0.0f || Elapsed > Duration) {
         if (Destination) *Destination = To;
@@ -298,6 +298,8 @@ ProcessHandle StartInterfaceEffect(Control* target, const char* name) {
     return PushActive(new InterfaceEffect(target, name));
 }
 
+ProcessHandle (*ControlEffectStarter)(Control*, const char*) = StartInterfaceEffect;
+
 // ---- the sequences of a whole interface ----
 
 AppearMenu::AppearMenu(Interface* ui) : Ui(ui) {
@@ -340,8 +342,8 @@ void KillControlProcesses(const Control* control) {
     // it), so start again after every kill.
     for (bool again = true; again;) {
         again = false;
-        for (int32_t i = 0; i < ActiveProcessCount; ++i) {
-            Process* p = ActiveProcesses[i];
+        for (int32_t i = 0; i < Processes.ActiveProcessCount; ++i) {
+            Process* p = Processes.ActiveProcesses[i];
             bool mine = false;
             if (auto* r = dynamic_cast<RenderInterface*>(p))
                 mine = r->Target == control;

@@ -30,10 +30,17 @@ constexpr NamedKey kNamed[] = {
 };
 // clang-format on
 
-constexpr std::array<const char16_t*, kKeyNameCount> BuildKeyNames() {
-    std::array<const char16_t*, kKeyNameCount> names{};
-    for (auto& n : names) n = u"";
-    for (const auto& k : kNamed) names[size_t(k.code)] = k.name;
+using Name = std::array<char16_t, kKeyNameLength>;
+
+constexpr Name NameOf(const char16_t* text) {
+    Name name{};
+    for (size_t i = 0; i + 1 < name.size() && text[i]; ++i) name[i] = text[i];
+    return name;
+}
+
+constexpr std::array<Name, kKeyNameCount> BuildKeyNames() {
+    std::array<Name, kKeyNameCount> names{};
+    for (const auto& k : kNamed) names[size_t(k.code)] = NameOf(k.name);
     return names;
 }
 
@@ -51,32 +58,32 @@ constexpr size_t kMaxNameLength = 63;
 
 }  // namespace
 
-const std::array<const char16_t*, kKeyNameCount> KeyNames = BuildKeyNames();
-const std::array<const char16_t*, kJoyButtonNameCount> JoyButtonNames = {u"Button A", u"Button B",
-                                                                         u"Button C", u"Button D"};
+constexpr std::array<Name, kKeyNameCount> KeyNames = BuildKeyNames();
+constexpr std::array<Name, kJoyButtonNameCount> JoyButtonNames = {NameOf(u"Button A"), NameOf(u"Button B"),
+                                                                  NameOf(u"Button C"), NameOf(u"Button D")};
 
 int KeyNameToCode(const char* name) {
     if (!name || std::strlen(name) > kMaxNameLength) return 0;
     for (int code = 1; code < kKeyNameCount; ++code)
-        if (SameName(name, KeyNames[size_t(code)])) return code;
+        if (SameName(name, KeyNames[size_t(code)].data())) return code;
     return 0;
 }
 
 int JoyButtonNameToIndex(const char* name) {
     if (!name || std::strlen(name) > kMaxNameLength) return -1;
     for (int i = 0; i < kJoyButtonNameCount; ++i)
-        if (SameName(name, JoyButtonNames[size_t(i)])) return i;
+        if (SameName(name, JoyButtonNames[size_t(i)].data())) return i;
     return -1;
 }
 
 const char16_t* KeyName(int code) {
     if (code < 0 || code >= kKeyNameCount) return u"";
-    return KeyNames[size_t(code)];
+    return KeyNames[size_t(code)].data();
 }
 
 std::u16string JoyButtonName(int button) {
     if (button < 0 || button >= kMaxJoyButtonIndex + 1) return u"";
-    if (button < kJoyButtonNameCount) return JoyButtonNames[size_t(button)];
+    if (button < kJoyButtonNameCount) return JoyButtonNames[size_t(button)].data();
     std::u16string name = u"Button ";
     for (char c : std::to_string(button + 1)) name += char16_t(c);
     return name;

@@ -10,9 +10,12 @@
 constexpr int kKeyNameCount = 212;
 constexpr int kJoyButtonNameCount = 4;
 
-// Indexed by key code; codes without a name have "".
-extern const std::array<const char16_t*, kKeyNameCount> KeyNames;
-extern const std::array<const char16_t*, kJoyButtonNameCount> JoyButtonNames;
+// Room for the longest name ("NUMENTER") and its terminator.
+constexpr int kKeyNameLength = 12;
+// Indexed by key code; codes without a name have "". Held as characters,
+// not pointers, so the tables stay read-only.
+extern const std::array<std::array<char16_t, kKeyNameLength>, kKeyNameCount> KeyNames;
+extern const std::array<std::array<char16_t, kKeyNameLength>, kJoyButtonNameCount> JoyButtonNames;
 // Joystick buttons are numbered 0..31.
 constexpr int kMaxJoyButtonIndex = 31;
 

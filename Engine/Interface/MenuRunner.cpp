@@ -37,7 +37,8 @@ void ControlMenu::KillRenderers() {
 void ControlMenu::DeleteInterface() {
     if (!Ui) return;
     for (int i = 0; i < Ui->Count && i < kMaxInterfaceControls; ++i)
-        if (FocusedControl && Ui->Controls[i] == FocusedControl) FocusedControl = nullptr;
+        if (TheMenuRunner.focused && Ui->Controls[i] == TheMenuRunner.focused)
+            TheMenuRunner.focused = nullptr;
     delete Ui;
     Ui = nullptr;
 }
@@ -103,8 +104,8 @@ namespace {
 
 // Whether a key or joy control holds the focus to take a key or button.
 bool CaptureRuns() {
-    if (auto* k = dynamic_cast<KeyControl*>(FocusedControl)) return k->Capturing != 0;
-    if (auto* j = dynamic_cast<JoyControl*>(FocusedControl)) return j->Capturing != 0;
+    if (auto* k = dynamic_cast<KeyControl*>(TheMenuRunner.focused)) return k->Capturing != 0;
+    if (auto* j = dynamic_cast<JoyControl*>(TheMenuRunner.focused)) return j->Capturing != 0;
     return false;
 }
 
@@ -115,17 +116,17 @@ void ControlMenu::Navigate() {
     // where it is: a player's edge left stale would move it a frame later.
     const int prev = MenuInputPrev();
     const int next = MenuInputNext();
-    if (!MenuNavigationEnabled) return;
+    if (!TheMenuRunner.navigationEnabled) return;
     if (prev) {
-        FocusedControl = FindFocusable(0);
-        if (FocusedControl) {
-            FocusedControl->MoveMouseOnto();
-            FocusedControl->TipClosesOnPickOff = 0;
+        TheMenuRunner.focused = FindFocusable(0);
+        if (TheMenuRunner.focused) {
+            TheMenuRunner.focused->MoveMouseOnto();
+            TheMenuRunner.focused->TipClosesOnPickOff = 0;
         }
     }
     if (next) {
-        FocusedControl = FindFocusable(1);
-        if (FocusedControl) FocusedControl->MoveMouseOnto();
+        TheMenuRunner.focused = FindFocusable(1);
+        if (TheMenuRunner.focused) TheMenuRunner.focused->MoveMouseOnto();
     }
 }
 
@@ -142,8 +143,8 @@ int ControlMenu::Update() {
             }
             AnimateHandle = PushProcess(new AnimateMenu(Ui), 0, -1);
             *CommandOut = 0;
-            MenuNavigationEnabled = 1;
-            MenuHotkeysEnabled = CaptureRuns() ? 0 : 1;
+            TheMenuRunner.navigationEnabled = 1;
+            TheMenuRunner.hotkeysEnabled = CaptureRuns() ? 0 : 1;
             for (int i = 0; Ui && i < Ui->Count && i < kMaxInterfaceControls; ++i) {
                 Control* c = Ui->Controls[i];
                 if (!c) continue;
@@ -152,7 +153,7 @@ int ControlMenu::Update() {
                     break;
                 }
             }
-            MenuHotkeysEnabled = 1;
+            TheMenuRunner.hotkeysEnabled = 1;
             Navigate();
             return 1;
         }

@@ -71,27 +71,19 @@ int32_t TagFlags(std::u16string_view letters, int* widen, int* indent) {
     return f;
 }
 
-class FontMetrics : public TextMetrics {
-public:
-    explicit FontMetrics(Font* f) : font_(f) {}
-    int LineHeight() override { return font_->GetSize(); }
-    int Width(std::u16string_view text) override {
-        std::u16string s(text);
-        return Font::TextWidthW(font_, u"%s", s.c_str());
-    }
-
-private:
-    Font* font_;
-};
+int FontWidth(const void* font, std::u16string_view text) {
+    const std::u16string s(text);
+    return Font::TextWidthW(static_cast<Font*>(const_cast<void*>(font)), u"%s", s.c_str());
+}
 
 }  // namespace
 
-void LayoutRichText(TextMetrics& metrics, const char16_t* text, size_t length, float left, float right,
+void LayoutRichText(const TextMetrics& metrics, const char16_t* text, size_t length, float left, float right,
                     float top, float bottom, int32_t colour, int32_t flags, std::vector<WordItem>& words) {
     if (!text || length == 0) return;
     words.clear();
     const float width = right - left, height = bottom - top;
-    const float lineHeight = float(metrics.LineHeight());
+    const float lineHeight = float(metrics.lineHeight);
     const float space = float(metrics.Width(u" "));
     int line = 0;
 
@@ -173,6 +165,6 @@ void LayoutRichText(TextMetrics& metrics, const char16_t* text, size_t length, f
 void LayoutRichText(Font* font, const char16_t* text, size_t length, float left, float right, float top,
                     float bottom, int32_t colour, int32_t flags, std::vector<WordItem>& words) {
     if (!font) return;
-    FontMetrics m(font);
+    const TextMetrics m{font->GetSize(), FontWidth, font};
     LayoutRichText(m, text, length, left, right, top, bottom, colour, flags, words);
 }

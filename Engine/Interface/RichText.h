@@ -35,19 +35,20 @@ struct WordItem {
     std::string Word;  // ISO-8859-1
 };
 
-// What the layout needs of a font, so a test can give fixed advances.
-class TextMetrics {
-public:
-    virtual ~TextMetrics() = default;
-    virtual int LineHeight() = 0;
-    // Colour tags inside take no room.
-    virtual int Width(std::u16string_view text) = 0;
+// What the layout needs of a font, so a test can give fixed advances: the
+// line height and the measure of a text, colour tags inside taking no room.
+struct TextMetrics {
+    int lineHeight = 0;
+    int (*width)(const void* context, std::u16string_view text) = nullptr;
+    const void* context = nullptr;
+
+    int Width(std::u16string_view text) const { return width ? width(context, text) : 0; }
 };
 
 // Lays out length characters of text inside the rectangle, starting with
 // colour and flags; fills words (emptied first). Nothing for a null or
 // empty text.
-void LayoutRichText(TextMetrics& metrics, const char16_t* text, size_t length, float left, float right,
+void LayoutRichText(const TextMetrics& metrics, const char16_t* text, size_t length, float left, float right,
                     float top, float bottom, int32_t colour, int32_t flags, std::vector<WordItem>& words);
 // The same in a font at its current size.
 void LayoutRichText(Font* font, const char16_t* text, size_t length, float left, float right, float top,

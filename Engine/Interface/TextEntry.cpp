@@ -6,17 +6,16 @@
 #include "Engine/Sound/Sound.h"
 #include "platform/KeyCodes.h"
 
-int32_t StringEditorCount = 0;
-int32_t EditMaxLength = 15;
+TextEntryState TheTextEntry;
 
 int EditableChar(uint8_t ch) { return ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0); }
 
 EnterStringProcess::EnterStringProcess(std::string* destination) : Destination(destination) {
     SetName("EnterStringProcess");
-    ++StringEditorCount;
+    ++TheTextEntry.editors;
 }
 
-EnterStringProcess::~EnterStringProcess() { --StringEditorCount; }
+EnterStringProcess::~EnterStringProcess() { --TheTextEntry.editors; }
 
 int EnterStringProcess::Update() {
     if (!Destination) return 0;
@@ -29,7 +28,7 @@ int EnterStringProcess::Update() {
         FirstFrame = 0;
         return 1;
     }
-    const size_t longest = size_t(std::clamp(EditMaxLength, 0, kEditLongest));
+    const size_t longest = size_t(std::clamp(TheTextEntry.maxLength, 0, kEditLongest));
     bool ended = false;
     for (int code = 0; code < 256 && !ended; ++code) {
         if (!Input::KeysPressed[code]) continue;

@@ -8,11 +8,17 @@
 
 #include "Engine/Core/Process.h"
 
-// Text entry processes alive; while non-zero the menu inputs and the
-// controls' hotkeys are off.
-extern int32_t StringEditorCount;
-// The longest text an entry lets the user type.
-extern int32_t EditMaxLength;
+// What the text entries share: how many run, and how long a text they let
+// the user type.
+struct TextEntryState {
+    // Entry processes alive; while non-zero the menu inputs and the
+    // controls' hotkeys are off.
+    int32_t editors = 0;
+    // The longest text an entry lets the user type: the string size of the
+    // last control that gave one.
+    int32_t maxLength = 15;
+};
+extern TextEntryState TheTextEntry;
 // What any entry holds at most (its display adds the cursor within 64).
 constexpr int32_t kEditLongest = 62;
 

@@ -38,10 +38,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/Platform.h"
 
-int32_t QuitRequested = 0;
-int32_t AppActive = 0;
-int32_t EngineReady = 0;
-uint32_t LastFrameTime = 0;
+ShellRecord Shell;
 
 ShellHooks Hooks;
 
@@ -55,7 +52,7 @@ constexpr const char* kEngineProgress = "Data\\engine_progress.ini";
 void HandleEvent(const plat::Event& e) {
     switch (e.type) {
         case plat::EventType::Quit:
-            QuitRequested = 1;
+            Shell.QuitRequested = 1;
             break;
         case plat::EventType::FocusGained:
             AppActivate(1);
@@ -75,20 +72,20 @@ void HandleEvent(const plat::Event& e) {
 // The 60 FPS cap and an inactive application wait in the platform's event
 // wait instead of spinning.
 void RunMainLoop() {
-    while (!QuitRequested) {
+    while (!Shell.QuitRequested) {
         plat::Event e;
         if (plat::PollEvent(e)) {
             HandleEvent(e);
             continue;
         }
-        if (!AppActive) {
+        if (!Shell.AppActive) {
             if (plat::WaitEvent(e, 10)) HandleEvent(e);
             continue;
         }
         if (FrameStep()) continue;
         // Held back by the cap: wait until the step is due. The last
         // millisecond is slept alone, so the wait never overshoots by much.
-        uint32_t left = kFrameMs - (plat::TicksMs() - LastFrameTime);
+        uint32_t left = kFrameMs - (plat::TicksMs() - Shell.LastFrameTime);
         if (left > kFrameMs) continue;  // due already
         if (left >= 2) {
             if (plat::WaitEvent(e, int(left - 1))) HandleEvent(e);
@@ -132,10 +129,10 @@ void ReleasePlatform() {
 
 }  // namespace
 
-void RequestQuit() { QuitRequested = 1; }
+void RequestQuit() { Shell.QuitRequested = 1; }
 
 int EngineInit(int fullscreen) {
-    EngineReady = 0;
+    Shell.EngineReady = 0;
     if (!Graphics::Init(800, 600, fullscreen, 0)) return 0;
     if (!Input::Init(1)) return -1;
     if (!Texts.Load("Data\\Texts\\eng\\str_eng.txt")) return -1;
@@ -163,7 +160,7 @@ int EngineInit(int fullscreen) {
     else
         NoteMissingStep("the item definitions");
     EndLoading(kEngineProgress);
-    EngineReady = 1;
+    Shell.EngineReady = 1;
     return 1;
 }
 
@@ -176,12 +173,12 @@ void EngineRelease() {
     if (Hooks.ReleaseLifts) Hooks.ReleaseLifts();
     ReleaseD3DEffects();
     if (Hooks.ReleaseItemDefs) Hooks.ReleaseItemDefs();
-    EngineReady = 0;
+    Shell.EngineReady = 0;
     LogPrintf("Return EngineRelease()\n");
 }
 
 void EngineActivate(int active) {
-    if (EngineReady != 1) return;
+    if (Shell.EngineReady != 1) return;
     Graphics::RestoreAllSurfaces();
     Lights::Activate(active);
     ActivateD3DEffects(active);
@@ -190,8 +187,8 @@ void EngineActivate(int active) {
 
 int FrameStep() {
     uint32_t now = plat::TicksMs();
-    if (Settings.Limit60Fps && now - LastFrameTime < kFrameMs) return 0;
-    LastFrameTime = now;
+    if (Settings.Limit60Fps && now - Shell.LastFrameTime < kFrameMs) return 0;
+    Shell.LastFrameTime = now;
     GameClock::Latch();
     Input::Poll();
     Screen::UpdateCurrent();
@@ -207,9 +204,9 @@ int FrameStep() {
 
 void AppActivate(int active) {
     active = active ? 1 : 0;
-    if (active == AppActive) return;
+    if (active == Shell.AppActive) return;
     LogPrintf("WM_ACTIVATEAPP = %d\n", active);
-    AppActive = active;
+    Shell.AppActive = active;
     ActivateProcesses(active);
     EngineActivate(active);
     Screen::ActivateCurrent(active);
@@ -249,17 +246,19 @@ int AppMain(int argc, char** argv) {
     } else {
         LogStart();
     }
-    LoadSettings();
+    int settingsRead = 0;
+    LoadSettings(&settingsRead);
+    Shell.StartDirectly = settingsRead ? 0 : 1;
     if (Hooks.RemoveLeftTemporaries) Hooks.RemoveLeftTemporaries();
     if (HasDetailSwitch(argc, argv)) Settings.DetailLevel = 0;
     RandomSeed(uint32_t(std::time(nullptr)));
     DataAddSource("Wobblemunk.dat", "Data\\", 3);
 
     if (!plat::Init()) return -1;
-    LoadingQuitSlot = QuitDuringLoading;
+    LoadScreenInstance.quitSlot = QuitDuringLoading;
     // Only while this run lasts: a test of the engine alone keeps the quit.
     struct ClearSlot {
-        ~ClearSlot() { LoadingQuitSlot = nullptr; }
+        ~ClearSlot() { LoadScreenInstance.quitSlot = nullptr; }
     } clearSlot;
     plat::WindowDesc desc;
     desc.fullscreen = Settings.Fullscreen != 0;
@@ -285,10 +284,10 @@ int AppMain(int argc, char** argv) {
         ReleasePlatform();
         return -1;
     }
-    MusicHandle = 0;
-    CurrentMusic = -1;
+    Music.MusicHandle = 0;
+    Music.CurrentMusic = -1;
 
-    if (StartDirectly) {
+    if (Shell.StartDirectly) {
         if (Hooks.StartGameDirectly) Hooks.StartGameDirectly();
     } else if (Hooks.StartMainMenu) {
         Hooks.StartMainMenu();

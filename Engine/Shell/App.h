@@ -8,10 +8,17 @@
 // The program; app/main.cpp hands over the command line.
 int AppMain(int argc, char** argv);
 
-extern int32_t QuitRequested;   // 1 ends the main loop after the current pass
-extern int32_t AppActive;       // frame steps run only while non-zero
-extern int32_t EngineReady;     // 1 from a successful EngineInit until EngineRelease
-extern uint32_t LastFrameTime;  // platform ms of the last frame step that ran
+// The shell's own state, for the run of the program.
+struct ShellRecord {
+    int32_t QuitRequested = 0;   // 1 ends the main loop after the current pass
+    int32_t AppActive = 0;       // frame steps run only while non-zero
+    int32_t EngineReady = 0;     // 1 from a successful EngineInit until EngineRelease
+    uint32_t LastFrameTime = 0;  // platform ms of the last frame step that ran
+    // 1 until a settings file has been read: without one the first activity
+    // is a game started at once instead of the main menu.
+    int32_t StartDirectly = 1;
+};
+extern ShellRecord Shell;
 // The episode description used when a game starts without a path. The
 // editor's last workspace replaces it at engine start: the shell hands it
 // to the world (ShellHooks::ClearCurrentLevel).

@@ -28,6 +28,6 @@ void DrawProcessList() {
 }  // namespace
 
 void RenderProcessList() {
-    if (Input::KeysPressed[DIK_F2]) ShowProcessList ^= 1;
-    if (ShowProcessList) DrawProcessList();
+    if (Input::KeysPressed[DIK_F2]) Processes.ShowProcessList ^= 1;
+    if (Processes.ShowProcessList) DrawProcessList();
 }

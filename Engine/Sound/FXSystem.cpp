@@ -11,13 +11,17 @@
 
 namespace {
 
-std::unique_ptr<Mixer> g_mixer;
-std::unique_ptr<ModuleStream> g_music;
-bool g_audioOpen = false;
+// The running FX engine: the audio device, our mixer on it and the module
+// player feeding the mixer, from FXInit to FXRelease.
+struct Engine {
+    std::unique_ptr<Mixer> mixer;
+    std::unique_ptr<ModuleStream> music;
+    bool audioOpen = false;
+} g_fx;
 
 }  // namespace
 
-Mixer* FXGetMixer() { return g_mixer.get(); }
+Mixer* FXGetMixer() { return g_fx.mixer.get(); }
 
 int FXInitDirectSound(void* /*window*/) {
     auto mixer = std::make_unique<Mixer>(44100, 2);
@@ -25,8 +29,8 @@ int FXInitDirectSound(void* /*window*/) {
         LogPrintf("Error: cannot open the audio device\n");
         return 2;
     }
-    g_mixer = std::move(mixer);
-    g_audioOpen = true;
+    g_fx.mixer = std::move(mixer);
+    g_fx.audioOpen = true;
     plat::PauseAudio(false);
     return 0;
 }
@@ -36,26 +40,26 @@ int FXInit(void* window) {
     if (FXInitDirectSound(window) != 0) return 2;
     FXActive = 1;
     // The module player stands where the music library was started.
-    g_music = std::make_unique<ModuleStream>();
-    g_mixer->SetStream(g_music.get());
-    FXAttachModuleStream(g_music.get());
+    g_fx.music = std::make_unique<ModuleStream>();
+    g_fx.mixer->SetStream(g_fx.music.get());
+    FXAttachModuleStream(g_fx.music.get());
     FXLoadSounds("Sound");
     FXLoadMusicList();
     return 0;
 }
 
 int FXRelease() {
-    if (FXActive || MusicHandle != 0) FXStopMusic(0);
+    if (FXActive || Music.MusicHandle != 0) FXStopMusic(0);
     for (int i = 0; i < kMaxSamples; ++i) FXFreeSample(i);
-    if (g_audioOpen) {
+    if (g_fx.audioOpen) {
         plat::PauseAudio(true);
         plat::CloseAudio();
-        g_audioOpen = false;
+        g_fx.audioOpen = false;
     }
     FXAttachModuleStream(nullptr);
-    if (g_mixer) g_mixer->SetStream(nullptr);
-    g_music.reset();
-    g_mixer.reset();
+    if (g_fx.mixer) g_fx.mixer->SetStream(nullptr);
+    g_fx.music.reset();
+    g_fx.mixer.reset();
     FXActive = 0;
     return 0;
 }

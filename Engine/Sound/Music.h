@@ -46,17 +46,48 @@ struct PlayListEntry {
     int length;  // ms
 };
 
-extern MusicEntry MusicList[kMaxMusic];
-extern int MusicCount;
-extern PlayListEntry PlayList[kMaxPlayList];
-extern int PlayListLength;
-extern int PlayListPosition;
-extern uint32_t PlayListEndTime;
+// The built-in player: modules rendered into the engine's mixer through the
+// module stream (null while the sound engine is off: every load fails).
+class StreamPlayer : public MusicPlayer {
+public:
+    ModuleStream* stream = nullptr;
+    int error = 0;
 
-extern uint32_t MusicHandle;
-extern int CurrentMusic;
-extern int MusicFading;
-extern float MusicFade;
+    uint32_t Load(const uint8_t* data, unsigned size, unsigned flags) override;
+    bool SetPosition(uint32_t h, int order, int row) override;
+    bool Play(uint32_t h) override;
+    bool Pause(uint32_t h) override;
+    bool SetVolume(uint32_t h, int v) override;
+    void Free(uint32_t h) override;
+    int ErrorCode() override { return error; }
+};
+
+// The music player as one record, for the whole program: the lists, what
+// plays, the fade and the player it goes through. The fields carry the
+// music's own names.
+struct MusicState {
+    MusicEntry MusicList[kMaxMusic] = {};
+    int MusicCount = 0;
+    PlayListEntry PlayList[kMaxPlayList] = {};
+    int PlayListLength = 0;
+    int PlayListPosition = 0;
+    uint32_t PlayListEndTime = 0;
+
+    uint32_t MusicHandle = 0;
+    int CurrentMusic = -1;
+    int MusicFading = 0;
+    float MusicFade = 1.0f;
+
+    // Entries of the play list whose track could not start: they are
+    // skipped until one track of the list plays again, so a broken track is
+    // asked for once per cycle rather than every frame.
+    uint32_t trackFailed = 0;
+    StreamPlayer builtin;
+    MusicPlayer* chosen = nullptr;  // FXSetMusicPlayer's; null: the built-in one
+
+    MusicPlayer* Player() { return chosen ? chosen : &builtin; }
+};
+extern MusicState Music;
 
 void FXLoadMusicList();
 void FXReadMusicEntry(const char* name, const char* blockStart, const char* blockEnd);

@@ -169,7 +169,7 @@ void HeroWalk(Play, Creature& c, Animation& anim) {
     anim.Update(&c.anim, seq, 1);
     const char* event = anim.GetEventName(&c.anim);
     if (Is(event, "Sound")) {
-        if (c.counter == 2 && StackProcessCount == 0) KindSound(c, "Bonus", 1);
+        if (c.counter == 2 && Processes.StackProcessCount == 0) KindSound(c, "Bonus", 1);
         if (c.counter == 3) KindSound(c, "Walk", 0);
     }
     if (Is(event, "End1") && (c.counter == 2 || (c.counter == 3 && standing))) c.counter = 1;

@@ -42,7 +42,6 @@
 #include "menus/MenuProcesses.h"
 #include "menus/MenuScreens.h"
 #include "menus/SaveGame.h"
-#include "world/World.h"
 #include "menus/ScoreHooks.h"
 #include "menus/ScoreMenus.h"
 #include "menus/ScorePost.h"
@@ -60,6 +59,7 @@
 #include "play/Stage.h"
 #include "tests/support/TestSupport.h"
 #include "world/Level.h"
+#include "world/World.h"
 #include "world/WorldHooks.h"
 
 namespace {
@@ -88,7 +88,7 @@ protected:
     void LoadThroughTheMenu(const GameRecordBytes& rec, const char* desc) {
         TheSession = Session{};
         ASSERT_EQ(WriteSaveGame(0, desc, rec.bytes), 1);
-        OpenMenu(MenuKind::LoadMenu);
+        OpenMenu(MenuId::LoadMenu);
         WaitFor("LoadMenu");
         Click("LoadMenu", "_B_Load0");
         Frames(5);
@@ -96,8 +96,9 @@ protected:
 };
 
 Control* ControlOf(const char* menuName, const char* control) {
-    for (int i = 0; i < StackProcessCount; ++i)
-        if (auto* m = dynamic_cast<Menu*>(StackProcesses[i]); m && !std::strcmp(m->Name, menuName)) {
+    for (int i = 0; i < Processes.StackProcessCount; ++i)
+        if (auto* m = dynamic_cast<Menu*>(Processes.StackProcesses[i]);
+            m && !std::strcmp(m->Name, menuName)) {
             Interface* ui = ControlMenu::InterfaceOf(m->RunnerHandle());
             return ui ? ui->FindControl(control) : nullptr;
         }
@@ -121,7 +122,7 @@ std::string TextOf(Control* c) {
 }
 
 TEST_F(ScoreMenuTest, ANewHighScoreIsNamedAndSaved) {
-    OpenMenu(MenuKind::Hiscores, {1500, 1});
+    OpenMenu(MenuId::Hiscores, {1500, 1});
     WaitFor("Hiscores");
     auto* edit = dynamic_cast<EditControl*>(ControlOf("Hiscores", "_E_Edit"));
     ASSERT_NE(edit, nullptr);
@@ -159,7 +160,7 @@ TEST_F(ScoreMenuTest, ANewHighScoreIsNamedAndSaved) {
     // On to the form: the score shown is the table's and cannot be edited.
     Click("Hiscores", "_B_Post");
     WaitFor("PostScores");
-    EXPECT_EQ(PostScore, 1500);
+    EXPECT_EQ(PostForm.score, 1500);
     Control* score = ControlOf("PostScores", "_E_Score");
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(TextOf(score), "1500");
@@ -172,7 +173,7 @@ TEST_F(ScoreMenuTest, ANewHighScoreOverAReadOnlyTableSaysSoAndKeepsIt) {
     ASSERT_EQ(SaveHiscoreTable(kept), 1);
     const std::string before = wmtest::ReadFile("wm.hsc");
     ASSERT_EQ(chmod("wm.hsc", 0444), 0);
-    OpenMenu(MenuKind::Hiscores, {1500, 1});
+    OpenMenu(MenuId::Hiscores, {1500, 1});
     WaitFor("Hiscores");
     EXPECT_FALSE(ControlOf("Hiscores", "_T_ReadOnly")->Shown);
     TypeAndEnter("Ann");
@@ -191,11 +192,11 @@ TEST_F(ScoreMenuTest, GameOverOnASecretStageScoresTheWholeGame) {
     TheSession.StashedScores[0] = 50000;
     TheSession.ScoresStashed = 1;
     TheSession.Heroes[0].score = 300;
-    OpenMenu(MenuKind::GameOverMenu);
+    OpenMenu(MenuId::GameOver);
     WaitFor("GameOverMenu");
     EndScreen* end = nullptr;
-    for (int i = 0; i < StackProcessCount; ++i)
-        if (auto* m = dynamic_cast<EndScreen*>(StackProcesses[i])) end = m;
+    for (int i = 0; i < Processes.StackProcessCount; ++i)
+        if (auto* m = dynamic_cast<EndScreen*>(Processes.StackProcesses[i])) end = m;
     ASSERT_NE(end, nullptr);
     for (int i = 0; i < 600 && !end->messageShown; ++i) Frame();
     ASSERT_EQ(end->messageShown, 1);
@@ -204,8 +205,8 @@ TEST_F(ScoreMenuTest, GameOverOnASecretStageScoresTheWholeGame) {
     nullplat::SetKey(DIK_RETURN, false);
     WaitFor("Hiscores");
     Hiscores* table = nullptr;
-    for (int i = 0; i < StackProcessCount; ++i)
-        if (auto* m = dynamic_cast<Hiscores*>(StackProcesses[i])) table = m;
+    for (int i = 0; i < Processes.StackProcessCount; ++i)
+        if (auto* m = dynamic_cast<Hiscores*>(Processes.StackProcesses[i])) table = m;
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->newScore, 50300);
 }
@@ -225,9 +226,9 @@ TEST_F(ScoreMenuTest, AnInGameMessageIsWhiteAndBlinksRed) {
     auto scan = [](Surface* s, const std::function<void(int)>& each) {
         for (int y = 0; y < s->Height(); ++y)
             for (int x = 0; x < s->Width(); ++x)
-                if (const uint16_t px = s->Row(y)[x]) each(int(Graphics::PixelToRGB[px]));
+                if (const uint16_t px = s->Row(y)[x]) each(int(Graphics::Display.PixelToRGB[px]));
     };
-    const int fullWhite = int(Graphics::PixelToRGB[Graphics::RGBTo16(0xFFFFFF)]);
+    const int fullWhite = int(Graphics::Display.PixelToRGB[Graphics::RGBTo16(0xFFFFFF)]);
     scan(text->SurfaceNormal, [&](int c) { (c == fullWhite ? white : otherNormal)++; });
     scan(text->SurfaceSelect, [&](int c) {
         const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
@@ -242,7 +243,7 @@ TEST_F(ScoreMenuTest, AnInGameMessageIsWhiteAndBlinksRed) {
 }
 
 TEST_F(ScoreMenuTest, TheTableShownWithoutAScoreWritesNothing) {
-    OpenMenu(MenuKind::Hiscores, {0, 1});
+    OpenMenu(MenuId::Hiscores, {0, 1});
     WaitFor("Hiscores");
     EXPECT_FALSE(ControlOf("Hiscores", "_E_Edit")->Shown);
     EXPECT_TRUE(ControlOf("Hiscores", "_B_Main")->Shown);
@@ -262,7 +263,7 @@ TEST_F(ScoreMenuTest, TheKeyThatLeavesAnEndScreenIsNotTypedIntoTheName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         TheSession.Heroes[0].score = 1500;
-        OpenMenu(MenuKind::GameOverMenu);
+        OpenMenu(MenuId::GameOver);
         auto* over = dynamic_cast<GameOverMenu*>(Named("GameOverMenu"));
         ASSERT_NE(over, nullptr);
         for (int i = 0; i < 400 && FindProcess(over->delayHandle); ++i) Frame();
@@ -273,7 +274,7 @@ TEST_F(ScoreMenuTest, TheKeyThatLeavesAnEndScreenIsNotTypedIntoTheName) {
         Frame();
         auto* edit = dynamic_cast<EditControl*>(ControlOf("Hiscores", "_E_Edit"));
         ASSERT_NE(edit, nullptr);
-        EXPECT_EQ(StringEditorCount, 1);
+        EXPECT_EQ(TheTextEntry.editors, 1);
         EXPECT_EQ(edit->EditBuffer, "");
         EXPECT_FALSE(std::filesystem::exists("wm.hsc"));
         WaitFor("Hiscores");
@@ -284,7 +285,6 @@ TEST_F(ScoreMenuTest, TheKeyThatLeavesAnEndScreenIsNotTypedIntoTheName) {
         ASSERT_EQ(LoadHiscoreTable(back), 1);
         EXPECT_STREQ(back[3].name, "Zoe");
         KillAllProcesses();
-        BackgroundHandle = CursorHandle = {};
         std::filesystem::remove("wm.hsc");
     }
 }
@@ -292,7 +292,7 @@ TEST_F(ScoreMenuTest, TheKeyThatLeavesAnEndScreenIsNotTypedIntoTheName) {
 // The new row's name control gives its place to the field: it must not come
 // in with the menu underneath it.
 TEST_F(ScoreMenuTest, TheNewRowsNameStaysOffTheScreenWhileItIsTyped) {
-    OpenMenu(MenuKind::Hiscores, {1500, 1});
+    OpenMenu(MenuId::Hiscores, {1500, 1});
     Control* name = nullptr;
     for (int i = 0; i < 120; ++i) {
         Frame();
@@ -320,7 +320,7 @@ TEST_F(ScoreMenuTest, ALongNameIsCutToItsColumnAndItsScoreStaysInSight) {
         file += std::string(r, sizeof r);
     }
     wmtest::WriteFile("wm.hsc", file);
-    OpenMenu(MenuKind::Hiscores, {0, 1});
+    OpenMenu(MenuId::Hiscores, {0, 1});
     WaitFor("Hiscores");
     for (int row = 0; row < kHiscoreRows; ++row) {
         SCOPED_TRACE(row);
@@ -346,7 +346,7 @@ TEST_F(ScoreMenuTest, ALongNameIsCutToItsColumnAndItsScoreStaysInSight) {
 // The field shows all it holds and its cursor, even in the widest letter,
 // and the name entered shows whole in its row.
 TEST_F(ScoreMenuTest, TheNameFieldHoldsNoMoreThanItShows) {
-    OpenMenu(MenuKind::Hiscores, {1500, 1});
+    OpenMenu(MenuId::Hiscores, {1500, 1});
     WaitFor("Hiscores");
     auto* edit = dynamic_cast<EditControl*>(ControlOf("Hiscores", "_E_Edit"));
     ASSERT_NE(edit, nullptr);
@@ -376,7 +376,7 @@ TEST_F(ScoreMenuTest, EveryRowIsDrawnAsCrisplyAsTheFirst) {
         file += std::string(r, sizeof r);
     }
     wmtest::WriteFile("wm.hsc", file);
-    OpenMenu(MenuKind::Hiscores, {0, 1});
+    OpenMenu(MenuId::Hiscores, {0, 1});
     WaitFor("Hiscores");
     // Per pixel of the row's name surface: 0 for the key (nothing drawn),
     // 2 for the text's own colour, 1 for anything else.
@@ -411,7 +411,7 @@ TEST_F(ScoreMenuTest, LoadingASlotRestartsItsStageWithNoMenuLeft) {
     ASSERT_EQ(WriteSaveGame(1, "second stage", rec.bytes), 1);
     wmtest::WriteFile("game0.sav", std::string(491, '\0'));
 
-    OpenMenu(MenuKind::LoadMenu);
+    OpenMenu(MenuId::LoadMenu);
     WaitFor("LoadMenu");
     EXPECT_EQ(TextOf(ControlOf("LoadMenu", "_B_Load1")), "second stage");
     EXPECT_EQ(ControlOf("LoadMenu", "_B_Load2")->Active, 0);
@@ -443,7 +443,7 @@ TEST_F(ScoreMenuTest, ASaveRightAfterALoadWritesTheLoadedGame) {
     LoadThroughTheMenu(rec, "loaded");
     ASSERT_EQ(TheSession.GameStarted, 1);
 
-    OpenMenu(MenuKind::SaveMenu);
+    OpenMenu(MenuId::SaveMenu);
     WaitFor("SaveMenu");
     Click("SaveMenu", "_E_Save1");
     TypeAndEnter("again");
@@ -516,7 +516,7 @@ TEST_F(ScoreMenuTest, ASaveThatDoesNotFitItsEpisodeIsRefusedInTheMenu) {
 TEST_F(ScoreMenuTest, ASaveOverAReadOnlySlotSaysSo) {
     wmtest::WriteFile("game0.sav", std::string(492, 'k'));
     ASSERT_EQ(chmod("game0.sav", 0444), 0);
-    OpenMenu(MenuKind::SaveMenu);
+    OpenMenu(MenuId::SaveMenu);
     WaitFor("SaveMenu");
     EXPECT_FALSE(ControlOf("SaveMenu", "_T_ReadOnly")->Shown);
     Click("SaveMenu", "_E_Save0");
@@ -552,7 +552,7 @@ TEST_F(ScoreMenuTest, WithoutAPlayableEpisodeTheMenusSaySo) {
 }
 
 TEST_F(ScoreMenuTest, WithAPlayableEpisodeTheMainMenuShowsNoProblem) {
-    OpenMenu(MenuKind::MainMenu);
+    OpenMenu(MenuId::MainMenu);
     WaitFor("MainMenu");
     Frames(30);
     EXPECT_FALSE(ControlOf("MainMenu", "_T_Problem")->Shown);
@@ -561,7 +561,7 @@ TEST_F(ScoreMenuTest, WithAPlayableEpisodeTheMainMenuShowsNoProblem) {
 TEST_F(ScoreMenuTest, ASaveThatFailsShowsNoSavedLine) {
     std::filesystem::create_directory("game0.sav");
     wmtest::WriteFile("game0.sav/inside", "x");
-    OpenMenu(MenuKind::SaveMenu);
+    OpenMenu(MenuId::SaveMenu);
     WaitFor("SaveMenu");
     EXPECT_FALSE(ControlOf("SaveMenu", "_T_Saved")->Shown);
     Click("SaveMenu", "_E_Save0");
@@ -589,7 +589,7 @@ TEST_F(ScoreMenuTest, SaveSlotsWithoutAFileSayEmptySlotAsTheLoadScreenDoes) {
     ASSERT_EQ(WriteSaveGame(3, "", record.data()), 1);
     const char* want[kSaveSlots] = {"Empty slot", "castle, stage 4", "Empty slot", "", "Empty slot"};
     for (const char* menu : {"SaveMenu", "LoadMenu"}) {
-        OpenMenu(std::string(menu) == "SaveMenu" ? MenuKind::SaveMenu : MenuKind::LoadMenu);
+        OpenMenu(std::string(menu) == "SaveMenu" ? MenuId::SaveMenu : MenuId::LoadMenu);
         WaitFor(menu);
         for (int slot = 0; slot < kSaveSlots; ++slot) {
             const std::string name =
@@ -599,7 +599,7 @@ TEST_F(ScoreMenuTest, SaveSlotsWithoutAFileSayEmptySlotAsTheLoadScreenDoes) {
         KillAllProcesses();
         Frame();
     }
-    OpenMenu(MenuKind::SaveMenu);
+    OpenMenu(MenuId::SaveMenu);
     Click("SaveMenu", "_E_Save0");
     for (char ch : std::string("new")) Input::QueueChar(uint8_t(ch));
     Frame();
@@ -613,7 +613,7 @@ TEST_F(ScoreMenuTest, SaveSlotsWithoutAFileSayEmptySlotAsTheLoadScreenDoes) {
 }
 
 TEST_F(ScoreMenuTest, PostingWithoutAServerOffersToTryAgain) {
-    OpenMenu(MenuKind::Posting);
+    OpenMenu(MenuId::Posting);
     WaitFor("PostingProcess");
     EXPECT_TRUE(ComesShown("PostingProcess", "_B_Again", [this] { Frame(); }));
     EXPECT_EQ(ControlOf("PostingProcess", "_B_Again")->Active, 1);
@@ -627,7 +627,7 @@ TEST_F(ScoreMenuTest, PostingWithoutAServerOffersToTryAgain) {
 TEST_F(ScoreMenuTest, EscapeWhileTheServerIsSilentFreesTheButtonsAtOnce) {
     wmtest::LoopbackServer server(wmtest::LoopbackServer::Mode::Silent);
     std::snprintf(Settings.ScoreServer, sizeof Settings.ScoreServer, "%s", server.Base().c_str());
-    OpenMenu(MenuKind::Posting);
+    OpenMenu(MenuId::Posting);
     WaitFor("PostingProcess");
     ASSERT_TRUE(server.WaitForRequests(1));
     Frames(3);
@@ -643,7 +643,7 @@ TEST_F(ScoreMenuTest, EscapeWhileTheServerIsSilentFreesTheButtonsAtOnce) {
 
     nullplat::ClearOpenedPages();
     Click("PostingProcess", "_B_Visit");
-    EXPECT_EQ(QuitRequested, 1);
+    EXPECT_EQ(Shell.QuitRequested, 1);
     EXPECT_EQ(nullplat::OpenedPages(),
               std::vector<std::string>{server.Base() + "/games/Wobblemunk/hiscore.php"});
 }
@@ -664,7 +664,7 @@ TEST_F(ScoreMenuTest, TryAgainStaysHiddenAfterASuccessfulPost) {
         KillAllProcesses();
         LoopbackServer server(c.mode, 200, c.reply);
         std::snprintf(Settings.ScoreServer, sizeof Settings.ScoreServer, "%s", server.Base().c_str());
-        OpenMenu(MenuKind::Posting);
+        OpenMenu(MenuId::Posting);
         WaitFor("PostingProcess");
         ASSERT_TRUE(server.WaitForRequests(1));
         // The worker waits a second after "OK"; the buttons free when it ends.
@@ -681,7 +681,7 @@ TEST_F(ScoreMenuTest, TryAgainStaysHiddenAfterASuccessfulPost) {
 }
 
 TEST_F(ScoreMenuTest, TheEighthLineStartsTheListAgain) {
-    OpenMenu(MenuKind::Posting);
+    OpenMenu(MenuId::Posting);
     WaitFor("PostingProcess");
     ASSERT_TRUE(ComesShown("PostingProcess", "_B_Again", [this] { Frame(); }));
     auto* posting = dynamic_cast<PostingProcess*>(Named("PostingProcess"));

@@ -30,7 +30,7 @@ protected:
     }
     // Opens the key menu and starts a capture on the control.
     KeyControl* Capture(const char* name) {
-        OpenMenu(MenuKind::RedefineMenu);
+        OpenMenu(MenuId::RedefineMenu);
         Click("RedefineMenu", name);
         KeyControl* key = Key(name);
         EXPECT_NE(key, nullptr);
@@ -66,7 +66,7 @@ TEST_F(KeyCaptureTest, EscapeGivesTheCaptureUpAndKeepsTheOldKey) {
     Hold(DIK_W);
     EXPECT_EQ(jump->KeyCode, DIK_W);
     Click("RedefineMenu", "_B_Ok");
-    EXPECT_EQ(KeyBindings[0][kBindUp], DIK_W);
+    EXPECT_EQ(Settings.KeyBindings[0][kBindUp], DIK_W);
 }
 
 // The controls read a held key's edge; a key taken by a capture must not
@@ -106,8 +106,8 @@ TEST_F(KeyCaptureTest, AKeyBoundToAnotherActionIsStoredAsPressed) {
     Hold(DIK_UP);  // player 1's jump
     EXPECT_EQ(fire->KeyCode, DIK_UP);
     Click("RedefineMenu", "_B_Ok");
-    EXPECT_EQ(KeyBindings[0][kBindFire], DIK_UP);
-    EXPECT_EQ(KeyBindings[0][kBindUp], DIK_UP);
+    EXPECT_EQ(Settings.KeyBindings[0][kBindFire], DIK_UP);
+    EXPECT_EQ(Settings.KeyBindings[0][kBindUp], DIK_UP);
 }
 
 }  // namespace

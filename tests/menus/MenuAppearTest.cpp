@@ -37,25 +37,24 @@ protected:
 constexpr int kHalfSecond = 31;  // frames of 16 ms
 
 TEST_F(MenuAppearTest, EveryMenuTakesInputHalfASecondAfterItOpens) {
-    const MenuKind kinds[] = {MenuKind::MainMenu,     MenuKind::NewGame,      MenuKind::PauseMenu,
-                              MenuKind::Help,         MenuKind::Exit,         MenuKind::ToMainMenu,
-                              MenuKind::WinMenu,      MenuKind::GameOverMenu, MenuKind::Options,
-                              MenuKind::RedefineMenu, MenuKind::ParentalMenu, MenuKind::PasswordMenu,
-                              MenuKind::SaveMenu,     MenuKind::LoadMenu,     MenuKind::Hiscores};
-    for (MenuKind kind : kinds) {
+    const MenuId kinds[] = {
+        MenuId::MainMenu,     MenuId::NewGame,      MenuId::PauseMenu, MenuId::Help,     MenuId::Exit,
+        MenuId::ToMainMenu,   MenuId::WinMenu,      MenuId::GameOver,  MenuId::Options,  MenuId::RedefineMenu,
+        MenuId::ParentalMenu, MenuId::PasswordMenu, MenuId::SaveMenu,  MenuId::LoadMenu, MenuId::Hiscores};
+    for (MenuId kind : kinds) {
         KillAllProcesses();
         Frame();
         OpenMenu(kind);
-        const int frames = FramesUntilRunning(MenuKindName(kind));
-        EXPECT_GE(frames, 1) << MenuKindName(kind) << " never took input";
-        EXPECT_LE(frames, kHalfSecond) << MenuKindName(kind) << " takes input after " << frames * 16 << " ms";
+        const int frames = FramesUntilRunning(MenuName(kind));
+        EXPECT_GE(frames, 1) << MenuName(kind) << " never took input";
+        EXPECT_LE(frames, kHalfSecond) << MenuName(kind) << " takes input after " << frames * 16 << " ms";
     }
 }
 
 // The options opened over a game: a click half a second later goes to
 // the control under the mouse.
 TEST_F(MenuAppearTest, AClickHalfASecondAfterTheOptionsOpenIsTaken) {
-    OpenMenu(MenuKind::Options);
+    OpenMenu(MenuId::Options);
     Frame();
     auto* menu = dynamic_cast<Menu*>(Named("Options"));
     ASSERT_NE(menu, nullptr);

@@ -70,8 +70,7 @@ protected:
         RegisterMenuHooks();
         RegisterMoreHooks();
         playtest::ResetPlayState();
-        BackgroundHandle = CursorHandle = {};
-        QuitRequested = 0;
+        Shell.QuitRequested = 0;
         ClearParticles();
         RandomSeed(7);
         DataSources.Clear();
@@ -90,7 +89,7 @@ protected:
         Hooks = ShellHooks();
         PlayMenus = PlayMenuSlots();
         ClearMenuRegistry();
-        QuitRequested = 0;
+        Shell.QuitRequested = 0;
         TempDirTest::TearDown();
     }
 
@@ -99,8 +98,8 @@ protected:
     void Frame() {
         nullplat::AdvanceTicks(16);
         FrameStep();
-        for (int i = 0; i < StackProcessCount; ++i)
-            if (auto* menu = dynamic_cast<Menu*>(StackProcesses[i]); menu && menu->CommandSlot())
+        for (int i = 0; i < Processes.StackProcessCount; ++i)
+            if (auto* menu = dynamic_cast<Menu*>(Processes.StackProcesses[i]); menu && menu->CommandSlot())
                 commands.push_back(std::string(menu->Name) + " " + std::to_string(menu->CommandSlot()));
     }
     void Frames(int n) {
@@ -114,25 +113,29 @@ protected:
     }
 
     static Process* Named(const char* name) {
-        for (int i = 0; i < StackProcessCount; ++i)
-            if (!std::strcmp(StackProcesses[i]->Name, name)) return StackProcesses[i];
-        for (int i = 0; i < ActiveProcessCount; ++i)
-            if (!std::strcmp(ActiveProcesses[i]->Name, name)) return ActiveProcesses[i];
+        for (int i = 0; i < Processes.StackProcessCount; ++i)
+            if (!std::strcmp(Processes.StackProcesses[i]->Name, name)) return Processes.StackProcesses[i];
+        for (int i = 0; i < Processes.ActiveProcessCount; ++i)
+            if (!std::strcmp(Processes.ActiveProcesses[i]->Name, name)) return Processes.ActiveProcesses[i];
         return nullptr;
     }
     static int CountNamed(const char* name) {
         int n = 0;
-        for (int i = 0; i < StackProcessCount; ++i) n += !std::strcmp(StackProcesses[i]->Name, name);
-        for (int i = 0; i < ActiveProcessCount; ++i) n += !std::strcmp(ActiveProcesses[i]->Name, name);
+        for (int i = 0; i < Processes.StackProcessCount; ++i)
+            n += !std::strcmp(Processes.StackProcesses[i]->Name, name);
+        for (int i = 0; i < Processes.ActiveProcessCount; ++i)
+            n += !std::strcmp(Processes.ActiveProcesses[i]->Name, name);
         return n;
     }
     // The menus standing on either list, bottom first.
     static std::vector<std::string> Menus() {
         std::vector<std::string> names;
-        for (int i = 0; i < StackProcessCount; ++i)
-            if (dynamic_cast<Menu*>(StackProcesses[i])) names.push_back(StackProcesses[i]->Name);
-        for (int i = 0; i < ActiveProcessCount; ++i)
-            if (dynamic_cast<Menu*>(ActiveProcesses[i])) names.push_back(ActiveProcesses[i]->Name);
+        for (int i = 0; i < Processes.StackProcessCount; ++i)
+            if (dynamic_cast<Menu*>(Processes.StackProcesses[i]))
+                names.push_back(Processes.StackProcesses[i]->Name);
+        for (int i = 0; i < Processes.ActiveProcessCount; ++i)
+            if (dynamic_cast<Menu*>(Processes.ActiveProcesses[i]))
+                names.push_back(Processes.ActiveProcesses[i]->Name);
         return names;
     }
     // Waits until the named menu runs and its controls take input.

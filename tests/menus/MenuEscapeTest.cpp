@@ -27,7 +27,7 @@ protected:
 };
 
 struct EscapeCase {
-    MenuKind kind;
+    MenuId kind;
     int page;  // help pages only
     const char* menu;
     const char* button;
@@ -35,20 +35,19 @@ struct EscapeCase {
 
 TEST_F(MenuEscapeTest, EscapePressesTheWayBackOfEveryMenuThatHasOne) {
     std::vector<EscapeCase> cases = {
-        {MenuKind::NewGame, 0, "NewGame", "_B_Back"},
-        {MenuKind::Options, 0, "Options", "_B_Back"},
-        {MenuKind::RedefineMenu, 0, "RedefineMenu", "_B_Cancel"},
-        {MenuKind::ParentalMenu, 0, "ParentalMenu", "_B_Cancel"},
-        {MenuKind::PasswordMenu, 0, "PasswordMenu", "_B_Back"},
-        {MenuKind::SaveMenu, 0, "SaveMenu", "_B_Back"},
-        {MenuKind::LoadMenu, 0, "LoadMenu", "_B_Back"},
-        {MenuKind::Hiscores, 0, "Hiscores", "_B_Main"},
-        {MenuKind::PostScores, 0, "PostScores", "_B_Back"},
-        {MenuKind::Exit, 0, "Exit", "_B_No"},
-        {MenuKind::ToMainMenu, 0, "ToMainMenu", "_B_No"},
+        {MenuId::NewGame, 0, "NewGame", "_B_Back"},
+        {MenuId::Options, 0, "Options", "_B_Back"},
+        {MenuId::RedefineMenu, 0, "RedefineMenu", "_B_Cancel"},
+        {MenuId::ParentalMenu, 0, "ParentalMenu", "_B_Cancel"},
+        {MenuId::PasswordMenu, 0, "PasswordMenu", "_B_Back"},
+        {MenuId::SaveMenu, 0, "SaveMenu", "_B_Back"},
+        {MenuId::LoadMenu, 0, "LoadMenu", "_B_Back"},
+        {MenuId::Hiscores, 0, "Hiscores", "_B_Main"},
+        {MenuId::PostScores, 0, "PostScores", "_B_Back"},
+        {MenuId::Exit, 0, "Exit", "_B_No"},
+        {MenuId::ToMainMenu, 0, "ToMainMenu", "_B_No"},
     };
-    for (int page = 0; page < Help::kPages; ++page)
-        cases.push_back({MenuKind::Help, page, "Help", "_B_Back"});
+    for (int page = 0; page < Help::kPages; ++page) cases.push_back({MenuId::Help, page, "Help", "_B_Back"});
 
     for (const EscapeCase& c : cases) {
         SCOPED_TRACE(std::string(c.menu) + " page " + std::to_string(c.page));
@@ -58,7 +57,7 @@ TEST_F(MenuEscapeTest, EscapePressesTheWayBackOfEveryMenuThatHasOne) {
         WaitFor(c.menu);
         auto* menu = dynamic_cast<Menu*>(Named(c.menu));
         ASSERT_NE(menu, nullptr);
-        if (c.kind == MenuKind::Help && c.page > 0) {
+        if (c.kind == MenuId::Help && c.page > 0) {
             static_cast<Help*>(menu)->LoadPage(c.page);
             WaitFor(c.menu);
         }

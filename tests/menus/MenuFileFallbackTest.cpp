@@ -33,7 +33,7 @@ TEST_F(MenuFileFallbackTest, ALooseMenuFileWithoutControlsGivesWayToThePacksCopy
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         wmtest::WriteFile("Menu/Main.ini", c.text);
-        OpenMenu(MenuKind::MainMenu);
+        OpenMenu(MenuId::MainMenu);
         WaitFor("MainMenu");
         auto* menu = dynamic_cast<Menu*>(Named("MainMenu"));
         ASSERT_NE(menu, nullptr);

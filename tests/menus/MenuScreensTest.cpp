@@ -69,7 +69,6 @@ protected:
         ResetSettingsToDefaults();
         TheSession = Session{};
         Controls::ResetPauseEdges();
-        BackgroundHandle = CursorHandle = {};
         ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
         ASSERT_EQ(Input::Init(1), 1);
         ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
@@ -95,7 +94,7 @@ protected:
         for (int i = 0; i < n; ++i) Frame(ms);
     }
     template <class T>
-    static T* Open(MenuKind kind) {
+    static T* Open(MenuId kind) {
         const ProcessHandle h = OpenMenu(kind);
         return dynamic_cast<T*>(FindProcess(h));
     }
@@ -109,12 +108,15 @@ protected:
         return c ? std::u16string(c->Text) : u"(none)";
     }
     static const char* TopMenu() {
-        return StackProcessCount ? StackProcesses[StackProcessCount - 1]->Name : "";
+        return Processes.StackProcessCount ? Processes.StackProcesses[Processes.StackProcessCount - 1]->Name
+                                           : "";
     }
     static int Count(const char* name) {
         int n = 0;
-        for (int i = 0; i < ActiveProcessCount; ++i) n += !std::strcmp(ActiveProcesses[i]->Name, name);
-        for (int i = 0; i < StackProcessCount; ++i) n += !std::strcmp(StackProcesses[i]->Name, name);
+        for (int i = 0; i < Processes.ActiveProcessCount; ++i)
+            n += !std::strcmp(Processes.ActiveProcesses[i]->Name, name);
+        for (int i = 0; i < Processes.StackProcessCount; ++i)
+            n += !std::strcmp(Processes.StackProcesses[i]->Name, name);
         return n;
     }
     static void TapKey(int dik) {
@@ -125,7 +127,7 @@ protected:
 };
 
 TEST_F(MenuScreensTest, TheVersionTakesItsNumbersAndAnyOtherTextStaysLiteral) {
-    auto* main = Open<MainMenu>(MenuKind::MainMenu);
+    auto* main = Open<MainMenu>(MenuId::MainMenu);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(TextOf(main, "_T_Version"), u"Version 2.0");
     // Outside a game: new game, high scores and help, no save or return.
@@ -136,7 +138,7 @@ TEST_F(MenuScreensTest, TheVersionTakesItsNumbersAndAnyOtherTextStaysLiteral) {
 
     Texts.Clear();
     Texts.Parse(u":>Version=%s%n %d", 17);
-    main = Open<MainMenu>(MenuKind::MainMenu);
+    main = Open<MainMenu>(MenuId::MainMenu);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(TextOf(main, "_T_Version"), u"%s%n 2");
 }
@@ -158,9 +160,8 @@ TEST_F(MenuScreensTest, TheMainMenuButtonsStayClearOfTheScreenEdges) {
     };
     for (int inGame = 0; inGame < 2; ++inGame) {
         ProcessManagerReset();
-        BackgroundHandle = {};
         TheSession.GameStarted = inGame;
-        auto* main = Open<MainMenu>(MenuKind::MainMenu);
+        auto* main = Open<MainMenu>(MenuId::MainMenu);
         ASSERT_NE(main, nullptr);
         std::vector<RECT> placed;
         for (const Case& c : cases) {
@@ -221,17 +222,57 @@ TEST_F(MenuScreensTest, TheMenuBackgroundIsStoredWithoutCoarseQuantization) {
 }
 
 TEST_F(MenuScreensTest, OpeningTheMainMenuAgainKeepsOneBackground) {
-    Open<MainMenu>(MenuKind::MainMenu);
+    Open<MainMenu>(MenuId::MainMenu);
     Frames(3);
-    Open<MainMenu>(MenuKind::MainMenu);
+    Open<MainMenu>(MenuId::MainMenu);
     Frames(3);
     EXPECT_EQ(Count("RenderBackground"), 1);
     // A new background pushed on purpose replaces the old one.
-    const ProcessHandle old = BackgroundHandle;
-    StartBackground();
+    const Process* running = FindOpenMenu(MenuId::Background);
+    ASSERT_NE(running, nullptr);
+    const ProcessHandle old{running->ListFlag, running->Id};
+    OpenMenu(MenuId::Background);
     Frame();
     EXPECT_EQ(Count("RenderBackground"), 1);
     EXPECT_EQ(FindProcess(old), nullptr);
+}
+
+TEST_F(MenuScreensTest, EveryIdHasAMakerWhoseMenuIsFoundByTheIdsName) {
+    for (int i = 0; i < int(MenuId::Count); ++i) {
+        const MenuId id = MenuId(i);
+        SCOPED_TRACE(MenuName(id));
+        EXPECT_EQ(IsMenuRegistered(id), 1);
+        // The posting screen starts a worker at once; its name is checked
+        // where it posts.
+        if (id == MenuId::Posting) continue;
+        ProcessManagerReset();
+        EXPECT_NE(OpenMenu(id).Id, 0u);
+        EXPECT_EQ(IsMenuOpen(id), 1);
+        CloseMenu(id);
+        EXPECT_EQ(IsMenuOpen(id), 0);
+    }
+    ProcessManagerReset();
+}
+
+TEST_F(MenuScreensTest, TheCursorAndBackgroundAreFoundAndClosedWhereTheyRun) {
+    EXPECT_EQ(IsMenuOpen(MenuId::Cursor), 0);
+    OpenMenu(MenuId::Cursor);
+    OpenMenu(MenuId::Cursor);
+    OpenMenu(MenuId::Background);
+    EXPECT_EQ(IsMenuOpen(MenuId::Cursor), 1);
+    EXPECT_EQ(IsMenuOpen(MenuId::Background), 1);
+    // The first main menu stands on the active list; a screen counts as
+    // open on the stack list.
+    OpenMenuOnActiveList(MenuId::MainMenu);
+    EXPECT_EQ(Count("MainMenu"), 1);
+    EXPECT_EQ(IsMenuOpen(MenuId::MainMenu), 0);
+    // Closing takes every cursor and leaves the background.
+    CloseMenu(MenuId::Cursor);
+    EXPECT_EQ(Count("RenderCursor"), 0);
+    EXPECT_EQ(IsMenuOpen(MenuId::Cursor), 0);
+    EXPECT_EQ(IsMenuOpen(MenuId::Background), 1);
+    CloseMenu(MenuId::Background);
+    EXPECT_EQ(Count("RenderBackground"), 0);
 }
 
 TEST_F(MenuScreensTest, TheBackgroundBouncesExactlyOnItsBoundsAndTilesEndlessly) {
@@ -268,21 +309,21 @@ TEST_F(MenuScreensTest, TheClickPictureLastsAThirdOfASecondAfterTheRelease) {
     ASSERT_NE(cursor.click, nullptr);
     EXPECT_EQ(cursor.Current(), cursor.normal);
     Input::MouseDown[0] = 1;
-    FrameTime = 0.1f;
+    Processes.FrameTime = 0.1f;
     cursor.Update();
     Input::MouseDown[0] = 0;
     EXPECT_EQ(cursor.Current(), cursor.click);
     cursor.Update();  // 0.2 left
     cursor.Update();  // 0.1 left
     EXPECT_EQ(cursor.Current(), cursor.click);
-    FrameTime = 0.125f;
+    Processes.FrameTime = 0.125f;
     cursor.Update();
     EXPECT_EQ(cursor.Current(), cursor.normal);
-    FrameTime = 0;
+    Processes.FrameTime = 0;
 }
 
 TEST_F(MenuScreensTest, HelpDigitsOpenTheirPagesAndTheEndsReload) {
-    auto* help = Open<Help>(MenuKind::Help);
+    auto* help = Open<Help>(MenuId::Help);
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(TextOf(help, "Page"), u"Page 1 / 12");
     Frame();
@@ -311,7 +352,7 @@ TEST_F(MenuScreensTest, HelpDigitsOpenTheirPagesAndTheEndsReload) {
 }
 
 TEST_F(MenuScreensTest, OptionStepsStopAtTheirEnds) {
-    auto* options = Open<Options>(MenuKind::Options);
+    auto* options = Open<Options>(MenuId::Options);
     ASSERT_NE(options, nullptr);
     struct Case {
         int command;
@@ -353,7 +394,7 @@ TEST_F(MenuScreensTest, OptionStepsStopAtTheirEnds) {
 
 TEST_F(MenuScreensTest, ParentalTimeIsNormalisedAndCancelPutsItBack) {
     Settings.TTPhour = 0, Settings.TTPmin = 30, Settings.ParentOption = 0;
-    auto* parental = Open<ParentalMenu>(MenuKind::ParentalMenu);
+    auto* parental = Open<ParentalMenu>(MenuId::ParentalMenu);
     ASSERT_NE(parental, nullptr);
     struct Case {
         int hours, minutes, expectHours, expectMinutes;
@@ -374,14 +415,14 @@ TEST_F(MenuScreensTest, ParentalTimeIsNormalisedAndCancelPutsItBack) {
 TEST_F(MenuScreensTest, APasswordIsSetOnlyWhenBothTypingsAgreeAndCheckedInAnyCase) {
     SetParentalPassword("Secret");
     const std::string stored = Settings.Password;
-    auto* parental = Open<ParentalMenu>(MenuKind::ParentalMenu);
+    auto* parental = Open<ParentalMenu>(MenuId::ParentalMenu);
     ASSERT_NE(parental, nullptr);
     // Both fields empty: OK keeps the password.
     EXPECT_EQ(parental->OnCommand(ParentalMenu::kOk), MenuAfter::End);
     EXPECT_EQ(std::string(Settings.Password), stored);
     ProcessManagerReset();
 
-    parental = Open<ParentalMenu>(MenuKind::ParentalMenu);
+    parental = Open<ParentalMenu>(MenuId::ParentalMenu);
     char typed[32] = "Other", again[32] = "OTHERS";
     Find(parental, "_E_Password")->ExchangeTextNarrow(typed, sizeof typed, 0);
     Find(parental, "_E_Confirm")->ExchangeTextNarrow(again, sizeof again, 0);
@@ -393,7 +434,7 @@ TEST_F(MenuScreensTest, APasswordIsSetOnlyWhenBothTypingsAgreeAndCheckedInAnyCas
     EXPECT_EQ(CheckParentalPassword("other"), 1);
     ProcessManagerReset();
 
-    auto* password = Open<PasswordMenu>(MenuKind::PasswordMenu);
+    auto* password = Open<PasswordMenu>(MenuId::PasswordMenu);
     ASSERT_NE(password, nullptr);
     char wrong[32] = "secret";
     Find(password, "_E_Password")->ExchangeTextNarrow(wrong, sizeof wrong, 0);
@@ -407,46 +448,46 @@ TEST_F(MenuScreensTest, APasswordIsSetOnlyWhenBothTypingsAgreeAndCheckedInAnyCas
 TEST_F(MenuScreensTest, JoysticksAreSharedOutByTheKeyMenuAndCancelPutsAllBack) {
     Input::JoystickCount = 2;
     Settings.InputDevice[0] = Settings.InputDevice[1] = 1;
-    PlayerJoystick[0] = PlayerJoystick[1] = 0;
-    auto* redefine = Open<RedefineMenu>(MenuKind::RedefineMenu);
+    Settings.PlayerJoystick[0] = Settings.PlayerJoystick[1] = 0;
+    auto* redefine = Open<RedefineMenu>(MenuId::RedefineMenu);
     ASSERT_NE(redefine, nullptr);
     redefine->OnCommand(RedefineMenu::kSeparateJoysticks1);
-    EXPECT_EQ(PlayerJoystick[0], 0);
-    EXPECT_EQ(PlayerJoystick[1], 1);
-    PlayerJoystick[1] = 0;
+    EXPECT_EQ(Settings.PlayerJoystick[0], 0);
+    EXPECT_EQ(Settings.PlayerJoystick[1], 1);
+    Settings.PlayerJoystick[1] = 0;
     redefine->Exchange(0);
     redefine->OnCommand(RedefineMenu::kSeparateJoysticks2);
-    EXPECT_EQ(PlayerJoystick[0], 1);
-    EXPECT_EQ(PlayerJoystick[1], 0);
+    EXPECT_EQ(Settings.PlayerJoystick[0], 1);
+    EXPECT_EQ(Settings.PlayerJoystick[1], 0);
     // Read back, the lists hold what the juggling left.
     redefine->Exchange(1);
-    EXPECT_EQ(PlayerJoystick[0], 1);
-    EXPECT_EQ(PlayerJoystick[1], 0);
+    EXPECT_EQ(Settings.PlayerJoystick[0], 1);
+    EXPECT_EQ(Settings.PlayerJoystick[1], 0);
 
     // One joystick: player 2 takes it from player 1.
     Input::JoystickCount = 1;
-    Settings.InputDevice[0] = 1, Settings.InputDevice[1] = 0, PlayerJoystick[1] = 1;
+    Settings.InputDevice[0] = 1, Settings.InputDevice[1] = 0, Settings.PlayerJoystick[1] = 1;
     redefine->OnCommand(RedefineMenu::kJoystick2);
     EXPECT_EQ(Settings.InputDevice[0], 0);
     EXPECT_EQ(Settings.InputDevice[1], 1);
-    EXPECT_EQ(PlayerJoystick[1], 0);
+    EXPECT_EQ(Settings.PlayerJoystick[1], 0);
 
-    KeyBindings[0][kBindLeft] = DIK_Q;
+    Settings.KeyBindings[0][kBindLeft] = DIK_Q;
     redefine->OnCommand(RedefineMenu::kDefaults);
-    EXPECT_EQ(KeyBindings[0][kBindLeft], DIK_LEFT);
-    EXPECT_EQ(KeyBindings[1][kBindFire], DIK_LSHIFT);
+    EXPECT_EQ(Settings.KeyBindings[0][kBindLeft], DIK_LEFT);
+    EXPECT_EQ(Settings.KeyBindings[1][kBindFire], DIK_LSHIFT);
     EXPECT_EQ(redefine->OnCommand(RedefineMenu::kCancel), MenuAfter::End);
     EXPECT_EQ(Settings.InputDevice[0], 1);
     EXPECT_EQ(Settings.InputDevice[1], 1);
-    EXPECT_EQ(PlayerJoystick[0], 0);
-    EXPECT_EQ(PlayerJoystick[1], 0);
-    EXPECT_EQ(KeyBindings[0][kBindLeft], DIK_LEFT);
+    EXPECT_EQ(Settings.PlayerJoystick[0], 0);
+    EXPECT_EQ(Settings.PlayerJoystick[1], 0);
+    EXPECT_EQ(Settings.KeyBindings[0][kBindLeft], DIK_LEFT);
 }
 
 TEST_F(MenuScreensTest, WithoutJoysticksBothPlayersUseTheKeyboard) {
     Input::JoystickCount = 0;
     Settings.InputDevice[0] = Settings.InputDevice[1] = 1;
-    auto* redefine = Open<RedefineMenu>(MenuKind::RedefineMenu);
+    auto* redefine = Open<RedefineMenu>(MenuId::RedefineMenu);
     ASSERT_NE(redefine, nullptr);
     EXPECT_EQ(Settings.InputDevice[0], 0);
     EXPECT_EQ(Settings.InputDevice[1], 0);
@@ -457,7 +498,8 @@ TEST_F(MenuScreensTest, WithoutJoysticksBothPlayersUseTheKeyboard) {
 }
 
 TEST_F(MenuScreensTest, EndScreensIgnoreKeysForFiveSecondsThenAKeyGoesOn) {
-    auto* win = Open<WinMenu>(MenuKind::WinMenu);
+    RegisterMenu(MenuId::Hiscores, nullptr);  // no score table: on to the main menu
+    auto* win = Open<WinMenu>(MenuId::WinMenu);
     ASSERT_NE(win, nullptr);
     Frames(244, 20);  // 4.88 s
     TapKey(DIK_SPACE);

@@ -22,6 +22,7 @@
 #include "menus/MenuHooks.h"
 #include "menus/MenuProcesses.h"
 #include "menus/MenuScreens.h"
+#include "menus/ScorePost.h"
 #include "platform/null/NullPlatform.h"
 #include "play/Session.h"
 #include "tests/support/EngineTeardown.h"
@@ -42,7 +43,6 @@ TEST_F(MenuShots, EveryMenuOnItsBackground) {
     FrameTimerReset();
     ResetSettingsToDefaults();
     TheSession = Session{};
-    BackgroundHandle = CursorHandle = {};
     ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
     ASSERT_EQ(Input::Init(1), 1);
     ASSERT_NO_FATAL_FAILURE(wmtest::AddShippedPack());
@@ -50,17 +50,17 @@ TEST_F(MenuShots, EveryMenuOnItsBackground) {
     Texts.Load("Data\\Texts\\eng\\str_eng.txt");
     ClearMenuRegistry();
     RegisterMenus();
-    const MenuKind kinds[] = {MenuKind::MainMenu,     MenuKind::NewGame,      MenuKind::PauseMenu,
-                              MenuKind::Help,         MenuKind::Exit,         MenuKind::ToMainMenu,
-                              MenuKind::WinMenu,      MenuKind::GameOverMenu, MenuKind::Options,
-                              MenuKind::RedefineMenu, MenuKind::ParentalMenu, MenuKind::PasswordMenu};
-    for (MenuKind kind : kinds) {
+    const MenuId kinds[] = {
+        MenuId::MainMenu,     MenuId::NewGame,      MenuId::PauseMenu, MenuId::Help,     MenuId::Exit,
+        MenuId::ToMainMenu,   MenuId::WinMenu,      MenuId::GameOver,  MenuId::Options,  MenuId::RedefineMenu,
+        MenuId::ParentalMenu, MenuId::PasswordMenu, MenuId::SaveMenu,  MenuId::LoadMenu, MenuId::Hiscores,
+        MenuId::PostScores,   MenuId::Posting};
+    for (MenuId kind : kinds) {
         ProcessManagerReset();
-        BackgroundHandle = {};
-        StartBackground();
+        OpenMenu(MenuId::Background);
         OpenMenu(kind);
         // The end screens show their message after five seconds.
-        const int frames = kind == MenuKind::WinMenu || kind == MenuKind::GameOverMenu ? 300 : 100;
+        const int frames = kind == MenuId::WinMenu || kind == MenuId::GameOver ? 300 : 100;
         for (int f = 0; f < frames; ++f) {
             nullplat::AdvanceTicks(20);
             Input::Poll();
@@ -71,9 +71,10 @@ TEST_F(MenuShots, EveryMenuOnItsBackground) {
         Graphics::SaveScreenshot();
         for (const auto& e : fs::directory_iterator("."))
             if (e.path().extension() == ".jpg")
-                fs::rename(e.path(), fs::path(out) / (std::string(MenuKindName(kind)) + ".jpg"));
+                fs::rename(e.path(), fs::path(out) / (std::string(MenuName(kind)) + ".jpg"));
     }
     wmtest::ReleaseEngine();
+    PostingWorkers::CancelAndJoinAll();
     ClearMenuRegistry();
     Texts.Clear();
     for (auto& f : Fonts) f.Free();

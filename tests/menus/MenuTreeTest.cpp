@@ -45,7 +45,12 @@
 
 namespace {
 
-class MenuTreeTest : public menutest::MenuEngineTest {};
+// The walk goes without the score table, so an ended game goes straight
+// back to the main menu.
+class MenuTreeTest : public menutest::MenuEngineTest {
+protected:
+    void RegisterMoreHooks() override { RegisterMenu(MenuId::Hiscores, nullptr); }
+};
 
 TEST_F(MenuTreeTest, FromTheMainMenuIntoAGameThroughPauseAndOptionsAndOut) {
     // The shell's first activity: the main menu on the active list, the
@@ -69,7 +74,7 @@ TEST_F(MenuTreeTest, FromTheMainMenuIntoAGameThroughPauseAndOptionsAndOut) {
     EXPECT_EQ(TheSession.GameStarted, 1);
     EXPECT_EQ(TheSession.TwoPlayers, 0);
     EXPECT_EQ(TheSession.SharedLivesMode, 0);
-    EXPECT_EQ(Screen::Current, &TheGameScreen());
+    EXPECT_EQ(Screens.Current, &TheGameScreen());
     EXPECT_EQ(CountNamed("RenderBackground"), 0);
 
     // Pause: the game stops; its own controls cannot end it, the pause key can.
@@ -117,15 +122,15 @@ TEST_F(MenuTreeTest, FromTheMainMenuIntoAGameThroughPauseAndOptionsAndOut) {
     Click("ToMainMenu", "_B_Yes");
     WaitFor("MainMenu");
     EXPECT_EQ(TheSession.GameStarted, 0);
-    EXPECT_NE(Screen::Current, &TheGameScreen());
+    EXPECT_NE(Screens.Current, &TheGameScreen());
     EXPECT_EQ(CountNamed("RenderBackground"), 1);
 
     // Out of a game exit asks to leave the program; yes asks the shell to quit.
     Click("MainMenu", "_B_Exit");
     WaitFor("Exit");
-    EXPECT_EQ(QuitRequested, 0);
+    EXPECT_EQ(Shell.QuitRequested, 0);
     Click("Exit", "_B_Yes");
-    EXPECT_EQ(QuitRequested, 1);
+    EXPECT_EQ(Shell.QuitRequested, 1);
 
     // Each command once, in the order of the walk (the first main menu stands
     // on the active list and reads its new game in the frame it fired).

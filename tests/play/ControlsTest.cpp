@@ -33,15 +33,15 @@ protected:
     void Hold(int player, int slot, bool down) {
         const int i = player - 1;
         if (Settings.InputDevice[i] == 0) {
-            nullplat::SetKey(KeyBindings[i][slot], down);
+            nullplat::SetKey(Settings.KeyBindings[i][slot], down);
             return;
         }
-        plat::JoystickState& s = joy_[PlayerJoystick[i]];
+        plat::JoystickState& s = joy_[Settings.PlayerJoystick[i]];
         if (slot == kBindLeft) s.x = down ? -32767 : 0;
         if (slot == kBindRight) s.x = down ? 32767 : 0;
         if (slot == kBindUp || slot == kBindFire || slot == kBindPause)
-            s.buttons[JoyBindings[i][slot]] = down ? 0x80 : 0;
-        nullplat::SetJoystick(PlayerJoystick[i], s);
+            s.buttons[Settings.JoyBindings[i][slot]] = down ? 0x80 : 0;
+        nullplat::SetJoystick(Settings.PlayerJoystick[i], s);
     }
     static int Ask(int player, int slot) {
         switch (slot) {
@@ -74,7 +74,7 @@ TEST_F(ControlsTest, EachControlInItsFirstFrameAndWhileHeld) {
         for (const Case& c : cases) {
             Settings.InputDevice[0] = Settings.InputDevice[1] = c.device;
             // Both players share the pause key; give player 2 its own.
-            KeyBindings[1][kBindPause] = DIK_O;
+            Settings.KeyBindings[1][kBindPause] = DIK_O;
             Hold(player, c.slot, true);
             Input::Poll();
             EXPECT_EQ(Ask(player, c.slot), c.first)
@@ -135,11 +135,11 @@ TEST_F(ControlsTest, EachJoystickKeepsItsOwnPauseEdgeAndAMissingOneIsNeverRead) 
     EXPECT_EQ(Controls::PausePressed(), 0);
 
     // Player 2's stick names a slot past the plugged ones: nothing answers.
-    PlayerJoystick[1] = 7;
+    Settings.PlayerJoystick[1] = 7;
     Hold(1, kBindFire, false);
     EXPECT_EQ(Controls::FirePressed(2), 0);
     EXPECT_EQ(Controls::UpHeld(2), 0);
-    PlayerJoystick[1] = 1;
+    Settings.PlayerJoystick[1] = 1;
     nullplat::SetJoystickCount(1);
     Input::Poll();
     EXPECT_EQ(Controls::FirePressed(2), 0);
@@ -148,8 +148,8 @@ TEST_F(ControlsTest, EachJoystickKeepsItsOwnPauseEdgeAndAMissingOneIsNeverRead) 
 }
 
 TEST_F(ControlsTest, EitherPlayersPauseKeyPauses) {
-    KeyBindings[1][kBindPause] = DIK_O;
-    for (int key : {int(KeyBindings[0][kBindPause]), int(DIK_O)}) {
+    Settings.KeyBindings[1][kBindPause] = DIK_O;
+    for (int key : {int(Settings.KeyBindings[0][kBindPause]), int(DIK_O)}) {
         nullplat::SetKey(key, true);
         Input::Poll();
         EXPECT_EQ(Controls::PausePressed(), 1) << key;

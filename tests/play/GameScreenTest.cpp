@@ -223,7 +223,7 @@ TEST_F(GameScreenTest, TheLevelPictureIsBuiltOnTheFirstUpdateAfterShowingAndWhen
         EXPECT_EQ(screen.prerenders - before, k.built) << k.frameCount << " " << k.redraw;
         EXPECT_EQ(TheWorld.RedrawLevel, 0);
     }
-    EXPECT_FALSE(Graphics::pD3DDevice->InScene()) << "the frame's scene is closed";
+    EXPECT_FALSE(Graphics::Display.pD3DDevice->InScene()) << "the frame's scene is closed";
     TheWorld.CurrentLevel = nullptr;
     screen.Release();
 }
@@ -274,12 +274,12 @@ TEST_F(GameScreenTest, LoadingTheSharedPicturesAgainReusesTheSpriteSlots) {
     Game::LoadAnimations();
     EXPECT_NE(PlayAnims.FireSprite, 0);
     EXPECT_NE(PlayAnims.WaterStreamSprite, 0);
-    const int next = NextSpriteSlot;
+    const int next = SpriteSheets.NextSpriteSlot;
     Game::LoadAnimations();  // as on re-activation: the old sheets go first
-    EXPECT_EQ(NextSpriteSlot, next);
+    EXPECT_EQ(SpriteSheets.NextSpriteSlot, next);
     EXPECT_EQ(PlayAnims.FireSprite, 1);
     Game::ReleaseAnimations();
-    EXPECT_EQ(NextSpriteSlot, 1);
+    EXPECT_EQ(SpriteSheets.NextSpriteSlot, 1);
     DataSources.Clear();
 }
 

@@ -39,7 +39,7 @@ protected:
         h.onGround = 1;
         return h;
     }
-    static void Hold(int binding) { Input::Keys[KeyBindings[0][binding]] = 0x80; }
+    static void Hold(int binding) { Input::Keys[Settings.KeyBindings[0][binding]] = 0x80; }
 };
 
 }  // namespace playtest

@@ -149,8 +149,8 @@ TEST_F(HeroesTest, LeftAndRightTogetherNeitherAccelerateNorTurn) {
     Hero1().y = 524;
     Hero1().vx = 1.0f;
     const uint8_t facing = Hero1().facing;
-    Input::Keys[KeyBindings[0][kBindLeft]] = 0x80;
-    Input::Keys[KeyBindings[0][kBindRight]] = 0x80;
+    Input::Keys[Settings.KeyBindings[0][kBindLeft]] = 0x80;
+    Input::Keys[Settings.KeyBindings[0][kBindRight]] = 0x80;
     Game::UpdateHero(P(), Hero1(), 1);
     EXPECT_EQ(Hero1().facing, facing);
     EXPECT_FLOAT_EQ(Hero1().vx, 1.0f * world->Constants.hero_deacc);

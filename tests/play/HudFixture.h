@@ -37,7 +37,7 @@ protected:
         for (int yy = y - r; yy <= y + r; ++yy)
             for (int xx = x - r; xx <= x + r; ++xx) {
                 if (yy < 0 || yy >= target->Height() || xx < 0 || xx >= target->Width()) continue;
-                const int c = Graphics::PixelToRGB[target->Row(yy)[xx]];
+                const int c = Graphics::Display.PixelToRGB[target->Row(yy)[xx]];
                 const int red = (c >> 16) & 255, green = (c >> 8) & 255, blue = c & 255;
                 if (red > 150 && green < 90 && blue < 110) ++n;
             }

@@ -219,7 +219,7 @@ TEST_F(HudTest, EveryIconStandsAtItsAnchorInBothHalves) {
         std::string b;
         for (int y = 507; y < 600; ++y)
             for (int x = 0; x < 800; ++x) {
-                const int c = Graphics::PixelToRGB[target->Row(y)[x]];
+                const int c = Graphics::Display.PixelToRGB[target->Row(y)[x]];
                 b += char(c >> 16), b += char(c >> 8), b += char(c);
             }
         wmtest::WriteFile(std::string(dir) + "/hud.rgb", b);

@@ -59,7 +59,7 @@ TEST_F(PowerUpsTest, RapidFireCutsTheCoolDownToThreeQuarters) {
     for (uint8_t rapid : {0, 1}) {
         Up().rapidFire = rapid;
         Hero1().cooldown = 0;
-        Input::KeysPressed[KeyBindings[0][kBindFire]] = 1;
+        Input::KeysPressed[Settings.KeyBindings[0][kBindFire]] = 1;
         Game::UpdateHero(P(), Hero1(), 1);
         EXPECT_EQ(Hero1().cooldown, rapid ? 15 : 20) << int(rapid);
     }

@@ -221,7 +221,7 @@ TEST_F(UpdateTest, JumpHeldRidesARisingEmptyBubbleElseItsMiddlePopsIt) {
     b.action = ACT_BUBBLE_FLY_UP;
     b.x = 305;
     b.y = 300 + 20 + 5;  // its top 5 below the feet
-    Input::Keys[KeyBindings[0][kBindUp]] = 0x80;
+    Input::Keys[Settings.KeyBindings[0][kBindUp]] = 0x80;
     Game::CreatureStep(P(), h);
     EXPECT_EQ(b.action, ACT_BUBBLE_FLY_UP);
     EXPECT_FLOAT_EQ(b.y, 326);  // pressed down by half the bubble's speed
@@ -229,7 +229,7 @@ TEST_F(UpdateTest, JumpHeldRidesARisingEmptyBubbleElseItsMiddlePopsIt) {
     EXPECT_LE(h.y, 306);
     EXPECT_GT(h.y, 290);
 
-    Input::Keys[KeyBindings[0][kBindUp]] = 0;
+    Input::Keys[Settings.KeyBindings[0][kBindUp]] = 0;
     Creature& g = Put(0, KindHero1, 300, 300);
     g.vy = 1;
     b.y = 280;  // at the hero's middle

@@ -20,9 +20,9 @@ inline void ResetPlayState() {
     ProcessManagerReset();
     // No screen shown yet: every run's game screen would stay stacked, and
     // after sixteen runs none could be shown.
-    Screen::Current = nullptr;
-    for (Screen*& s : Screen::Stack) s = nullptr;
-    Screen::Depth = 0;
+    Screens.Current = nullptr;
+    for (Screen*& s : Screens.Stack) s = nullptr;
+    Screens.Depth = 0;
     Input::Reset();
     Controls::ResetPauseEdges();
     SecretIndex = 0;

@@ -22,7 +22,7 @@ class ElementEdgesTest : public worldtest::WorldDefsTest {
 protected:
     void SetUp() override {
         WorldDefsTest::SetUp();
-        Graphics::b555 = 0;
+        Graphics::Display.b555 = 0;
         Graphics::BuildColorTables();
         GameClock::Set(1000);
     }
@@ -95,8 +95,8 @@ TEST_F(ElementEdgesTest, TintingSkipsTheColourKeyAndAMaskOfExactly128) {
     ASSERT_EQ(anim.Load("", "Cell.anm"), 1);
     ASSERT_EQ(maskAnim.Load("", "Cellm.anm"), 1);
     const uint16_t* m = maskAnim.surfaces[0].surface->Row(0);
-    ASSERT_EQ(Graphics::PixelToRGB[m[1]], 0x808080) << "the mask keeps its brightness of 128";
-    ASSERT_EQ(Graphics::PixelToRGB[m[2]], 0x808480);
+    ASSERT_EQ(Graphics::Display.PixelToRGB[m[1]], 0x808080) << "the mask keeps its brightness of 128";
+    ASSERT_EQ(Graphics::Display.PixelToRGB[m[2]], 0x808480);
     const uint16_t* before = anim.surfaces[0].surface->Row(0);
     ASSERT_EQ(before[0], 0xF81F);
     ASSERT_EQ(before[1], 0x8204);  // 0x804020 in 5-6-5

@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         WorldDefsTest::SetUp();
         ResetSettingsToDefaults();
-        Graphics::b555 = 0;
+        Graphics::Display.b555 = 0;
         Graphics::BuildColorTables();
     }
     void TearDown() override {
@@ -135,7 +135,7 @@ TEST_F(ElementGraphicsTest, TheBlendFormulaAndItsPacking) {
         auto pic = Solid32(1, 1, c.src, c.a);
         uint16_t px = Graphics::RGBTo16(c.dst);
         Element::BlendBitmap(*pic, 0, 0, &px, 1, 0, RECT{0, 0, 1, 1});
-        const uint32_t d = uint32_t(Graphics::PixelToRGB[Graphics::RGBTo16(c.dst)]);
+        const uint32_t d = uint32_t(Graphics::Display.PixelToRGB[Graphics::RGBTo16(c.dst)]);
         auto ch = [&](int shift) {
             return (((c.src >> shift) & 0xFF) * c.a + ((d >> shift) & 0xFF) * (255u - c.a)) / 255u;
         };
@@ -408,7 +408,7 @@ TEST_F(ElementGraphicsTest, ColourisingAnAnimationTintsWhereTheMaskIsBright) {
     struct Case {
         uint32_t colour;
     } cases[] = {{0x808080}, {0xFF0000}, {0x204080}};
-    const uint32_t base = uint32_t(Graphics::PixelToRGB[anim.surfaces[0].surface->Row(0)[0]]);
+    const uint32_t base = uint32_t(Graphics::Display.PixelToRGB[anim.surfaces[0].surface->Row(0)[0]]);
     for (const Case& c : cases) {
         auto tinted = EngineColorizeAnimation(anim, maskAnim, c.colour);
         ASSERT_TRUE(tinted);
@@ -422,7 +422,7 @@ TEST_F(ElementGraphicsTest, ColourisingAnAnimationTintsWhereTheMaskIsBright) {
     }
     // The default colour keeps the colours up to the formula's rounding.
     auto same = EngineColorizeAnimation(anim, maskAnim, 0x808080);
-    const uint32_t kept = uint32_t(Graphics::PixelToRGB[same->surfaces[0].surface->Row(0)[0]]);
+    const uint32_t kept = uint32_t(Graphics::Display.PixelToRGB[same->surfaces[0].surface->Row(0)[0]]);
     for (int shift : {16, 8, 0})
         EXPECT_LE(std::abs(int((kept >> shift) & 0xFF) - int((base >> shift) & 0xFF)), 8);
 }

@@ -19,7 +19,7 @@ class LiftsTest : public worldtest::WorldDefsTest {
 protected:
     void SetUp() override {
         WorldDefsTest::SetUp();
-        Graphics::b555 = 0;
+        Graphics::Display.b555 = 0;
         Graphics::BuildColorTables();
         std::snprintf(world->CurrentEpisodeInfo.Path, sizeof world->CurrentEpisodeInfo.Path, "Ep");
     }

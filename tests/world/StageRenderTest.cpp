@@ -27,7 +27,7 @@ uint16_t Pack(uint32_t r, uint32_t g, uint32_t b) {
 // A 24-bit BMP of a 16-bit frame.
 void WriteBmp(const fs::path& path, const Surface& frame) {
     wmtest::WriteBmp24(path, frame.Width(), frame.Height(),
-                       [&](int x, int y) { return uint32_t(Graphics::PixelToRGB[frame.Row(y)[x]]); });
+                       [&](int x, int y) { return uint32_t(Graphics::Display.PixelToRGB[frame.Row(y)[x]]); });
 }
 
 class StageRenderTest : public worldtest::WorldDefsTest {

@@ -33,9 +33,9 @@ TEST(GameClock, CountsOnAcrossTheThirtyTwoBitWrap) {
 
 TEST(FrameTimer, GivesSecondsSinceThePreviousCall) {
     nullplat::Reset(1000);
-    FrameTimerReset();
-    FrameTimer();  // first call measures from 0
+    uint64_t reading = 0;
+    FrameTimer(reading);  // measures from the counter's start
     nullplat::AdvanceTicks(16);
-    EXPECT_NEAR(FrameTimer(), 0.016, 1e-9);
-    EXPECT_NEAR(FrameTimer(), 0.0, 1e-12);
+    EXPECT_NEAR(FrameTimer(reading), 0.016, 1e-9);
+    EXPECT_NEAR(FrameTimer(reading), 0.0, 1e-12);
 }

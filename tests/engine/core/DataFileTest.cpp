@@ -188,8 +188,8 @@ TEST_F(DataFileTest, TwoThreadsResolveNamesAtOnce) {
         for (int i = 0; i < 2000; ++i) {
             std::string out;
             // A miss in a fresh directory reads it again each time.
-            DataResolveLoosePath(DataBaseDirectory, missing, out);
-            DataResolveLoosePath(DataBaseDirectory, "MENU\\main.ini", out);
+            DataResolveLoosePath(DataSources.baseDirectory, missing, out);
+            DataResolveLoosePath(DataSources.baseDirectory, "MENU\\main.ini", out);
         }
     };
     std::thread t(work, "menu\\gone1.ini");

@@ -167,7 +167,9 @@ const Scenario kScenarios[] = {
          PushProcess(P("A", Stays), 0);
          PushProcess(P("B",
                        [](TestProcess&, int frame) {
-                           if (frame == 0) KillProcess(ActiveProcesses[0]->ListFlag, ActiveProcesses[0]->Id);
+                           if (frame == 0)
+                               KillProcess(Processes.ActiveProcesses[0]->ListFlag,
+                                           Processes.ActiveProcesses[0]->Id);
                            return 1;
                        }),
                      0);
@@ -188,7 +190,7 @@ const Scenario kScenarios[] = {
          PushProcess(P("S", Stays), 1);
          PushProcess(P("K",
                        [](TestProcess&, int frame) {
-                           if (frame == 0) KillProcess(1, StackProcesses[0]->Id);
+                           if (frame == 0) KillProcess(1, Processes.StackProcesses[0]->Id);
                            return 1;
                        }),
                      0);
@@ -202,8 +204,8 @@ const Scenario kScenarios[] = {
          PushProcess(P("S3", Stays), 1);
          PushProcess(P("K",
                        [](TestProcess&, int) {
-                           KillProcess(1, StackProcesses[0]->Id);
-                           KillProcess(1, StackProcesses[0]->Id);
+                           KillProcess(1, Processes.StackProcesses[0]->Id);
+                           KillProcess(1, Processes.StackProcesses[0]->Id);
                            PushProcess(P("T", Stays), 1);
                            return 0;
                        }),
@@ -216,8 +218,8 @@ const Scenario kScenarios[] = {
          PushProcess(P("S2", Stays), 1);
          PushProcess(P("K",
                        [](TestProcess&, int) {
-                           KillProcess(1, StackProcesses[1]->Id);
-                           KillProcess(1, StackProcesses[0]->Id);
+                           KillProcess(1, Processes.StackProcesses[1]->Id);
+                           KillProcess(1, Processes.StackProcesses[0]->Id);
                            PushProcess(P("T", Stays), 1);
                            PushProcess(P("V", Stays), 1);
                            return 0;
@@ -230,7 +232,7 @@ const Scenario kScenarios[] = {
          PushProcess(P("S1", Stays), 1);
          PushProcess(P("S2",
                        [](TestProcess&, int frame) {
-                           if (frame == 0) KillProcess(1, StackProcesses[0]->Id);
+                           if (frame == 0) KillProcess(1, Processes.StackProcesses[0]->Id);
                            return 1;
                        }),
                      1);
@@ -304,7 +306,7 @@ TEST_F(ProcessTest, AFullListDropsTheNewProcess) {
     ProcessHandle h = PushProcess(P("extra"), 0);
     EXPECT_EQ(h.Id, 0u);
     EXPECT_EQ(g_trace, "D:extra");
-    EXPECT_EQ(ActiveProcessCount, kMaxProcesses);
+    EXPECT_EQ(Processes.ActiveProcessCount, kMaxProcesses);
     auto log = wmtest::ReadFile("Log.txt");
     EXPECT_NE(log.find("PushProcess: the active list is full, Test extra dropped"), std::string::npos);
     EXPECT_NE(PushProcess(P("s"), 1).Id, 0u);  // the other list still takes one
@@ -345,10 +347,10 @@ TEST_F(ProcessTest, FrameTimeMeasuresFromTheFirstPass) {
     PushProcess(P("a"), 0);
     nullplat::SetTicks(5000);
     UpdateProcesses();
-    EXPECT_FLOAT_EQ(FrameTime, 0.0f);
+    EXPECT_FLOAT_EQ(Processes.FrameTime, 0.0f);
     nullplat::AdvanceTicks(20);
     UpdateProcesses();
-    EXPECT_FLOAT_EQ(FrameTime, 0.020f);
+    EXPECT_FLOAT_EQ(Processes.FrameTime, 0.020f);
 }
 
 TEST_F(ProcessTest, TheProcessListNamesBothLists) {
@@ -397,8 +399,8 @@ TEST_F(ProcessTest, KillAllLeavesBothListsEmptyEvenWhenDestructorsPush) {
     PushProcess(new PushesOnDestroy, 0);
     PushProcess(P("s", Stays), 1);
     KillAllProcesses();
-    EXPECT_EQ(ActiveProcessCount, 0);
-    EXPECT_EQ(StackProcessCount, 0);
+    EXPECT_EQ(Processes.ActiveProcessCount, 0);
+    EXPECT_EQ(Processes.StackProcessCount, 0);
     EXPECT_EQ(g_trace, "D:s D:late");
 }
 

@@ -47,16 +47,16 @@ class ScreenTest : public wmtest::DataDirTest {
 protected:
     void SetUp() override {
         wmtest::DataDirTest::SetUp();
-        Screen::Current = nullptr;
-        for (auto& s : Screen::Stack) s = nullptr;
-        Screen::Depth = 0;
-        Screen::LastChar = 0;
+        Screens.Current = nullptr;
+        for (auto& s : Screens.Stack) s = nullptr;
+        Screens.Depth = 0;
+        Screens.LastChar = 0;
         Input::Reset();
         g_calls.clear();
     }
     void TearDown() override {
-        Screen::Current = nullptr;
-        Screen::Depth = 0;
+        Screens.Current = nullptr;
+        Screens.Depth = 0;
         wmtest::DataDirTest::TearDown();
     }
     // Log lines written since the two header lines.
@@ -77,22 +77,22 @@ TEST_F(ScreenTest, ShowThenReturnCallsAndLogsExactly) {
     EXPECT_EQ(a.Show(7), 1);
     EXPECT_EQ(TakeCalls(), (Lines{"A.OnDisplay(none,7)", "A.InitSurface"}));
     EXPECT_EQ(LogBody(), (Lines{"Call A::OnDisplay()", "Call A::InitSurface()", "Screen switched to A", ""}));
-    EXPECT_EQ(Screen::Current, &a);
-    EXPECT_EQ(Screen::Depth, 1);
-    EXPECT_EQ(Screen::Stack[0], nullptr);
+    EXPECT_EQ(Screens.Current, &a);
+    EXPECT_EQ(Screens.Depth, 1);
+    EXPECT_EQ(Screens.Stack[0], nullptr);
 
     Screen::UpdateCurrent();
     Screen::UpdateCurrent();
     b.Show(0);
     EXPECT_EQ(TakeCalls(),
               (Lines{"A.Update@1", "A.Update@2", "A.Release", "B.OnDisplay(A,0)", "B.InitSurface"}));
-    EXPECT_EQ(Screen::Stack[1], &a);
+    EXPECT_EQ(Screens.Stack[1], &a);
 
     LogStart();
     EXPECT_EQ(b.Return(3), 1);
     EXPECT_EQ(TakeCalls(), (Lines{"B.Release", "A.OnDisplay(B,3)", "A.InitSurface"}));
     EXPECT_EQ(LogBody(), (Lines{"A::OnDisplay()", "A::InitSurface()", "Screen switched to A"}));
-    EXPECT_EQ(Screen::Current, &a);
+    EXPECT_EQ(Screens.Current, &a);
     // The returned-to screen goes on counting from where it stood.
     Screen::UpdateCurrent();
     EXPECT_EQ(TakeCalls(), (Lines{"A.Update@3"}));
@@ -102,8 +102,8 @@ TEST_F(ScreenTest, ShowThenReturnCallsAndLogsExactly) {
     EXPECT_EQ(a.Return(0), 1);
     EXPECT_EQ(TakeCalls(), (Lines{"A.Release"}));
     EXPECT_EQ(LogBody(), Lines{});
-    EXPECT_EQ(Screen::Current, nullptr);
-    EXPECT_EQ(Screen::Depth, 0);
+    EXPECT_EQ(Screens.Current, nullptr);
+    EXPECT_EQ(Screens.Depth, 0);
     EXPECT_EQ(Screen::UpdateCurrent(), 0);
 }
 
@@ -124,11 +124,11 @@ TEST_F(ScreenTest, UpdateCurrentCountsFromOneAndPassesTheResult) {
 
 TEST_F(ScreenTest, ReturnWithNothingRememberedIsRefused) {
     RecordingScreen a("A");
-    Screen::Current = &a;  // current without having been shown
+    Screens.Current = &a;  // current without having been shown
     EXPECT_EQ(a.Return(0), 0);
     EXPECT_EQ(TakeCalls(), Lines{});
-    EXPECT_EQ(Screen::Current, &a);
-    EXPECT_EQ(Screen::Depth, 0);
+    EXPECT_EQ(Screens.Current, &a);
+    EXPECT_EQ(Screens.Depth, 0);
     Lines log = LogBody();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("no screen to return to"), std::string::npos);
@@ -139,12 +139,12 @@ TEST_F(ScreenTest, ShowOnAFullStackIsRefused) {
     for (int i = 0; i <= Screen::kStackSize; ++i)
         screens.push_back(std::make_unique<RecordingScreen>(std::string("S").append(std::to_string(i))));
     for (int i = 0; i < Screen::kStackSize; ++i) EXPECT_EQ(screens[i]->Show(0), 1);
-    EXPECT_EQ(Screen::Depth, Screen::kStackSize);
+    EXPECT_EQ(Screens.Depth, Screen::kStackSize);
     g_calls.clear();
     EXPECT_EQ(screens.back()->Show(0), 0);
     EXPECT_EQ(TakeCalls(), Lines{});
-    EXPECT_EQ(Screen::Current, screens[Screen::kStackSize - 1].get());
-    EXPECT_EQ(Screen::Depth, Screen::kStackSize);
+    EXPECT_EQ(Screens.Current, screens[Screen::kStackSize - 1].get());
+    EXPECT_EQ(Screens.Depth, Screen::kStackSize);
     EXPECT_EQ(LogBody().back(), "Screen stack full: S16 not shown");
     Screen::ReleaseCurrent();
 }
@@ -156,9 +156,9 @@ TEST_F(ScreenTest, DestroyingAScreenForgetsItWithoutCallingIt) {
     b->Show(0);
     g_calls.clear();
     a.reset();  // remembered: never returned to
-    EXPECT_EQ(Screen::Stack[1], nullptr);
+    EXPECT_EQ(Screens.Stack[1], nullptr);
     b.reset();  // current
-    EXPECT_EQ(Screen::Current, nullptr);
+    EXPECT_EQ(Screens.Current, nullptr);
     EXPECT_EQ(TakeCalls(), Lines{});
 }
 
@@ -177,16 +177,16 @@ TEST_F(ScreenTest, SendCharPassesPressesOnly) {
     };
     RecordingScreen a("A");
     for (const Case& c : cases) {
-        Screen::Current = c.current ? &a : nullptr;
+        Screens.Current = c.current ? &a : nullptr;
         a.KeyTime = -1;
         GameClock::Set(1234);
         g_calls.clear();
         Screen::SendChar(c.ch, c.lParam);
-        EXPECT_EQ(Screen::LastChar, c.ch);
+        EXPECT_EQ(Screens.LastChar, c.ch);
         EXPECT_EQ(TakeCalls(), c.calls);
         EXPECT_EQ(a.KeyTime, c.calls.empty() ? -1 : 1234);
     }
-    Screen::Current = nullptr;
+    Screens.Current = nullptr;
 }
 
 TEST_F(ScreenTest, SwitchToTheCurrentScreenOnlyClearsInput) {
@@ -219,8 +219,8 @@ TEST_F(ScreenTest, ActivationAndReleaseReachOnlyTheCurrentScreen) {
     Screen::ActivateCurrent(1);
     Screen::ReleaseCurrent();
     EXPECT_EQ(TakeCalls(), (Lines{"A.Release", "A.InitSurface", "A.Release"}));
-    EXPECT_EQ(Screen::Current, nullptr);
-    EXPECT_EQ(Screen::Depth, 1);  // the stack stays
+    EXPECT_EQ(Screens.Current, nullptr);
+    EXPECT_EQ(Screens.Depth, 1);  // the stack stays
 }
 
 }  // namespace

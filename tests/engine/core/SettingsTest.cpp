@@ -37,22 +37,24 @@ TEST_F(SettingsTest, DefaultsAreWrittenExactlyAsTheGoldenFile) {
 }
 
 TEST_F(SettingsTest, NoFileKeepsTheDefaultsAndStartsDirectly) {
-    ASSERT_EQ(LoadSettings(), 1);
-    EXPECT_EQ(StartDirectly, 1);
+    int read = -1;
+    ASSERT_EQ(LoadSettings(&read), 1);
+    EXPECT_EQ(read, 0);
     EXPECT_EQ(EffectsEnabled, 1);
     EXPECT_EQ(Settings.MusicVolume, 50);
-    EXPECT_EQ(KeyBindings[1][kBindFire], 0x2A);
+    EXPECT_EQ(Settings.KeyBindings[1][kBindFire], 0x2A);
 }
 
 TEST_F(SettingsTest, ASettingsOnlyFileWithDetailZero) {
     WriteFile("Wobblemunk.ini", "[Settings]\nDetail level = 0\n");
-    ASSERT_EQ(LoadSettings(), 1);
+    int read = -1;
+    ASSERT_EQ(LoadSettings(&read), 1);
     EXPECT_EQ(EffectsEnabled, 0);
-    EXPECT_EQ(StartDirectly, 0);
+    EXPECT_EQ(read, 1);
     EXPECT_EQ(Settings.SoundVolume, 100);
     EXPECT_EQ(Settings.Fullscreen, 1);
-    EXPECT_EQ(KeyBindings[0][kBindUp], 0xC8);
-    EXPECT_EQ(PlayerJoystick[1], 1);
+    EXPECT_EQ(Settings.KeyBindings[0][kBindUp], 0xC8);
+    EXPECT_EQ(Settings.PlayerJoystick[1], 1);
 }
 
 TEST_F(SettingsTest, ValuesReadBackAndKeysKeepTheirLowByte) {
@@ -69,9 +71,9 @@ TEST_F(SettingsTest, ValuesReadBackAndKeysKeepTheirLowByte) {
     EXPECT_STREQ(Settings.UserName, "Ann Example");
     EXPECT_EQ(std::string(Settings.UserCountry), std::string(31, 'c'));
     EXPECT_EQ(Settings.InputDevice[1], 1);
-    EXPECT_EQ(KeyBindings[0][kBindLeft], 44);
-    EXPECT_EQ(JoyBindings[1][kBindFire], 7);
-    EXPECT_EQ(PlayerJoystick[0], 1);
+    EXPECT_EQ(Settings.KeyBindings[0][kBindLeft], 44);
+    EXPECT_EQ(Settings.JoyBindings[1][kBindFire], 7);
+    EXPECT_EQ(Settings.PlayerJoystick[0], 1);
 
     SaveSettings();
     const std::string saved = ReadFile("Wobblemunk.ini");
@@ -87,8 +89,8 @@ TEST_F(SettingsTest, ValuesReadBackAndKeysKeepTheirLowByte) {
     LoadSettings();
     EXPECT_EQ(Settings.SoundVolume, before.SoundVolume);
     EXPECT_STREQ(Settings.UserCountry, before.UserCountry);
-    EXPECT_EQ(KeyBindings[0][kBindLeft], 44);
-    EXPECT_EQ(JoyBindings[1][kBindFire], 7);
+    EXPECT_EQ(Settings.KeyBindings[0][kBindLeft], 44);
+    EXPECT_EQ(Settings.JoyBindings[1][kBindFire], 7);
 }
 
 // Each number is held to what it can mean, with a line naming the key; the
@@ -127,6 +129,80 @@ TEST_F(SettingsTest, NumbersAreHeldToTheirRanges) {
     EXPECT_NE(ReadFile("Wobblemunk.ini").find("Music volume = 100\n"), std::string::npos);
 }
 
+// A [Keys] line that gives no key (or no joystick button) leaves its binding
+// at the default, with a line naming the key; a valid line is taken as it
+// stands. Each case is the file the game writes with one line changed.
+TEST_F(SettingsTest, ADamagedBindingKeepsItsDefaultAndSaysWhich) {
+    struct Case {
+        const char* key;   // the line of the written file to change
+        const char* line;  // what stands there instead; null: the line is gone
+        uint8_t* field;
+        uint8_t want;
+        const char* log;  // null: no [Keys] line logged
+    } const cases[] = {
+        {"hero1Up", "hero1Up = space", &Settings.KeyBindings[0][kBindUp], 0xC8,
+         "Wobblemunk.ini: [Keys] hero1Up = space is not a key code; default 200 kept"},
+        {"hero1Fire", "hero1Fire = 256", &Settings.KeyBindings[0][kBindFire], 0x39,
+         "Wobblemunk.ini: [Keys] hero1Fire = 256 is not a key code; default 57 kept"},
+        {"hero1Up", "hero1Up = -1", &Settings.KeyBindings[0][kBindUp], 0xC8,
+         "Wobblemunk.ini: [Keys] hero1Up = -1 is not a key code; default 200 kept"},
+        {"hero1Fire", "hero1Fire = 0", &Settings.KeyBindings[0][kBindFire], 0x39,
+         "Wobblemunk.ini: [Keys] hero1Fire = 0 is not a key code; default 57 kept"},
+        {"hero1Fire", "hero1Fire =", &Settings.KeyBindings[0][kBindFire], 0x39,
+         "Wobblemunk.ini: [Keys] hero1Fire is missing; default 57 kept"},
+        {"hero1Up", "hero1Up", &Settings.KeyBindings[0][kBindUp], 0xC8,
+         "Wobblemunk.ini: [Keys] hero1Up is missing; default 200 kept"},
+        {"hero1Up", nullptr, &Settings.KeyBindings[0][kBindUp], 0xC8,
+         "Wobblemunk.ini: [Keys] hero1Up is missing; default 200 kept"},
+        {"hero1joyFire", "hero1joyFire = x", &Settings.JoyBindings[0][kBindFire], 1,
+         "Wobblemunk.ini: [Keys] hero1joyFire = x is not a joystick button; default 1 kept"},
+        {"hero1joyFire", "hero1joyFire = 32", &Settings.JoyBindings[0][kBindFire], 1,
+         "Wobblemunk.ini: [Keys] hero1joyFire = 32 is not a joystick button; default 1 kept"},
+        // Valid lines, the low byte of a key code as ever.
+        {"hero1Left", "hero1Left = 300", &Settings.KeyBindings[0][kBindLeft], 44, nullptr},
+        {"hero1Up", "hero1Up = 17", &Settings.KeyBindings[0][kBindUp], 17, nullptr},
+        {"hero1Fire", "hero1Fire = 28 (enter)", &Settings.KeyBindings[0][kBindFire], 28, nullptr},
+        {"hero1joyUp", "hero1joyUp = 0", &Settings.JoyBindings[0][kBindUp], 0, nullptr},
+        {"hero2joyFire", "hero2joyFire = 31", &Settings.JoyBindings[1][kBindFire], 31, nullptr},
+    };
+    const std::string golden = ReadFile(fs::path(WM_SOURCE_DIR) / "tests/engine/core/golden/settings-defaults.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : c.key);
+        ResetSettingsToDefaults();
+        LogStart();
+        std::string file = golden;
+        const size_t at = file.find(std::string("\n") + c.key + " = ");
+        ASSERT_NE(at, std::string::npos);
+        const size_t end = file.find('\n', at + 1);
+        file.replace(at + 1, end - at, c.line ? std::string(c.line) + "\n" : std::string());
+        WriteFile("Wobblemunk.ini", file);
+        LoadSettings();
+        EXPECT_EQ(*c.field, c.want);
+        // The other bindings of both heroes stand as the file gives them.
+        EXPECT_EQ(Settings.KeyBindings[1][kBindUp], 0x11);
+        EXPECT_EQ(Settings.KeyBindings[1][kBindFire], 0x2A);
+        if (c.log) {
+            EXPECT_NE(Log().find(std::string(c.log) + "\n"), std::string::npos) << Log();
+        } else {
+            EXPECT_EQ(Log().find("[Keys]"), std::string::npos) << Log();
+        }
+    }
+}
+
+// A file without a [Keys] section at all gives every default and one line.
+TEST_F(SettingsTest, NoKeysSectionGivesTheDefaultBindings) {
+    WriteFile("Wobblemunk.ini", "[Settings]\nTooltips = 0\n");
+    LoadSettings();
+    EXPECT_EQ(Settings.KeyBindings[0][kBindUp], 0xC8);
+    EXPECT_EQ(Settings.KeyBindings[0][kBindFire], 0x39);
+    EXPECT_EQ(Settings.JoyBindings[0][kBindFire], 1);
+    const std::string log = Log();
+    EXPECT_NE(log.find("Wobblemunk.ini: no [Keys] section; the default bindings are kept\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
+}
+
 TEST_F(SettingsTest, ControlCharactersNeverReachTheFile) {
     std::snprintf(Settings.UserName, sizeof Settings.UserName, "Bob\n[Keys]\nhero1Left = 1");
     std::snprintf(Settings.UserEmail, sizeof Settings.UserEmail, "a\rb\tc\x7f");
@@ -136,7 +212,7 @@ TEST_F(SettingsTest, ControlCharactersNeverReachTheFile) {
     EXPECT_NE(saved.find("email = abc\n"), std::string::npos);
     ResetSettingsToDefaults();
     LoadSettings();
-    EXPECT_EQ(KeyBindings[0][kBindLeft], 0xCB);
+    EXPECT_EQ(Settings.KeyBindings[0][kBindLeft], 0xCB);
 }
 
 TEST_F(SettingsTest, AnOldPlainPasswordIsAcceptedInAnyCaseAndSavedOnlyInStoredForm) {

@@ -63,6 +63,19 @@ TEST_F(StringTableTest, MissingKeysShowInAngleBrackets) {
     EXPECT_EQ(std::u16string(none.GetText("A")), u"");
 }
 
+// A missed key far longer than any text shows is cut, never written past
+// the buffer, and the brackets still close it.
+TEST_F(StringTableTest, AVeryLongMissingKeyIsCutButClosed) {
+    ASSERT_EQ(LoadText(u":>A=a"), 1);
+    const std::string key(5000, 'k');
+    const std::u16string shown = Text(key.c_str());
+    ASSERT_GE(shown.size(), 202u);
+    EXPECT_LT(shown.size(), key.size());
+    EXPECT_EQ(shown.substr(0, 201), u"<" + std::u16string(200, u'k'));
+    EXPECT_EQ(shown.back(), u'>');
+    EXPECT_EQ(Text("Hurry_up"), u"<Hurry_up>");  // a short one after it is whole
+}
+
 TEST_F(StringTableTest, FirstMatchWins) {
     ASSERT_EQ(LoadText(u":>Key=one\n:>KEY=two\n"), 1);
     EXPECT_EQ(Text("key"), u"one");

@@ -84,9 +84,9 @@ TEST(Bitmap, SameSizeConversionCutsChannelsWithoutResampling) {
     ASSERT_EQ(dst.ConvertFrom(src), 1);
     EXPECT_EQ(Px16(dst, 0, 0), 0xF83F);  // red F8, green 07 -> 1, blue FF
     EXPECT_EQ(Px16(dst, 1, 0), 0x07E1);
-    Graphics::b555 = 1;
+    Graphics::Display.b555 = 1;
     ASSERT_EQ(dst.ConvertFrom(src), 1);
-    Graphics::b555 = 0;
+    Graphics::Display.b555 = 0;
     EXPECT_EQ(Px16(dst, 0, 0), 0x7C1F);
 
     Bitmap back(2, 1, 32);

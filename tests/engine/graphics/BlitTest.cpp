@@ -108,15 +108,15 @@ TEST_F(BlitTest, TranslucentMixLeavesKeyPixels) {
     AnimState st;
     target->Row(11)[11] = 0x07E0;  // green under the key pixel
     Blit::DrawAnimFrame(target, a.get(), &st, 10, 10, 0, 1, 128);
-    const uint16_t grey =
-        uint16_t(Graphics::RedTo16[0x7C] | Graphics::GreenTo16[0x7E] | Graphics::BlueTo16[0x7C]);
+    const uint16_t grey = uint16_t(Graphics::Display.RedTo16[0x7C] | Graphics::Display.GreenTo16[0x7E] |
+                                   Graphics::Display.BlueTo16[0x7C]);
     EXPECT_EQ(At(10, 10), grey);  // 0xF8 * 128 / 256 = 0x7C, green 0xFC -> 0x7E
     EXPECT_EQ(At(12, 12), grey);
     EXPECT_EQ(At(11, 11), 0x07E0);
     // Drawn over itself at 255 it is nearly the source.
     Blit::DrawAnimFrame(target, a.get(), &st, 10, 10, 0, 1, 255);
-    EXPECT_EQ(At(10, 10),
-              uint16_t(Graphics::RedTo16[0xF7] | Graphics::GreenTo16[0xFB] | Graphics::BlueTo16[0xF7]));
+    EXPECT_EQ(At(10, 10), uint16_t(Graphics::Display.RedTo16[0xF7] | Graphics::Display.GreenTo16[0xFB] |
+                                   Graphics::Display.BlueTo16[0xF7]));
     // Translucent pieces wrap like opaque ones.
     Blit::DrawAnimFrame(target, a.get(), &st, 798, 100, 0, 1, 128);
     EXPECT_EQ(At(799, 100), grey);
@@ -142,7 +142,8 @@ TEST_F(BlitTest, TranslucentChannelsAreCutTowardZero) {
         target->ColorFill(nullptr, c.under);
         AnimState st;
         Blit::DrawAnimFrame(target, a.get(), &st, 10, 10, 0, 1, c.blend);
-        EXPECT_EQ(At(10, 10), uint16_t(Graphics::RedTo16[c.r] | Graphics::GreenTo16[c.g] | Graphics::BlueTo16[c.b]))
+        EXPECT_EQ(At(10, 10), uint16_t(Graphics::Display.RedTo16[c.r] | Graphics::Display.GreenTo16[c.g] |
+                                       Graphics::Display.BlueTo16[c.b]))
             << c.blend;
     }
 }
@@ -184,10 +185,10 @@ TEST_F(BlitTest, SpriteSlotsAndFrameOrder) {
     EXPECT_EQ(Blit::LoadSprite("One"), 1);
     EXPECT_EQ(Blit::LoadSprite("Two"), 2);
     EXPECT_EQ(Blit::LoadSprite("NoList"), 0);
-    EXPECT_EQ(SpriteSurfaces[3], nullptr) << "a failed load keeps no sheet";
+    EXPECT_EQ(SpriteSheets.SpriteSurfaces[3], nullptr) << "a failed load keeps no sheet";
     EXPECT_EQ(Blit::LoadSprite("Missing"), 0);
     EXPECT_EQ(Blit::LoadSprite("Three"), 3);
-    EXPECT_EQ(SpriteSurfaces[3]->ColorKey(), 0);
+    EXPECT_EQ(SpriteSheets.SpriteSurfaces[3]->ColorKey(), 0);
 
     // Frame f draws entry (f + 1) mod 4.
     for (int f = 0; f < 4; ++f) {
@@ -201,8 +202,8 @@ TEST_F(BlitTest, SpriteSlotsAndFrameOrder) {
     Blit::DrawSpriteFrame(target, 100, 100, 1, 7, 0);
     EXPECT_EQ(At(100, 100), 0);
     Blit::ReleaseSprites();
-    EXPECT_EQ(NextSpriteSlot, 1);
-    EXPECT_EQ(SpriteSurfaces[1], nullptr);
+    EXPECT_EQ(SpriteSheets.NextSpriteSlot, 1);
+    EXPECT_EQ(SpriteSheets.SpriteSurfaces[1], nullptr);
 }
 
 }  // namespace

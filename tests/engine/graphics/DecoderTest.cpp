@@ -222,9 +222,9 @@ TEST_F(Decoders, TgaSixteenBitPixelsBecomeDisplayPixels) {
     EXPECT_EQ(Px16(b, 0, 0), 0x07E0) << "full green stays full in six bits";
     EXPECT_EQ(Px16(b, 1, 0), 0xF800);
     EXPECT_EQ(Px16(b, 2, 0), 0x001F);
-    Graphics::b555 = 1;
+    Graphics::Display.b555 = 1;
     ASSERT_EQ(Decode(fixtures::Tga(3, 1, body, o), b), 1);
-    Graphics::b555 = 0;
+    Graphics::Display.b555 = 0;
     EXPECT_EQ(Px16(b, 0, 0), 0x03E0);
     EXPECT_EQ(Px16(b, 2, 0), 0x001F) << "bit 15 cleared";
 }
@@ -241,7 +241,7 @@ TEST_F(Decoders, TgaFiveBitChannelsWidenToFullScale) {
                  {0x01E0, 0x03C0, 0x01E0},
                  {0xFC00, 0xF800, 0x7C00}};
     for (int b555 : {0, 1}) {
-        Graphics::b555 = b555;
+        Graphics::Display.b555 = b555;
         for (const Case& c : cases) {
             fixtures::TgaOptions o;
             o.depth = 16;
@@ -250,7 +250,7 @@ TEST_F(Decoders, TgaFiveBitChannelsWidenToFullScale) {
             EXPECT_EQ(Px16(b, 0, 0), b555 ? c.px555 : c.px565) << std::hex << c.file << " 555=" << b555;
         }
     }
-    Graphics::b555 = 0;
+    Graphics::Display.b555 = 0;
     // A 15-bit colour map: each 5-bit channel to 8 bits.
     fixtures::TgaOptions o;
     o.type = 1;

@@ -21,7 +21,7 @@ class EffectsDataTest : public wmtest::TempDirTest {
 protected:
     void SetUp() override {
         wmtest::TempDirTest::SetUp();
-        Graphics::b555 = 0;
+        Graphics::Display.b555 = 0;
         Graphics::BuildColorTables();
         for (const char* name : {"D3D/corona32.bmp", "D3D/Corona.ini", "Particles.pcx", "explode.pcx",
                                  "Stars.bmp", "Starsa.bmp", "Starsm.bmp"}) {
@@ -33,8 +33,8 @@ protected:
     }
     void TearDown() override {
         ReleaseD3DEffects();
-        D3DEffectsOn = 0;
-        std::memset(Coronas, 0, sizeof Coronas);
+        D3DEffects.enabled = 0;
+        std::memset(D3DEffects.Coronas, 0, sizeof D3DEffects.Coronas);
         wmtest::TempDirTest::TearDown();
     }
 };
@@ -56,13 +56,13 @@ int Drawn(const Bitmap& b, int x, int y, int w, int h) {
 
 TEST_F(EffectsDataTest, CoronaSheetHasFiveFramesThatFadeToBlackAtTheirEdges) {
     ASSERT_EQ(InitD3DEffects(1), 1);
-    ASSERT_NE(CoronaTexture, nullptr);
-    EXPECT_EQ(CoronaTexture->Width(), 256);
-    EXPECT_EQ(CoronaTexture->Height(), 256);
-    ASSERT_EQ(CoronaFrames.Count(), 5);
+    ASSERT_NE(D3DEffects.CoronaTexture, nullptr);
+    EXPECT_EQ(D3DEffects.CoronaTexture->Width(), 256);
+    EXPECT_EQ(D3DEffects.CoronaTexture->Height(), 256);
+    ASSERT_EQ(D3DEffects.CoronaFrames.Count(), 5);
     for (int i = 0; i < 5; ++i) {
         RECT r;
-        ASSERT_EQ(CoronaFrames.GetRect(i, &r), 1);
+        ASSERT_EQ(D3DEffects.CoronaFrames.GetRect(i, &r), 1);
         ASSERT_GE(r.left, 0);
         ASSERT_GE(r.top, 0);
         ASSERT_LE(r.right, 256);
@@ -70,16 +70,16 @@ TEST_F(EffectsDataTest, CoronaSheetHasFiveFramesThatFadeToBlackAtTheirEdges) {
         ASSERT_GT(r.right - r.left, 8);
         // The filter reads half a texel beyond a frame: its rim must be black.
         for (int x = r.left; x < r.right; ++x) {
-            EXPECT_EQ(CoronaTexture->Row(r.top)[x], 0) << "frame " << i + 1;
-            EXPECT_EQ(CoronaTexture->Row(r.bottom - 1)[x], 0) << "frame " << i + 1;
+            EXPECT_EQ(D3DEffects.CoronaTexture->Row(r.top)[x], 0) << "frame " << i + 1;
+            EXPECT_EQ(D3DEffects.CoronaTexture->Row(r.bottom - 1)[x], 0) << "frame " << i + 1;
         }
         for (int y = r.top; y < r.bottom; ++y) {
-            EXPECT_EQ(CoronaTexture->Row(y)[r.left], 0) << "frame " << i + 1;
-            EXPECT_EQ(CoronaTexture->Row(y)[r.right - 1], 0) << "frame " << i + 1;
+            EXPECT_EQ(D3DEffects.CoronaTexture->Row(y)[r.left], 0) << "frame " << i + 1;
+            EXPECT_EQ(D3DEffects.CoronaTexture->Row(y)[r.right - 1], 0) << "frame " << i + 1;
         }
-        const uint16_t centre = CoronaTexture->Row((r.top + r.bottom) / 2)[(r.left + r.right) / 2];
+        const uint16_t centre = D3DEffects.CoronaTexture->Row((r.top + r.bottom) / 2)[(r.left + r.right) / 2];
         if (i % 2 == 0) {  // the frames the coronas use
-            EXPECT_GE((Graphics::PixelToRGB[centre] >> 16) & 0xFF, 200) << "frame " << i + 1;
+            EXPECT_GE((Graphics::Display.PixelToRGB[centre] >> 16) & 0xFF, 200) << "frame " << i + 1;
         }
     }
 }
@@ -89,7 +89,7 @@ TEST_F(EffectsDataTest, ShippedCoronasDrawInsideTheirSquares) {
     Surface* old = Graphics::pBackBuffer;
     Graphics::pBackBuffer = Surface::Create(800, 600);
     RandomSeed(5);
-    CoronaPulse = 64 * 10 - 1;  // the next draw shows kind 5 at its full 32
+    D3DEffects.CoronaPulse = 64 * 10 - 1;  // the next draw shows kind 5 at its full 32
     AddCorona(100, 100, 0xFFFFC080, 1);
     AddCorona(400, 200, 0xFF80C0FF, 3);
     AddCorona(600, 400, 0xFFFFFFFF, 5);
@@ -163,12 +163,12 @@ TEST_F(EffectsDataTest, SparkleTakesTheTintAndKeepsAWhiteCore) {
                     ++keyed;
                     continue;
                 }
-                const uint32_t rgb = uint32_t(Graphics::PixelToRGB[p]);
+                const uint32_t rgb = uint32_t(Graphics::Display.PixelToRGB[p]);
                 if (((rgb >> 16) & 0xFF) >= 200 && ((rgb >> 8) & 0xFF) < 120) ++red;
             }
         EXPECT_GT(keyed, 40) << "frame " << f + 1;
         EXPECT_GT(red, 0) << "frame " << f + 1;
-        const uint32_t centre = uint32_t(Graphics::PixelToRGB[px[6 * 72 + 12 * f + 6]]);
+        const uint32_t centre = uint32_t(Graphics::Display.PixelToRGB[px[6 * 72 + 12 * f + 6]]);
         EXPECT_EQ(centre, 0xF8FCF8u) << "frame " << f + 1;  // white
     }
 }

@@ -17,7 +17,7 @@
 namespace {
 
 uint16_t Rgb(uint32_t rgb) { return Graphics::RGBTo16(rgb); }
-uint32_t Red8(uint16_t p) { return (uint32_t(Graphics::PixelToRGB[p]) >> 16) & 0xFF; }
+uint32_t Red8(uint16_t p) { return (uint32_t(Graphics::Display.PixelToRGB[p]) >> 16) & 0xFF; }
 
 // A random 16-bit pixel, any bits.
 uint16_t RandomPixel() { return uint16_t(RandomDraw(RandomCursor) * 2 + (RandomDraw(RandomCursor) & 1)); }
@@ -70,31 +70,33 @@ class EffectsDrawTest : public wmtest::TempDirTest {
 protected:
     void SetUp() override {
         wmtest::TempDirTest::SetUp();
-        Graphics::b555 = 0;
+        Graphics::Display.b555 = 0;
         Graphics::BuildColorTables();
         oldBack_ = Graphics::pBackBuffer;
         Graphics::pBackBuffer = Surface::Create(800, 600);
         RandomSeed(77);
-        std::memset(Coronas, 0, sizeof Coronas);
-        std::memset(Flames, 0, sizeof Flames);
-        CoronaPulse = 0;
-        FlameLastStep = 0;
+        std::memset(D3DEffects.Coronas, 0, sizeof D3DEffects.Coronas);
+        std::memset(D3DEffects.Flames, 0, sizeof D3DEffects.Flames);
+        D3DEffects.CoronaPulse = 0;
+        D3DEffects.FlameLastStep = 0;
     }
     void TearDown() override {
         ReleaseD3DEffects();
-        D3DEffectsOn = 0;
+        D3DEffects.enabled = 0;
         Lights::Release();
         Lights::SetLevelHook(nullptr);
         g_flat = nullptr;
         EffectFastPaths = true;
-        Graphics::b555 = 0;
+        Graphics::Display.b555 = 0;
         Graphics::BuildColorTables();
         SafeRelease(Graphics::pBackBuffer);
         Graphics::pBackBuffer = oldBack_;
-        std::memset(Coronas, 0, sizeof Coronas);
-        std::memset(Flames, 0, sizeof Flames);
+        std::memset(D3DEffects.Coronas, 0, sizeof D3DEffects.Coronas);
+        std::memset(D3DEffects.Flames, 0, sizeof D3DEffects.Flames);
         wmtest::TempDirTest::TearDown();
     }
+    // Its caches start empty in every test.
+    EffectRaster raster;
     Surface* Target() { return Graphics::pBackBuffer; }
     uint16_t At(int x, int y) { return Target()->Row(y)[x]; }
     void Fill(uint16_t v) { Target()->ColorFill(nullptr, v); }
@@ -119,11 +121,11 @@ protected:
         return r;
     }
     void GiveCoronaSheet() {
-        CoronaEffectTexture = Solid(256, 256, 0xFFFF);
+        D3DEffects.CoronaEffectTexture = Solid(256, 256, 0xFFFF);
         std::string ini;
         for (int i = 1; i <= 5; ++i) ini += "[Sprite " + std::to_string(i) + "]\nrectsx = 0, 0, 64, 64\n";
         wmtest::WriteFile(Dir() / "D3D" / "Corona.ini", ini);
-        ASSERT_EQ(CoronaFrames.Init("D3D\\Corona.ini"), 1);
+        ASSERT_EQ(D3DEffects.CoronaFrames.Init("D3D\\Corona.ini"), 1);
     }
 
     // The light map reads this level until the test ends.
@@ -140,10 +142,10 @@ private:
 
 TEST_F(EffectsDrawTest, CoronaOfKindOneCoversItsSquareWithJitter) {
     GiveCoronaSheet();
-    D3DEffectsOn = 1;
+    D3DEffects.enabled = 1;
     for (int jitter : {0, 1}) {
         Fill(0);
-        std::memset(Coronas, 0, sizeof Coronas);
+        std::memset(D3DEffects.Coronas, 0, sizeof D3DEffects.Coronas);
         AddCorona(100, 100, 0xFFFFFFFF, 1);
         RandomTable[RandomCursor + 1] = int16_t(10 + jitter);  // the jitter draw
         effecttest::EffectsFrame();
@@ -157,11 +159,11 @@ TEST_F(EffectsDrawTest, CoronaOfKindOneCoversItsSquareWithJitter) {
 
 TEST_F(EffectsDrawTest, LightsFarOffScreenDrawNothing) {
     GiveCoronaSheet();
-    FlameBuffer.assign(size_t(kFlameWidth * kFlameRows), 200);
-    FlameEffectTexture = Solid(64, 64, 0xFFFF);
+    D3DEffects.FlameBuffer.assign(size_t(kFlameWidth * kFlameRows), 200);
+    D3DEffects.FlameEffectTexture = Solid(64, 64, 0xFFFF);
     Surface* tex = Surface::Create(64, 64);
-    FlameTexture = tex;
-    D3DEffectsOn = 1;
+    D3DEffects.FlameTexture = tex;
+    D3DEffects.enabled = 1;
     const int far[] = {INT32_MAX, INT32_MIN, 2000000000, -2000000000};
     for (int v : far) {
         AddCorona(v, v, 0xFFFFFFFF, 1);
@@ -186,7 +188,7 @@ TEST_F(EffectsDrawTest, FlameQuadGeometry) {
     // Drawn with a white texture it covers exactly that, half-open.
     Fill(0);
     const EffectTexture white = Solid(64, 64, 0xFFFF);
-    DrawEffectQuad(Target()->Pixels(), Target()->Pitch(), 800, 600, white, q, true);
+    raster.Draw(Target()->Pixels(), Target()->Pitch(), 800, 600, white, q, true);
     const RECT r = LitBox();
     EXPECT_EQ(r.left, 68);
     EXPECT_EQ(r.right, 132);
@@ -200,29 +202,29 @@ TEST_F(EffectsDrawTest, KindFiveCoronaPulsesAndJumps) {
     AddCorona(400, 400, 0xFFFFFFFF, 5);
     EffectQuad q[2];
 
-    CoronaPulse = 64 * 3;
+    D3DEffects.CoronaPulse = 64 * 3;
     int32_t cursor = RandomCursor;
     ASSERT_EQ(BuildCoronaQuads(q, 2), 2);
     EXPECT_EQ(q[0].x1 - q[0].x0, 64);  // half-size 32
     EXPECT_EQ(q[1].x1 - q[1].x0, 0);   // slot 1 is half a period on: 0, and it jumps
     EXPECT_EQ(RandomCursor - cursor, 2);
-    EXPECT_GE(Coronas[1].x, 400 - 16);
-    EXPECT_LT(Coronas[1].x, 400 + 16);
-    EXPECT_EQ(Coronas[0].x, 300);
+    EXPECT_GE(D3DEffects.Coronas[1].x, 400 - 16);
+    EXPECT_LT(D3DEffects.Coronas[1].x, 400 + 16);
+    EXPECT_EQ(D3DEffects.Coronas[0].x, 300);
 
-    CoronaPulse = 64 * 3 + 32;
+    D3DEffects.CoronaPulse = 64 * 3 + 32;
     cursor = RandomCursor;
     BuildCoronaQuads(q, 2);
     EXPECT_EQ(q[0].x1 - q[0].x0, 0);
     EXPECT_EQ(q[1].x1 - q[1].x0, 64);
     EXPECT_EQ(RandomCursor - cursor, 2);
-    EXPECT_EQ(q[0].x0, Coronas[0].x);
-    EXPECT_EQ(Coronas[0].baseX, 300);
+    EXPECT_EQ(q[0].x0, D3DEffects.Coronas[0].x);
+    EXPECT_EQ(D3DEffects.Coronas[0].baseX, 300);
 
-    CoronaPulse = 64 * 3 + 8;  // falling: 32 - 8
+    D3DEffects.CoronaPulse = 64 * 3 + 8;  // falling: 32 - 8
     BuildCoronaQuads(q, 2);
     EXPECT_EQ(q[0].x1 - q[0].x0, 48);
-    CoronaPulse = 64 * 3 + 40;  // rising again: 8
+    D3DEffects.CoronaPulse = 64 * 3 + 40;  // rising again: 8
     BuildCoronaQuads(q, 2);
     EXPECT_EQ(q[0].x1 - q[0].x0, 16);
 }
@@ -253,7 +255,7 @@ TEST_F(EffectsDrawTest, AdditiveBlendModulatesAndSaturates) {
         uint16_t px[4 * 4];
         for (uint16_t& p : px) p = c.under;
         const EffectQuad q{0, 0, 4, 4, 0.0f, 0.0f, 1.0f, 1.0f, c.diffuse};
-        DrawEffectQuad(px, 4, 4, 4, tex, q, c.times4);
+        raster.Draw(px, 4, 4, 4, tex, q, c.times4);
         EXPECT_EQ(px[5], c.expected) << std::hex << "texel " << c.texel << " diffuse " << c.diffuse;
     }
 }
@@ -265,7 +267,7 @@ TEST_F(EffectsDrawTest, BilinearSamplingAtPixelCentresClampsAtTheEdges) {
     tex.FromPixels(two, 2, 1, 2);
     uint16_t row[4] = {0, 0, 0, 0};
     const EffectQuad q{0, 0, 4, 1, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFF};
-    DrawEffectQuad(row, 4, 4, 1, tex, q, false);
+    raster.Draw(row, 4, 4, 1, tex, q, false);
     EXPECT_EQ(Red8(row[0]), 0u);
     EXPECT_EQ(Red8(row[1]), 0u);
     EXPECT_EQ(Red8(row[2]), 120u);  // 124 packed to 5 bits
@@ -276,32 +278,32 @@ TEST_F(EffectsDrawTest, QuadsAreClippedToTheTarget) {
     const EffectTexture tex = Solid(8, 8, 0xFFFF);
     std::vector<uint16_t> px(size_t(10 * 12), 0);  // 10 wide in a pitch of 12
     const EffectQuad q{-5, -5, 20, 3, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFF};
-    DrawEffectQuad(px.data(), 12, 10, 10, tex, q, false);
+    raster.Draw(px.data(), 12, 10, 10, tex, q, false);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 12; ++x) EXPECT_EQ(px[size_t(y * 12 + x)] != 0, y < 3 && x < 10) << x << "," << y;
 }
 
 TEST_F(EffectsDrawTest, EffectsOffDrawNothingAndDrawNoRandomValues) {
     GiveCoronaSheet();
-    FlameBuffer.assign(size_t(kFlameWidth * kFlameRows), 200);
+    D3DEffects.FlameBuffer.assign(size_t(kFlameWidth * kFlameRows), 200);
     AddCorona(100, 100, 0xFFFFFFFF, 3);
     AddFlame(300, 300, 32, 32);
-    D3DEffectsOn = 0;
+    D3DEffects.enabled = 0;
     Fill(Rgb(0x102030));
     const std::vector<uint16_t> before(Target()->Pixels(), Target()->Pixels() + 600 * Target()->Pitch());
     const int32_t cursor = RandomCursor;
     GameClock::Set(5000);
     effecttest::EffectsFrame();
     EXPECT_EQ(RandomCursor, cursor);
-    EXPECT_EQ(CoronaPulse, 0u);
+    EXPECT_EQ(D3DEffects.CoronaPulse, 0u);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), Target()->Pixels()));
 }
 
 TEST_F(EffectsDrawTest, MissingCoronaPictureStillDrawsFlames) {
     // The temporary directory has no data at all.
     EXPECT_EQ(InitD3DEffects(1), 0);
-    EXPECT_TRUE(CoronaEffectTexture.Empty());
-    ASSERT_NE(FlameTexture, nullptr);
+    EXPECT_TRUE(D3DEffects.CoronaEffectTexture.Empty());
+    ASSERT_NE(D3DEffects.FlameTexture, nullptr);
     AddCorona(100, 100, 0xFFFFFFFF, 1);
     AddFlame(400, 300, 32, 32);
     Fill(0);
@@ -319,37 +321,38 @@ TEST_F(EffectsDrawTest, MissingCoronaPictureStillDrawsFlames) {
 
 TEST_F(EffectsDrawTest, InitTwiceReplacesAndOffReleases) {
     InitD3DEffects(1);
-    Surface* first = FlameTexture;
+    Surface* first = D3DEffects.FlameTexture;
     ASSERT_NE(first, nullptr);
     ActivateD3DEffects(1);  // focus gained with nothing lost before
-    ASSERT_NE(FlameTexture, nullptr);
-    EXPECT_EQ(FlameTexture->RefCount(), 1u);
-    EXPECT_EQ(FlameBuffer.size(), size_t(kFlameWidth * kFlameRows));
+    ASSERT_NE(D3DEffects.FlameTexture, nullptr);
+    EXPECT_EQ(D3DEffects.FlameTexture->RefCount(), 1u);
+    EXPECT_EQ(D3DEffects.FlameBuffer.size(), size_t(kFlameWidth * kFlameRows));
     ActivateD3DEffects(0);
-    EXPECT_EQ(FlameTexture, nullptr);
-    EXPECT_TRUE(FlameBuffer.empty());
-    EXPECT_EQ(D3DEffectsOn, 1);  // kept for the next activation
+    EXPECT_EQ(D3DEffects.FlameTexture, nullptr);
+    EXPECT_TRUE(D3DEffects.FlameBuffer.empty());
+    EXPECT_EQ(D3DEffects.enabled, 1);  // kept for the next activation
     EXPECT_EQ(InitD3DEffects(0), 1);
-    EXPECT_EQ(FlameTexture, nullptr);
-    EXPECT_EQ(D3DEffectsOn, 0);
+    EXPECT_EQ(D3DEffects.FlameTexture, nullptr);
+    EXPECT_EQ(D3DEffects.enabled, 0);
 }
 
 TEST_F(EffectsDrawTest, FireStepsAtMostEvery33Ms) {
-    FlameBuffer.assign(size_t(kFlameWidth * kFlameRows), 0);
+    D3DEffects.FlameBuffer.assign(size_t(kFlameWidth * kFlameRows), 0);
     GameClock::Set(1000);
     StepFlames();
-    const std::vector<uint8_t> once = FlameBuffer;
+    const std::vector<uint8_t> once = D3DEffects.FlameBuffer;
     EXPECT_NE(std::count(once.begin(), once.end(), 0), long(once.size()));
     for (uint32_t t : {1020u, 1032u}) {
         GameClock::Set(t);
         StepFlames();
-        EXPECT_EQ(FlameBuffer, once) << t;
+        EXPECT_EQ(D3DEffects.FlameBuffer, once) << t;
     }
     GameClock::Set(1033);
     StepFlames();
-    EXPECT_NE(FlameBuffer, once);
+    EXPECT_NE(D3DEffects.FlameBuffer, once);
     // The two rows below the texture stay cold.
-    for (int i = 64 * kFlameWidth; i < kFlameRows * kFlameWidth; ++i) ASSERT_EQ(FlameBuffer[size_t(i)], 0);
+    for (int i = 64 * kFlameWidth; i < kFlameRows * kFlameWidth; ++i)
+        ASSERT_EQ(D3DEffects.FlameBuffer[size_t(i)], 0);
 }
 
 // One fire step on a cold buffer with every seed of a row drawn at the same
@@ -367,18 +370,18 @@ TEST_F(EffectsDrawTest, FireSeedsItsTwoBottomRows) {
         {0, 79, 2, 45, 24, 7, 31, 37, 23, 25},
     };
     for (const Case& c : cases) {
-        FlameBuffer.assign(size_t(kFlameWidth * kFlameRows), 0);
+        D3DEffects.FlameBuffer.assign(size_t(kFlameWidth * kFlameRows), 0);
         const int32_t cursor = RandomCursor;
         int k = cursor + 1;
         RandomTable[k++] = c.count63;
         for (int i = 0; i < c.seeds63; ++i) RandomTable[k++] = c.v63;
         RandomTable[k++] = c.count62;
         for (int i = 0; i < c.seeds62; ++i) RandomTable[k++] = c.v62;
-        FlameLastStep = 0;
+        D3DEffects.FlameLastStep = 0;
         GameClock::Set(5000);
         StepFlames();
         EXPECT_EQ(RandomCursor - cursor, 2 + c.seeds63 + c.seeds62);
-        std::vector<uint8_t> expected(FlameBuffer.size(), 0);
+        std::vector<uint8_t> expected(D3DEffects.FlameBuffer.size(), 0);
         auto ring = [&](int row, int column, uint8_t v) {
             for (int r = row - 1; r <= row + 1; ++r)
                 for (int col = column - 1; col <= column + 1; ++col)
@@ -386,7 +389,7 @@ TEST_F(EffectsDrawTest, FireSeedsItsTwoBottomRows) {
         };
         ring(62, c.column63, c.ring63);
         ring(61, c.column62, c.ring62);
-        EXPECT_EQ(FlameBuffer, expected) << "seed columns " << c.column63 << ", " << c.column62;
+        EXPECT_EQ(D3DEffects.FlameBuffer, expected) << "seed columns " << c.column63 << ", " << c.column62;
     }
     RandomSeed(77);
 }
@@ -397,7 +400,7 @@ TEST_F(EffectsDrawTest, CoronaKindsHaveTheirHalfSizes) {
         int kind, side;
     } cases[] = {{1, 32}, {3, 96}};
     for (const Case& c : cases) {
-        std::memset(Coronas, 0, sizeof Coronas);
+        std::memset(D3DEffects.Coronas, 0, sizeof D3DEffects.Coronas);
         AddCorona(200, 200, 0xFFFFFFFF, c.kind);
         EffectQuad q;
         ASSERT_EQ(BuildCoronaQuads(&q, 1), 1);
@@ -429,23 +432,23 @@ TEST_F(EffectsDrawTest, BlurMovesUpAndFadesAboveDecay) {
 
 TEST_F(EffectsDrawTest, FlamePaletteAndUpload) {
     ASSERT_EQ(InitD3DEffects(1), 0);  // no corona sheet here
-    EXPECT_EQ(FlamePalette[40][0], 40);
-    EXPECT_EQ(FlamePalette[40][1], 10);
-    EXPECT_EQ(FlamePalette[100][1], 50);
-    EXPECT_EQ(FlamePalette[128][2], 255);
-    FlameBuffer[0] = 100;
-    FlameBuffer[size_t(63 * kFlameWidth + 5)] = 200;
+    EXPECT_EQ(D3DEffects.FlamePalette[40][0], 40);
+    EXPECT_EQ(D3DEffects.FlamePalette[40][1], 10);
+    EXPECT_EQ(D3DEffects.FlamePalette[100][1], 50);
+    EXPECT_EQ(D3DEffects.FlamePalette[128][2], 255);
+    D3DEffects.FlameBuffer[0] = 100;
+    D3DEffects.FlameBuffer[size_t(63 * kFlameWidth + 5)] = 200;
     UploadFlameTexture();
-    EXPECT_EQ(FlameTexture->Row(0)[0], Rgb(0x643200));
-    EXPECT_EQ(FlameTexture->Row(63)[5], 0xFFFF);
-    EXPECT_EQ(FlameTexture->Row(1)[0], 0);
+    EXPECT_EQ(D3DEffects.FlameTexture->Row(0)[0], Rgb(0x643200));
+    EXPECT_EQ(D3DEffects.FlameTexture->Row(63)[5], 0xFFFF);
+    EXPECT_EQ(D3DEffects.FlameTexture->Row(1)[0], 0);
 }
 
 // The 16-lane path works on the pixel's bits; it must give exactly what the
 // tables give, in both layouts, clipped or not, with every kind of colour.
 TEST_F(EffectsDrawTest, FastQuadsMatchTheTablesExactly) {
     for (int layout555 : {0, 1}) {
-        Graphics::b555 = layout555;
+        Graphics::Display.b555 = layout555;
         Graphics::BuildColorTables();
         ASSERT_TRUE(CurrentEffectLayout().plain);
         const std::vector<uint16_t> texels = RandomPixels(64 * 48);
@@ -460,16 +463,16 @@ TEST_F(EffectsDrawTest, FastQuadsMatchTheTablesExactly) {
         for (bool times4 : {false, true})
             for (const EffectQuad& q : quads) {
                 const auto [fast, slow] = FastAndSlow(RandomPixels(160 * 120), [&](uint16_t* px) {
-                    DrawEffectQuad(px, 160, 160, 120, tex, q, times4);
-                    DrawEffectQuad(px, 160, 160, 120, tex, q, times4);  // a second time, from the cache
+                    raster.Draw(px, 160, 160, 120, tex, q, times4);
+                    raster.Draw(px, 160, 160, 120, tex, q, times4);  // a second time, from the cache
                     // A new colour on the same texels, and the quad one pixel
                     // smaller (a pulsing corona), from what is kept of them.
                     EffectQuad other = q;
                     other.diffuse = q.diffuse ^ 0x00A5C3E1u;
-                    DrawEffectQuad(px, 160, 160, 120, tex, other, times4);
+                    raster.Draw(px, 160, 160, 120, tex, other, times4);
                     other.x1 -= 1;
                     other.y1 -= 1;
-                    DrawEffectQuad(px, 160, 160, 120, tex, other, times4);
+                    raster.Draw(px, 160, 160, 120, tex, other, times4);
                 });
                 EXPECT_EQ(fast, slow)
                     << "555 " << layout555 << " quad at " << q.x0 << "," << q.y0 << " x4 " << times4;
@@ -477,12 +480,33 @@ TEST_F(EffectsDrawTest, FastQuadsMatchTheTablesExactly) {
     }
 }
 
+// The rasteriser keeps drawn quads by what their texture holds: a texture
+// filled again with other texels (the fire's every step) draws the new ones,
+// on the fast path and through the tables, with the same quad and colour.
+TEST_F(EffectsDrawTest, ATextureFilledAgainDrawsItsNewTexels) {
+    const EffectQuad q{0, 0, 8, 8, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFF};
+    for (bool fast : {true, false}) {
+        EffectFastPaths = fast;
+        EffectTexture tex;
+        for (const uint16_t texel :
+             {uint16_t(0xFFFF), uint16_t(0xF800), uint16_t(0x07E0), uint16_t(0xFFFF)}) {
+            const std::vector<uint16_t> texels(64, texel);
+            tex.FromPixels(texels.data(), 8, 8, 8);
+            std::vector<uint16_t> px(64, 0);
+            raster.Draw(px.data(), 8, 8, 8, tex, q, false);
+            EXPECT_EQ(px[0], texel) << std::hex << "texel " << texel << " fast " << fast;
+            EXPECT_EQ(px[63], texel) << std::hex << "texel " << texel << " fast " << fast;
+        }
+    }
+    EffectFastPaths = true;
+}
+
 // ---- the light map's passes ---------------------------------------------
 
 void SetFrameColours(uint8_t r, uint8_t g, uint8_t b) {
-    std::fill(Lights::aFrameRed.begin(), Lights::aFrameRed.end(), r);
-    std::fill(Lights::aFrameGreen.begin(), Lights::aFrameGreen.end(), g);
-    std::fill(Lights::aFrameBlue.begin(), Lights::aFrameBlue.end(), b);
+    std::fill(Lights::Map.aFrameRed.begin(), Lights::Map.aFrameRed.end(), r);
+    std::fill(Lights::Map.aFrameGreen.begin(), Lights::Map.aFrameGreen.end(), g);
+    std::fill(Lights::Map.aFrameBlue.begin(), Lights::Map.aFrameBlue.end(), b);
 }
 
 TEST_F(EffectsDrawTest, FullLightLeavesTheFrameByteIdentical) {
@@ -515,17 +539,17 @@ TEST_F(EffectsDrawTest, HalfLightHalvesEveryChannelAndSparesTheHud) {
 // all white, some flat), both layouts, a clipped field and a wide pitch.
 TEST_F(EffectsDrawTest, FastMultiplyMatchesTheTablesExactly) {
     for (int layout555 : {0, 1}) {
-        Graphics::b555 = layout555;
+        Graphics::Display.b555 = layout555;
         Graphics::BuildColorTables();
         for (int cell : {32, 16, 8, 4}) {
             Lights::Init(cell, 1);
-            for (size_t v = 0; v < Lights::aFrameRed.size(); ++v) {
+            for (size_t v = 0; v < Lights::Map.aFrameRed.size(); ++v) {
                 const int k = RandomDraw(RandomCursor) % 4;
                 const uint8_t r = uint8_t(RandomDraw(RandomCursor)), g = uint8_t(RandomDraw(RandomCursor)),
                               b = uint8_t(RandomDraw(RandomCursor));
-                Lights::aFrameRed[v] = k == 0 ? 255 : k == 1 ? 90 : r;
-                Lights::aFrameGreen[v] = k == 0 ? 255 : k == 1 ? 90 : g;
-                Lights::aFrameBlue[v] = k == 0 ? 255 : k == 1 ? 90 : b;
+                Lights::Map.aFrameRed[v] = k == 0 ? 255 : k == 1 ? 90 : r;
+                Lights::Map.aFrameGreen[v] = k == 0 ? 255 : k == 1 ? 90 : g;
+                Lights::Map.aFrameBlue[v] = k == 0 ? 255 : k == 1 ? 90 : b;
             }
             const int pitch = 803;
             const std::vector<uint16_t> field = RandomPixels(size_t(pitch * 544));
@@ -545,7 +569,7 @@ TEST_F(EffectsDrawTest, DiagonalsAlternateLikeACheckerboard) {
     // Light the vertex (1, 0): top-right corner of cell (0, 0), an even cell
     // split from top-left to bottom-right, and top-left of cell (1, 0), an
     // odd cell split from top-right to bottom-left.
-    Lights::aFrameRed[1] = Lights::aFrameGreen[1] = Lights::aFrameBlue[1] = 255;
+    Lights::Map.aFrameRed[1] = Lights::Map.aFrameGreen[1] = Lights::Map.aFrameBlue[1] = 255;
     Fill(0xFFFF);
     Lights::Multiply(Target()->Pixels(), Target()->Pitch(), 800, 544);
     struct Case {
@@ -570,14 +594,14 @@ TEST_F(EffectsDrawTest, DiagonalsAlternateLikeACheckerboard) {
 TEST_F(EffectsDrawTest, DrawD3DMultipliesThePlayFieldOnlyWhenOn) {
     UseFlatLevel();
     Lights::Init(16, 1);
-    Lights::StaticGrid.Fill(128, 128, 128);
+    Lights::Map.StaticGrid.Fill(128, 128, 128);
     Fill(Rgb(0xC86430));
     effecttest::LightsFrame();
     EXPECT_EQ(At(100, 100), Rgb(0x643218));
     EXPECT_EQ(At(100, 580), Rgb(0xC86430));
     // With the software path chosen nothing happens per frame.
     Lights::Init(4, 0);
-    Lights::StaticGrid.Fill(0, 0, 0);
+    Lights::Map.StaticGrid.Fill(0, 0, 0);
     Fill(Rgb(0xC86430));
     effecttest::LightsFrame();
     EXPECT_EQ(At(100, 100), Rgb(0xC86430));
@@ -594,7 +618,7 @@ TEST_F(EffectsDrawTest, SoftwareLightModes) {
     };
     for (const Case& c : cases) {
         Lights::Init(4, 0);
-        Lights::StaticGrid.Fill(c.light, c.light, c.light);
+        Lights::Map.StaticGrid.Fill(c.light, c.light, c.light);
         level.mode = c.mode;
         std::vector<uint16_t> pic(size_t(800 * 544), Rgb(c.pixel * 0x010101u));
         Lights::ApplySoftware(pic.data(), 800);
@@ -613,7 +637,7 @@ TEST_F(EffectsDrawTest, SoftwareLightingTouchesOnlyTheRedrawnCells) {
     FlatLevel& level = UseFlatLevel();
     level.redraw = RECT{9, 8, 19, 13};  // cells 2..3 across, row 2 only
     Lights::Init(4, 0);
-    Lights::StaticGrid.Fill(0, 0, 0);
+    Lights::Map.StaticGrid.Fill(0, 0, 0);
     std::vector<uint16_t> pic(size_t(810 * 544), 0xFFFF);  // pitch 810
     Lights::ApplySoftware(pic.data(), 810);
     for (int y = 0; y < 20; ++y)
@@ -626,9 +650,9 @@ TEST_F(EffectsDrawTest, SoftwareLightingTouchesOnlyTheRedrawnCells) {
 TEST_F(EffectsDrawTest, SoftwareCellsTakeTheirTopLeftVertex) {
     UseFlatLevel();
     Lights::Init(4, 0);
-    Lights::StaticGrid.Fill(255, 255, 255);
-    const size_t v = size_t(3 * Lights::nVerticesAcross + 5);  // cell x 20..23, y 12..15
-    Lights::StaticGrid.red[v] = 0;
+    Lights::Map.StaticGrid.Fill(255, 255, 255);
+    const size_t v = size_t(3 * Lights::Map.nVerticesAcross + 5);  // cell x 20..23, y 12..15
+    Lights::Map.StaticGrid.red[v] = 0;
     std::vector<uint16_t> pic(size_t(800 * 544), Rgb(0xF8F8F8));
     Lights::ApplySoftware(pic.data(), 800);
     // Mode 1 is (c * L) >> 8: 255 darkens a touch (248 -> 247, packed 240 / 244).

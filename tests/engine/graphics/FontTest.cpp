@@ -75,12 +75,14 @@ TEST(GlyphBlit, EdgeModesThresholdsAndBlends) {
         {1, 0, dstGrey},  // blends leave empty coverage alone
         {1, 224, white},  // and write 224 and above plain
         {1, 223,
-         uint16_t(Graphics::RedTo16[mix(0x10, 27)] | Graphics::GreenTo16[mix(0x20, 27, 0xFC)] |
-                  Graphics::BlueTo16[mix(0x40, 27)])},
+         uint16_t(Graphics::Display.RedTo16[mix(0x10, 27)] |
+                  Graphics::Display.GreenTo16[mix(0x20, 27, 0xFC)] |
+                  Graphics::Display.BlueTo16[mix(0x40, 27)])},
         {2, 224, white},
         {2, 128,
-         uint16_t(Graphics::RedTo16[mix(0x80, 16)] | Graphics::GreenTo16[mix(0x80, 16, 0xFC)] |
-                  Graphics::BlueTo16[mix(0x80, 16)])},
+         uint16_t(Graphics::Display.RedTo16[mix(0x80, 16)] |
+                  Graphics::Display.GreenTo16[mix(0x80, 16, 0xFC)] |
+                  Graphics::Display.BlueTo16[mix(0x80, 16)])},
         {3, 255, dstGrey},  // unknown modes write nothing
     };
     for (const Case& c : cases) {
@@ -113,7 +115,7 @@ TEST(GlyphBlit, BlendWeightsTakeThirtyTwoSteps) {
         std::vector<uint8_t> store;
         GlyphCoverage g = OneValue(store, 1, 1, c.cover, 0, 1);
         BlitGlyphCoverage(cv.Target(), 1, 2, g, 1, Px(0x000000), 0xFF, 0xFF, 0xFF);
-        const uint32_t rgb = uint32_t(Graphics::PixelToRGB[cv.At(1, 1)]);
+        const uint32_t rgb = uint32_t(Graphics::Display.PixelToRGB[cv.At(1, 1)]);
         EXPECT_EQ((rgb >> 16) & 0xFF, c.red) << "cover " << int(c.cover);
         EXPECT_EQ((rgb >> 8) & 0xFF, c.green) << "cover " << int(c.cover);
         EXPECT_EQ(rgb & 0xFF, c.red) << "cover " << int(c.cover);

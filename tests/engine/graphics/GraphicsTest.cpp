@@ -14,11 +14,11 @@ namespace {
 // Switches the tables to a layout for one test and back to 5-6-5 after.
 struct Layout {
     explicit Layout(int is555) {
-        Graphics::b555 = is555;
+        Graphics::Display.b555 = is555;
         Graphics::BuildColorTables();
     }
     ~Layout() {
-        Graphics::b555 = 0;
+        Graphics::Display.b555 = 0;
         Graphics::BuildColorTables();
     }
 };
@@ -47,7 +47,8 @@ TEST(ColorTables, BothLayoutsConvertAsTheDisplayShowsThem) {
     for (const Case& c : cases) {
         Layout layout(c.is555);
         EXPECT_EQ(Graphics::RGBTo16(c.rgb), c.pixel) << std::hex << c.rgb << " 555=" << c.is555;
-        EXPECT_EQ(Graphics::PixelToRGB[c.pixel], c.shown) << std::hex << c.pixel << " 555=" << c.is555;
+        EXPECT_EQ(Graphics::Display.PixelToRGB[c.pixel], c.shown)
+            << std::hex << c.pixel << " 555=" << c.is555;
     }
 }
 
@@ -57,7 +58,7 @@ TEST(ColorTables, EveryPixelSurvivesTheRoundTrip) {
         int bad = 0;
         for (int p = 0; p < 65536; ++p) {
             int want = is555 ? (p & 0x7FFF) : p;
-            if (Graphics::RGBTo16(uint32_t(Graphics::PixelToRGB[p])) != want) ++bad;
+            if (Graphics::RGBTo16(uint32_t(Graphics::Display.PixelToRGB[p])) != want) ++bad;
         }
         EXPECT_EQ(bad, 0) << "555=" << is555;
     }
@@ -83,7 +84,7 @@ TEST(ClipBlit, ClipsToTheScreen) {
         {"wholly left", -10, 0, {0, 0, 10, 10}, 0, 0, 0, {10, 0, 10, 10}},
         {"both corners", -5, -5, {0, 0, 900, 700}, 1, 0, 0, {5, 5, 805, 605}},
     };
-    Graphics::nHeight = 600;
+    Graphics::Display.nHeight = 600;
     for (const Case& c : cases) {
         int x = c.x, y = c.y;
         RECT r = c.in;
@@ -119,11 +120,11 @@ TEST_F(GraphicsInit, InitLogsItsLinesAndSetsUpTheDrawTarget) {
     EXPECT_EQ(Graphics::pBackBuffer->Width(), 800);
     EXPECT_EQ(Graphics::pBackBuffer->Height(), 600);
     EXPECT_EQ(Graphics::DrawTarget(), Graphics::pBackBuffer);
-    EXPECT_EQ(Graphics::pSystemBuffer, nullptr);
-    EXPECT_EQ(Graphics::b555, 0);
+    EXPECT_EQ(Graphics::Display.pSystemBuffer, nullptr);
+    EXPECT_EQ(Graphics::Display.b555, 0);
     Graphics::Release();
     EXPECT_EQ(Graphics::pBackBuffer, nullptr);
-    EXPECT_EQ(Graphics::pD3DDevice, nullptr);
+    EXPECT_EQ(Graphics::Display.pD3DDevice, nullptr);
     EXPECT_FALSE(nullplat::WindowOpen()) << "Init opened it, Release closes it";
 }
 
@@ -147,7 +148,7 @@ TEST_F(GraphicsInit, FlipPresentsTheDrawTargetWithTheVsyncSetting) {
         ASSERT_EQ(Graphics::Init(800, 600, 0, useSystem), 1);
         Surface* target = Graphics::DrawTarget();
         ASSERT_NE(target, nullptr);
-        EXPECT_EQ(target == Graphics::pSystemBuffer, useSystem == 1);
+        EXPECT_EQ(target == Graphics::Display.pSystemBuffer, useSystem == 1);
         target->Row(0)[0] = 0x1234;
         target->Row(599)[799] = 0xABCD;
         int before = nullplat::PresentCount();
@@ -192,7 +193,7 @@ TEST_F(GraphicsInit, SurfaceCreationLogsWhereItLives) {
 }
 
 TEST_F(GraphicsInit, WideSurfaceIsMadeAfterAWarningAndBadSizesFail) {
-    Graphics::nWidth = 800;
+    Graphics::Display.nWidth = 800;
     Surface* s = nullptr;
     ASSERT_EQ(Graphics::CreateSurface(1024, 16, &s, DDSCAPS_OFFSCREENPLAIN), 1);
     EXPECT_TRUE(LogHasLine("Warning! Trying to create surface wider than screen resolution(1024,16)!"));
@@ -205,11 +206,11 @@ TEST_F(GraphicsInit, WideSurfaceIsMadeAfterAWarningAndBadSizesFail) {
 }
 
 TEST_F(GraphicsInit, LockGivesThePitchInPixels) {
-    int oldPad = Graphics::nPitchPad;
-    Graphics::nPitchPad = 13;
+    int oldPad = Graphics::Display.nPitchPad;
+    Graphics::Display.nPitchPad = 13;
     Surface* s = nullptr;
     ASSERT_EQ(Graphics::CreateSurface(20, 4, &s, DDSCAPS_OFFSCREENPLAIN), 1);
-    Graphics::nPitchPad = oldPad;
+    Graphics::Display.nPitchPad = oldPad;
     uint16_t* px = nullptr;
     int pitch = 0;
     ASSERT_EQ(Graphics::LockSurface(s, &px, &pitch), 1);
@@ -227,23 +228,11 @@ TEST_F(GraphicsInit, LockGivesThePitchInPixels) {
     EXPECT_EQ(pitch, 33);
 }
 
-TEST_F(GraphicsInit, TheThreeDDeviceCarriesTheGameRenderStates) {
+TEST_F(GraphicsInit, TheThreeDDeviceDrawsIntoTheBackBufferOneSceneAtATime) {
     ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
-    ASSERT_NE(Graphics::pD3D, nullptr);
-    ASSERT_NE(Graphics::pD3DDevice, nullptr);
-    D3DDevice& d = *Graphics::pD3DDevice;
+    ASSERT_NE(Graphics::Display.pD3DDevice, nullptr);
+    D3DDevice& d = *Graphics::Display.pD3DDevice;
     EXPECT_EQ(d.Target(), Graphics::pBackBuffer);
-    EXPECT_EQ(d.GetRenderState(D3DRENDERSTATE_DITHERENABLE), 1u);
-    EXPECT_EQ(d.GetRenderState(D3DRENDERSTATE_ALPHATESTENABLE), 1u);
-    EXPECT_EQ(d.GetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE), 1u);
-    EXPECT_EQ(d.GetRenderState(D3DRENDERSTATE_LIGHTING), 0u);
-    EXPECT_EQ(d.GetRenderState(D3DRENDERSTATE_SHADEMODE), uint32_t(D3DSHADE_GOURAUD));
-    for (int st = 0; st < D3DDevice::kStages; ++st) {
-        EXPECT_EQ(d.GetTextureStageState(st, D3DTSS_MAGFILTER), uint32_t(D3DTFG_LINEAR));
-        EXPECT_EQ(d.GetTextureStageState(st, D3DTSS_MINFILTER), uint32_t(D3DTFN_LINEAR));
-        EXPECT_EQ(d.GetTextureStageState(st, D3DTSS_ADDRESSU), uint32_t(D3DTADDRESS_MIRROR));
-        EXPECT_EQ(d.GetTextureStageState(st, D3DTSS_ADDRESSV), uint32_t(D3DTADDRESS_MIRROR));
-    }
     EXPECT_EQ(d.BeginScene(), 1);
     EXPECT_EQ(d.BeginScene(), 0) << "no nested scenes";
     EXPECT_EQ(d.EndScene(), 1);

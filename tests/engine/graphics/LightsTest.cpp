@@ -46,16 +46,16 @@ protected:
         g_level = nullptr;
         Lights::Release();
         std::memset(TempLights, 0, sizeof TempLights);
-        std::memset(Coronas, 0, sizeof Coronas);
-        std::memset(Flames, 0, sizeof Flames);
+        std::memset(D3DEffects.Coronas, 0, sizeof D3DEffects.Coronas);
+        std::memset(D3DEffects.Flames, 0, sizeof D3DEffects.Flames);
     }
     // The static grid: start in every channel, plus the level's lights.
     void LightFrom(uint32_t start, bool shadows) {
-        Lights::StaticGrid.Fill(start, start, start);
-        Lights::Accumulate(level.lights, Lights::StaticGrid, kLevelLights, shadows);
+        Lights::Map.StaticGrid.Fill(start, start, start);
+        Lights::Accumulate(level.lights, Lights::Map.StaticGrid, kLevelLights, shadows);
     }
     static uint32_t Red(const Lights::Grid& g, int column, int row) {
-        return g.red[size_t(row * Lights::nVerticesAcross + column)];
+        return g.red[size_t(row * Lights::Map.nVerticesAcross + column)];
     }
     FixtureLevel level;
 };
@@ -66,11 +66,11 @@ TEST_F(LightsTest, GridSizePerCellSize) {
     } cases[] = {{32, 26, 18}, {16, 51, 35}, {8, 101, 69}, {4, 201, 137}};
     for (const Case& c : cases) {
         ASSERT_EQ(Lights::Init(c.cell, c.cell != 4), 1);
-        EXPECT_EQ(Lights::nVerticesAcross, c.across) << c.cell;
-        EXPECT_EQ(Lights::nVerticesDown, c.down) << c.cell;
-        EXPECT_EQ(Lights::nCellsAcross, c.across - 1) << c.cell;
-        EXPECT_EQ(Lights::nCellsDown, c.down - 1) << c.cell;
-        EXPECT_EQ(Lights::StaticGrid.Count(), c.across * c.down) << c.cell;
+        EXPECT_EQ(Lights::Map.nVerticesAcross, c.across) << c.cell;
+        EXPECT_EQ(Lights::Map.nVerticesDown, c.down) << c.cell;
+        EXPECT_EQ(Lights::Map.nCellsAcross, c.across - 1) << c.cell;
+        EXPECT_EQ(Lights::Map.nCellsDown, c.down - 1) << c.cell;
+        EXPECT_EQ(Lights::Map.StaticGrid.Count(), c.across * c.down) << c.cell;
     }
 }
 
@@ -79,15 +79,15 @@ TEST_F(LightsTest, ActivationAfterInitKeepsOneGridAndRebuildsIt) {
     Lights::Init(16, 1);
     // An early focus-gained: activation without a deactivation first.
     Lights::Activate(1);
-    EXPECT_EQ(Lights::StaticGrid.Count(), 51 * 35);
-    EXPECT_EQ(Lights::aFrameRed.size(), size_t(51 * 35));
-    EXPECT_EQ(Red(Lights::StaticGrid, 7, 7), 90u);
+    EXPECT_EQ(Lights::Map.StaticGrid.Count(), 51 * 35);
+    EXPECT_EQ(Lights::Map.aFrameRed.size(), size_t(51 * 35));
+    EXPECT_EQ(Red(Lights::Map.StaticGrid, 7, 7), 90u);
     Lights::Activate(0);
     EXPECT_FALSE(Lights::Ready());
     Lights::Activate(1);
-    EXPECT_EQ(Lights::nCellSize, 16);
-    EXPECT_EQ(Lights::bD3D, 1);
-    EXPECT_EQ(Red(Lights::StaticGrid, 7, 7), 90u);
+    EXPECT_EQ(Lights::Map.nCellSize, 16);
+    EXPECT_EQ(Lights::Map.bD3D, 1);
+    EXPECT_EQ(Red(Lights::Map.StaticGrid, 7, 7), 90u);
 }
 
 TEST_F(LightsTest, WhiteLightFallsOffLinearlyAndClampsWithAmbient) {
@@ -109,7 +109,7 @@ TEST_F(LightsTest, WhiteLightFallsOffLinearlyAndClampsWithAmbient) {
     };
     for (const Case& c : cases) {
         LightFrom(c.ambient, false);
-        EXPECT_EQ(Red(Lights::StaticGrid, c.column, c.row), c.expected)
+        EXPECT_EQ(Red(Lights::Map.StaticGrid, c.column, c.row), c.expected)
             << c.column << "," << c.row << " ambient " << c.ambient;
     }
 }
@@ -118,10 +118,10 @@ TEST_F(LightsTest, ChannelsAreKeptApart) {
     Lights::Init(16, 1);
     level.lights[1] = Light{1, 200, 100, 0, 64, 160, 160, 0, 0, 0, 0};
     LightFrom(0, false);
-    const size_t v = size_t(10 * Lights::nVerticesAcross + 12);  // d 32: f 0.5
-    EXPECT_EQ(Lights::StaticGrid.red[v], 100u);
-    EXPECT_EQ(Lights::StaticGrid.green[v], 50u);
-    EXPECT_EQ(Lights::StaticGrid.blue[v], 0u);
+    const size_t v = size_t(10 * Lights::Map.nVerticesAcross + 12);  // d 32: f 0.5
+    EXPECT_EQ(Lights::Map.StaticGrid.red[v], 100u);
+    EXPECT_EQ(Lights::Map.StaticGrid.green[v], 50u);
+    EXPECT_EQ(Lights::Map.StaticGrid.blue[v], 0u);
 }
 
 TEST_F(LightsTest, SlotZeroAndUnusedSlotsAreNotAccumulated) {
@@ -129,7 +129,7 @@ TEST_F(LightsTest, SlotZeroAndUnusedSlotsAreNotAccumulated) {
     level.lights[0] = Light{1, 255, 255, 255, 64, 160, 160, 0, 0, 0, 0};
     level.lights[2] = Light{0, 255, 255, 255, 64, 160, 160, 0, 0, 0, 0};
     LightFrom(0, false);
-    EXPECT_EQ(Red(Lights::StaticGrid, 10, 10), 0u);
+    EXPECT_EQ(Red(Lights::Map.StaticGrid, 10, 10), 0u);
 }
 
 // A radius of 0 divides by zero; a negative one brightens beyond the
@@ -139,8 +139,8 @@ TEST_F(LightsTest, LightsWithoutPositiveRadiusLightNothing) {
         Lights::Init(16, 1);
         level.lights[1] = Light{1, 100, 100, 100, radius, 160, 160, 0, 0, 0, 0};
         LightFrom(10, false);
-        for (size_t v = 0; v < size_t(Lights::StaticGrid.Count()); ++v)
-            ASSERT_EQ(Lights::StaticGrid.red[v], 10u) << "radius " << radius << " vertex " << v;
+        for (size_t v = 0; v < size_t(Lights::Map.StaticGrid.Count()); ++v)
+            ASSERT_EQ(Lights::Map.StaticGrid.red[v], 10u) << "radius " << radius << " vertex " << v;
     }
 }
 
@@ -149,12 +149,12 @@ TEST_F(LightsTest, SolidTilesCastShadows) {
     level.lights[1] = Light{1, 255, 255, 255, 200, 162, 162, 0, 0, 0, 0};
     level.solid[6][9] = true;  // x 225..249, y 150..174: right of the light
     LightFrom(0, true);
-    EXPECT_EQ(Red(Lights::StaticGrid, 16, 10), 0u);  // (256, 160): behind the tile
-    EXPECT_GT(Red(Lights::StaticGrid, 10, 13), 0u);  // (160, 208): below, open
-    EXPECT_GT(Red(Lights::StaticGrid, 13, 10), 0u);  // (208, 160): before the tile
+    EXPECT_EQ(Red(Lights::Map.StaticGrid, 16, 10), 0u);  // (256, 160): behind the tile
+    EXPECT_GT(Red(Lights::Map.StaticGrid, 10, 13), 0u);  // (160, 208): below, open
+    EXPECT_GT(Red(Lights::Map.StaticGrid, 13, 10), 0u);  // (208, 160): before the tile
     // Without shadows the tile does nothing.
     LightFrom(0, false);
-    EXPECT_GT(Red(Lights::StaticGrid, 16, 10), 0u);
+    EXPECT_GT(Red(Lights::Map.StaticGrid, 16, 10), 0u);
 }
 
 TEST_F(LightsTest, LightInsideSolidTileLightsNothing) {
@@ -162,8 +162,8 @@ TEST_F(LightsTest, LightInsideSolidTileLightsNothing) {
     level.lights[1] = Light{1, 255, 255, 255, 100, 162, 162, 0, 0, 0, 0};
     level.solid[6][6] = true;  // 150..174 holds the light
     LightFrom(0, true);
-    for (size_t v = 0; v < size_t(Lights::StaticGrid.Count()); ++v)
-        ASSERT_EQ(Lights::StaticGrid.red[v], 0u) << v;
+    for (size_t v = 0; v < size_t(Lights::Map.StaticGrid.Count()); ++v)
+        ASSERT_EQ(Lights::Map.StaticGrid.red[v], 0u) << v;
 }
 
 TEST_F(LightsTest, LineBlockedWalk) {
@@ -231,8 +231,8 @@ TEST_F(LightsTest, FarLightWithHugeRadiusIsWalkedOverTheScreenOnly) {
     level.lights[1] = Light{1, 255, 255, 255, 2100000000, 2000000000, 100, 0, 0, 0, 0};
     for (int r = 0; r < 22; ++r) level.solid[r][31] = true;  // a wall at x 775..799
     LightFrom(0, true);
-    EXPECT_EQ(Red(Lights::StaticGrid, 25, 6), 0u);  // (400, 96): behind the wall
-    EXPECT_GT(Red(Lights::StaticGrid, 50, 6), 0u);  // (800, 96): before it
+    EXPECT_EQ(Red(Lights::Map.StaticGrid, 25, 6), 0u);  // (400, 96): behind the wall
+    EXPECT_GT(Red(Lights::Map.StaticGrid, 50, 6), 0u);  // (800, 96): before it
 }
 
 TEST_F(LightsTest, SoftwareSamplesCellCentres) {
@@ -240,24 +240,24 @@ TEST_F(LightsTest, SoftwareSamplesCellCentres) {
     level.lights[1] = Light{1, 255, 255, 255, 64, 102, 102, 0, 0, 0, 0};
     LightFrom(0, false);
     // Vertex (25, 25) is the cell 100..104 whose centre is the light.
-    EXPECT_EQ(Red(Lights::StaticGrid, 25, 25), 255u);
-    EXPECT_EQ(Red(Lights::StaticGrid, 29, 25), 191u);  // centre 118: d 16
+    EXPECT_EQ(Red(Lights::Map.StaticGrid, 25, 25), 255u);
+    EXPECT_EQ(Red(Lights::Map.StaticGrid, 29, 25), 191u);  // centre 118: d 16
 }
 
 TEST_F(LightsTest, SmoothAveragesInteriorAndKeepsBorder) {
     Lights::Init(32, 1);
-    Lights::StaticGrid.Fill(0, 0, 0);
-    const int w = Lights::nVerticesAcross;
-    Lights::StaticGrid.red[size_t(5 * w + 5)] = 90;
-    Lights::StaticGrid.red[size_t(0 * w + 3)] = 200;  // border
-    Lights::Smooth(Lights::StaticGrid);
+    Lights::Map.StaticGrid.Fill(0, 0, 0);
+    const int w = Lights::Map.nVerticesAcross;
+    Lights::Map.StaticGrid.red[size_t(5 * w + 5)] = 90;
+    Lights::Map.StaticGrid.red[size_t(0 * w + 3)] = 200;  // border
+    Lights::Smooth(Lights::Map.StaticGrid);
     for (int r = 3; r <= 7; ++r)
         for (int c = 3; c <= 7; ++c) {
             const bool near = r >= 4 && r <= 6 && c >= 4 && c <= 6;
-            EXPECT_EQ(Red(Lights::StaticGrid, c, r), near ? 10u : 0u) << c << "," << r;
+            EXPECT_EQ(Red(Lights::Map.StaticGrid, c, r), near ? 10u : 0u) << c << "," << r;
         }
-    EXPECT_EQ(Red(Lights::StaticGrid, 3, 0), 200u);
-    EXPECT_EQ(Red(Lights::StaticGrid, 3, 1), 22u);  // 200 / 9 from the border above
+    EXPECT_EQ(Red(Lights::Map.StaticGrid, 3, 0), 200u);
+    EXPECT_EQ(Red(Lights::Map.StaticGrid, 3, 1), 22u);  // 200 / 9 from the border above
 }
 
 TEST_F(LightsTest, BuildStaticStartsFromAmbientAndNeedsALevel) {
@@ -266,14 +266,14 @@ TEST_F(LightsTest, BuildStaticStartsFromAmbientAndNeedsALevel) {
     level.ambient[1] = 50;
     level.ambient[2] = 60;
     Lights::BuildStatic();
-    const size_t v = size_t(20 * Lights::nVerticesAcross + 20);
-    EXPECT_EQ(Lights::StaticGrid.red[v], 40u);
-    EXPECT_EQ(Lights::StaticGrid.green[v], 50u);
-    EXPECT_EQ(Lights::StaticGrid.blue[v], 60u);
+    const size_t v = size_t(20 * Lights::Map.nVerticesAcross + 20);
+    EXPECT_EQ(Lights::Map.StaticGrid.red[v], 40u);
+    EXPECT_EQ(Lights::Map.StaticGrid.green[v], 50u);
+    EXPECT_EQ(Lights::Map.StaticGrid.blue[v], 60u);
     g_level = nullptr;
     level.ambient[0] = 0;
     Lights::BuildStatic();
-    EXPECT_EQ(Lights::StaticGrid.red[v], 40u);
+    EXPECT_EQ(Lights::Map.StaticGrid.red[v], 40u);
 }
 
 TEST_F(LightsTest, AddStaticFillsSlotsOneToThirtyOne) {
@@ -295,26 +295,26 @@ TEST_F(LightsTest, AddStaticFillsSlotsOneToThirtyOne) {
 
 TEST_F(LightsTest, TemporaryLightsAddFadeAndGo) {
     Lights::Init(16, 1);
-    Lights::StaticGrid.Fill(0, 0, 0);
+    Lights::Map.StaticGrid.Fill(0, 0, 0);
     Lights::AddTemporary(160, 160, 60, 0xFFFFFF, 0);  // duration 0 -> one frame
     Lights::AddTemporary(160, 160, 60, 0x000000, 5);  // black: ignored
     EXPECT_EQ(TempLights[1].duration, 1);
     EXPECT_EQ(TempLights[1].fadeStep, 60);
     EXPECT_EQ(TempLights[2].used, 0);
-    const size_t v = size_t(10 * Lights::nVerticesAcross + 10);
+    const size_t v = size_t(10 * Lights::Map.nVerticesAcross + 10);
     Lights::UpdateD3D();
-    EXPECT_EQ(Lights::aFrameRed[v], 255);
+    EXPECT_EQ(Lights::Map.aFrameRed[v], 255);
     EXPECT_EQ(TempLights[1].used, 0);
     Lights::UpdateD3D();
-    EXPECT_EQ(Lights::aFrameRed[v], 0);
+    EXPECT_EQ(Lights::Map.aFrameRed[v], 0);
 
     // Radius 64 over 4 frames: 16 lost per frame.
     Lights::AddTemporary(160, 160, 64, 0x0000FF, 4);
-    const size_t w = size_t(10 * Lights::nVerticesAcross + 12);  // d 32
+    const size_t w = size_t(10 * Lights::Map.nVerticesAcross + 12);  // d 32
     int seen[4];
     for (int& s : seen) {
         Lights::UpdateD3D();
-        s = Lights::aFrameBlue[w];
+        s = Lights::Map.aFrameBlue[w];
     }
     EXPECT_EQ(seen[0], 127);  // r 64
     EXPECT_EQ(seen[1], 85);   // r 48
@@ -333,14 +333,14 @@ TEST_F(LightsTest, TemporaryTableHoldsSixtyThree) {
 
 TEST_F(LightsTest, FrameColoursAreStaticPlusDynamicClamped) {
     Lights::Init(16, 1);
-    Lights::StaticGrid.Fill(200, 10, 0);
+    Lights::Map.StaticGrid.Fill(200, 10, 0);
     Lights::AddTemporary(160, 160, 64, 0xFF8000, 10);
     Lights::UpdateD3D();
-    const size_t v = size_t(10 * Lights::nVerticesAcross + 10);
-    EXPECT_EQ(Lights::aFrameRed[v], 255);
-    EXPECT_EQ(Lights::aFrameGreen[v], 138);
-    EXPECT_EQ(Lights::aFrameBlue[v], 0);
-    EXPECT_EQ(Lights::StaticGrid.red[v], 200u);  // the static grid keeps its values
+    const size_t v = size_t(10 * Lights::Map.nVerticesAcross + 10);
+    EXPECT_EQ(Lights::Map.aFrameRed[v], 255);
+    EXPECT_EQ(Lights::Map.aFrameGreen[v], 138);
+    EXPECT_EQ(Lights::Map.aFrameBlue[v], 0);
+    EXPECT_EQ(Lights::Map.StaticGrid.red[v], 200u);  // the static grid keeps its values
 }
 
 TEST_F(LightsTest, SetupLevelPlacesCoronasFlamesAndTheFlameLight) {
@@ -350,23 +350,23 @@ TEST_F(LightsTest, SetupLevelPlacesCoronasFlamesAndTheFlameLight) {
     level.lights[3] = Light{1, 10, 20, 30, 50, 300, 310, 2, 0, 0, 0};
     level.lights[4] = Light{1, 10, 20, 30, 50, 400, 410, 6, 0, 0, 0};
     level.lights[5] = Light{1, 10, 20, 30, 50, 500, 510, 0, 0, 0, 0};
-    Coronas[7].colour = 1;  // left over from the level before
+    D3DEffects.Coronas[7].colour = 1;  // left over from the level before
     TempLights[3].used = 1;
     Lights::SetupLevel();
-    EXPECT_EQ(Coronas[0].colour, 0x80FFEEDDu);
-    EXPECT_EQ(Coronas[0].kind, 1);
-    EXPECT_EQ(Coronas[0].baseX, 100);
-    EXPECT_EQ(Coronas[1].colour, 0xFF0A141Eu);
-    EXPECT_EQ(Coronas[1].kind, 5);
-    EXPECT_EQ(Coronas[2].colour, 0u);
-    EXPECT_EQ(Coronas[7].colour, 0u);
-    EXPECT_EQ(Flames[0].used, -1);
-    EXPECT_EQ(Flames[0].x, 300);
-    EXPECT_EQ(Flames[0].halfWidth, 32);
-    EXPECT_EQ(Flames[0].height, 32);
-    EXPECT_EQ(Flames[1].halfWidth, 4);
-    EXPECT_EQ(Flames[1].height, 16);
-    EXPECT_EQ(Flames[2].used, 0);
+    EXPECT_EQ(D3DEffects.Coronas[0].colour, 0x80FFEEDDu);
+    EXPECT_EQ(D3DEffects.Coronas[0].kind, 1);
+    EXPECT_EQ(D3DEffects.Coronas[0].baseX, 100);
+    EXPECT_EQ(D3DEffects.Coronas[1].colour, 0xFF0A141Eu);
+    EXPECT_EQ(D3DEffects.Coronas[1].kind, 5);
+    EXPECT_EQ(D3DEffects.Coronas[2].colour, 0u);
+    EXPECT_EQ(D3DEffects.Coronas[7].colour, 0u);
+    EXPECT_EQ(D3DEffects.Flames[0].used, -1);
+    EXPECT_EQ(D3DEffects.Flames[0].x, 300);
+    EXPECT_EQ(D3DEffects.Flames[0].halfWidth, 32);
+    EXPECT_EQ(D3DEffects.Flames[0].height, 32);
+    EXPECT_EQ(D3DEffects.Flames[1].halfWidth, 4);
+    EXPECT_EQ(D3DEffects.Flames[1].height, 16);
+    EXPECT_EQ(D3DEffects.Flames[2].used, 0);
     // Each flame brings a white light of radius 64 in the next free slots.
     EXPECT_EQ(level.lights[6].used, 1);
     EXPECT_EQ(level.lights[6].x, 300);
@@ -375,8 +375,8 @@ TEST_F(LightsTest, SetupLevelPlacesCoronasFlamesAndTheFlameLight) {
     EXPECT_EQ(level.lights[7].x, 400);
     EXPECT_EQ(TempLights[3].used, 0);
     // And the static grid was built with it: full white at the flame.
-    EXPECT_EQ(Lights::StaticGrid.red[size_t(0)], 0u);
-    EXPECT_GT(Red(Lights::StaticGrid, 19, 19), 150u);  // (304, 304) by the first flame
+    EXPECT_EQ(Lights::Map.StaticGrid.red[size_t(0)], 0u);
+    EXPECT_GT(Red(Lights::Map.StaticGrid, 19, 19), 150u);  // (304, 304) by the first flame
 }
 
 }  // namespace
@@ -433,8 +433,8 @@ TEST_F(LightsTest, EveryWayOfAddingLightsGivesTheSameColours) {
             Lights::Init(cell, d3d);
             const std::vector<Light> lights = MixedLights(40, uint32_t(cell * 7 + d3d));
             Lights::Grid plain, quick;
-            plain.Resize(Lights::StaticGrid.Count());
-            quick.Resize(Lights::StaticGrid.Count());
+            plain.Resize(Lights::Map.StaticGrid.Count());
+            quick.Resize(Lights::Map.StaticGrid.Count());
             plain.Fill(3, 20, 250);
             quick.Fill(3, 20, 250);
             Lights::Accumulate(lights.data(), plain, int(lights.size()), true);
@@ -445,20 +445,23 @@ TEST_F(LightsTest, EveryWayOfAddingLightsGivesTheSameColours) {
             ASSERT_EQ(plain.green, quick.green);
             ASSERT_EQ(plain.blue, quick.blue);
 
-            Lights::StaticGrid.Fill(0, 0, 0);
-            for (size_t v = 0; v < Lights::StaticGrid.red.size(); ++v) {
-                Lights::StaticGrid.red[v] = uint32_t(v * 7 % 256);
-                Lights::StaticGrid.green[v] = uint32_t(v * 3 % 200);
+            Lights::Map.StaticGrid.Fill(0, 0, 0);
+            for (size_t v = 0; v < Lights::Map.StaticGrid.red.size(); ++v) {
+                Lights::Map.StaticGrid.red[v] = uint32_t(v * 7 % 256);
+                Lights::Map.StaticGrid.green[v] = uint32_t(v * 3 % 200);
             }
             Lights::Grid sum;
-            sum.Resize(Lights::StaticGrid.Count());
+            sum.Resize(Lights::Map.StaticGrid.Count());
             Lights::Accumulate(lights.data(), sum, int(lights.size()), true);
             Lights::FrameColours(lights.data(), int(lights.size()));
             for (size_t v = 0; v < sum.red.size(); ++v) {
-                ASSERT_EQ(Lights::aFrameRed[v], std::min(255u, Lights::StaticGrid.red[v] + sum.red[v])) << v;
-                ASSERT_EQ(Lights::aFrameGreen[v], std::min(255u, Lights::StaticGrid.green[v] + sum.green[v]))
+                ASSERT_EQ(Lights::Map.aFrameRed[v],
+                          std::min(255u, Lights::Map.StaticGrid.red[v] + sum.red[v]))
                     << v;
-                ASSERT_EQ(Lights::aFrameBlue[v], std::min(255u, sum.blue[v])) << v;
+                ASSERT_EQ(Lights::Map.aFrameGreen[v],
+                          std::min(255u, Lights::Map.StaticGrid.green[v] + sum.green[v]))
+                    << v;
+                ASSERT_EQ(Lights::Map.aFrameBlue[v], std::min(255u, sum.blue[v])) << v;
             }
         }
 }
@@ -481,7 +484,7 @@ TEST_F(LightsTest, StaticLightIsSmoothedAndTemporaryLightIgnoresWalls) {
         {12, 10, 1},   // 15 / 9
         {13, 10, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(Red(Lights::StaticGrid, c.column, c.row), c.value) << c.column;
+    for (const Case& c : cases) EXPECT_EQ(Red(Lights::Map.StaticGrid, c.column, c.row), c.value) << c.column;
 
     // A wall of solid tiles between a temporary light and the vertices to
     // its right: the static light would be cut off, the temporary one is not.
@@ -490,11 +493,11 @@ TEST_F(LightsTest, StaticLightIsSmoothedAndTemporaryLightIgnoresWalls) {
     for (int r = 0; r < 22; ++r) level.solid[r][8] = true;  // x 200..224
     Lights::AddTemporary(180, 160, 100, 0x0000FF, 5);
     Lights::UpdateD3D();
-    const size_t behind = size_t(10 * Lights::nVerticesAcross + 16);  // (256, 160): d 76
-    EXPECT_EQ(Lights::aFrameBlue[behind], 61);                        // 255 x 24 / 100
+    const size_t behind = size_t(10 * Lights::Map.nVerticesAcross + 16);  // (256, 160): d 76
+    EXPECT_EQ(Lights::Map.aFrameBlue[behind], 61);                        // 255 x 24 / 100
     level.lights[1] = Light{1, 0, 0, 255, 100, 180, 160, 0, 0, 0, 0};
     Lights::BuildStatic();
-    EXPECT_EQ(Lights::StaticGrid.blue[behind], 0u);
+    EXPECT_EQ(Lights::Map.StaticGrid.blue[behind], 0u);
 }
 
 // Each flame kind has its own size: kind 2 wide, kind 4 half as wide and as
@@ -505,13 +508,13 @@ TEST_F(LightsTest, FlameKindsTakeTheirOwnSizes) {
     } cases[] = {{2, 32, 32}, {4, 16, 32}, {6, 4, 16}};
     for (const Case& c : cases) {
         Lights::Init(16, 1);
-        std::memset(Flames, 0, sizeof Flames);
+        std::memset(D3DEffects.Flames, 0, sizeof D3DEffects.Flames);
         level = decltype(level){};
         level.lights[1] = Light{1, 10, 20, 30, 50, 300, 310, c.kind, 0, 0, 0};
         Lights::SetupLevel();
-        EXPECT_EQ(Flames[0].used, -1) << c.kind;
-        EXPECT_EQ(Flames[0].halfWidth, c.halfWidth) << c.kind;
-        EXPECT_EQ(Flames[0].height, c.height) << c.kind;
-        EXPECT_EQ(Flames[1].used, 0) << c.kind;
+        EXPECT_EQ(D3DEffects.Flames[0].used, -1) << c.kind;
+        EXPECT_EQ(D3DEffects.Flames[0].halfWidth, c.halfWidth) << c.kind;
+        EXPECT_EQ(D3DEffects.Flames[0].height, c.height) << c.kind;
+        EXPECT_EQ(D3DEffects.Flames[1].used, 0) << c.kind;
     }
 }

@@ -116,7 +116,7 @@ TEST_F(LoadScreenTest, WithoutAProgressFileTheBarIsFullAtOnce) {
 
 TEST_F(LoadScreenTest, DrawFilledInFiveHundredTwelveSteps) {
     WriteBar();
-    LoadingProgressBar.Build();
+    LoadScreenInstance.progressBar.Build();
     Surface* t = nullptr;
     ASSERT_EQ(Graphics::CreateSurface(800, 600, &t, DDSCAPS_OFFSCREENPLAIN), 1);
     struct Case {
@@ -135,7 +135,7 @@ TEST_F(LoadScreenTest, DrawFilledInFiveHundredTwelveSteps) {
     const uint16_t white = Graphics::RGBTo16(kWhite);
     for (const Case& c : cases) {
         t->ColorFill(nullptr, 0);
-        LoadingProgressBar.DrawFilled(144, 530, c.fraction, t);
+        LoadScreenInstance.progressBar.DrawFilled(144, 530, c.fraction, t);
         int cells = 0;
         for (int i = 0; i < 16; ++i) cells += t->Row(530)[144 + 32 * i] == white;
         EXPECT_EQ(cells, c.cells) << c.fraction;
@@ -161,7 +161,7 @@ TEST_F(LoadScreenTest, MissingPicturesAreSkipped) {
     BeginLoading("Data\\p.ini", u"Loading");
     ReadFiles(8);
     int missing = 0;
-    for (int i = 0; i < 16; ++i) missing += LoadingProgressBar.full[i] == nullptr;
+    for (int i = 0; i < 16; ++i) missing += LoadScreenInstance.progressBar.full[i] == nullptr;
     EXPECT_GT(missing, 0);  // with seed 1 some cells drew design 1
     EXPECT_EQ(FullCells(), 16 - missing);
     EndLoading("Data\\p.ini");
@@ -213,7 +213,7 @@ TEST_F(LoadScreenTest, PresentsEveryFourthFileAndAlternatesPictures) {
     ASSERT_EQ(frame.size(), 800u * 600u);
     EXPECT_EQ(frame[142 * 800 + 189], red) << "the presented frame is the repainted one";
     EndLoading("Data\\p.ini");
-    EXPECT_EQ(DataLoadCallback, nullptr);
+    EXPECT_EQ(DataSources.loadCallback, nullptr);
     EXPECT_EQ(LoadScreenInstance.background, nullptr);
 }
 
@@ -224,7 +224,7 @@ TEST_F(LoadScreenTest, AQuitDuringALongLoadIsServedAfterItsGrace) {
     wmtest::WriteFile("Some/file.dat", "x");
     static int served = 0;
     served = 0;
-    LoadingQuitSlot = [] { ++served; };
+    LoadScreenInstance.quitSlot = [] { ++served; };
     BeginLoading(nullptr, u"Loading");
     ReadFiles(8);
     EXPECT_EQ(served, 0);  // nothing asked
@@ -242,7 +242,7 @@ TEST_F(LoadScreenTest, AQuitDuringALongLoadIsServedAfterItsGrace) {
     ReadFiles(1);
     EXPECT_EQ(served, 1);
     EndLoading(nullptr);
-    LoadingQuitSlot = nullptr;
+    LoadScreenInstance.quitSlot = nullptr;
     plat::Event e;
     ASSERT_TRUE(plat::PollEvent(e));
     EXPECT_EQ(e.type, plat::EventType::Quit);
@@ -401,18 +401,18 @@ TEST_F(LoadScreenTest, BarCellsKeepAlphaFromOneSixtyAndEmptyCellsLieOverTheLine)
         w("Progress/%03d-empty.bmp", [](int, int) { return 0x202020u; });
         w("Progress/%03d-emptya.bmp", [](int x, int) { return x < 8 ? 0u : kWhite; });
     }
-    LoadingProgressBar.Build();
+    LoadScreenInstance.progressBar.Build();
     Surface* t = nullptr;
     ASSERT_EQ(Graphics::CreateSurface(800, 600, &t, DDSCAPS_OFFSCREENPLAIN), 1);
     const uint16_t blue = Graphics::RGBTo16(0x2040A0), white = Graphics::RGBTo16(kWhite);
     t->ColorFill(nullptr, blue);
-    LoadingProgressBar.DrawFilled(144, 530, 1.f, t);
+    LoadScreenInstance.progressBar.DrawFilled(144, 530, 1.f, t);
     for (int cell : {0, 7, 15})
         for (int x = 0; x < 32; ++x)
             EXPECT_EQ(t->Row(560)[144 + 32 * cell + x], x >= 10 ? white : blue) << "alpha " << 150 + x;
 
     t->ColorFill(nullptr, blue);
-    LoadingProgressBar.DrawEmpty(144, 530, t);
+    LoadScreenInstance.progressBar.DrawEmpty(144, 530, t);
     const uint16_t red = Graphics::RGBTo16(0xFF0000), grey = Graphics::RGBTo16(0x202020);
     struct Case {
         int x, y;
@@ -490,7 +490,7 @@ TEST_F(LoadScreenTest, AFrameOfTheRealDataIsTheLoadingPicture) {
         if (const char* dir = std::getenv("WM_SAVE_FRAMES")) {
             // For looking at it: a 24-bit BMP of the presented frame.
             std::string bmp = animtest::Bmp24(800, 600, [&](int x, int y) {
-                return uint32_t(Graphics::PixelToRGB[frame[size_t(y) * 800 + x]]);
+                return uint32_t(Graphics::Display.PixelToRGB[frame[size_t(y) * 800 + x]]);
             });
             wmtest::WriteFile(fs::path(dir) / (std::string("loading-") + which + ".bmp"), bmp);
         }
@@ -510,7 +510,7 @@ TEST_F(LoadScreenTest, AFrameOfTheRealDataIsTheLoadingPicture) {
         // The bar: cells in their bright colours along its rows.
         int bright = 0;
         for (int x = 144; x < 656; ++x) {
-            const int c = Graphics::PixelToRGB[frame[size_t(562) * 800 + x]];
+            const int c = Graphics::Display.PixelToRGB[frame[size_t(562) * 800 + x]];
             const int hi = std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF});
             bright += hi >= 0xC0;
         }
@@ -522,7 +522,7 @@ TEST_F(LoadScreenTest, AFrameOfTheRealDataIsTheLoadingPicture) {
     const std::vector<uint16_t>& f0 = nullplat::LastFrame();
     for (int y = 141; y < 165; ++y)
         for (int x = 188; x < 228; ++x) {
-            const int c = Graphics::PixelToRGB[f0[size_t(y) * 800 + x]];
+            const int c = Graphics::Display.PixelToRGB[f0[size_t(y) * 800 + x]];
             eyeWhite += ((c >> 16) & 0xFF) > 0xE0 && ((c >> 8) & 0xFF) > 0xD0;
         }
     EXPECT_GT(eyeWhite, 20);

@@ -27,11 +27,11 @@ class SurfaceLoad : public wmtest::DataDirTest {
 protected:
     void SetUp() override {
         DataDirTest::SetUp();
-        oldPad_ = Graphics::nPitchPad;
-        Graphics::nPitchPad = 13;
+        oldPad_ = Graphics::Display.nPitchPad;
+        Graphics::Display.nPitchPad = 13;
     }
     void TearDown() override {
-        Graphics::nPitchPad = oldPad_;
+        Graphics::Display.nPitchPad = oldPad_;
         Graphics::Release();
         DataDirTest::TearDown();
     }
@@ -145,7 +145,7 @@ TEST_F(SurfaceLoad, ScreenshotIsStoredAtQualitySeventyFive) {
             seed = seed * 1664525u + 1013904223u;
             const uint16_t p = uint16_t(seed >> 16);
             back->Row(y)[x] = p;
-            const int c = Graphics::PixelToRGB[p];
+            const int c = Graphics::Display.PixelToRGB[p];
             uint8_t* d = &rgb[(size_t(y) * 800 + size_t(x)) * 3];
             d[0] = uint8_t(c >> 16);
             d[1] = uint8_t(c >> 8);
@@ -164,7 +164,7 @@ TEST_F(SurfaceLoad, ScreenshotsTakeTheFirstFreeNumbers) {
     wmtest::WriteFile("screen00.jpg", "mine 0");
     wmtest::WriteFile("screen01.jpg", "mine 1");
     ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
-    EXPECT_EQ(Graphics::nScreenshot, 2);
+    EXPECT_EQ(Graphics::Display.nScreenshot, 2);
     Graphics::SaveScreenshot();
     Graphics::SaveScreenshot();
     EXPECT_TRUE(fs::exists("screen02.jpg"));
@@ -176,13 +176,13 @@ TEST_F(SurfaceLoad, AGapIsFilledButLaterFilesAreNeverReplaced) {
     wmtest::WriteFile("screen00.jpg", "mine 0");
     wmtest::WriteFile("screen02.jpg", "mine 2");
     ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
-    EXPECT_EQ(Graphics::nScreenshot, 1);
+    EXPECT_EQ(Graphics::Display.nScreenshot, 1);
     Graphics::SaveScreenshot();
     Graphics::SaveScreenshot();
     EXPECT_TRUE(fs::exists("screen01.jpg"));
     EXPECT_EQ(wmtest::ReadFile("screen02.jpg"), "mine 2");
     EXPECT_TRUE(fs::exists("screen03.jpg"));
-    EXPECT_EQ(Graphics::nScreenshot, 4);
+    EXPECT_EQ(Graphics::Display.nScreenshot, 4);
 }
 
 TEST_F(SurfaceLoad, AnUnwritableScreenshotUsesUpItsNumberAndLeavesNoFile) {

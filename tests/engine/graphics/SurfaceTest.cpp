@@ -18,10 +18,10 @@ namespace {
 class PaddedPitch : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldPad_ = Graphics::nPitchPad;
-        Graphics::nPitchPad = 13;
+        oldPad_ = Graphics::Display.nPitchPad;
+        Graphics::Display.nPitchPad = 13;
     }
-    void TearDown() override { Graphics::nPitchPad = oldPad_; }
+    void TearDown() override { Graphics::Display.nPitchPad = oldPad_; }
 
 private:
     int oldPad_ = 0;

@@ -65,9 +65,8 @@ protected:
         ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
         ProcessManagerReset();
         ClearInput();
-        StringEditorCount = 0;
-        FocusedControl = nullptr;
-        MenuNavigationEnabled = 1;
+        TheTextEntry = {};
+        TheMenuRunner = {};
         g_effects.clear();
         g_effectFrames = 3;
         g_frameMs = 20;

@@ -76,20 +76,20 @@ TEST_F(ControlKindsTest, AKeyFiredWithSpaceCapturesTheNextKeyNotThatSpace) {
     Frame(key, &command);
     for (int f = 0; f < 10 && !key.Capturing; ++f) Frame(key, &command);
     ASSERT_EQ(key.Capturing, 1);
-    EXPECT_EQ(FocusedControl, &key);
+    EXPECT_EQ(TheMenuRunner.focused, &key);
     EXPECT_EQ(TextOf(key), u"???");
     EXPECT_EQ(key.KeyCode, DIK_LEFT);  // the SPACE that fired it was not taken
     // Waiting: nothing pressed, nothing stored.
     for (int f = 0; f < 3; ++f) Frame(key, &command);
     EXPECT_EQ(key.Capturing, 1);
     // Up is stored and does not also move the focus this frame.
-    MenuNavigationEnabled = 1;
+    TheMenuRunner.navigationEnabled = 1;
     Input::KeysPressed[DIK_UP] = 1;
     EXPECT_EQ(Frame(key, &command), 1);
     EXPECT_EQ(key.KeyCode, DIK_UP);
     EXPECT_EQ(TextOf(key), u"UP");
     EXPECT_EQ(key.Capturing, 0);
-    EXPECT_EQ(MenuNavigationEnabled, 0);
+    EXPECT_EQ(TheMenuRunner.navigationEnabled, 0);
     EXPECT_EQ(EffectNames().back(), "PickOff");
 }
 
@@ -102,7 +102,7 @@ TEST_F(ControlKindsTest, AKeyLosingTheFocusWhileCapturingShowsItsOldNameAgain) {
     Click(key);
     ASSERT_EQ(key.Capturing, 1);
     TextControl other;
-    FocusedControl = &other;  // navigation moved on
+    TheMenuRunner.focused = &other;  // navigation moved on
     Frame(key, &command);
     EXPECT_EQ(key.Capturing, 0);
     EXPECT_EQ(TextOf(key), u"A");
@@ -129,7 +129,7 @@ TEST_F(ControlKindsTest, AJoyControlStoresAButtonOfItsClampedJoystick) {
     EXPECT_EQ(joy.Capturing, 0);
     EXPECT_EQ(joy.Button, 6);
     EXPECT_EQ(TextOf(joy), u"Button 7");
-    EXPECT_EQ(MenuNavigationEnabled, 0);
+    EXPECT_EQ(TheMenuRunner.navigationEnabled, 0);
     uint8_t binding = 0;
     joy.ExchangeByte(&binding, 1);
     EXPECT_EQ(binding, 6);
@@ -151,12 +151,12 @@ TEST_F(ControlKindsTest, EscapeGivesAJoystickCaptureUp) {
     Input::Joysticks[0].Present = true;
     Input::Joysticks[0].Buttons[3] = 1;
     Input::KeysPressed[DIK_ESCAPE] = 1;
-    MenuNavigationEnabled = 1;
+    TheMenuRunner.navigationEnabled = 1;
     Frame(joy, &command);
     EXPECT_EQ(joy.Capturing, 0);
     EXPECT_EQ(joy.Button, 1);
     EXPECT_EQ(TextOf(joy), u"Button B");
-    EXPECT_EQ(MenuNavigationEnabled, 0);
+    EXPECT_EQ(TheMenuRunner.navigationEnabled, 0);
 }
 
 // A button the file could not name is -1: the binding keeps its value.
@@ -187,7 +187,7 @@ TEST_F(ControlKindsTest, AListCyclesThroughItsItems) {
     Click(list);
     EXPECT_EQ(list.Selected, 0);
     EXPECT_EQ(TextOf(list), u"On");
-    EXPECT_EQ(FocusedControl, &list);
+    EXPECT_EQ(TheMenuRunner.focused, &list);
     Click(list);
     EXPECT_EQ(TextOf(list), u"Off");
     // Out of range changes nothing.
@@ -486,7 +486,7 @@ TEST_F(ControlKindsTest, AnOutlinedTextHidesItsShadowAndShadingDarkensItsStrokes
     EXPECT_FALSE(has(outlined, green));
     // Shading darkens the upper-right ends of the strokes by 7/10 steps.
     const auto shaded = render(3, 1, 0x0000FF);
-    const int shown = Graphics::PixelToRGB[yellow];  // as the display holds it
+    const int shown = Graphics::Display.PixelToRGB[yellow];  // as the display holds it
     const uint16_t once =
         Graphics::RGBTo16(uint32_t(((shown >> 16) & 0xFF) * 7 / 10) << 16 |
                           uint32_t(((shown >> 8) & 0xFF) * 7 / 10) << 8 | uint32_t((shown & 0xFF) * 7 / 10));

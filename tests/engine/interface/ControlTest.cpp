@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Process.h"
@@ -106,7 +109,7 @@ TEST_F(ControlTest, TheHotkeyFiresAnywhereButNotWhenInactiveOrWhileTyping) {
         g_effects.clear();
         button.Active = c.active;
         button.ClickPending = 0;
-        StringEditorCount = c.editors;
+        TheTextEntry.editors = c.editors;
         command = 0;
         Input::KeysPressed[DIK_N] = 1;
         int fired = 0;
@@ -118,7 +121,7 @@ TEST_F(ControlTest, TheHotkeyFiresAnywhereButNotWhenInactiveOrWhileTyping) {
             EXPECT_TRUE(g_effects.empty());
         }
     }
-    StringEditorCount = 0;
+    TheTextEntry.editors = 0;
 }
 
 // Not shown yet, inactive, or out of input (appearing, disappearing): the
@@ -225,6 +228,61 @@ TEST_F(ControlTest, TheTextIsPrintedNoLargerThanThePicture) {
     EXPECT_TRUE(std::any_of(at20.begin(), at20.end(), [&](uint16_t p) { return p != key; }));
 }
 
+// The columns of a surface where something other than the picture's colour
+// was printed; {-1, -1} when nothing was.
+std::pair<int, int> PrintedColumns(const Surface* s, uint16_t picture) {
+    int first = -1, last = -1;
+    for (int y = 0; y < s->Height(); ++y)
+        for (int x = 0; x < s->Width(); ++x)
+            if (s->Row(y)[x] != picture) {
+                if (first < 0 || x < first) first = x;
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+TEST_F(ControlTest, TheTextStaysInsideTheButtonShrunkOrCutAtItsRoundedEnds) {
+    LoadFont(0);
+    button.Font = 0;
+    button.ImageNormal.Free();
+    button.ImageSelect.Free();
+    SolidPicture(button.ImageNormal, 160, 40, 0x202060);
+    const uint16_t picture = Graphics::RGBTo16(0x202060);
+    // A quarter of the height stays clear at each end: columns 10..149.
+    struct Case {
+        const char16_t* text;
+        int shadow;
+    };
+    const Case cases[] = {
+        {u"OK", 0},
+        {u"Back to the main menu at once", 0},
+        {u"Back to the main menu at once", 2},
+        {u"A text that no size of the font can ever fit inside this button", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+        button.SetText(c.text);
+        button.TextSize = 22;
+        button.Shadow = c.shadow;
+        button.BuildSurfaces();
+        ASSERT_NE(button.SurfaceNormal, nullptr);
+        const auto [first, last] = PrintedColumns(button.SurfaceNormal, picture);
+        ASSERT_GE(first, 0) << "nothing printed";
+        EXPECT_GE(first, 10);
+        EXPECT_LE(last, 149);
+    }
+    // A text that fits keeps its size and its place in the middle.
+    button.Shadow = 0;
+    button.SetText(u"OK");
+    button.BuildSurfaces();
+    const auto narrow = PrintedColumns(button.SurfaceNormal, picture);
+    ::Font& font = Fonts[0];
+    font.SetSize(22);
+    const int width = ::Font::TextWidthW(&font, u"%s", u"OK");
+    EXPECT_NEAR(narrow.second - narrow.first + 1, width, 2);
+    EXPECT_NEAR((narrow.first + narrow.second) / 2, 80, 2);
+}
+
 TEST_F(ControlTest, NarrowExchangeIsCutToTheCallersField) {
     std::u16string longText(100, u'x');
     button.SetText(longText.c_str());
@@ -278,6 +336,32 @@ TEST_F(ControlTest, DrawsTheStateSurfaceAtTheAnimatedPointKeyedAndClipped) {
     button.State = 3;
     button.Draw();
     EXPECT_EQ(Pixel(50, 0), bg);
+}
+
+TEST_F(ControlTest, AnInactiveControlShowsItsDisablePictureWhereItHasOne) {
+    const uint32_t normal = 0x0000FF, select = 0x00FF00, disable = 0x808080;
+    struct Case {
+        int active;
+        bool disablePicture;
+        int state;
+        uint32_t shown;
+    };
+    const Case cases[] = {
+        {1, true, kStateNormal, normal},  {1, true, kStateSelect, select},  {0, true, kStateNormal, disable},
+        {0, true, kStateSelect, disable}, {0, false, kStateNormal, normal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "active " << c.active << " disable picture " << c.disablePicture
+                                          << " state " << c.state);
+        button.ImageDisable.Free();
+        if (c.disablePicture) SolidPicture(button.ImageDisable, 100, 40, disable);
+        button.BuildSurfaces();
+        button.Active = c.active;
+        button.State = c.state;
+        Graphics::DrawTarget()->ColorFill(nullptr, 0);
+        button.Draw();
+        EXPECT_EQ(Pixel(400, 300), Graphics::RGBTo16(c.shown));
+    }
 }
 
 TEST_F(ControlTest, TheKindTableMakesEveryKind) {

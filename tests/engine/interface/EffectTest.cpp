@@ -153,7 +153,7 @@ TEST_F(EffectTest, HoverEffectsReplacingEachOtherLeaveTheControlRaised) {
     }
     RunOut(h);
     EXPECT_EQ(c->AnimY, 195.0f);
-    EXPECT_EQ(ActiveProcessCount, 0);  // the killed effects took their animators along
+    EXPECT_EQ(Processes.ActiveProcessCount, 0);  // the killed effects took their animators along
     EXPECT_EQ(Plays("Menu.PickOn"), 2);
     EXPECT_EQ(Plays("Menu.PickOff"), 1);
 
@@ -207,7 +207,7 @@ TEST_F(EffectTest, AnAppearKilledInItsDelayLeavesTheControlOut) {
     ProcessHandle h = PushProcess(new AppearInterface(c.get()), 0);
     Frames(3);
     KillProcess(h);
-    EXPECT_EQ(ActiveProcessCount, 0);  // its delay went with it
+    EXPECT_EQ(Processes.ActiveProcessCount, 0);  // its delay went with it
     Frames(20);
     EXPECT_EQ(c->AnimX, -1000.0f);
     EXPECT_EQ(c->AnimY, -1000.0f);
@@ -253,7 +253,7 @@ TEST_F(EffectTest, ProcessesOfADeletedControlAreKilledFirst) {
     PushProcess(new FromToProcess(&other, 0, 1, 1), 0);
     Frame();
     KillControlProcesses(c.get());
-    ASSERT_EQ(ActiveProcessCount, 1);  // only the animator of something else
+    ASSERT_EQ(Processes.ActiveProcessCount, 1);  // only the animator of something else
     c.reset();
     Frames(10);  // nothing writes into the deleted control (checked by the sanitizer build)
 }

@@ -137,7 +137,7 @@ TEST_F(InterfaceMenuTest, ClicksAndKeysReportTheirCommandsAndTheFramesShowTheBut
     EXPECT_EQ(Count(seen, 9), int(seen.size() - first));
     EXPECT_EQ(FindProcess(menu), nullptr);
     EXPECT_EQ(ControlMenu::InterfaceOf(menu), nullptr);
-    EXPECT_EQ(ActiveProcessCount, 0);
+    EXPECT_EQ(Processes.ActiveProcessCount, 0);
     EXPECT_EQ(Pixel(250, 120), 0);
     EXPECT_EQ(Pixel(250, 225), 0);
 }

@@ -49,7 +49,7 @@ TEST_F(InterfaceTest, DeletingControlsLeavesNoCountOverEmptySlots) {
     for (Control* c : ui->Controls) EXPECT_EQ(c, nullptr);
     EXPECT_EQ(ui->FindControl("_B_NewGame"), nullptr);
     ui->ShowControlByName("_B_NewGame", 1);  // nothing to show, nothing to crash on
-    EXPECT_EQ(ActiveProcessCount, 0);
+    EXPECT_EQ(Processes.ActiveProcessCount, 0);
     delete ui;
 }
 
@@ -58,7 +58,7 @@ TEST_F(InterfaceTest, AControlHiddenBeforeTheMenuRunsStaysOutUntilShown) {
     ui->ShowControlByName("_B_Later", 0);
     Control* later = ui->Controls[1];
     EXPECT_EQ(later->AppearsWithMenu, 0);
-    EXPECT_EQ(ActiveProcessCount, 0);  // nothing to take out: it was never shown
+    EXPECT_EQ(Processes.ActiveProcessCount, 0);  // nothing to take out: it was never shown
     ProcessHandle menu = PushProcess(new ControlMenu(ui, &command), 0);
     Frames(20);
     ASSERT_EQ(Runner(menu)->MenuState, 1);
@@ -75,9 +75,9 @@ TEST_F(InterfaceTest, AControlHiddenBeforeTheMenuRunsStaysOutUntilShown) {
     EXPECT_EQ(later->AnimX, 100.0f);
     EXPECT_EQ(later->AnimY, 200.0f);
     // Showing a shown control starts nothing.
-    int before = ActiveProcessCount;
+    int before = Processes.ActiveProcessCount;
     ui->ShowControl(later, 1);
-    EXPECT_EQ(ActiveProcessCount, before);
+    EXPECT_EQ(Processes.ActiveProcessCount, before);
     // Hiding it takes it out again.
     ui->ShowControl(later, 0);
     Frames(20);
@@ -122,7 +122,7 @@ TEST_F(InterfaceTest, CloseWhileAppearingClosesWhenAppearingHasEnded) {
         ++frames;
     }
     EXPECT_EQ(FindProcess(menu), nullptr);
-    EXPECT_EQ(ActiveProcessCount, 0);
+    EXPECT_EQ(Processes.ActiveProcessCount, 0);
 }
 
 TEST_F(InterfaceTest, AMenuThatOutlivesItsRunnerFindsNoInterface) {
@@ -146,9 +146,9 @@ TEST_F(InterfaceTest, AKilledRunnerTakesItsInterfaceAndEverythingThatMovesIt) {
     Interface* ui = Three();
     ProcessHandle menu = PushProcess(new ControlMenu(ui, &command), 0);
     Frames(2);  // appear sequences, delays and slides under way
-    EXPECT_GT(ActiveProcessCount, 3);
+    EXPECT_GT(Processes.ActiveProcessCount, 3);
     KillProcess(menu);
-    EXPECT_EQ(ActiveProcessCount, 0);
+    EXPECT_EQ(Processes.ActiveProcessCount, 0);
     Frames(10);  // nothing left to write into the deleted controls (sanitizer build)
 }
 

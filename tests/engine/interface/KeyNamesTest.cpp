@@ -43,7 +43,7 @@ TEST(KeyNames, CodesAndButtonsToNames) {
     for (int code = 1; code < kKeyNameCount; ++code) {
         if (KeyNames[size_t(code)][0] == 0) continue;
         std::string narrow;
-        for (const char16_t* p = KeyNames[size_t(code)]; *p; ++p) narrow += char(*p);
+        for (const char16_t* p = KeyNames[size_t(code)].data(); *p; ++p) narrow += char(*p);
         const int back = KeyNameToCode(narrow.c_str());
         EXPECT_TRUE(back == code || (code == 181 && back == 53)) << code;
     }

@@ -9,23 +9,20 @@
 namespace {
 
 // Ten pixels a character, colour tags taking none; lines 20 high.
-class FixedFont : public TextMetrics {
-public:
-    int LineHeight() override { return 20; }
-    int Width(std::u16string_view t) override {
-        int w = 0;
-        for (size_t i = 0; i < t.size(); ++i) {
-            if (t[i] == u'<' && i + 2 < t.size() && t[i + 1] == u'0' && t[i + 2] == u'x') {
-                const size_t close = t.find(u'>', i);
-                if (close == t.npos) break;
-                i = close;
-                continue;
-            }
-            w += 10;
+int FixedWidth(const void*, std::u16string_view t) {
+    int w = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == u'<' && i + 2 < t.size() && t[i + 1] == u'0' && t[i + 2] == u'x') {
+            const size_t close = t.find(u'>', i);
+            if (close == t.npos) break;
+            i = close;
+            continue;
         }
-        return w;
+        w += 10;
     }
-};
+    return w;
+}
+constexpr TextMetrics kFixedFont{20, FixedWidth, nullptr};
 
 struct Placed {
     std::string word;
@@ -37,7 +34,7 @@ std::ostream& operator<<(std::ostream& o, const Placed& p) {
 }
 
 std::vector<Placed> Layout(const char16_t* text, float w, float h, int32_t flags, int32_t colour = 0) {
-    FixedFont font;
+    const TextMetrics& font = kFixedFont;
     std::vector<WordItem> words;
     LayoutRichText(font, text, std::char_traits<char16_t>::length(text), 0, w, 0, h, colour, flags, words);
     std::vector<Placed> out;
@@ -103,7 +100,7 @@ TEST(RichTextLayout, WordsArePlacedByTheirTagsAndTheRectangle) {
 }
 
 TEST(RichTextLayout, AColourTagColoursItsWordAndTheOnesAfterAndTakesNoRoom) {
-    FixedFont font;
+    const TextMetrics& font = kFixedFont;
     std::vector<WordItem> words;
     const std::u16string text = u"plain <0xFF0000>red more";
     LayoutRichText(font, text.c_str(), text.size(), 0, 300, 0, 100, 0x00FF00, 0, words);
@@ -254,7 +251,7 @@ TEST_F(RichTextTest, AnOutlinedTextHidesItsShadowAndAPlainOneKeepsIt) {
 namespace {
 
 TEST_F(RichTextTest, TheOutlineOfOnePixelIsASmoothedSquare) {
-    Graphics::b555 = 0;
+    Graphics::Display.b555 = 0;
     Graphics::BuildColorTables();
     Surface* s = nullptr;
     ASSERT_EQ(Graphics::CreateSurface(9, 9, &s, DDSCAPS_OFFSCREENPLAIN), 1);
@@ -263,7 +260,7 @@ TEST_F(RichTextTest, TheOutlineOfOnePixelIsASmoothedSquare) {
     s->Row(4)[4] = text;
     // Radius 2: every point with dx² + dy² < 4 around it, the 3 x 3 square.
     TextOutlinePass(s, text, 2, 0xF8FC00);
-    const int rgb = Graphics::PixelToRGB[Graphics::RGBTo16(0xF8FC00)];
+    const int rgb = Graphics::Display.PixelToRGB[Graphics::RGBTo16(0xF8FC00)];
     const int R = (rgb >> 16) & 0xFF, G = (rgb >> 8) & 0xFF;
     auto shade = [&](int n) {
         return Graphics::RGBTo16(uint32_t(R * (n - 1) / 8) << 16 | uint32_t(G * (n - 1) / 8) << 8);
@@ -285,7 +282,7 @@ TEST_F(RichTextTest, TheOutlineOfOnePixelIsASmoothedSquare) {
 }
 
 TEST_F(RichTextTest, TheShadingDarkensEachDiagonalRunTowardItsUpperRightEnd) {
-    Graphics::b555 = 0;
+    Graphics::Display.b555 = 0;
     Graphics::BuildColorTables();
     Surface* s = nullptr;
     ASSERT_EQ(Graphics::CreateSurface(10, 10, &s, DDSCAPS_OFFSCREENPLAIN), 1);
@@ -294,13 +291,13 @@ TEST_F(RichTextTest, TheShadingDarkensEachDiagonalRunTowardItsUpperRightEnd) {
     for (int k = 0; k < 7; ++k) s->Row(1 + k)[8 - k] = text;  // a run of seven, down to the left
     TextShadingPass(s, text);
     auto darkened = [](int steps) {
-        int c = Graphics::PixelToRGB[Graphics::RGBTo16(0xF8F8F8)] & 0xFF;
+        int c = Graphics::Display.PixelToRGB[Graphics::RGBTo16(0xF8F8F8)] & 0xFF;
         for (int i = 0; i < steps; ++i) c = c * 7 / 10;
         return c;
     };
     for (int k = 0; k < 7; ++k) {
         SCOPED_TRACE(k);
-        const int blue = Graphics::PixelToRGB[s->Row(1 + k)[8 - k]] & 0xFF;
+        const int blue = Graphics::Display.PixelToRGB[s->Row(1 + k)[8 - k]] & 0xFF;
         // Five steps at the top end, one fewer each pixel down; the sixth on keep theirs.
         EXPECT_EQ(blue & 0xF8, darkened(k < 5 ? 5 - k : 0) & 0xF8);
     }

@@ -28,11 +28,8 @@ class RunnerFixture : public uitest::InterfaceFixture {
 protected:
     void SetUp() override {
         InterfaceFixture::SetUp();
-        StringEditorCount = 0;
-        EditMaxLength = 15;
-        FocusedControl = nullptr;
-        MenuNavigationEnabled = 1;
-        for (auto& e : MenuInputEdgeState) e = 0;
+        TheTextEntry = {};
+        TheMenuRunner = {};
         MenuGame = MenuGameSlots{};
         CurrentTooltip = nullptr;
     }
@@ -115,7 +112,8 @@ protected:
         std::vector<uint8_t> line(row);
         for (int y = h - 1; y >= 0; --y) {
             for (int x = 0; x < w; ++x) {
-                const uint32_t rgb = uint32_t(Graphics::PixelToRGB[px[size_t(y) * size_t(w) + size_t(x)]]);
+                const uint32_t rgb =
+                    uint32_t(Graphics::Display.PixelToRGB[px[size_t(y) * size_t(w) + size_t(x)]]);
                 line[size_t(x) * 3 + 0] = uint8_t(rgb);
                 line[size_t(x) * 3 + 1] = uint8_t(rgb >> 8);
                 line[size_t(x) * 3 + 2] = uint8_t(rgb >> 16);

@@ -70,21 +70,21 @@ TEST_F(RunnerTest, TabWithTheLeftShiftGoesBackAndWithTheRightShiftForward) {
     nullplat::SetKey(DIK_LSHIFT, true);
     Tap(DIK_TAB);
     nullplat::SetKey(DIK_LSHIFT, false);
-    EXPECT_EQ(FocusedControl, ui->Controls[0]);
+    EXPECT_EQ(TheMenuRunner.focused, ui->Controls[0]);
     EXPECT_EQ(Input::MouseX, 185);  // 15 inside the bottom-right corner
     EXPECT_EQ(Input::MouseY, 125);
     EXPECT_EQ(ui->Controls[0]->TipClosesOnPickOff, 0);
     nullplat::SetKey(DIK_RSHIFT, true);
     Tap(DIK_TAB);
     nullplat::SetKey(DIK_RSHIFT, false);
-    EXPECT_EQ(FocusedControl, ui->Controls[1]);
+    EXPECT_EQ(TheMenuRunner.focused, ui->Controls[1]);
     Steps(2);
     // The hover of the next frame selects it as the mouse would.
     EXPECT_EQ(ui->Controls[1]->State, kStateSelect);
     Tap(DIK_DOWN);
-    EXPECT_EQ(FocusedControl, ui->Controls[2]);
+    EXPECT_EQ(TheMenuRunner.focused, ui->Controls[2]);
     Tap(DIK_UP);
-    EXPECT_EQ(FocusedControl, ui->Controls[1]);
+    EXPECT_EQ(TheMenuRunner.focused, ui->Controls[1]);
     Step();
     Dump("runner_focus");
 }
@@ -113,16 +113,16 @@ TEST_F(RunnerTest, APlayerHoldingRightMovesTheFocusOnceAndTheMenuPausesTheGame) 
     ASSERT_EQ(Runner(menu)->MenuState, 1);
     FakePlayers::right[1] = 1;  // the second player holds right
     Steps(8);
-    EXPECT_EQ(FocusedControl, ui->Controls[1]);
+    EXPECT_EQ(TheMenuRunner.focused, ui->Controls[1]);
     FakePlayers::right[1] = 0;
     Step();
     FakePlayers::right[0] = 1;  // then the first player
     Steps(3);
-    EXPECT_EQ(FocusedControl, ui->Controls[2]);
+    EXPECT_EQ(TheMenuRunner.focused, ui->Controls[2]);
     FakePlayers::right[0] = 0;
     FakePlayers::left[0] = 1;
     Steps(3);
-    EXPECT_EQ(FocusedControl, ui->Controls[1]);
+    EXPECT_EQ(TheMenuRunner.focused, ui->Controls[1]);
     FakePlayers::left[0] = 0;
     // Fire selects the hovered control: it fires after its click.
     FakePlayers::fire[1] = 1;
@@ -139,15 +139,15 @@ TEST_F(RunnerTest, NavigationIsDeadWhileATextEntryRuns) {
     PushProcess(new ControlMenu(ui), 0);
     MouseTo(110, 110);
     Steps(10);
-    StringEditorCount = 1;
+    TheTextEntry.editors = 1;
     for (int key : {DIK_TAB, DIK_RIGHT, DIK_DOWN, DIK_LEFT, DIK_UP, DIK_SPACE, DIK_RETURN}) {
         Tap(key);
-        EXPECT_EQ(FocusedControl, nullptr) << key;
+        EXPECT_EQ(TheMenuRunner.focused, nullptr) << key;
         EXPECT_EQ(Input::MouseX, 110);
     }
-    StringEditorCount = 0;
+    TheTextEntry.editors = 0;
     Tap(DIK_TAB);
-    EXPECT_EQ(FocusedControl, ui->Controls[1]);
+    EXPECT_EQ(TheMenuRunner.focused, ui->Controls[1]);
 }
 
 TEST_F(RunnerTest, TwoFiringsReportTheLaterAndATerminatingOneStopsTheRest) {
@@ -232,7 +232,7 @@ TEST_F(RunnerTest, ClosedWhileAppearingAndAgainWhileDisappearing) {
     EXPECT_EQ(Runner(menu)->MenuState, 2);
     for (int i = 0; i < 30 && FindProcess(menu); ++i) Step();
     EXPECT_EQ(FindProcess(menu), nullptr);
-    EXPECT_EQ(ActiveProcessCount, 0);
+    EXPECT_EQ(Processes.ActiveProcessCount, 0);
 }
 
 TEST_F(RunnerTest, TheFocusDoesNotOutliveItsMenu) {
@@ -240,9 +240,9 @@ TEST_F(RunnerTest, TheFocusDoesNotOutliveItsMenu) {
     ProcessHandle menu = PushProcess(new ControlMenu(ui), 0);
     Steps(10);
     Tap(DIK_TAB);
-    ASSERT_NE(FocusedControl, nullptr);
+    ASSERT_NE(TheMenuRunner.focused, nullptr);
     KillProcess(menu);
-    EXPECT_EQ(FocusedControl, nullptr);
+    EXPECT_EQ(TheMenuRunner.focused, nullptr);
 }
 
 }  // namespace

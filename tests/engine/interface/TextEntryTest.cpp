@@ -36,11 +36,11 @@ protected:
         MouseTo(r.left + 10, r.top + 10, true);
         Step();
         MouseTo(r.left + 10, r.top + 10, false);
-        for (int i = 0; i < 40 && !StringEditorCount; ++i) {
+        for (int i = 0; i < 40 && !TheTextEntry.editors; ++i) {
             Step();
             EXPECT_EQ(ControlMenu::CommandOf(menu), 0);  // the click reports nothing
         }
-        ASSERT_EQ(StringEditorCount, 1);
+        ASSERT_EQ(TheTextEntry.editors, 1);
         Step();
     }
     // Keys that go down together in one frame with the characters they type.
@@ -61,7 +61,7 @@ protected:
 TEST_F(TextEntryTest, AnEntryStartsEmptyAndAppendsExactlyTheTypedCharacters) {
     StartEditing(edit);
     EXPECT_EQ(Shown(), u"_");
-    EXPECT_EQ(FocusedControl, edit);
+    EXPECT_EQ(TheMenuRunner.focused, edit);
     Type({DIK_A}, "a");
     Type({DIK_LSHIFT, DIK_B}, "B");  // the character message carries the shift
     EXPECT_EQ(Shown(), u"aB_");
@@ -93,11 +93,11 @@ TEST_F(TextEntryTest, ReturnOrKeypadEnterEndsTheEntryAndTheFieldReportsItsComman
         nullplat::PushChar('\r');
         Step();
         nullplat::SetKey(enter, false);
-        EXPECT_EQ(StringEditorCount, 0);
+        EXPECT_EQ(TheTextEntry.editors, 0);
         Step();  // the field sees its entry has ended
         EXPECT_EQ(ControlMenu::CommandOf(menu), 7);
         EXPECT_EQ(Shown(), u"hi");
-        EXPECT_EQ(FocusedControl, nullptr);
+        EXPECT_EQ(TheMenuRunner.focused, nullptr);
         Step();
         EXPECT_EQ(ControlMenu::CommandOf(menu), 0);
         ASSERT_NE(FindProcess(menu), nullptr);  // an edit field never closes its menu
@@ -120,14 +120,14 @@ TEST_F(TextEntryTest, KeysInTheFrameOfReturnCountBeforeItEnds) {
     Step();
     nullplat::SetKey(DIK_BACK, false);
     nullplat::SetKey(DIK_RETURN, false);
-    EXPECT_EQ(StringEditorCount, 0);
+    EXPECT_EQ(TheTextEntry.editors, 0);
     Step();
     EXPECT_EQ(Shown(), u"ac");
     EXPECT_EQ(ControlMenu::CommandOf(menu), 7);
 }
 
 TEST_F(TextEntryTest, TheLongestTextAndBack) {
-    EditMaxLength = 3;
+    TheTextEntry.maxLength = 3;
     StartEditing(edit);
     Type({DIK_1, DIK_2, DIK_3, DIK_4, DIK_5}, "12345");
     EXPECT_EQ(Shown(), u"123_");
@@ -152,11 +152,11 @@ TEST_F(TextEntryTest, AStringSizeSetsTheLongestAndStaysForAFieldWithout) {
         SCOPED_TRACE(k.size);
         edit->StringSize = k.size;
         edit->SetEditing(1);
-        EXPECT_EQ(EditMaxLength, k.expect);
+        EXPECT_EQ(TheTextEntry.maxLength, k.expect);
         edit->SetEditing(0);
     }
     edit->StringSize = 0;
-    EditMaxLength = 200;  // whatever it says, an entry holds at most 62
+    TheTextEntry.maxLength = 200;  // whatever it says, an entry holds at most 62
     StartEditing(edit);
     Type({DIK_A}, std::string(63, 'x'));
     EXPECT_EQ(edit->EditBuffer.size(), size_t(kEditLongest));
@@ -228,8 +228,8 @@ TEST_F(TextEntryTest, AFieldDeletedWhileEditedTakesItsEntryWithIt) {
     StartEditing(edit);
     Type({DIK_A}, "a");
     KillProcess(menu);  // the interface and the field go
-    EXPECT_EQ(StringEditorCount, 0);
-    EXPECT_EQ(FocusedControl, nullptr);
+    EXPECT_EQ(TheTextEntry.editors, 0);
+    EXPECT_EQ(TheMenuRunner.focused, nullptr);
     Type({DIK_B}, "b");  // nothing left to write into (sanitizer build)
 }
 

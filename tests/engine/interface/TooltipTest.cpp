@@ -13,8 +13,8 @@ protected:
     }
     static int Tooltips() {
         int n = 0;
-        for (int32_t i = 0; i < ActiveProcessCount; ++i)
-            n += dynamic_cast<ShowTooltipProcess*>(ActiveProcesses[i]) != nullptr;
+        for (int32_t i = 0; i < Processes.ActiveProcessCount; ++i)
+            n += dynamic_cast<ShowTooltipProcess*>(Processes.ActiveProcesses[i]) != nullptr;
         return n;
     }
 };
@@ -59,7 +59,7 @@ TEST_F(TooltipTest, ThreeHoversLeaveOneCurrentAndTheOthersSlideOut) {
     EXPECT_EQ(CurrentTooltip, nullptr);
     Steps(40);
     EXPECT_EQ(Tooltips(), 0);
-    EXPECT_EQ(ActiveProcessCount, 0);
+    EXPECT_EQ(Processes.ActiveProcessCount, 0);
 }
 
 TEST_F(TooltipTest, ClosedWhileSlidingInItTurnsBackFromWhereItIs) {
@@ -94,7 +94,7 @@ TEST_F(TooltipTest, AnEmptyTextWithNoTooltipDoesNothing) {
     ShowTooltip(u"");
     ShowTooltip(nullptr);
     EXPECT_EQ(CurrentTooltip, nullptr);
-    EXPECT_EQ(ActiveProcessCount, 0);
+    EXPECT_EQ(Processes.ActiveProcessCount, 0);
 }
 
 TEST_F(TooltipTest, AHoveredButtonShowsItsTipAndAMenuThatClosesTakesIt) {
@@ -113,9 +113,9 @@ TEST_F(TooltipTest, AHoveredButtonShowsItsTipAndAMenuThatClosesTakesIt) {
     Dump("tooltip_hover");
     ui->Close();
     EXPECT_EQ(CurrentTooltip, nullptr);
-    for (int i = 0; i < 60 && ActiveProcessCount; ++i) Step();
+    for (int i = 0; i < 60 && Processes.ActiveProcessCount; ++i) Step();
     EXPECT_EQ(FindProcess(menu), nullptr);
-    EXPECT_EQ(ActiveProcessCount, 0);
+    EXPECT_EQ(Processes.ActiveProcessCount, 0);
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ protected:
         oldRuntimeDir_ = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
         setenv("XDG_RUNTIME_DIR", Dir().c_str(), 1);
         LogSetMirror(false);
-        QuitRequested = AppActive = EngineReady = 0;
-        LastFrameTime = 0;
+        Shell.QuitRequested = Shell.AppActive = Shell.EngineReady = 0;
+        Shell.LastFrameTime = 0;
         ResetSettingsToDefaults();
         Settings.Fullscreen = 0;
         Hooks = ShellHooks();
@@ -88,7 +88,7 @@ protected:
     void TearDown() override {
         Hooks = ShellHooks();
         ProcessManagerReset();
-        Screen::Current = nullptr;
+        Screens.Current = nullptr;
         Graphics::Release();
         Lights::Release();
         ReleaseD3DEffects();
@@ -133,7 +133,7 @@ TEST_F(AppTest, AWholeRunStepsFramesSixteenMillisecondsApartThenShutsDown) {
         EXPECT_EQ(g_frameTimes[i] - g_frameTimes[i - 1], 16u) << i;
     EXPECT_EQ(nullplat::PresentCount(), 40);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"EndGame", "ReleaseItemDefs"}));
-    EXPECT_EQ(ActiveProcessCount, 0);
+    EXPECT_EQ(Processes.ActiveProcessCount, 0);
     EXPECT_FALSE(nullplat::WindowOpen());
 
     auto lines = wmtest::ReadLines("Log.txt");
@@ -197,7 +197,7 @@ TEST_F(AppTest, TheShutdownRunsInItsOrder) {
               (std::vector<std::string>{"screen released, joysticks 0", "end game", "element defs", "levels",
                                         "lifts", "item defs", "process deleted, display up, sound up"}));
     EXPECT_FALSE(nullplat::AudioOpen());
-    EXPECT_EQ(Screen::Current, nullptr);
+    EXPECT_EQ(Screens.Current, nullptr);
     int saved = LogIndex("Config saved");
     EXPECT_GE(saved, 0);
     EXPECT_LT(saved, LogIndex("Call EngineRelease()"));
@@ -230,7 +230,7 @@ TEST_F(AppTest, ClosingTheWindowRunsTheWholeShutdown) {
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(g_steps, std::vector<std::string>{"EndGame"});
     EXPECT_GE(LogIndex("Return EngineRelease()"), 0);
-    EXPECT_EQ(EngineReady, 0);
+    EXPECT_EQ(Shell.EngineReady, 0);
 }
 
 TEST_F(AppTest, ASecondCopyDoesNothing) {
@@ -294,11 +294,11 @@ TEST_F(AppTest, TheStartFollowsTheSettingsFileAndTheDetailSwitch) {
             g_steps.push_back("level cleared");
         };
         Hooks.LoadItemDefs = [] {
-            g_steps.push_back("cells " + std::to_string(Lights::nCellSize) + " d3d " +
-                              std::to_string(Lights::bD3D));
+            g_steps.push_back("cells " + std::to_string(Lights::Map.nCellSize) + " d3d " +
+                              std::to_string(Lights::Map.bD3D));
             return 1;
         };
-        QuitRequested = 0;
+        Shell.QuitRequested = 0;
         EXPECT_EQ(Run(c.args), 0);
         EXPECT_EQ(g_steps, (std::vector<std::string>{
                                "level cleared",
@@ -324,7 +324,7 @@ TEST_F(AppTest, TheEngineStartNamesTheStepsNobodyRegistered) {
     DataSources.Clear();
     Hooks.ClearCurrentLevel = [](const char*) {};
     Hooks.LoadItemDefs = [] { return 1; };
-    QuitRequested = 0;
+    Shell.QuitRequested = 0;
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(LogIndex(kLevel), -1);
     EXPECT_EQ(LogIndex(kItems), -1);
@@ -372,7 +372,7 @@ TEST_F(AppTest, TheEditorWorkspaceNamesTheEpisode) {
         fs::remove_all("Editor");
         if (c.file) wmtest::WriteFile("Editor/settings.ini", c.file);
         Hooks.StartGameDirectly = Hooks.StartMainMenu = [] { RequestQuit(); };
-        QuitRequested = 0;
+        Shell.QuitRequested = 0;
         EXPECT_EQ(Run(), 0);
         EXPECT_EQ(g_episodeIni, c.path);
         DataSources.Clear();
@@ -461,13 +461,13 @@ TEST_F(AppTest, ActivationReachesTheEngineOnlyOnceItIsReady) {
         {1, 0, {"world 0", "game 0"}},
         {1, 1, {"world 1", "game 1"}},
     };
-    AppActive = 0;
+    Shell.AppActive = 0;
     for (const Case& c : cases) {
-        EngineReady = c.engineReady;
+        Shell.EngineReady = c.engineReady;
         g_steps.clear();
         AppActivate(c.active);
         EXPECT_EQ(g_steps, c.steps);
-        EXPECT_EQ(AppActive, c.active);
+        EXPECT_EQ(Shell.AppActive, c.active);
     }
     auto lines = wmtest::ReadLines("Log.txt");
     int logged = 0;
@@ -498,7 +498,7 @@ TEST_F(AppTest, FocusEventsAndTypedCharactersReachTheirSubsystems) {
     EXPECT_EQ(Run(), 0);
     // The first "game 1" is the window's own activation, before any event.
     EXPECT_EQ(g_steps, (std::vector<std::string>{"game 1", "char 233", "game 0", "game 1"}));
-    EXPECT_EQ(Screen::LastChar, 0xE9);
+    EXPECT_EQ(Screens.LastChar, 0xE9);
 }
 
 // Stands in for the module library: a module file holds its own name.
@@ -522,7 +522,7 @@ public:
     int ErrorCode() override { return 0; }
     // "A playing", "A paused" or "none".
     std::string Now() {
-        auto it = tunes.find(MusicHandle);
+        auto it = tunes.find(Music.MusicHandle);
         if (it == tunes.end()) return "none";
         return it->second.name + (it->second.playing ? " playing" : " paused");
     }
@@ -606,7 +606,7 @@ TEST_F(AppTest, AWholeRunPlaysThePlayListAndTellsEverySubsystemOfActivation) {
             g_steps.push_back("game " + std::to_string(active) + ", lights " +
                               (Lights::Ready() ? "ready" : "released") + ", tune " + g_tunes->Now());
         };
-        QuitRequested = AppActive = 0;
+        Shell.QuitRequested = Shell.AppActive = 0;
         EXPECT_EQ(Run(), 0);
         FXSetMusicPlayer(nullptr);
         FXResetMusicState();
@@ -620,7 +620,7 @@ TEST_F(AppTest, AWholeRunPlaysThePlayListAndTellsEverySubsystemOfActivation) {
                                "process on", "screen on", "game 1, lights ready, tune B playing",
                                "screen off",  // the shutdown
                            }));
-        Screen::Current = nullptr;
+        Screens.Current = nullptr;
     }
 }
 

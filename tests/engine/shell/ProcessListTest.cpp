@@ -59,12 +59,12 @@ TEST_F(ProcessTest, F2TogglesTheProcessListOverlay) {
     frame(false);
     EXPECT_EQ(CyanPixels(), 0);
     frame(true);
-    EXPECT_EQ(ShowProcessList, 1);
+    EXPECT_EQ(Processes.ShowProcessList, 1);
     EXPECT_GT(CyanPixels(), 50);
     frame(false);
     EXPECT_GT(CyanPixels(), 50);
     frame(true);
-    EXPECT_EQ(ShowProcessList, 0);
+    EXPECT_EQ(Processes.ShowProcessList, 0);
     EXPECT_EQ(CyanPixels(), 0);
     Graphics::Release();
     Fonts[0].Free();

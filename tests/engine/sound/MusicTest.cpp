@@ -68,7 +68,7 @@ public:
 
     // The text of the module now playing, "" for none.
     std::string Now() const {
-        auto it = songs.find(MusicHandle);
+        auto it = songs.find(Music.MusicHandle);
         return it == songs.end() ? "" : it->second.text;
     }
 };
@@ -102,22 +102,22 @@ protected:
 };
 
 TEST_F(MusicTest, MusicListEntriesStartAtTheirOrderAndRowAndLoop) {
-    EXPECT_EQ(MusicCount, 5);
+    EXPECT_EQ(Music.MusicCount, 5);
     ASSERT_EQ(FXPlayMusic("menu", 0, 0, kMusicFlags), 1);
     EXPECT_EQ(fake.Now(), "Menu");
-    EXPECT_EQ(fake.songs[MusicHandle].order, 2);
-    EXPECT_EQ(fake.songs[MusicHandle].row, 5);
+    EXPECT_EQ(fake.songs[Music.MusicHandle].order, 2);
+    EXPECT_EQ(fake.songs[Music.MusicHandle].row, 5);
     EXPECT_EQ(fake.lastFlags, kMusicFlags);
-    EXPECT_EQ(fake.songs[MusicHandle].volume, 50);
+    EXPECT_EQ(fake.songs[Music.MusicHandle].volume, 50);
     EXPECT_NE(Log().find("FXPlayMusic Song handle = 0100\n"), std::string::npos);
 }
 
 TEST_F(MusicTest, TheSameMusicAgainDoesNothing) {
     FXPlayMusic("Menu", 0, 0, kMusicFlags);
     std::string before = Log();
-    uint32_t h = MusicHandle;
+    uint32_t h = Music.MusicHandle;
     EXPECT_EQ(FXPlayMusic("MENU", 0, 0, kMusicFlags), 0);
-    EXPECT_EQ(MusicHandle, h);
+    EXPECT_EQ(Music.MusicHandle, h);
     EXPECT_EQ(fake.loads, 1);
     EXPECT_EQ(fake.frees, 0);
     EXPECT_EQ(Log(), before);
@@ -149,7 +149,7 @@ TEST_F(MusicTest, AnotherMusicStopsTheFirstAtOnce) {
 
 TEST_F(MusicTest, PlayListCyclesWithFades) {
     WritePlayList("*TRACK A, 10\n*TRACK B 20\n");
-    ASSERT_EQ(PlayListLength, 2);
+    ASSERT_EQ(Music.PlayListLength, 2);
     std::vector<std::string> seen;  // what plays after each frame
     for (int f = 0; f < 3000; ++f) seen.push_back(Frame());
     EXPECT_EQ(seen[0], "A");
@@ -184,7 +184,7 @@ TEST_F(MusicTest, FadeStepsTheVolumeDownFromTheSetting) {
     EXPECT_EQ(fake.volumes[0], 49);
     EXPECT_EQ(fake.volumes.back(), 25);  // 50 x 0.5
     int frames = 25;
-    while (MusicHandle != 0 && frames < 200) {
+    while (Music.MusicHandle != 0 && frames < 200) {
         FXUpdateMusic();
         ++frames;
     }
@@ -194,10 +194,10 @@ TEST_F(MusicTest, FadeStepsTheVolumeDownFromTheSetting) {
 
 TEST_F(MusicTest, ATrackWithoutSecondsFadesAsSoonAsItStarts) {
     WritePlayList("*TRACK A\n*TRACK B, 5\n");
-    EXPECT_EQ(PlayList[0].length, 0);
+    EXPECT_EQ(Music.PlayList[0].length, 0);
     EXPECT_EQ(Frame(), "A");
     Frame();
-    EXPECT_EQ(MusicFading, 1);
+    EXPECT_EQ(Music.MusicFading, 1);
     int frames = 0;
     while (fake.Now() == "A" && frames < 200) {
         Frame();
@@ -210,8 +210,8 @@ TEST_F(MusicTest, ATrackWithoutSecondsFadesAsSoonAsItStarts) {
 TEST_F(MusicTest, ANewPlayListFadesTheMenuMusicFirst) {
     FXPlayMusic("Menu", 0, 0, kMusicFlags);
     WritePlayList("*TRACK A, 10\n");
-    EXPECT_EQ(MusicFading, 1);
-    EXPECT_EQ(CurrentMusic, -1);
+    EXPECT_EQ(Music.MusicFading, 1);
+    EXPECT_EQ(Music.CurrentMusic, -1);
     int frames = 0;
     while (fake.Now() == "Menu" && frames < 200) {
         Frame();
@@ -225,7 +225,7 @@ TEST_F(MusicTest, ResetEndsThePlayList) {
     WritePlayList("*TRACK A, 10\n*TRACK B, 10\n");
     Frame();
     FXPlayMusic("Bonus", 0, 1, kMusicFlags);
-    EXPECT_EQ(PlayListLength, 0);
+    EXPECT_EQ(Music.PlayListLength, 0);
     for (int i = 0; i < 2000; ++i) Frame();
     EXPECT_EQ(fake.Now(), "Bonus");
 }
@@ -259,7 +259,7 @@ TEST_F(MusicTest, VolumeWithNothingPlayingOnlyKeepsTheSetting) {
     EXPECT_TRUE(fake.volumes.empty());
     FXPlayMusic("A", 0, 0, kMusicFlags);
     FXSetMusicVolume(70);
-    EXPECT_EQ(fake.songs[MusicHandle].volume, 70);
+    EXPECT_EQ(fake.songs[Music.MusicHandle].volume, 70);
 }
 
 TEST_F(MusicTest, SwitchingAwayPausesAndBackResumes) {
@@ -267,9 +267,9 @@ TEST_F(MusicTest, SwitchingAwayPausesAndBackResumes) {
     EXPECT_EQ(fake.pauses, 0);
     FXPlayMusic("A", 0, 0, kMusicFlags);
     FXActivateMusic(0);
-    EXPECT_FALSE(fake.songs[MusicHandle].playing);
+    EXPECT_FALSE(fake.songs[Music.MusicHandle].playing);
     FXActivateMusic(1);
-    EXPECT_TRUE(fake.songs[MusicHandle].playing);
+    EXPECT_TRUE(fake.songs[Music.MusicHandle].playing);
     EXPECT_EQ(fake.loads, 1);
 }
 
@@ -286,15 +286,15 @@ TEST_F(MusicTest, ListsKeepOnlyWhatFits) {
     for (int i = 0; i < 20; ++i) list += "*MUSIC M" + std::to_string(i) + "\n{\n*FILE m.xm\n}\n";
     wmtest::WriteFile("Music/Music.ini", list);
     FXLoadMusicList();
-    EXPECT_EQ(MusicCount, kMaxMusic);
+    EXPECT_EQ(Music.MusicCount, kMaxMusic);
     EXPECT_EQ(FXFindMusic("M15"), 15);
     EXPECT_EQ(FXFindMusic("M16"), -1);
     std::string tracks;
     for (int i = 0; i < 40; ++i) tracks += "*TRACK T" + std::to_string(i) + ", " + std::to_string(i) + "\n";
     WritePlayList(tracks);
-    EXPECT_EQ(PlayListLength, kMaxPlayList);
-    EXPECT_EQ(std::string(PlayList[31].name), "T31");
-    EXPECT_EQ(PlayList[31].length, 31000);
+    EXPECT_EQ(Music.PlayListLength, kMaxPlayList);
+    EXPECT_EQ(std::string(Music.PlayList[31].name), "T31");
+    EXPECT_EQ(Music.PlayList[31].length, 31000);
     std::string log = Log();
     EXPECT_EQ(Count(log, "Music list full"), 1u);
     EXPECT_EQ(Count(log, "Play list full"), 1u);
@@ -303,7 +303,7 @@ TEST_F(MusicTest, ListsKeepOnlyWhatFits) {
 TEST_F(MusicTest, AMissingPlayListChangesNothing) {
     WritePlayList("*TRACK A, 10\n");
     FXLoadPlayList("Levels\\Nowhere\\music_list.ini");
-    EXPECT_EQ(PlayListLength, 1);
+    EXPECT_EQ(Music.PlayListLength, 1);
 }
 
 class MusicEngineTest : public soundtest::SoundTest {};
@@ -314,8 +314,8 @@ TEST_F(MusicEngineTest, SoundOffWithMusicOnFindsNoMusic) {
     wmtest::WriteFile("Music/Music.ini", "*MUSIC Menu\n{\n*FILE Menu.xm\n}\n");
     EXPECT_EQ(FXPlayMusic("Menu", 0, 0, kMusicFlags), 0);
     EXPECT_NE(Log().find("\nMusic not found - Menu\n"), std::string::npos);
-    EXPECT_EQ(MusicHandle, 0u);
-    EXPECT_EQ(CurrentMusic, -1);
+    EXPECT_EQ(Music.MusicHandle, 0u);
+    EXPECT_EQ(Music.CurrentMusic, -1);
 }
 
 // The real module player on a generated tune, headless.
@@ -333,7 +333,7 @@ TEST_F(MusicEngineTest, GeneratedTunePlaysPausesAndResumesThroughTheEngine) {
     FXActivateMusic(1);
     EXPECT_GT(soundtest::Measure(Pull(22050)).left, 1000);
     FXStopMusic(0);
-    EXPECT_EQ(MusicHandle, 0u);
+    EXPECT_EQ(Music.MusicHandle, 0u);
     Pull(4410);  // the tail of the last block
     EXPECT_EQ(soundtest::Measure(Pull(4410)).left, 0);
 }

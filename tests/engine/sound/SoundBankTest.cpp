@@ -381,10 +381,10 @@ TEST_F(SoundBankTest, BanksAndMusicFromTheBuiltPack) {
     for (const char* n : {"Menu", "Bonus", "GameOver", "Level1", "Level2", "Level3", "Boss"})
         EXPECT_GE(FXFindMusic(n), 0) << n;
     FXLoadPlayList("Levels\\Castle\\music_list.ini");
-    ASSERT_EQ(PlayListLength, 3);
+    ASSERT_EQ(Music.PlayListLength, 3);
     FXUpdateMusic();
-    EXPECT_NE(MusicHandle, 0u);
-    EXPECT_EQ(std::string(MusicList[CurrentMusic].name), "Level1");
+    EXPECT_NE(Music.MusicHandle, 0u);
+    EXPECT_EQ(std::string(Music.MusicList[Music.CurrentMusic].name), "Level1");
     EXPECT_GT(soundtest::Measure(Pull(44100)).left, 1000);
 }
 
@@ -395,7 +395,7 @@ TEST_F(SoundBankTest, TheBossStagePlaysATuneOfItsOwn) {
     if (IsSkipped() || HasFatalFailure()) return;
     FXLoadPlayList("Levels\\Castle\\music_list.ini");
     std::vector<std::string> others;
-    for (int i = 0; i < PlayListLength; ++i) others.push_back(Lower(PlayList[i].name));
+    for (int i = 0; i < Music.PlayListLength; ++i) others.push_back(Lower(Music.PlayList[i].name));
     std::string boss;
     int bossStages = 0;
     for (int y : {0, 1, 2, 11}) {

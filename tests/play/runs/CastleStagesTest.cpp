@@ -48,7 +48,7 @@ void WriteShot(const fs::path& file) {
     const int w = nullplat::LastFrameWidth(), h = nullplat::LastFrameHeight();
     if (w <= 0 || h <= 0 || px.size() < size_t(w) * size_t(h)) return;
     wmtest::WriteBmp24(file, w, h, [&](int x, int y) {
-        return uint32_t(Graphics::PixelToRGB[px[size_t(y) * size_t(w) + size_t(x)]]);
+        return uint32_t(Graphics::Display.PixelToRGB[px[size_t(y) * size_t(w) + size_t(x)]]);
     });
 }
 
@@ -156,8 +156,8 @@ TEST_F(CastleStagesTest, EveryStageLoadsAndItsCreaturesStandInTheOpen) {
         s.events.push_back({kPlayStarts + 2, replay::Event::Key, 0x39, 0});
         // A run leaves the game screen's switch on the screen stack; a program
         // run starts with it empty, and the stack holds only 16.
-        Screen::Depth = 0;
-        for (Screen*& previous : Screen::Stack) previous = nullptr;
+        Screens.Depth = 0;
+        for (Screen*& previous : Screens.Stack) previous = nullptr;
         Look look;
         replay::Run(s, [&](int f) {
             const Stage& st = TheStage;

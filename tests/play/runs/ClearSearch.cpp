@@ -68,8 +68,8 @@ std::vector<Move> Moves() {
 }
 
 std::vector<KeyEvent> MoveKeys(const Move& m, int from) {
-    const int left = KeyBindings[0][kBindLeft], right = KeyBindings[0][kBindRight];
-    const int up = KeyBindings[0][kBindUp], fire = KeyBindings[0][kBindFire];
+    const int left = Settings.KeyBindings[0][kBindLeft], right = Settings.KeyBindings[0][kBindRight];
+    const int up = Settings.KeyBindings[0][kBindUp], fire = Settings.KeyBindings[0][kBindFire];
     std::vector<KeyEvent> out;
     out.push_back({from, left, m.dir < 0});
     out.push_back({from, right, m.dir > 0});
@@ -151,8 +151,8 @@ struct Search {
                     pipeFd = fds[1];
                     scoreAt = frame + kMoveFrames + kWaitFrames;
                     for (const KeyEvent& k : MoveKeys(moves[i], frame + 1)) pending.push_back(k);
-                    for (int code :
-                         {KeyBindings[0][kBindLeft], KeyBindings[0][kBindRight], KeyBindings[0][kBindUp]})
+                    for (int code : {Settings.KeyBindings[0][kBindLeft], Settings.KeyBindings[0][kBindRight],
+                                     Settings.KeyBindings[0][kBindUp]})
                         pending.push_back({frame + 1 + kMoveFrames, code, false});
                     return moves[i];  // the copy plays on in Run
                 }
@@ -193,8 +193,8 @@ struct Search {
             clearFrame = frame;
             // Let go of everything; the stage ends by itself.
             pending.clear();
-            for (int code : {KeyBindings[0][kBindLeft], KeyBindings[0][kBindRight], KeyBindings[0][kBindUp],
-                             KeyBindings[0][kBindFire]}) {
+            for (int code : {Settings.KeyBindings[0][kBindLeft], Settings.KeyBindings[0][kBindRight],
+                             Settings.KeyBindings[0][kBindUp], Settings.KeyBindings[0][kBindFire]}) {
                 pending.push_back({frame + 1, code, false});
                 chosen.push_back({frame + 1, code, false});
             }
@@ -234,8 +234,9 @@ std::string ReplayText(uint32_t seed, int stage, const std::vector<KeyEvent>& ke
         << ".\n"
         << "seed " << seed << "\nstage " << stage << "\nplayers 1 shared 0\nframes " << frames << "\n\n"
         << std::hex << std::uppercase << "key " << std::dec << kStartKey << " 0x" << std::hex
-        << int(KeyBindings[0][kBindFire]) << std::dec << " down   # fire: play starts\nkey " << kStartKey + 2
-        << " 0x" << std::hex << int(KeyBindings[0][kBindFire]) << std::dec << std::nouppercase << " up\n";
+        << int(Settings.KeyBindings[0][kBindFire]) << std::dec << " down   # fire: play starts\nkey "
+        << kStartKey + 2 << " 0x" << std::hex << int(Settings.KeyBindings[0][kBindFire]) << std::dec
+        << std::nouppercase << " up\n";
     // Only the changes: a key set to what it already is says nothing.
     std::vector<int> state(256, 0);
     for (const KeyEvent& k : keys) {
@@ -272,8 +273,10 @@ TEST_F(ClearSearch, WritesAClearingReplayPerStage) {
             script.players = 1;
             script.shared = 0;
             script.frames = kMaxFrames + 1;
-            script.events.push_back({kStartKey, replay::Event::Key, KeyBindings[0][kBindFire], 1, 0, 0});
-            script.events.push_back({kStartKey + 2, replay::Event::Key, KeyBindings[0][kBindFire], 0, 0, 0});
+            script.events.push_back(
+                {kStartKey, replay::Event::Key, Settings.KeyBindings[0][kBindFire], 1, 0, 0});
+            script.events.push_back(
+                {kStartKey + 2, replay::Event::Key, Settings.KeyBindings[0][kBindFire], 0, 0, 0});
             search = Search();
             search.stage = stage;
             replay::Run(script, [&](int f) { search.Observe(f); });

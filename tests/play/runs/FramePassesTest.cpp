@@ -55,9 +55,9 @@ std::vector<uint8_t> PlayBytes() {
     Append(out, &TheHud, sizeof TheHud);
     Append(out, Particles, sizeof Particles);
     Append(out, TempLights, sizeof TempLights);
-    Append(out, Flames, sizeof Flames);
-    Append(out, Coronas, sizeof Coronas);
-    Append(out, &CoronaPulse, sizeof CoronaPulse);
+    Append(out, D3DEffects.Flames, sizeof D3DEffects.Flames);
+    Append(out, D3DEffects.Coronas, sizeof D3DEffects.Coronas);
+    Append(out, &D3DEffects.CoronaPulse, sizeof D3DEffects.CoronaPulse);
     const int32_t cursors[3] = {RandomCursor, RandomCursor2, RandomCursor3};
     Append(out, cursors, sizeof cursors);
     return out;

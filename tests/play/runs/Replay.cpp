@@ -49,7 +49,7 @@ void WriteShot(int frame) {
     char name[64];
     std::snprintf(name, sizeof name, "/frame%05d.bmp", frame);
     wmtest::WriteBmp24(std::string(dir) + name, w, h, [&](int x, int y) {
-        return uint32_t(Graphics::PixelToRGB[px[size_t(y) * size_t(w) + size_t(x)]]);
+        return uint32_t(Graphics::Display.PixelToRGB[px[size_t(y) * size_t(w) + size_t(x)]]);
     });
 }
 
@@ -104,7 +104,7 @@ std::vector<std::string> Run(const Script& script, const std::function<void(int)
     }
     playtest::ResetPlayState();
     ClearParticles();
-    FlameLastStep = 0;  // the flames step on the game clock, which starts again
+    D3DEffects.FlameLastStep = 0;  // the flames step on the game clock, which starts again
     Seed(script);
     DataSources.Clear();
     const std::vector<std::filesystem::path> overlay = LayOverlay(script.overlay);

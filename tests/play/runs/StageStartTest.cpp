@@ -68,8 +68,8 @@ std::vector<RECT> StandingPlaces(const Level& level) {
 // What the tip on screen covers that a player needs to see: a floor a
 // hero can stand on with the hero on it, the HUD, the boss's bar.
 void LookAtTip(const Level& level, bool boss, std::vector<std::string>& problems) {
-    for (int i = 0; i < ActiveProcessCount; ++i) {
-        auto* tip = dynamic_cast<ControlTip*>(ActiveProcesses[i]);
+    for (int i = 0; i < Processes.ActiveProcessCount; ++i) {
+        auto* tip = dynamic_cast<ControlTip*>(Processes.ActiveProcesses[i]);
         if (!tip || !tip->Ui) continue;
         for (int k = 0; k < tip->Ui->Count; ++k) {
             Control* c = tip->Ui->Controls[k];
@@ -122,8 +122,8 @@ TEST_F(StageStartTest, IdleHeroesKeepEveryLifeForTenSecondsAndTheTipHidesNothing
             s.frames = kPlayStarts + kCalm + 1;
             s.events.push_back({kPlayStarts, replay::Event::Key, 0x39, 1});
             s.events.push_back({kPlayStarts + 2, replay::Event::Key, 0x39, 0});
-            Screen::Depth = 0;
-            for (Screen*& previous : Screen::Stack) previous = nullptr;
+            Screens.Depth = 0;
+            for (Screen*& previous : Screens.Stack) previous = nullptr;
             int firstDeath = -1, tipsSeen = 0;
             std::string killer;
             std::vector<std::string> problems;
@@ -143,8 +143,8 @@ TEST_F(StageStartTest, IdleHeroesKeepEveryLifeForTenSecondsAndTheTipHidesNothing
                             problems.push_back("the boss's bar covers a hero standing at " + Text(place));
                 const size_t before = problems.size();
                 LookAtTip(*TheWorld.CurrentLevel, boss, problems);
-                for (int i = 0; i < ActiveProcessCount; ++i)
-                    tipsSeen += dynamic_cast<ControlTip*>(ActiveProcesses[i]) != nullptr;
+                for (int i = 0; i < Processes.ActiveProcessCount; ++i)
+                    tipsSeen += dynamic_cast<ControlTip*>(Processes.ActiveProcesses[i]) != nullptr;
                 if (problems.size() > before) replay::RequestStop();
             });
             SCOPED_TRACE("stage " + std::to_string(n) + ", seed " + std::to_string(seed));

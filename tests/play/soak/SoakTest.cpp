@@ -140,7 +140,8 @@ void Soak::TestBody() {
     // Each player's jump, left, right and fire, never pause, Escape or F10.
     std::vector<int> keys;
     for (int p = 0; p < 2; ++p)
-        for (int slot : {kBindUp, kBindLeft, kBindRight, kBindFire}) keys.push_back(KeyBindings[p][slot]);
+        for (int slot : {kBindUp, kBindLeft, kBindRight, kBindFire})
+            keys.push_back(Settings.KeyBindings[p][slot]);
     KeyDice dice{script.seed};
     std::vector<bool> down(keys.size(), false);
     int games = 1, stagesSeen = 0, lastStage = -1;
