@@ -11,14 +11,14 @@
 #include <cstring>
 #include <memory>
 
-#include "bench/BenchMain.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Graphics/Surface.h"
+#include "bench/BenchMain.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/ActorDraw.h"
 #include "world/World.h"
 
 namespace {

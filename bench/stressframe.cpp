@@ -33,7 +33,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchMain.h"
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
@@ -47,6 +46,7 @@
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Graphics/Surface.h"
 #include "Engine/Shell/Hooks.h"
+#include "bench/BenchMain.h"
 #include "platform/null/NullPlatform.h"
 #include "play/Game.h"
 #include "play/GameScreen.h"
@@ -55,7 +55,9 @@
 #include "play/ScorePopups.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/ActorDraw.h"
+#include "play/actors/BubbleHazards.h"
+#include "play/actors/Bullets.h"
 #include "world/World.h"
 #include "world/WorldHooks.h"
 

@@ -9,13 +9,14 @@
 #include "Engine/Sound/Sound.h"
 #include "play/Awards.h"
 #include "play/Counts.h"
-#include "play/Creatures.h"
 #include "play/Game.h"
 #include "play/ScorePopups.h"
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/Tips.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/BubbleHazards.h"
+#include "play/actors/Bubbles.h"
+#include "play/actors/Creatures.h"
 #include "world/World.h"
 
 const Prize PrizeTable[kPrizeEntries] = {
@@ -203,7 +204,8 @@ void FromMonster(Play p, ActorBody& body, int score, int item) {
 
 void BubblesToItems(Play p, int item, int score) {
     for (Bubble& b : p.stage.Bubbles) {
-        if (!b.active || b.special == 4 || b.action == ACT_BUBBLE_POP || b.action == ACT_BUBBLE_POP_ALONE)
+        if (!b.active || b.special == SpecialLetter || b.action == ACT_BUBBLE_POP ||
+            b.action == ACT_BUBBLE_POP_ALONE)
             continue;
         const int row = LandingRow(p.world, int(b.x) / kTileSize);
         const int landY = row < 0 ? kNoFloorY : row * kTileSize - 1;

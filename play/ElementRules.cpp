@@ -1,16 +1,15 @@
 #include "play/ElementRules.h"
 
-#include <strings.h>
-
+#include "Engine/Core/Convert.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Sound/Sound.h"
 #include "play/Bonus.h"
 #include "play/Counts.h"
-#include "play/Creatures.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/Creatures.h"
+#include "play/actors/Heroes.h"
 #include "world/World.h"
 
 namespace {
@@ -19,10 +18,6 @@ namespace {
 // huge or negative one stops here instead of spinning.
 constexpr int kMaxLaunchSteps = 1000;
 constexpr int kRespawnCooldown = 100;
-
-bool IsHero(const Creature& c) { return c.kind == KindHero1 || c.kind == KindHero2; }
-
-bool Is(const char* event, const char* name) { return event && strcasecmp(event, name) == 0; }
 
 const CreatureParams& ParamsOf(const World& world, int kind) {
     return world.Constants.creatures[kind > 0 && kind < kCreatureKinds ? kind : 0];

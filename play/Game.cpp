@@ -20,7 +20,6 @@
 #include "play/Bonus.h"
 #include "play/Controls.h"
 #include "play/Counts.h"
-#include "play/Creatures.h"
 #include "play/GameScreen.h"
 #include "play/Hud.h"
 #include "play/MenuSlots.h"
@@ -30,7 +29,8 @@
 #include "play/Snapshot.h"
 #include "play/Stage.h"
 #include "play/Tips.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/Creatures.h"
+#include "play/actors/Heroes.h"
 #include "world/Episode.h"
 #include "world/World.h"
 

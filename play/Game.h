@@ -7,7 +7,6 @@
 
 #include "play/Play.h"
 
-struct Creature;
 struct Bubble;
 struct BonusItem;
 struct HeroStats;
@@ -57,8 +56,6 @@ int Update(Play p);
 // and motion (two steps of the update).
 void PickupLevelItems(Play p);
 void UpdateBonusItems(Play p);
-// The creature physics of one slot (the update's creature step).
-void CreatureStep(Play p, Creature& c);
 // Corner-inside test of two integer boxes.
 bool BoxesTouch(int l1, int t1, int r1, int b1, int l2, int t2, int r2, int b2);
 }  // namespace Game

@@ -1,6 +1,7 @@
 #include "play/GameScreen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <limits>
 
@@ -20,7 +21,8 @@
 #include "play/ScorePopups.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/ActorDraw.h"
+#include "play/actors/Bullets.h"
 #include "world/World.h"
 
 namespace {
@@ -31,6 +33,32 @@ const uint32_t kStarTints[8] = {0xFF4040, 0x40FF40, 0x4040FF, 0xFF40FF,
 void KeyMagenta(Surface* s) {
     if (s) Graphics::SetColorKey(s, Graphics::RGBTo16(0xFF00FF));
 }
+
+// Where a particle type's pictures lie: frame f (from 1) is the square
+// cell of the given size at (x + size * (f - 1), y) of its sheet; the
+// sparkle's sheet is the one of its tint.
+enum class ParticleSheet : uint8_t { None, Particles, Stars, Explode };
+struct ParticleCell {
+    ParticleSheet sheet;
+    int16_t size, x, y;
+};
+constexpr int kParticleTypes = 256;
+
+constexpr std::array<ParticleCell, kParticleTypes> ParticleCells() {
+    std::array<ParticleCell, kParticleTypes> t{};
+    // The round sparks of types 1 to 6, a row each.
+    for (int type = 1; type <= 6; ++type) t[type] = {ParticleSheet::Particles, 5, 0, int16_t(5 * (type - 1))};
+    t[7] = {ParticleSheet::Particles, 6, 0, 94};
+    t[8] = {ParticleSheet::Particles, 6, 0, 89};
+    t[9] = {ParticleSheet::Particles, 6, 0, 83};
+    t[100] = {ParticleSheet::Stars, 12, 0, 0};
+    t[253] = {ParticleSheet::Explode, 16, 400, 32};
+    t[254] = {ParticleSheet::Explode, 32, 416, 0};
+    t[255] = {ParticleSheet::Explode, 64, 64, 0};
+    return t;
+}
+// By particle type.
+constexpr std::array<ParticleCell, kParticleTypes> kParticleCells = ParticleCells();
 
 }  // namespace
 
@@ -233,36 +261,13 @@ void DrawBossHealth(const Play& p, ProgressBar& bar, Surface* target) {
 void DrawParticles(Surface* target, Surface* particles, Surface* explode, Surface* const stars[8]) {
     if (!target) return;
     for (const Particle& q : Particles) {
-        if (q.type == 0 || q.frame == 0) continue;
-        const int f = q.frame;
-        Surface* sheet = nullptr;
-        RECT r{};
-        if (q.type >= 1 && q.type <= 6) {
-            sheet = particles;
-            r = RECT{5 * f - 5, 5 * q.type - 5, 5 * f, 5 * q.type};
-        } else if (q.type == 7) {
-            sheet = particles;
-            r = RECT{6 * f - 6, 94, 6 * f, 100};
-        } else if (q.type == 8) {
-            sheet = particles;
-            r = RECT{6 * f - 6, 89, 6 * f, 95};
-        } else if (q.type == 9) {
-            sheet = particles;
-            r = RECT{6 * f - 6, 83, 6 * f, 89};
-        } else if (q.type == 100) {
-            sheet = stars[q.variant & 7];
-            r = RECT{12 * f - 12, 0, 12 * f, 12};
-        } else if (q.type == 253) {
-            sheet = explode;
-            r = RECT{(f + 24) * 16, 32, (f + 24) * 16 + 16, 48};
-        } else if (q.type == 254) {
-            sheet = explode;
-            r = RECT{(f + 12) * 32, 0, (f + 12) * 32 + 32, 32};
-        } else if (q.type == 255) {
-            sheet = explode;
-            r = RECT{64 * f, 0, 64 * f + 64, 64};
-        }
+        if (q.type <= 0 || q.type >= kParticleTypes || q.frame == 0) continue;
+        const ParticleCell& cell = kParticleCells[q.type];
+        Surface* const sheets[] = {nullptr, particles, stars[q.variant & 7], explode};
+        Surface* sheet = sheets[int(cell.sheet)];
         if (!sheet) continue;
+        const int left = cell.x + cell.size * (q.frame - 1);
+        RECT r{left, cell.y, left + cell.size, cell.y + cell.size};
         int x = int(q.x), y = int(q.y);
         if (!Graphics::ClipBlit(&x, &y, &r)) continue;
         target->BltFast(x, y, sheet, &r, DDBLTFAST_SRCCOLORKEY);

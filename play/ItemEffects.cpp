@@ -10,7 +10,8 @@
 #include "play/Game.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/BubbleHazards.h"
+#include "play/actors/Heroes.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "Engine/Graphics/LoadScreen.h"
 #include "Engine/Shell/Hooks.h"
 #include "platform/Platform.h"
-#include "play/Creatures.h"
 #include "play/ElementRules.h"
 #include "play/Game.h"
 #include "play/GameScreen.h"
@@ -16,6 +15,7 @@
 #include "play/ScorePopups.h"
 #include "play/Session.h"
 #include "play/Stage.h"
+#include "play/actors/Creatures.h"
 #include "world/World.h"
 #include "world/WorldSlots.h"
 

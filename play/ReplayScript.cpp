@@ -15,10 +15,10 @@
 #include "Engine/Sound/FXSystem.h"
 #include "play/Bonus.h"
 #include "play/Controls.h"
-#include "play/Creatures.h"
 #include "play/Game.h"
 #include "play/Session.h"
 #include "play/Stage.h"
+#include "play/actors/Actors.h"
 #include "world/World.h"
 
 namespace replay {

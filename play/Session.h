@@ -9,7 +9,7 @@
 
 #include "Engine/Core/Process.h"
 #include "Engine/Graphics/Animation.h"
-#include "play/Actors.h"
+#include "play/actors/Actors.h"
 
 constexpr int kEpisodeDirSize = 256;
 constexpr int kSecretLevels = 5;
@@ -68,5 +68,8 @@ struct PlayAnimations {
     std::unique_ptr<Animation> Retort;
     // The hazards' sprite slots; 0 when not loaded.
     int FireSprite = 0, IceSprite = 0, WaterStreamSprite = 0;
+    // A bullet kind's state (by BulletState) found without its animation,
+    // logged once.
+    bool BulletAnimationMissing[11][4] = {};
 };
 extern PlayAnimations PlayAnims;

@@ -7,8 +7,8 @@
 
 #include "Engine/Core/Process.h"
 #include "Engine/Graphics/Animation.h"
-#include "play/Actors.h"
 #include "play/ScorePopups.h"
+#include "play/actors/Actors.h"
 
 constexpr int kMaxMonsterEntries = 20;
 constexpr int kMaxSpecialPlaces = 32;

@@ -17,12 +17,12 @@
 #include "Engine/Graphics/LoadScreen.h"
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Sound/Music.h"
-#include "play/Creatures.h"
 #include "play/Game.h"
 #include "play/Messages.h"
 #include "play/Session.h"
 #include "play/Stage.h"
 #include "play/StageData.h"
+#include "play/actors/Creatures.h"
 #include "world/World.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "Engine/Core/Convert.h"
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Script.h"
@@ -73,8 +74,6 @@ int ElementControlByName(const char* name) {
 }
 
 namespace {
-
-bool Is(const char* keyword, const char* name) { return strcasecmp(keyword, name) == 0; }
 
 void ParseGroup(World& world, const char* name, const char* block, const char* end) {
     ElementGroup g;

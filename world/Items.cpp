@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Engine/Core/Clock.h"
+#include "Engine/Core/Convert.h"
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
@@ -24,8 +25,6 @@ int32_t TruncPos(float v) {
     if (v < -1e9f) return -1000000000;
     return int32_t(v);
 }
-
-bool Is(const char* keyword, const char* name) { return strcasecmp(keyword, name) == 0; }
 
 Animation* KindAnimation(const World& world, int kind) {
     const ItemDef* def = ItemDefs::Get(world, kind);

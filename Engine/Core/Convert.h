@@ -1,10 +1,17 @@
 #pragma once
 // Small conversions: bytes to lowercase hex, and narrow text (ISO-8859-1)
-// to and from UTF-16 held as char16_t. Every form takes its capacity.
+// to and from UTF-16 held as char16_t. Every form takes its capacity. And
+// the one comparison of names the data files give.
+
+#include <strings.h>
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+// Keywords, events and names match in any case (ASCII letters); a null
+// matches nothing.
+inline bool Is(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
 
 // Writes 2*len hex digits and a terminating zero when cap allows; returns
 // false (writing an empty string if cap > 0) when it does not.

@@ -1,7 +1,5 @@
 #include "Engine/Graphics/Animation.h"
 
-#include <strings.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "Engine/Core/Clock.h"
+#include "Engine/Core/Convert.h"
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Script.h"
@@ -68,8 +67,6 @@ const char* Token(const char* s, char* out, size_t cap) {
     CopyName(out, cap, s, size_t(e - s));
     return e;
 }
-
-bool Is(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
 // Whether key is one of names: only those keywords' values are read, so a
 // line of unknown keywords costs its length, not its length times a value.

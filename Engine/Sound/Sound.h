@@ -50,7 +50,8 @@ constexpr size_t kFXDefaultSoundBudget = size_t(64) << 20;
 size_t FXDecodedSoundBytes();
 int FXFindFreeSample();
 int FXFindSample(const char* name);
-int FXPlaySound(const char* name, unsigned volume, int pan);
+// Sounds play at volume 100 and pan 50 (the middle) unless a rule says otherwise.
+int FXPlaySound(const char* name, unsigned volume = 100, int pan = 50);
 int FXPlaySample(int slot, unsigned volume, int pan);
 void FXFreeSample(int slot);
 int FXGetSoundVolume();

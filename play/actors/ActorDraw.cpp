@@ -5,10 +5,12 @@
 // monsters become items, a shot's range runs out and a closing bubble takes
 // its monster in.
 
-#include <strings.h>
+#include "play/actors/ActorDraw.h"
+
 #include <cstdio>
 #include <cstdlib>
 
+#include "Engine/Core/Convert.h"
 #include "Engine/Core/Process.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Graphics/Blit.h"
@@ -16,20 +18,19 @@
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Sound/Sound.h"
 #include "play/Bonus.h"
-#include "play/Creatures.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/BubbleHazards.h"
+#include "play/actors/Bubbles.h"
 #include "play/actors/Bullets.h"
+#include "play/actors/KindTable.h"
 #include "world/World.h"
 
 namespace {
 
-bool Is(const char* event, const char* name) { return event && strcasecmp(event, name) == 0; }
-
-bool IsHero(const Creature& c) { return c.kind == KindHero1 || c.kind == KindHero2; }
-
-void Sound(const char* name) { FXPlaySound(name, 100, 50); }
+// A floating special bubble's sequence, by its special kind; a letter's
+// names its letter, and a plain bubble shows what it holds.
+constexpr char kSpecialSequences[kBubbleSpecials][10] = {"", "Water", "Lightning", "Fire", "", "Ice"};
 
 void KindSound(const Creature& c, const char* what, int randomSuffix) {
     char name[64];
@@ -38,16 +39,121 @@ void KindSound(const Creature& c, const char* what, int randomSuffix) {
                       PortableRand() % 2);
     else
         std::snprintf(name, sizeof name, "Creatures.%s%s", CreatureKindNames[c.kind], what);
-    Sound(name);
+    FXPlaySound(name);
 }
 
 // Steps the creature's animation in seq and plays sound at its "Sound".
 const char* Step(Animation& anim, Creature& c, const char* seq, const char* sound) {
     anim.Update(&c.anim, seq, 1);
     const char* event = anim.GetEventName(&c.anim);
-    if (sound && Is(event, "Sound")) Sound(sound);
+    if (sound && Is(event, "Sound")) FXPlaySound(sound);
     return event;
 }
+
+// An invulnerable creature shows two frames of every eight.
+bool Blinking(const Creature& c, int frame) { return c.invulnerable && frame % 8 < 2; }
+
+// An "In" animation while the counter runs, then the "Out" one, whose end
+// returns the creature to walking.
+void InOut(Creature& c, Animation& anim, const char* in, const char* inSound, const char* out,
+           const char* outSound, bool holdIn, bool restartMove) {
+    if (c.counter > 0) {
+        if (holdIn && Is(anim.GetEventName(&c.anim), "End") && anim.FindSequence(in) == c.anim.sequence)
+            return;
+        Step(anim, c, in, inSound);
+        return;
+    }
+    if (Is(Step(anim, c, out, outSound), "End")) {
+        c.action = ACT_WALK;
+        if (restartMove) anim.Update(&c.anim, "Move", 1);
+    }
+}
+
+void AnimateOne(Play p, Creature& c, Animation* anim) {
+    Stage& stage = p.stage;
+    const int frame = int(stage.Frame);
+    // Angry monsters steam; a body under 2 pixels has no room for it.
+    if (c.angry && frame % 3 == 0 && c.w >= 2 && c.h >= 2) {
+        const int hw = int(c.w / 2), hh = int(c.h / 2);
+        const int r = RandomDraw(RandomCursor);
+        RandomDraw(RandomCursor);
+        AddParticle(int(c.x - c.w / 4 + float(r % (2 * hw) - hw)),
+                    int(c.y - c.h * 4 / 3 + float(r % (2 * hh) - hh)), 4, 0);
+    }
+    if (anim) {
+        Animation& a = *anim;
+        const CreatureKindRules& rules = KindRules(c.kind);
+        const char* current = a.GetEventName(&c.anim);
+        if (!rules.AnimateShot || !rules.AnimateShot(p, c, a)) switch (c.action) {
+                case ACT_WALK:
+                    if (rules.AnimateWalk) rules.AnimateWalk(p, c, a);
+                    break;
+                case ACT_JUMP:
+                case ACT_JUMPFRONT:
+                case ACT_JUMPUP:
+                case ACT_SPRUNG:
+                    if (Is(current, "End") && a.FindSequence("Jump") == c.anim.sequence) break;
+                    if (Is(Step(a, c, "Jump", nullptr), "Sound")) KindSound(c, "Jump", IsHero(c));
+                    break;
+                case ACT_BLOCK:
+                    InOut(c, a, "BlockIn", "Creatures.BlockIn", "BlockOut", "Creatures.BlockOut", true,
+                          false);
+                    break;
+                case ACT_FREEZE:
+                    InOut(c, a, "FreezeIn", "Creatures.FreezeIn", "FreezeOut", "Creatures.FreezeOut", true,
+                          false);
+                    break;
+                case ACT_IN_DROP:
+                    InOut(c, a, "Drop", "Creatures.Drop", "DropOut", "Creatures.DropOut", false, true);
+                    break;
+                case ACT_SMASH:
+                    FXPlaySound("Creatures.Smash");
+                    Game::ParticleBurst(int(c.x), int(c.y - c.h / 2), 1000, 5, 3.0f);
+                    Bonus::FromMonster(p, c, 7000, 49);
+                    return;
+                case ACT_BURN:
+                    if (Is(Step(a, c, "Burn", "Creatures.Burn"), "End")) {
+                        Bonus::FromMonster(p, c, 9000, 53);
+                        return;
+                    }
+                    break;
+                case ACT_ATTACK:
+                    if (rules.AnimateAttack) rules.AnimateAttack(p, c, a);
+                    break;
+                case ACT_PAIN:
+                    if (c.counter == 0) {
+                        if (Is(Step(a, c, "PainIn", "Creatures.PainIn"), "End")) c.counter = 1;
+                    } else if (c.counter == 1) {
+                        Step(a, c, "Pain", "Creatures.Pain");
+                        if (c.timer > 1) --c.timer;
+                        if (c.timer <= 1) c.counter = 2;
+                    } else if (Is(Step(a, c, "PainOut", "Creatures.PainOut"), "End")) {
+                        c.timer = 0;
+                    }
+                    break;
+                default:
+                    break;
+            }
+    }
+    Lights::AddTemporary(int(c.x), int(c.y - c.h / 2), 50, 0xFFFFFF, 1);
+    // The facing is taken up by the frame that shows it: not while blinking.
+    if (anim && !Blinking(c, frame)) c.anim.direction = (c.facing & kFacingRight) ? 1 : 0;
+}
+
+void DrawOne(const Play& p, const Creature& c, const Animation* anim, Surface* target) {
+    if (!anim || Blinking(c, int(p.stage.Frame))) return;
+    int blend = 0;
+    if (IsHero(c)) {
+        const int shield = p.session.Heroes[c.kind - 1].shield;
+        if (shield > 200 || (shield / 8) % 2 == 1) blend = 128;
+    }
+    const float ofsy = p.world.Constants.creatures[c.kind].ofsy;
+    Blit::DrawAnimFrame(target, anim, &c.anim, int(c.x), int(c.y + float(int(ofsy))), 7, 1, blend);
+}
+
+}  // namespace
+
+namespace ActorAnim {
 
 void HeroWalk(Play, Creature& c, Animation& anim) {
     const bool standing = std::abs(c.vx) < 0.2f && (c.onGround || c.onLift);
@@ -84,149 +190,42 @@ void BossWalk(Play, Creature& c, Animation& anim) {
     }
 }
 
-// The hero's attack: its "Fire" event releases the shot once per attack.
-void HeroAttack(Play p, Creature& c, Animation& anim) {
+bool HeroShot(Play p, Creature& c, Animation& anim) {
+    if (c.cooldown == 0 || Is(anim.GetEventName(&c.anim), "EndAttack")) return false;
     anim.Update(&c.anim, "Attack", 1);
-    if (!Is(anim.GetEventName(&c.anim), "Fire") || c.shotDone) return;
+    if (!Is(anim.GetEventName(&c.anim), "Fire") || c.shotDone) return true;
     c.shotDone = 1;
     const CreatureParams& k = p.world.Constants.creatures[c.kind];
     const float x = (c.facing & kFacingRight) ? c.x - k.bul_ofsx : c.x + k.bul_ofsx;
     const float y = c.y + k.bul_ofsy;
     const PowerUps& pu = p.session.Heroes[c.kind - 1].powerUps;
     if (pu.fireAttack) {
-        Sound("Creatures.Hero1AttackFire");
-        Game::FireBullet(p, c, 8, -1);
+        FXPlaySound("Creatures.Hero1AttackFire");
+        Game::FireBullet(p, c, BulletFire, -1);
     } else if (pu.iceAttack) {
-        Sound("Creatures.Hero1AttackIce");
-        Game::FireBullet(p, c, 9, -1);
+        FXPlaySound("Creatures.Hero1AttackIce");
+        Game::FireBullet(p, c, BulletIce, -1);
     } else if (pu.lightningAttack) {
-        Sound("Creatures.Hero1AttackLightning");
-        Game::FireBullet(p, c, 10, -1);
+        FXPlaySound("Creatures.Hero1AttackLightning");
+        Game::FireBullet(p, c, BulletLightning, -1);
     } else {
         Game::ShootBubble(p, c, x, y);
     }
+    return true;
 }
 
-// An "In" animation while the counter runs, then the "Out" one, whose end
-// returns the creature to walking.
-// An invulnerable creature shows two frames of every eight.
-bool Blinking(const Creature& c, int frame) { return c.invulnerable && frame % 8 < 2; }
-
-void InOut(Creature& c, Animation& anim, const char* in, const char* inSound, const char* out,
-           const char* outSound, bool holdIn, bool restartMove) {
-    if (c.counter > 0) {
-        if (holdIn && Is(anim.GetEventName(&c.anim), "End") && anim.FindSequence(in) == c.anim.sequence)
-            return;
-        Step(anim, c, in, inSound);
-        return;
+void MonsterAttack(Play p, Creature& c, Animation& anim) {
+    const char* event = Step(anim, c, "Attack", nullptr);
+    if (Is(event, "Fire") && !c.shotDone) {
+        c.shotDone = 1;
+        KindSound(c, "Attack", 0);
+        const int weapon = p.world.Constants.creatures[c.kind].weapon;
+        if (weapon > 0 && weapon < kBulletKinds) Bullets::FireWeapon(p, c, weapon);
     }
-    if (Is(Step(anim, c, out, outSound), "End")) {
-        c.action = ACT_WALK;
-        if (restartMove) anim.Update(&c.anim, "Move", 1);
-    }
+    if (Is(event, "End")) c.action = ACT_WALK;
 }
 
-void AnimateOne(Play p, Creature& c, Animation* anim) {
-    Stage& stage = p.stage;
-    const int frame = int(stage.Frame);
-    // Angry monsters steam; a body under 2 pixels has no room for it.
-    if (c.angry && frame % 3 == 0 && c.w >= 2 && c.h >= 2) {
-        const int hw = int(c.w / 2), hh = int(c.h / 2);
-        const int r = RandomDraw(RandomCursor);
-        RandomDraw(RandomCursor);
-        AddParticle(int(c.x - c.w / 4 + float(r % (2 * hw) - hw)),
-                    int(c.y - c.h * 4 / 3 + float(r % (2 * hh) - hh)), 4, 0);
-    }
-    if (anim) {
-        Animation& a = *anim;
-        const char* current = a.GetEventName(&c.anim);
-        if (IsHero(c) && c.cooldown != 0 && !Is(current, "EndAttack")) {
-            HeroAttack(p, c, a);
-        } else
-            switch (c.action) {
-                case ACT_WALK:
-                    if (auto walk = KindRules(c.kind).AnimateWalk) walk(p, c, a);
-                    break;
-                case ACT_JUMP:
-                case ACT_JUMPFRONT:
-                case ACT_JUMPUP:
-                case ACT_SPRUNG:
-                    if (Is(current, "End") && a.FindSequence("Jump") == c.anim.sequence) break;
-                    if (Is(Step(a, c, "Jump", nullptr), "Sound")) KindSound(c, "Jump", IsHero(c));
-                    break;
-                case ACT_BLOCK:
-                    InOut(c, a, "BlockIn", "Creatures.BlockIn", "BlockOut", "Creatures.BlockOut", true,
-                          false);
-                    break;
-                case ACT_FREEZE:
-                    InOut(c, a, "FreezeIn", "Creatures.FreezeIn", "FreezeOut", "Creatures.FreezeOut", true,
-                          false);
-                    break;
-                case ACT_IN_DROP:
-                    InOut(c, a, "Drop", "Creatures.Drop", "DropOut", "Creatures.DropOut", false, true);
-                    break;
-                case ACT_SMASH:
-                    Sound("Creatures.Smash");
-                    Game::ParticleBurst(int(c.x), int(c.y - c.h / 2), 1000, 5, 3.0f);
-                    Bonus::FromMonster(p, c, 7000, 49);
-                    return;
-                case ACT_BURN:
-                    if (Is(Step(a, c, "Burn", "Creatures.Burn"), "End")) {
-                        Bonus::FromMonster(p, c, 9000, 53);
-                        return;
-                    }
-                    break;
-                case ACT_ATTACK:
-                    if (!IsHero(c)) {
-                        const char* event = Step(a, c, "Attack", nullptr);
-                        if (Is(event, "Fire") && !c.shotDone) {
-                            c.shotDone = 1;
-                            KindSound(c, "Attack", 0);
-                            const int weapon = p.world.Constants.creatures[c.kind].weapon;
-                            if (weapon > 0 && weapon < kBulletKinds) Bullets::FireWeapon(p, c, weapon);
-                        }
-                        if (Is(event, "End")) c.action = ACT_WALK;
-                    }
-                    break;
-                case ACT_PAIN:
-                    if (c.counter == 0) {
-                        if (Is(Step(a, c, "PainIn", "Creatures.PainIn"), "End")) c.counter = 1;
-                    } else if (c.counter == 1) {
-                        Step(a, c, "Pain", "Creatures.Pain");
-                        if (c.timer > 1) --c.timer;
-                        if (c.timer <= 1) c.counter = 2;
-                    } else if (Is(Step(a, c, "PainOut", "Creatures.PainOut"), "End")) {
-                        c.timer = 0;
-                    }
-                    break;
-                default:
-                    break;
-            }
-    }
-    Lights::AddTemporary(int(c.x), int(c.y - c.h / 2), 50, 0xFFFFFF, 1);
-    // The facing is taken up by the frame that shows it: not while blinking.
-    if (anim && !Blinking(c, frame)) c.anim.direction = (c.facing & kFacingRight) ? 1 : 0;
-}
-
-void DrawOne(const Play& p, const Creature& c, const Animation* anim, Surface* target) {
-    if (!anim || Blinking(c, int(p.stage.Frame))) return;
-    int blend = 0;
-    if (IsHero(c)) {
-        const int shield = p.session.Heroes[c.kind - 1].shield;
-        if (shield > 200 || (shield / 8) % 2 == 1) blend = 128;
-    }
-    const float ofsy = p.world.Constants.creatures[c.kind].ofsy;
-    Blit::DrawAnimFrame(target, anim, &c.anim, int(c.x), int(c.y + float(int(ofsy))), 7, 1, blend);
-}
-
-}  // namespace
-
-void FillAnimateRules(CreatureKindRules* table) {
-    table[KindHero1].AnimateWalk = HeroWalk;
-    table[KindHero2].AnimateWalk = HeroWalk;
-    for (int k = KindVedro; k < KindBoss; ++k) table[k].AnimateWalk = MonsterWalk;
-    table[KindBoss].AnimateWalk = BossWalk;
-}
+}  // namespace ActorAnim
 
 namespace Game {
 
@@ -278,12 +277,11 @@ void AnimateBubbles(Play p) {
                 break;
             }
             case ACT_BUBBLE_FLY_UP: {
-                static const char* const kSpecial[] = {nullptr, "Water", "Lightning", "Fire", nullptr, "Ice"};
                 char name[40] = "Empty";
-                if (b.special == 4)
+                if (b.special == SpecialLetter)
                     std::snprintf(name, sizeof name, "Letter%d", b.letter % 6);
-                else if (b.special < 6 && kSpecial[b.special])
-                    std::snprintf(name, sizeof name, "%s", kSpecial[b.special]);
+                else if (b.special < kBubbleSpecials && kSpecialSequences[b.special][0])
+                    std::snprintf(name, sizeof name, "%s", kSpecialSequences[b.special]);
                 else if (b.kind > 0 && b.kind < kCreatureKinds) {
                     const bool hurry = uint32_t(b.timer - frame) < uint32_t(stage.BubbledFrames / 4);
                     std::snprintf(name, sizeof name, "%s%s", CreatureKindNames[b.kind], hurry ? "2" : "");
@@ -292,14 +290,14 @@ void AnimateBubbles(Play p) {
                         std::snprintf(name, sizeof name, "%s", CreatureKindNames[b.kind]);
                 }
                 if (anim) anim->Update(&b.anim, name, 1);
-                sparkle = b.special == 0 && frame % 4 == 0;
+                sparkle = b.special == SpecialPlain && frame % 4 == 0;
                 break;
             }
             case ACT_BUBBLE_TORETORT:
                 if (anim) {
                     anim->Update(&b.anim, "ToRetort", 1);
                     event = anim->GetEventName(&b.anim);
-                    if (Is(event, "Sound")) Sound("Effects.ToRetort");
+                    if (Is(event, "Sound")) FXPlaySound("Effects.ToRetort");
                 }
                 // Without the picture the capture finishes at once.
                 if (!anim || Is(event, "End")) FinishCapture(p, b);

@@ -3,6 +3,8 @@
 // and wash monsters away, the fire and ice cells that fall and spread, the
 // lightning kill, the particle burst and the letters' fireworks.
 
+#include "play/actors/BubbleHazards.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -13,25 +15,22 @@
 #include "platform/KeyCodes.h"
 #include "play/Bonus.h"
 #include "play/Counts.h"
-#include "play/Creatures.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/Bullets.h"
+#include "play/actors/Creatures.h"
 #include "world/World.h"
 
 namespace {
 
-constexpr int kHeroBullet = 7;  // "bullet_hero": the bubble's size and float speed
-constexpr int kLightningBullet = 10;
 constexpr int kLetterGapFrames = 100;
 constexpr int kLetterOdds = 250;
 constexpr int kHazardLife = 500;
 constexpr int kHazardSpread = 3;
 constexpr int kDrownBelowY = 460;
 
-void Sound(const char* name) { FXPlaySound(name, 100, 50); }
-
-const BulletParams& BubbleParams(const World& world) { return world.Constants.bullets[kHeroBullet]; }
+// "bullet_hero": the bubble's size and float speed.
+const BulletParams& BubbleParams(const World& world) { return world.Constants.bullets[BulletHero]; }
 
 bool InGrid(int column, int row) {
     return column >= 0 && column < kLevelColumns && row >= 0 && row < kLevelRows;
@@ -39,7 +38,7 @@ bool InGrid(int column, int row) {
 
 // What the stage keeps per hazard bubble kind, and how it comes.
 struct SpecialKind {
-    int kind;
+    BubbleSpecial kind;
     int cap;
     int16_t Stage::*frequency;
     int Stage::*nextFrame;
@@ -49,12 +48,14 @@ struct SpecialKind {
 };
 
 const SpecialKind kSpecialKinds[] = {
-    {1, 5, &Stage::WaterBubbleFreq, &Stage::FirstWaterFrame, &Stage::WaterBubbleCount, DIK_V,
+    {SpecialWater, 5, &Stage::WaterBubbleFreq, &Stage::FirstWaterFrame, &Stage::WaterBubbleCount, DIK_V,
      "Effects.AddWater"},
-    {2, 5, &Stage::LightningBubbleFreq, &Stage::FirstLightningFrame, &Stage::LightningBubbleCount, DIK_M,
-     "Effects.AddLightning"},
-    {3, 4, &Stage::FireBubbleFreq, &Stage::FirstFireFrame, &Stage::FireBubbleCount, DIK_O, "Effects.AddFire"},
-    {5, 4, &Stage::IceBubbleFreq, &Stage::FirstIceFrame, &Stage::IceBubbleCount, DIK_L, "Effects.AddIce"},
+    {SpecialLightning, 5, &Stage::LightningBubbleFreq, &Stage::FirstLightningFrame,
+     &Stage::LightningBubbleCount, DIK_M, "Effects.AddLightning"},
+    {SpecialFire, 4, &Stage::FireBubbleFreq, &Stage::FirstFireFrame, &Stage::FireBubbleCount, DIK_O,
+     "Effects.AddFire"},
+    {SpecialIce, 4, &Stage::IceBubbleFreq, &Stage::FirstIceFrame, &Stage::IceBubbleCount, DIK_L,
+     "Effects.AddIce"},
 };
 
 // The hero's creature faces left: the way a popped stream or bolt is given.
@@ -86,10 +87,10 @@ void DropCells(FloorHazard* table, const Play& p, const Bubble& b) {
     AddCell(table, column + 1, row, 1, kHazardSpread, kHazardLife);
 }
 
-void ReleaseNothing(Play, Bubble&, int) { Sound("Effects.Pop"); }
+void ReleaseNothing(Play, Bubble&, int) { FXPlaySound("Effects.Pop"); }
 
 void ReleaseWater(Play p, Bubble& b, int hero) {
-    Sound("Effects.PopWater");
+    FXPlaySound("Effects.PopWater");
     --p.stage.WaterBubbleCount;
     CountUp(p.session.Counters.waterPops);
     WaterStreams::Start(p.stage, int(b.x), int(b.y), FacesLeft(p.stage, hero),
@@ -97,37 +98,37 @@ void ReleaseWater(Play p, Bubble& b, int hero) {
 }
 
 void ReleaseLightning(Play p, Bubble& b, int hero) {
-    Sound("Effects.PopLightning");
+    FXPlaySound("Effects.PopLightning");
     --p.stage.LightningBubbleCount;
     CountUp(p.session.Counters.lightningPops);
-    Game::FireBullet(p, b, kLightningBullet, FacesLeft(p.stage, hero));
+    Game::FireBullet(p, b, BulletLightning, FacesLeft(p.stage, hero));
 }
 
 void ReleaseFire(Play p, Bubble& b, int) {
-    Sound("Effects.PopFire");
+    FXPlaySound("Effects.PopFire");
     --p.stage.FireBubbleCount;
     CountUp(p.session.Counters.firePops);
     DropCells(p.stage.FireHazards, p, b);
 }
 
 void ReleaseLetter(Play p, Bubble& b, int hero) {
-    Sound("Effects.PopLetter");
+    FXPlaySound("Effects.PopLetter");
     Game::CollectLetter(p, p.session.Heroes[hero - 1], b.letter % 6);
 }
 
 void ReleaseIce(Play p, Bubble& b, int) {
-    Sound("Effects.PopIce");
+    FXPlaySound("Effects.PopIce");
     --p.stage.IceBubbleCount;
     CountUp(p.session.Counters.icePops);
     DropCells(p.stage.IceHazards, p, b);
 }
 
 // By the bubble's special kind.
-void (*const kRelease[6])(Play, Bubble&, int) = {ReleaseNothing, ReleaseWater,  ReleaseLightning,
-                                                 ReleaseFire,    ReleaseLetter, ReleaseIce};
+void (*const kRelease[kBubbleSpecials])(Play, Bubble&, int) = {
+    ReleaseNothing, ReleaseWater, ReleaseLightning, ReleaseFire, ReleaseLetter, ReleaseIce};
 
 void Drown(Play p, Creature& monster) {
-    Sound("Effects.DrownMonster");
+    FXPlaySound("Effects.DrownMonster");
     CountUp(p.session.Counters.drowned);
     Bonus::FromMonster(p, monster, 7000, 49);
 }
@@ -141,7 +142,7 @@ void WashCell(Play p, int column, int row, int headX, int headY, bool leaving) {
         Creature& c = p.stage.Creatures[i];
         if (c.kind == KindFree || std::fabs(c.x - cx) >= 25 || std::fabs(c.y - cy) >= 25) continue;
         c.inWater = 1;
-        if (c.kind == KindHero1 || c.kind == KindHero2) {
+        if (IsHero(c)) {
             if (c.action != ACT_JUMP && c.action != ACT_SPRUNG) {
                 c.x = float(headX);
                 c.y = float(headY);
@@ -199,14 +200,14 @@ void UpdateCells(Play p, FloorHazard* table, bool fire) {
                 Creatures::Freeze(p.world, p.stage, p.session, c);
         }
     }
-    if (alive) Sound(fire ? "Effects.Fire" : "Effects.Ice");
+    if (alive) FXPlaySound(fire ? "Effects.Fire" : "Effects.Ice");
 }
 
 }  // namespace
 
 namespace Bubbles {
 
-void SpawnSpecial(Play p, int kind, int letter) {
+void SpawnSpecial(Play p, BubbleSpecial kind, int letter) {
     Stage& stage = p.stage;
     if (stage.VentCount <= 0) return;
     const int r = RandomDraw(RandomCursor3);
@@ -220,7 +221,7 @@ void SpawnSpecial(Play p, int kind, int letter) {
     // Top vents start just above the top edge, bottom ones just below the
     // bottom edge.
     float y = row == 0 ? -bw / 2 : float(kLevelHeight) + bw / 2;
-    if (kind != 4 && stage.SpecialPlaceCount > 0) {
+    if (kind != SpecialLetter && stage.SpecialPlaceCount > 0) {
         const int i = PortableRand() % stage.SpecialPlaceCount;
         x = float(stage.SpecialPlaces[i][0] * kTileSize + 12);
         y = float(stage.SpecialPlaces[i][1] * kTileSize + 12);
@@ -234,7 +235,7 @@ void SpawnSpecial(Play p, int kind, int letter) {
     b->w = bw;
     b->h = BubbleParams(p.world).h;
     b->hero = 0;
-    b->special = uint8_t(kind);
+    b->special = kind;
     b->kind = 0;
     b->action = ACT_BUBBLE_FLY_UP;
     // Counted down in frames like any empty bubble's, from the stage's
@@ -247,7 +248,7 @@ void SpawnSpecial(Play p, int kind, int letter) {
 
 void ReleaseSpecial(Play p, Bubble& b, int hero) {
     if (hero != 1 && hero != 2) return;
-    kRelease[b.special < 6 ? b.special : 0](p, b, hero);
+    kRelease[b.special < kBubbleSpecials ? b.special : SpecialPlain](p, b, hero);
 }
 
 }  // namespace Bubbles
@@ -309,8 +310,8 @@ void UpdateSpecialBubbleSpawns(Play p) {
     for (int letter = 0; letter < 6; ++letter) {
         if (frame <= stage.NextLetterFrame || counters.letterChance[letter] == 0) continue;
         if (RandomDraw(RandomCursor3) % kLetterOdds >= counters.letterChance[letter]) continue;
-        Bubbles::SpawnSpecial(p, 4, letter);
-        Sound("Effects.AddLetter");
+        Bubbles::SpawnSpecial(p, SpecialLetter, letter);
+        FXPlaySound("Effects.AddLetter");
         counters.letterChance[letter] = 0;
         stage.NextLetterFrame = int(frame) + kLetterGapFrames;
         break;
@@ -323,7 +324,7 @@ void UpdateSpecialBubbleSpawns(Play p) {
         if (count < k.cap) {
             ++count;
             Bubbles::SpawnSpecial(p, k.kind, 0);
-            Sound(k.addSound);
+            FXPlaySound(k.addSound);
         }
         next += frequency;
     }
@@ -361,7 +362,7 @@ void UpdateWaterFlood(Play p) {
             if (i == 0 || w.cells[i][0] != 0 || w.cells[i][1] != 0)
                 WashCell(p, w.cells[i][0], w.cells[i][1], headX, headY, leaving);
     }
-    if (any) Sound("Effects.Water");
+    if (any) FXPlaySound("Effects.Water");
 }
 
 void UpdateFireHazards(Play p) { UpdateCells(p, p.stage.FireHazards, true); }

@@ -2,6 +2,8 @@
 // level's wind, the escape of a held monster, popping with the combo score
 // and the chain pops between floating bubbles.
 
+#include "play/actors/Bubbles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,11 +12,12 @@
 #include "Engine/Sound/Sound.h"
 #include "play/Bonus.h"
 #include "play/Counts.h"
-#include "play/Creatures.h"
 #include "play/ScorePopups.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/BubbleHazards.h"
+#include "play/actors/Bullets.h"
+#include "play/actors/Creatures.h"
 #include "world/World.h"
 
 const int PopKinds[kPopChainEntries] = {1, 2, 3, 4, 5, 6, 67, 7};
@@ -22,13 +25,11 @@ const int PopScores[kPopChainEntries] = {500, 1000, 2000, 3000, 4000, 5000, 6000
 
 namespace {
 
-constexpr int kHeroBullet = 7;  // "bullet_hero": the bubble's size, speeds and range
 constexpr int kEmptyBubbleFrames = 1500;
 constexpr int kMaxPopValue = 1 << 30;  // the doubling stops here
 
-void Sound(const char* name) { FXPlaySound(name, 100, 50); }
-
-const BulletParams& BubbleParams(Play p) { return p.world.Constants.bullets[kHeroBullet]; }
+// "bullet_hero": the bubble's size, speeds and range.
+const BulletParams& BubbleParams(Play p) { return p.world.Constants.bullets[BulletHero]; }
 
 void StartFloating(Bubble& b) {
     b.action = ACT_BUBBLE_FLY_UP;
@@ -61,7 +62,7 @@ void CaptureTest(Play p, Bubble& b) {
         b.targetSlot = ref.slot;
         b.targetGeneration = ref.generation;
         m.action = ACT_RETORT;
-        Sound("Effects.CastOnMonster");
+        FXPlaySound("Effects.CastOnMonster");
         return;
     }
 }
@@ -99,7 +100,7 @@ void FloatStep(Play p, Bubble& b) {
                 if (m->kind == KindKran) m->facing |= kMovingUp;
             }
             b.active = 0;
-            Sound("Effects.MonsterFreedom");
+            FXPlaySound("Effects.MonsterFreedom");
             return;
         }
     } else if (b.timer != 0) {
@@ -143,7 +144,7 @@ void FloatStep(Play p, Bubble& b) {
 namespace Game {
 
 void ShootBubble(Play p, Creature& hero, float x, float y) {
-    Sound("Creatures.Hero1Attack");
+    FXPlaySound("Creatures.Hero1Attack");
     Bubble* b = Creatures::FindFreeBubble(p.stage);
     if (!b) return;
     const EngineConstants& k = p.world.Constants;
@@ -167,7 +168,7 @@ void ShootBubble(Play p, Creature& hero, float x, float y) {
     if (pu.ringShot) AddScore(stats.score, 100);
     if (stats.powerUps.specialShots > 0) {
         --stats.powerUps.specialShots;
-        b->special = 2;
+        b->special = SpecialLightning;
     }
 }
 
@@ -258,7 +259,7 @@ void PopBubble(Play p, Bubble& b, int hero, int alone) {
             Bonus::FromMonster(p, b, PopScores[chain], PopKinds[chain]);
             CountUp(s.Counters.monsterPops);
         }
-        Sound("Effects.Pop");
+        FXPlaySound("Effects.Pop");
         value = stats.popValue;
     } else {
         CountUp(s.Counters.emptyPops);

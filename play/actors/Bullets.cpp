@@ -4,38 +4,36 @@
 
 #include "play/actors/Bullets.h"
 
-#include <strings.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
+#include "Engine/Core/Convert.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Graphics/Blit.h"
 #include "Engine/Graphics/Lights.h"
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Sound/Sound.h"
-#include "play/Creatures.h"
 #include "play/ElementRules.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/BubbleHazards.h"
+#include "play/actors/Creatures.h"
+#include "play/actors/Heroes.h"
 #include "world/World.h"
 
 namespace {
 
 constexpr float kEggSpeed = 5.0f;
 
-bool Is(const char* event, const char* name) { return event && strcasecmp(event, name) == 0; }
-
-bool IsHeroKind(int kind) { return kind == KindHero1 || kind == KindHero2; }
-
 void Free(Bullet& b) { b = Bullet{}; }
 
 void KindSound(const Bullet& b, const char* what) {
     char name[64];
     std::snprintf(name, sizeof name, "Bullets.%s_%s", BulletKindNames[b.kind], what);
-    FXPlaySound(name, 100, 50);
+    FXPlaySound(name);
 }
 
 // The facing a shooter fires with when the caller names none.
@@ -58,67 +56,50 @@ bool RespawnCentre(const Stage& stage, int index, float& x, float& y) {
     return true;
 }
 
-// The bullet's effect on its victim, at the hit animation's "Hit" or "End".
-// The victim was found frames ago: it is struck only when its slot still
-// holds the same creature.
-void Strike(Play p, Bullet& b) {
-    const CreatureRef ref{b.victimSlot, b.victimGeneration};
-    b.victimSlot = -1;
-    b.victimGeneration = 0;
-    Creature* victim = ResolveCreature(p.stage, ref);
-    if (!victim) return;
-    Creature& v = *victim;
-    switch (b.kind) {
-        case BulletKran:
-            if (v.action != ACT_PAIN) {
-                v.action = ACT_IN_DROP;
-                v.counter = p.world.Constants.bullet_kran_time;
-            }
-            break;
-        case BulletVentilator:
-        case BulletUtug:
-        case BulletPsos:
-        case BulletMetla:
-        case BulletBoss:
-            // A target class of "any creature" lets these hit monsters too;
-            // only a hero can die of them.
-            if (IsHeroKind(v.kind)) Game::HeroDie(p, v);
-            break;
-        case BulletFire:
-            Creatures::Burn(p.world, p.stage, p.session, v);
-            break;
-        case BulletIce:
-            if (v.action == ACT_FREEZE)
-                Creatures::Smash(p.session, v);
-            else
-                Creatures::Freeze(p.world, p.stage, p.session, v);
-            break;
-        case BulletLightning: {
-            Game::LightningKill(p, v);
-            // The bolt flies on from here in a record of its own; this one
-            // stays to finish its hit animation.
-            if (Bullet* next = Bullets::Fire(p, v, BulletLightning, -1)) {
-                *next = b;
-                next->state = BulletFlying;
-            }
-            b.vx = b.vy = 0;
-            break;
-        }
-        default:
-            break;
+// The bullets' effects on their victims, by kind.
+
+// "bullet_kran": the drip stuns a creature that is not in pain.
+void Drip(Play p, Bullet&, Creature& v) {
+    if (v.action == ACT_PAIN) return;
+    v.action = ACT_IN_DROP;
+    v.counter = p.world.Constants.bullet_kran_time;
+}
+
+// The monsters' other weapons: a target class of "any creature" lets them
+// hit monsters too; only a hero can die of them.
+void Kill(Play p, Bullet&, Creature& v) {
+    if (IsHero(v)) Game::HeroDie(p, v);
+}
+
+void Burn(Play p, Bullet&, Creature& v) { Creatures::Burn(p.world, p.stage, p.session, v); }
+
+void Freeze(Play p, Bullet&, Creature& v) {
+    if (v.action == ACT_FREEZE)
+        Creatures::Smash(p.session, v);
+    else
+        Creatures::Freeze(p.world, p.stage, p.session, v);
+}
+
+void Lightning(Play p, Bullet& b, Creature& v) {
+    Game::LightningKill(p, v);
+    // The bolt flies on from here in a record of its own; this one stays to
+    // finish its hit animation.
+    if (Bullet* next = Bullets::Fire(p, v, BulletLightning, -1)) {
+        *next = b;
+        next->state = BulletFlying;
     }
+    b.vx = b.vy = 0;
 }
 
 // The animation of a state; a missing picture or sequence counts as ended at
 // once, so that a bullet never holds its slot for good.
 const char* Step(Animation* anim, Bullet& b, const char* seq) {
     if (!anim || anim->FindSequence(seq) == 0) {
-        static bool told[kBulletKinds][4];
-        bool& t = told[b.kind < kBulletKinds ? b.kind : 0][b.state & 3];
-        if (!t) {
-            LogPrintf("Bullet %s: no animation \"%s\"\n", BulletKindNames[b.kind < kBulletKinds ? b.kind : 0],
-                      seq);
-            t = true;
+        const int kind = b.kind < kBulletKinds ? b.kind : 0;
+        bool& told = PlayAnims.BulletAnimationMissing[kind][b.state & 3];
+        if (!told) {
+            LogPrintf("Bullet %s: no animation \"%s\"\n", BulletKindNames[kind], seq);
+            told = true;
         }
         return "End";
     }
@@ -127,45 +108,88 @@ const char* Step(Animation* anim, Bullet& b, const char* seq) {
 }
 
 // Trails and arrivals by kind, every frame of a bullet's flight.
-void KindFrame(Play p, Bullet& b) {
-    const int frame = int(p.stage.Frame);
-    switch (b.kind) {
-        case BulletKran: {
-            if (frame % 4 == 0) {
-                const int px = int(b.x + float(RandomSigned(10)) - 5);
-                const int py = int(b.y + float(RandomSigned(10)) - 5);
-                if (Particle* q = AddParticle(px, py, 8, 0)) q->vx = q->vy = 0;
-            }
-            if (b.state == BulletFlying && TileSolidAt(p.world, int((b.y + 24) * 0.04f), int(b.x * 0.04f))) {
-                b.vx = b.vy = 0;
-                b.state = BulletBlocked;
-            }
-            break;
-        }
-        case BulletUtug:
-        case BulletFire:
-        case BulletIce:
-            if (frame % 3 == 0) {
-                const int px = int(b.x + float(RandomSigned(10)));
-                const int py = int(b.y + float(RandomSigned(10)));
-                AddParticle(px, py, b.kind == BulletIce ? 5 : 4, 0);
-            }
-            break;
-        case BulletBoss: {
-            float tx, ty;
-            if (b.state == BulletFlying && RespawnCentre(p.stage, b.target, tx, ty) &&
-                std::fabs(b.x - tx) < b.w / 2 && std::fabs(b.y - ty) < b.h / 2) {
-                b.vx = b.vy = 0;
-                b.state = BulletBlocked;
-            }
-            const int sx = int(b.x + float(RandomBelow(32)) - 16);
-            const int sy = int(b.y + float(RandomBelow(32)) - 16);
-            AddSparkle(sx, sy);
-            break;
-        }
-        default:
-            break;
+
+// The drip leaves a still trail and stops on the first solid tile under it.
+void DripFlight(Play p, Bullet& b) {
+    if (int(p.stage.Frame) % 4 == 0) {
+        const int px = int(b.x + float(RandomSigned(10)) - 5);
+        const int py = int(b.y + float(RandomSigned(10)) - 5);
+        if (Particle* q = AddParticle(px, py, 8, 0)) q->vx = q->vy = 0;
     }
+    if (b.state == BulletFlying && TileSolidAt(p.world, int((b.y + 24) * 0.04f), int(b.x * 0.04f))) {
+        b.vx = b.vy = 0;
+        b.state = BulletBlocked;
+    }
+}
+
+void Sparks(Play p, const Bullet& b, int particleKind) {
+    if (int(p.stage.Frame) % 3 != 0) return;
+    const int px = int(b.x + float(RandomSigned(10)));
+    const int py = int(b.y + float(RandomSigned(10)));
+    AddParticle(px, py, particleKind, 0);
+}
+
+// The warm (amber) sparks of the iron and the fire, the cold ones of the ice.
+void WarmSparks(Play p, Bullet& b) { Sparks(p, b, 4); }
+void ColdSparks(Play p, Bullet& b) { Sparks(p, b, 5); }
+
+// The boss's egg stops at the respawn point it is aimed at, and glitters.
+void EggFlight(Play p, Bullet& b) {
+    float tx, ty;
+    if (b.state == BulletFlying && RespawnCentre(p.stage, b.target, tx, ty) &&
+        std::fabs(b.x - tx) < b.w / 2 && std::fabs(b.y - ty) < b.h / 2) {
+        b.vx = b.vy = 0;
+        b.state = BulletBlocked;
+    }
+    const int sx = int(b.x + float(RandomBelow(32)) - 16);
+    const int sy = int(b.y + float(RandomBelow(32)) - 16);
+    AddSparkle(sx, sy);
+}
+
+// An egg that has arrived arms its respawn point.
+void EggArrived(Stage& stage, const Bullet& b) {
+    if (b.target >= 0 && b.target < stage.RespawnPointCount && b.target < kMaxRespawnPoints)
+        ElementControl::ArmRespawnElement(stage, stage.RespawnPoints[b.target]);
+}
+
+struct BulletKindRules {
+    // Every frame of its flight (the play update): trails and arrivals.
+    void (*Fly)(Play p, Bullet& b) = nullptr;
+    // Its effect on the victim, at the hit animation's "Hit" or "End".
+    void (*Strike)(Play p, Bullet& b, Creature& victim) = nullptr;
+    // The end of its "Block" animation, before the bullet is freed.
+    void (*Arrived)(Stage& stage, const Bullet& b) = nullptr;
+    // The flight ends with the "Fly" animation (the dust puff settles).
+    bool settlesInFlight = false;
+};
+
+// By BulletKind.
+constexpr BulletKindRules kBulletRules[] = {
+    {},                                                         // none
+    {.Fly = DripFlight, .Strike = Drip},                        // "bullet_kran"
+    {.Strike = Kill},                                           // "bullet_ventilator"
+    {.Fly = WarmSparks, .Strike = Kill},                        // "bullet_utug"
+    {.Strike = Kill},                                           // "bullet_psos"
+    {.Strike = Kill, .settlesInFlight = true},                  // "bullet_metla"
+    {.Fly = EggFlight, .Strike = Kill, .Arrived = EggArrived},  // "bullet_boss"
+    {},                                                         // "bullet_hero": the bubble's parameters
+    {.Fly = WarmSparks, .Strike = Burn},                        // "bullet_fire"
+    {.Fly = ColdSparks, .Strike = Freeze},                      // "bullet_ice"
+    {.Strike = Lightning},                                      // "bullet_lightning"
+};
+static_assert(std::size(kBulletRules) == kBulletKinds, "one entry per bullet kind");
+
+const BulletKindRules& RulesOf(const Bullet& b) { return kBulletRules[b.kind < kBulletKinds ? b.kind : 0]; }
+
+// The bullet's effect on its victim. The victim was found frames ago: it is
+// struck only when its slot still holds the same creature.
+void Strike(Play p, Bullet& b) {
+    const CreatureRef ref{b.victimSlot, b.victimGeneration};
+    b.victimSlot = -1;
+    b.victimGeneration = 0;
+    Creature* victim = ResolveCreature(p.stage, ref);
+    if (!victim) return;
+    if (auto strike = RulesOf(b).Strike) strike(p, b, *victim);
 }
 
 }  // namespace
@@ -271,7 +295,7 @@ void UpdateBullets(Play p) {
             }
         }
         if (bp.r > 0) Lights::AddTemporary(int(b.x), int(b.y), int(bp.r), uint32_t(bp.color), 1);
-        KindFrame(p, b);
+        if (auto fly = RulesOf(b).Fly) fly(p, b);
     }
 }
 
@@ -291,7 +315,7 @@ void AnimateBullets(Play p) {
                 const char* event = Step(anim, b, "Fly");
                 if (Is(event, "Sound")) KindSound(b, "fly");
                 // The dust puff settles at the end of its flight.
-                if (b.kind == BulletMetla && Is(event, "End")) {
+                if (RulesOf(b).settlesInFlight && Is(event, "End")) {
                     Free(b);
                     continue;
                 }
@@ -301,9 +325,7 @@ void AnimateBullets(Play p) {
                 const char* event = Step(anim, b, "Block");
                 if (Is(event, "Sound")) KindSound(b, "block");
                 if (Is(event, "End")) {
-                    if (b.kind == BulletBoss && b.target >= 0 && b.target < stage.RespawnPointCount &&
-                        b.target < kMaxRespawnPoints)
-                        ElementControl::ArmRespawnElement(stage, stage.RespawnPoints[b.target]);
+                    if (auto arrived = RulesOf(b).Arrived) arrived(stage, b);
                     Free(b);
                     continue;
                 }

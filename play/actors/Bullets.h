@@ -6,6 +6,7 @@
 
 #include "play/Play.h"
 
+class Surface;
 struct ActorBody;
 struct Bullet;
 struct Creature;
@@ -44,3 +45,12 @@ Bullet* FireWeapon(Play p, Creature& shooter, int kind);
 // 1 when the bullet kind's target class lets it hit the creature kind.
 int MayHit(int targetClass, int creatureKind);
 }  // namespace Bullets
+
+namespace Game {
+void UpdateBullets(Play p);
+// A bullet of kind from the shooter; direction -1 takes the shooter's.
+void FireBullet(Play p, ActorBody& shooter, int kind, int direction);
+// The bullets' flight along their animations.
+void AnimateBullets(Play p);
+void DrawBullets(const Play& p, Surface* target);
+}  // namespace Game

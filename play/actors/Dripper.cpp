@@ -4,12 +4,10 @@
 #include <cmath>
 
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
 #include "play/actors/MonsterFamilies.h"
+#include "world/Constants.h"
 
 namespace monsters {
-
-namespace {
 
 void DripperThink(Play p, Creature& c, int) {
     const CreatureParams& k = Params(p, c);
@@ -30,9 +28,5 @@ void DripperThink(Play p, Creature& c, int) {
     Creatures::WalkStep(p, c);
     VerticalStep(p, c);
 }
-
-}  // namespace
-
-void FillDripperRules(CreatureKindRules* table) { table[KindKran].Think = Think<DripperThink>; }
 
 }  // namespace monsters

@@ -3,12 +3,11 @@
 // stage's monster respawners.
 
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/KindTable.h"
 #include "play/actors/MonsterFamilies.h"
+#include "world/Constants.h"
 
 namespace monsters {
-
-namespace {
 
 void FlyerThink(Play p, Creature& c, int) {
     PickVertical(c);
@@ -21,14 +20,6 @@ void FlyerThink(Play p, Creature& c, int) {
     Creatures::WalkStep(p, c);
     KeepInside(c, 544);
     VerticalStep(p, c);
-}
-
-}  // namespace
-
-void FillFlyerRules(CreatureKindRules* table) {
-    table[KindUfo].Think = Think<FlyerThink>;
-    table[KindBoss].Think = Think<FlyerThink>;
-    table[KindBoss].armsRespawnPoints = true;
 }
 
 }  // namespace monsters

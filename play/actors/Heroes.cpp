@@ -2,6 +2,8 @@
 // power-up timers, walking, jumping, firing, monster contact), death, the
 // end of the pain and the lost hearts that can win a life back.
 
+#include "play/actors/Heroes.h"
+
 #include <cmath>
 
 #include "Engine/Core/Random.h"
@@ -10,11 +12,12 @@
 #include "Engine/Sound/Sound.h"
 #include "play/Controls.h"
 #include "play/Counts.h"
-#include "play/Creatures.h"
 #include "play/MenuSlots.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/Bubbles.h"
+#include "play/actors/Bullets.h"
+#include "play/actors/Creatures.h"
 #include "world/World.h"
 
 namespace {
@@ -26,12 +29,6 @@ int32_t WalkedAfter(int32_t walked, float step) {
     return sum < 2147483520.0f ? int32_t(sum) : INT32_MAX;
 }
 
-// The hero's own decision step is its update (called by the play update);
-// only the blinking of its invulnerability is counted there.
-void HeroThink(Play, Creature&, int) {}
-
-bool IsHero(const Creature& c) { return c.kind == KindHero1 || c.kind == KindHero2; }
-
 // Pushed once: a hero without lives stays in its pain until the menu ends
 // the game.
 void OpenGameOver() {
@@ -39,11 +36,6 @@ void OpenGameOver() {
 }
 
 }  // namespace
-
-void FillHeroRules(CreatureKindRules* table) {
-    table[KindHero1].Think = HeroThink;
-    table[KindHero2].Think = HeroThink;
-}
 
 namespace HeroLives {
 
@@ -81,19 +73,8 @@ void SpawnHero(Play p, int hero) {
         facing = e.facing;
         break;
     }
-    const int slot = hero - 1;
-    Creature& c = p.stage.Creatures[slot];
-    c = Creature{};
-    ++p.stage.CreatureGenerations[slot];
-    const CreatureParams& params = p.world.Constants.creatures[hero];
-    c.kind = uint8_t(hero);
-    c.x = x;
-    c.y = y;
-    c.w = params.w;
-    c.h = params.h;
-    c.hitPoints = params.hit;
+    Creature& c = Creatures::Place(p.world, p.stage, hero - 1, hero, x, y);
     c.facing = facing;
-    c.action = ACT_WALK;
     c.counter = 1;
     HeroLives::SetHearts(p.session, hero, int(p.world.Constants.hearts_at_start));
 }
@@ -172,7 +153,7 @@ void UpdateHero(Play p, Creature& c, int canJump) {
     // One extra life a frame at most, however far the score jumped.
     // A mark held at the top of its range gives no more lives.
     if (stats.score >= stats.nextLife && stats.nextLife < INT32_MAX) {
-        FXPlaySound("Effects.AddLife", 100, 50);
+        FXPlaySound("Effects.AddLife");
         HeroLives::Add(s, hero, 1);
         stats.nextLife = stats.nextLife < 100000 ? 100000 : SaturatingAdd(stats.nextLife, 100000);
     }
@@ -293,3 +274,32 @@ void UpdateLostHearts(Play p) {
 }
 
 }  // namespace Game
+
+namespace HeroRules {
+
+int OwnStep(Play p, Creature& c, int dy, int standing) {
+    const BulletParams& bubble = p.world.Constants.bullets[BulletHero];
+    const float b = bubble.w;
+    for (Bubble& bb : p.stage.Bubbles) {
+        if (!bb.active || bb.action != ACT_BUBBLE_FLY_UP) continue;
+        if (bb.kind == 0) {
+            const float rel = (bb.y - b * 0.5f) - c.y;
+            if (std::fabs(bb.x - c.x) <= 20 && float(-dy) <= rel && rel < float(dy) &&
+                Controls::UpHeld(c.kind)) {
+                if (c.action == ACT_WALK) {
+                    standing = 1;
+                    bb.y += bubble.dy * 0.5f;
+                    c.y = bb.y - b * 0.5f;
+                }
+                break;
+            }
+        }
+        const float rel = (c.y - c.h * 0.5f) - bb.y;
+        if (std::fabs(bb.x - c.x) <= b * 0.5f && -(b * 0.5f) <= rel && rel < b)
+            Game::PopBubble(p, bb, c.kind, 0);
+    }
+    Game::UpdateHero(p, c, (c.onLift == 1 || standing == 1) ? 1 : 0);
+    return standing;
+}
+
+}  // namespace HeroRules

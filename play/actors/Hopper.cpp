@@ -3,15 +3,12 @@
 
 #include <cmath>
 
-#include "play/Creatures.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/Creatures.h"
 #include "play/actors/MonsterFamilies.h"
 #include "world/World.h"
 
 namespace monsters {
-
-namespace {
 
 void HopperThink(Play p, Creature& c, int onGround) {
     const CreatureParams& k = Params(p, c);
@@ -32,9 +29,5 @@ void HopperThink(Play p, Creature& c, int onGround) {
         c.shotDone = 0;
     }
 }
-
-}  // namespace
-
-void FillHopperRules(CreatureKindRules* table) { table[KindVentilator].Think = Think<HopperThink>; }
 
 }  // namespace monsters

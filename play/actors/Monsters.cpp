@@ -7,10 +7,9 @@
 #include <cstdlib>
 
 #include "Engine/Core/Random.h"
-#include "play/Creatures.h"
 #include "play/Session.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/Creatures.h"
 #include "play/actors/MonsterFamilies.h"
 #include "world/World.h"
 
@@ -76,13 +75,6 @@ bool SharedStates(Play p, Creature& c) {
 }
 
 }  // namespace monsters
-
-void FillMonsterRules(CreatureKindRules* table) {
-    monsters::FillWalkerRules(table);
-    monsters::FillDripperRules(table);
-    monsters::FillHopperRules(table);
-    monsters::FillFlyerRules(table);
-}
 
 namespace Creatures {
 

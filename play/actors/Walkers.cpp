@@ -7,9 +7,9 @@
 
 #include "Engine/Core/Random.h"
 #include "Engine/Graphics/Particles.h"
-#include "play/Creatures.h"
 #include "play/Stage.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/Creatures.h"
+#include "play/actors/KindTable.h"
 #include "play/actors/MonsterFamilies.h"
 #include "world/World.h"
 
@@ -32,33 +32,6 @@ void Attack(Play p, Creature& c) {
     c.action = ACT_ATTACK;
 }
 
-// "tapki": a kick.
-void TapkiAttack(Play p, Creature& c) {
-    if (MayStartAttack(p, c)) Attack(p, c);
-}
-
-// "utug": a throw, not while it still blinks.
-void UtugAttack(Play p, Creature& c) {
-    if (!MayStartAttack(p, c) || c.invulnerable) return;
-    Attack(p, c);
-    c.shotDone = 0;
-}
-
-// "psos": pulls the hero in or spits, as a coin falls.
-void PsosAttack(Play p, Creature& c) {
-    if (!MayStartAttack(p, c) || c.invulnerable) return;
-    Attack(p, c);
-    c.attackMode = PortableRand() % 2;
-}
-
-// "metla": sweeps for up to 80 frames.
-void MetlaAttack(Play p, Creature& c) {
-    if (!MayStartAttack(p, c)) return;
-    Attack(p, c);
-    c.counter = 80;
-    c.shotDone = 0;
-}
-
 void MetlaDust(Play p, Creature& c) {
     const CreatureParams& k = Params(p, c);
     const bool right = c.facing & kFacingRight;
@@ -75,15 +48,6 @@ void MetlaDust(Play p, Creature& c) {
     }
 }
 
-void MetlaSweep(Play p, Creature& c) {
-    if (HeroInReach(p, c, float(int(Params(p, c).atk_dist))) && c.counter != 0 && c.invulnerable == 0) {
-        --c.counter;
-        MetlaDust(p, c);
-    } else {
-        c.action = ACT_WALK;
-    }
-}
-
 void PsosSuction(Play p, Creature& c) {
     const CreatureParams& k = Params(p, c);
     const bool right = c.facing & kFacingRight;
@@ -97,23 +61,6 @@ void PsosSuction(Play p, Creature& c) {
         if (!q) continue;
         q->vx = right ? -4.0f : 4.0f;
         q->vy = -std::fabs(q->vx) * t;
-    }
-}
-
-void PsosPull(Play p, Creature& c) {
-    Creature* hero = HeroInReach(p, c, float(int(Params(p, c).atk_dist)));
-    if (!hero || hero->action == ACT_PAIN || c.invulnerable != 0) {
-        c.action = ACT_WALK;
-        return;
-    }
-    if (c.attackMode == 1) {
-        const bool right = c.facing & kFacingRight;
-        if (hero->x < c.x && !right) hero->vx += 0.32f;
-        if (hero->x > c.x && right) hero->vx -= 0.32f;
-        PsosSuction(p, c);
-    } else {
-        // Every "Fire" of the attack animation spits again.
-        c.shotDone = 0;
     }
 }
 
@@ -148,6 +95,61 @@ void WalkOnGround(Play p, Creature& c, const CreatureKindRules& rules) {
     if (RandomBelow2(1000) < 7 && k.can_jump) Jump(p, c, ACT_JUMPFRONT);
 }
 
+}  // namespace
+
+// "tapki": a kick.
+void TapkiAttack(Play p, Creature& c) {
+    if (MayStartAttack(p, c)) Attack(p, c);
+}
+
+// "utug": a throw, not while it still blinks.
+void UtugAttack(Play p, Creature& c) {
+    if (!MayStartAttack(p, c) || c.invulnerable) return;
+    Attack(p, c);
+    c.shotDone = 0;
+}
+
+// "psos": pulls the hero in or spits, as a coin falls.
+void PsosAttack(Play p, Creature& c) {
+    if (!MayStartAttack(p, c) || c.invulnerable) return;
+    Attack(p, c);
+    c.attackMode = PortableRand() % 2;
+}
+
+// "metla": sweeps for up to 80 frames.
+void MetlaAttack(Play p, Creature& c) {
+    if (!MayStartAttack(p, c)) return;
+    Attack(p, c);
+    c.counter = 80;
+    c.shotDone = 0;
+}
+
+void MetlaSweep(Play p, Creature& c) {
+    if (HeroInReach(p, c, float(int(Params(p, c).atk_dist))) && c.counter != 0 && c.invulnerable == 0) {
+        --c.counter;
+        MetlaDust(p, c);
+    } else {
+        c.action = ACT_WALK;
+    }
+}
+
+void PsosPull(Play p, Creature& c) {
+    Creature* hero = HeroInReach(p, c, float(int(Params(p, c).atk_dist)));
+    if (!hero || hero->action == ACT_PAIN || c.invulnerable != 0) {
+        c.action = ACT_WALK;
+        return;
+    }
+    if (c.attackMode == 1) {
+        const bool right = c.facing & kFacingRight;
+        if (hero->x < c.x && !right) hero->vx += 0.32f;
+        if (hero->x > c.x && right) hero->vx -= 0.32f;
+        PsosSuction(p, c);
+    } else {
+        // Every "Fire" of the attack animation spits again.
+        c.shotDone = 0;
+    }
+}
+
 void WalkerThink(Play p, Creature& c, int onGround) {
     const CreatureKindRules& rules = KindRules(c.kind);
     if (c.action == ACT_BLOCK) {
@@ -173,22 +175,6 @@ void WalkerThink(Play p, Creature& c, int onGround) {
         else if (onGround)
             Turn(c);
     }
-}
-
-}  // namespace
-
-void FillWalkerRules(CreatureKindRules* table) {
-    for (int k : {KindVedro, KindTapki, KindUtug, KindPsos, KindMetla}) table[k].Think = Think<WalkerThink>;
-    // "vedro" never attacks; it hides under itself now and then.
-    table[KindVedro].blockChance = 1;
-    table[KindTapki].StartAttack = TapkiAttack;
-    table[KindTapki].jumpAtHeroChance = 50;
-    table[KindUtug].StartAttack = UtugAttack;
-    table[KindPsos].StartAttack = PsosAttack;
-    table[KindPsos].HoldAttack = PsosPull;
-    table[KindMetla].StartAttack = MetlaAttack;
-    table[KindMetla].HoldAttack = MetlaSweep;
-    table[KindMetla].jumpAtHeroChance = 150;
 }
 
 }  // namespace monsters

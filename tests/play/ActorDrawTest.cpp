@@ -5,7 +5,8 @@
 
 #include "Engine/Graphics/Graphics.h"
 #include "Engine/Graphics/Surface.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/ActorDraw.h"
+#include "play/actors/Heroes.h"
 #include "tests/play/PlayFixture.h"
 #include "tests/play/SolidAnimation.h"
 

@@ -7,7 +7,8 @@
 
 #include "play/Bonus.h"
 #include "play/Game.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/BubbleHazards.h"
+#include "play/actors/Bubbles.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -24,7 +25,7 @@ protected:
         b = Bubble{};
         b.active = 1;
         b.action = ACT_BUBBLE_FLY_UP;
-        b.special = uint8_t(special);
+        b.special = BubbleSpecial(special);
         b.x = x;
         b.y = y;
         return b;

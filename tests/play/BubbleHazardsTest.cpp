@@ -8,8 +8,9 @@
 #include "Engine/Graphics/Particles.h"
 #include "platform/KeyCodes.h"
 #include "play/Bonus.h"
-#include "play/Creatures.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/BubbleHazards.h"
+#include "play/actors/Bubbles.h"
+#include "play/actors/Creatures.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -62,7 +63,7 @@ protected:
         Bubble& b = stage->Bubbles[0];
         b = Bubble{};
         b.active = 1;
-        b.special = 1;
+        b.special = SpecialWater;
         b.action = ACT_BUBBLE_FLY_UP;
         b.x = x;
         b.y = y;
@@ -145,7 +146,7 @@ TEST_F(SpecialBubblesTest, ASpecialBubbleStartsAtItsVentOrItsPlaceWithThePlayTim
             stage->SpecialPlaces[0][0] = 3;
             stage->SpecialPlaces[0][1] = 8;
         }
-        Bubbles::SpawnSpecial(P(), c.kind, 2);
+        Bubbles::SpawnSpecial(P(), BubbleSpecial(c.kind), 2);
         const Bubble& b = stage->Bubbles[0];
         ASSERT_EQ(b.active, 1);
         EXPECT_EQ(b.y, c.y) << "vent row " << c.ventRow << " wind " << c.wind;
@@ -164,7 +165,7 @@ TEST_F(SpecialBubblesTest, ASpecialBubbleStartsAtItsVentOrItsPlaceWithThePlayTim
 
 TEST_F(SpecialBubblesTest, AnUnpoppedSpecialBubblePopsByItselfAfterThePlayTimeAtItsBirthInFrames) {
     stage->PlayNow = 30;  // milliseconds of the stage, counted down as frames
-    Bubbles::SpawnSpecial(P(), 3, 0);
+    Bubbles::SpawnSpecial(P(), SpecialFire, 0);
     const Bubble& b = stage->Bubbles[0];
     for (int frame = 1; frame < 30; ++frame) {
         Game::UpdateBubbles(P());
@@ -215,7 +216,7 @@ TEST_F(SpecialBubblesTest, ALetterAtFullChanceComesAtOnceAndTheNextWaitsOutTheGa
 TEST_F(SpecialBubblesTest, PoppingTheSixthLetterBubbleBringsTheLettersBonus) {
     Put(1, KindHero2, 300, 524);
     for (int letter = 0; letter < 6; ++letter) {
-        Bubbles::SpawnSpecial(P(), 4, letter);
+        Bubbles::SpawnSpecial(P(), SpecialLetter, letter);
         Bubble& b = stage->Bubbles[letter];
         ASSERT_EQ(b.special, 4);
         EXPECT_EQ(session->LetterBonus, 0) << "before letter " << letter;
@@ -253,9 +254,8 @@ TEST_F(SpecialBubblesTest, AWaterBubblePoppedJustOffTheTopOrLeftEdgeStillMakesAS
         bool stream;
         int column, row;
     } cases[] = {
-        {257, -10, true, 10, 0},  {-20, 300, true, 0, 12},  {-3, -24, true, 0, 0},
-        {257, -25, false, 0, 0},  {-25, 300, false, 0, 0},  {800, 300, false, 0, 0},
-        {257, 550, false, 0, 0},
+        {257, -10, true, 10, 0}, {-20, 300, true, 0, 12}, {-3, -24, true, 0, 0},   {257, -25, false, 0, 0},
+        {-25, 300, false, 0, 0}, {800, 300, false, 0, 0}, {257, 550, false, 0, 0},
     };
     for (const Case& k : cases) {
         Fresh();
@@ -279,7 +279,7 @@ TEST_F(SpecialBubblesTest, PoppingALightningBubbleSendsABoltAwayFromTheHerosFaci
         Bubble& b = stage->Bubbles[0];
         b = Bubble{};
         b.active = 1;
-        b.special = 2;
+        b.special = SpecialLightning;
         b.action = ACT_BUBBLE_FLY_UP;
         b.x = 400;
         b.y = 300;
@@ -402,7 +402,7 @@ TEST_F(SpecialBubblesTest, APoppedFireBubbleSpreadsAtMostFourCellsEachWayUpToAWa
         Bubble& b = stage->Bubbles[0];
         b = Bubble{};
         b.active = 1;
-        b.special = 3;
+        b.special = SpecialFire;
         b.action = ACT_BUBBLE_FLY_UP;
         b.x = 15 * 25 + 12;
         b.y = 20 * 25 + 12;

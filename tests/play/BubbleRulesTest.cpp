@@ -4,8 +4,9 @@
 
 #include <cstring>
 
-#include "play/Creatures.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/ActorDraw.h"
+#include "play/actors/Actors.h"
+#include "play/actors/Bubbles.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -28,9 +29,9 @@ protected:
 TEST_F(BubbleRulesTest, TheComboTableGivesItsItemsAndScoresInOrder) {
     const struct {
         int item, score, points;
-    } expected[] = {{1, 500, 1000},    {2, 1000, 2000},   {3, 2000, 4000},    {4, 3000, 8000},
-                    {5, 4000, 16000},  {6, 5000, 32000},  {67, 6000, 64000},  {7, 7000, 128000},
-                    {7, 7000, 256000}};
+    } expected[] = {{1, 500, 1000},    {2, 1000, 2000},   {3, 2000, 4000},
+                    {4, 3000, 8000},   {5, 4000, 16000},  {6, 5000, 32000},
+                    {67, 6000, 64000}, {7, 7000, 128000}, {7, 7000, 256000}};
     stage->Frame = 50;
     int pop = 0;
     for (const auto& e : expected) {
@@ -93,7 +94,7 @@ TEST_F(BubbleRulesTest, AChainPopReachesUnderOneAndAQuarterBubbleWidths) {
     struct Case {
         float dx, dy;
         bool pops;
-    } cases[] = {{29.5f, 0, true}, {30.0f, 0, false}, {0, 29.5f, true}, {0, 30.0f, false},
+    } cases[] = {{29.5f, 0, true},     {30.0f, 0, false},      {0, 29.5f, true}, {0, 30.0f, false},
                  {29.5f, 29.5f, true}, {-29.5f, -29.5f, true}, {36.0f, 0, false}};
     std::memset(level->windMap, 5, sizeof level->windMap);  // no wind: the bubbles stay put
     for (const Case& k : cases) {
@@ -115,7 +116,8 @@ TEST_F(BubbleRulesTest, TheHurryPictureShowsInTheLastQuarterOfTheBubbledTime) {
         "0\n}\n";
     PlayAnims.Retort = std::make_unique<Animation>();
     PlayAnims.Retort->LoadText("", "stub.anm", script, std::strlen(script));
-    const int calm = PlayAnims.Retort->FindSequence("tapki"), hurry = PlayAnims.Retort->FindSequence("tapki2");
+    const int calm = PlayAnims.Retort->FindSequence("tapki"),
+              hurry = PlayAnims.Retort->FindSequence("tapki2");
     ASSERT_NE(calm, hurry);
     struct Case {
         int left;

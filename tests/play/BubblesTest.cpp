@@ -2,8 +2,9 @@
 // whose monster is gone before the bubble closes.
 
 #include "play/Bonus.h"
-#include "play/Creatures.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/Bubbles.h"
+#include "play/actors/Creatures.h"
+#include "play/actors/Heroes.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -90,7 +91,7 @@ TEST_F(BubblesTest, ALetterBubbleGivesItsLetterToTheHeroWhoPopsIt) {
     for (const Case& k : cases) {
         *session = Session{};
         Bubble& b = Held(0, 0, 200, 200);
-        b.special = 4;
+        b.special = SpecialLetter;
         b.letter = uint8_t(k.letter);
         Game::PopBubble(P(), b, k.hero, 0);
         for (int hero = 1; hero <= 2; ++hero)
@@ -202,8 +203,8 @@ TEST_F(BubblesTest, AnActionChangedDuringTheClosingStillEndsTheCapture) {
         int hitPointsAfter;  // of a monster left in its slot
         Action actionAfter;
     } cases[] = {
-        {ACT_STOP, 1, true, 0, ACT_NONE},   {ACT_FREEZE, 1, true, 0, ACT_NONE},
-        {ACT_STOP, 2, false, 1, ACT_WALK},  {ACT_SMASH, 1, false, 1, ACT_SMASH},
+        {ACT_STOP, 1, true, 0, ACT_NONE},  {ACT_FREEZE, 1, true, 0, ACT_NONE},
+        {ACT_STOP, 2, false, 1, ACT_WALK}, {ACT_SMASH, 1, false, 1, ACT_SMASH},
         {ACT_BURN, 1, false, 1, ACT_BURN},
     };
     for (const Case& k : cases) {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "play/Creatures.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/ActorDraw.h"
 #include "play/actors/Bullets.h"
+#include "play/actors/Creatures.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {

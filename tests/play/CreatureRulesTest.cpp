@@ -6,6 +6,9 @@
 #include "Engine/Core/Random.h"
 #include "play/Game.h"
 #include "play/MenuSlots.h"
+#include "play/actors/Bubbles.h"
+#include "play/actors/CreaturePhysics.h"
+#include "play/actors/MonsterFamilies.h"
 #include "tests/play/HeroFixture.h"
 
 namespace {
@@ -117,16 +120,15 @@ TEST_F(CreatureRulesTest, APushedBlockStopsAtASolidTileAtItsLeadingEdge) {
         int solidRow, solidColumn;  // -1: none
         float blockX;
     } cases[] = {
-        {"pushed right", 300, true, -1, -1, 330},
-        {"right edge blocked", 300, true, 20, 13, 320},
-        {"a tile a row higher", 300, true, 19, 13, 330},
-        {"pushed left", 340, false, -1, -1, 310},
+        {"pushed right", 300, true, -1, -1, 330},        {"right edge blocked", 300, true, 20, 13, 320},
+        {"a tile a row higher", 300, true, 19, 13, 330}, {"pushed left", 340, false, -1, -1, 310},
         {"left edge blocked", 340, false, 20, 12, 320},
     };
     for (const Case& k : cases) {
         *stage = Stage{};
         for (int row : {19, 20})
-            for (int c = 0; c < kLevelColumns; ++c) level->pTiles[row * kLevelColumns + c].flags &= ~Tile::Solid;
+            for (int c = 0; c < kLevelColumns; ++c)
+                level->pTiles[row * kLevelColumns + c].flags &= ~Tile::Solid;
         if (k.solidRow >= 0) Solid(k.solidRow, k.solidColumn);
         Creature& h = Hero(k.heroX, 524);
         h.facing = k.facesRight ? kFacingRight : 0;
@@ -146,7 +148,7 @@ TEST_F(CreatureRulesTest, AHeroRidesABubbleOnlyWhileWalking) {
         Input::Reset();
         Creature& h = Put(0, KindHero1, 300, 300);
         h.action = action;
-        h.vy = 1;  // falling: a step of 12
+        h.vy = 1;                                             // falling: a step of 12
         Bubble& b = Floating(0, 0, 305, 300 + 20 + 5, 1000);  // its top 5 below the feet
         Hold(kBindUp);
         Game::CreatureStep(P(), h);
@@ -160,7 +162,8 @@ TEST_F(CreatureRulesTest, TheLastMonsterTurnsAngry) {
         *stage = Stage{};
         session->GameRunning = 1;
         stage->HurryTime = 100000;
-        for (int i = 0; i < monsters; ++i) Put(2 + i, KindTapki, 100 + 100.0f * float(i), 100).action = ACT_STOP;
+        for (int i = 0; i < monsters; ++i)
+            Put(2 + i, KindTapki, 100 + 100.0f * float(i), 100).action = ACT_STOP;
         stage->Frame = 200;
         Game::Update(P());
         EXPECT_EQ(stage->Creatures[2].angry, monsters == 1 ? 1 : 0) << monsters << " monsters";

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "play/Creatures.h"
+#include "play/actors/Creatures.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "play/Game.h"
 #include "play/MenuSlots.h"
 #include "play/Snapshot.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/Heroes.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {

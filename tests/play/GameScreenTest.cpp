@@ -12,10 +12,10 @@
 #include "Engine/Graphics/Particles.h"
 #include "Engine/Graphics/Surface.h"
 #include "Engine/Shell/Hooks.h"
-#include "play/Creatures.h"
 #include "play/GameScreen.h"
 #include "play/PlayHooks.h"
 #include "play/Session.h"
+#include "play/actors/Creatures.h"
 #include "tests/play/PlayFixture.h"
 #include "tests/support/PlayReset.h"
 
@@ -71,6 +71,43 @@ TEST_F(GameScreenTest, ParticlesComeFromTheirSheetsAndVariantSevenIsTheCyanStar)
     }
     Game::DrawParticles(target, particles, explode, stars);
     for (const Case& k : cases) EXPECT_EQ(At(k.x + 1 < 0 ? 0 : k.x + 1, k.y + 1), k.expect) << k.type;
+}
+
+// Each sheet's pixels name their sheet and place, so a drawn pixel tells
+// which cell of which sheet it came from.
+TEST_F(GameScreenTest, EachParticleTypeDrawsItsFramesCellOfItsSheet) {
+    auto coded = [&](int i, int w, int h, int base) {
+        Surface* s = Sheet(i, w, h, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) s->Row(y)[x] = uint16_t(base + 1 + x + y * w);
+        return s;
+    };
+    Surface* particles = coded(0, 64, 100, 10000);
+    Surface* explode = coded(1, 512, 64, 20000);
+    Surface* stars[8];
+    for (int i = 0; i < 8; ++i) stars[i] = coded(2 + i, 96, 12, 1200 * i);
+    enum { Small, Star, Big };
+    struct Case {
+        int type, frame, variant, sheet, cellX, cellY, size;
+    } cases[] = {
+        {1, 1, 0, Small, 0, 0, 5},     {6, 3, 0, Small, 10, 25, 5},  {7, 2, 0, Small, 6, 94, 6},
+        {8, 1, 0, Small, 0, 89, 6},    {9, 4, 0, Small, 18, 83, 6},  {100, 2, 3, Star, 12, 0, 12},
+        {253, 1, 0, Big, 400, 32, 16}, {254, 2, 0, Big, 448, 0, 32}, {255, 2, 0, Big, 128, 0, 64},
+    };
+    for (const Case& k : cases) {
+        const Surface* sheet = k.sheet == Small ? particles : k.sheet == Star ? stars[k.variant] : explode;
+        auto from = [&](int dx, int dy) { return sheet->Row(k.cellY + dy)[k.cellX + dx]; };
+        ClearParticles();
+        target->ColorFill(nullptr, 0);
+        Particle* q = AddParticle(100, 200, k.type, k.frame);
+        ASSERT_NE(q, nullptr);
+        q->variant = uint8_t(k.variant);
+        Game::DrawParticles(target, particles, explode, stars);
+        EXPECT_EQ(At(100, 200), from(0, 0)) << k.type;
+        EXPECT_EQ(At(100 + k.size - 1, 200 + k.size - 1), from(k.size - 1, k.size - 1)) << k.type;
+        EXPECT_EQ(At(100 + k.size, 200), 0) << k.type;
+        EXPECT_EQ(At(100, 200 + k.size), 0) << k.type;
+    }
 }
 
 TEST_F(GameScreenTest, BonusItemsBobWithPeriodsOfTwiceFiftyPlusTheirSlot) {

@@ -5,7 +5,7 @@
 
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Settings.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/Heroes.h"
 #include "tests/play/PlayFixture.h"
 
 namespace playtest {

@@ -10,7 +10,7 @@
 #include "Engine/Graphics/FramesHolder.h"
 #include "play/GameScreen.h"
 #include "play/PlayRun.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/Heroes.h"
 #include "tests/play/HudFixture.h"
 #include "tests/play/SolidAnimation.h"
 

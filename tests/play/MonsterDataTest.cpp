@@ -10,7 +10,7 @@
 
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/IniFile.h"
-#include "play/Actors.h"
+#include "play/actors/Actors.h"
 #include "tests/support/TestSupport.h"
 #include "world/Constants.h"
 

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "Engine/Core/Random.h"
-#include "play/actors/ActorRules.h"
+#include "play/actors/KindTable.h"
+#include "play/actors/MonsterFamilies.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {

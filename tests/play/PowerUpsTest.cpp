@@ -3,6 +3,7 @@
 // the rings that hold back the lightning award.
 
 #include "play/Awards.h"
+#include "play/actors/Bubbles.h"
 #include "tests/play/HeroFixture.h"
 
 namespace {

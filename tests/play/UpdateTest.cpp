@@ -7,6 +7,7 @@
 #include "Engine/Core/Settings.h"
 #include "play/Game.h"
 #include "play/MenuSlots.h"
+#include "play/actors/CreaturePhysics.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {

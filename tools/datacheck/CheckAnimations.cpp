@@ -6,7 +6,7 @@
 
 #include "Engine/Core/Script.h"
 #include "Engine/Graphics/Animation.h"
-#include "play/Actors.h"
+#include "play/actors/Actors.h"
 #include "world/Constants.h"
 
 namespace datacheck {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "play/Actors.h"
 #include "play/Stage.h"
 #include "play/StageData.h"
+#include "play/actors/Actors.h"
 #include "world/Constants.h"
 #include "world/LevelFile.h"
 

@@ -3,7 +3,7 @@
 // the stage's creature animations, spawning, counting and the four ways a
 // creature is hurt.
 
-#include "play/Actors.h"
+#include "play/actors/Actors.h"
 
 struct World;
 struct Stage;
@@ -27,6 +27,9 @@ int GroundBelow(const World& world, const Creature& c, int dx, int dy);
 // Loads the animations of the heroes and the stage's monsters, frees the
 // rest; returns how many kinds were loaded.
 int LoadAnimations(const World& world, const Stage& stage);
+// The slot made afresh for a creature of kind (1..11) at (x, y), walking,
+// its size and hit points its kind's, under a new generation.
+Creature& Place(const World& world, Stage& stage, int slot, int kind, float x, float y);
 // The first free monster slot, filled; null when all are taken.
 Creature* Spawn(const World& world, Stage& stage, int kind, float x, float y);
 Bubble* FindFreeBubble(Stage& stage);

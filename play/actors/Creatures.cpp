@@ -1,4 +1,4 @@
-#include "play/Creatures.h"
+#include "play/actors/Creatures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "play/Tips.h"
 #include "world/World.h"
 
-const char* const ActionNames[kNamedActions] = {
+const char ActionNames[kNamedActions][24] = {
     "ACT_NONE",
     "ACT_STAY",
     "ACT_BONUS",
@@ -133,21 +133,26 @@ int LoadAnimations(const World& world, const Stage& stage) {
     return count;
 }
 
+Creature& Place(const World& world, Stage& stage, int slot, int kind, float x, float y) {
+    Creature& c = stage.Creatures[slot];
+    c = Creature{};
+    ++stage.CreatureGenerations[slot];
+    const CreatureParams& p = world.Constants.creatures[kind];
+    c.kind = uint8_t(kind);
+    c.x = x;
+    c.y = y;
+    c.w = p.w;
+    c.h = p.h;
+    c.hitPoints = p.hit;
+    c.action = ACT_WALK;
+    return c;
+}
+
 Creature* Spawn(const World& world, Stage& stage, int kind, float x, float y) {
     if (kind <= 0 || kind >= kCreatureKinds) return nullptr;
     for (int i = kFirstMonsterSlot; i < kMaxCreatures; ++i) {
-        Creature& c = stage.Creatures[i];
-        if (c.kind != KindFree) continue;
-        c = Creature{};
-        ++stage.CreatureGenerations[i];
-        const CreatureParams& p = world.Constants.creatures[kind];
-        c.x = x;
-        c.y = y;
-        c.w = p.w;
-        c.h = p.h;
-        c.hitPoints = p.hit;
-        c.action = ACT_WALK;
-        c.kind = uint8_t(kind);
+        if (stage.Creatures[i].kind != KindFree) continue;
+        Creature& c = Place(world, stage, i, kind, x, y);
         char tip[40];
         std::snprintf(tip, sizeof tip, "Monsters.Monsters_%03d", kind);
         Tips::Trigger(tip);

@@ -35,6 +35,9 @@ enum CreatureKind : uint8_t {
     KindBoss = 11,
 };
 
+// Kinds 1 and 2 are the heroes; every other kind is a monster.
+constexpr bool IsHeroKind(int kind) { return kind == KindHero1 || kind == KindHero2; }
+
 enum Action : uint8_t {
     ACT_NONE,
     ACT_STAY,
@@ -66,7 +69,7 @@ enum Action : uint8_t {
     ACT_SPRUNG,  // launched by a springboard; no name of its own
 };
 constexpr int kNamedActions = 27;
-extern const char* const ActionNames[kNamedActions];
+extern const char ActionNames[kNamedActions][24];
 
 // Facing bits.
 constexpr uint8_t kFacingRight = 0x01;
@@ -108,11 +111,24 @@ struct Creature : ActorBody {
     float liftX = 0, liftY = 0;
 };
 
+inline bool IsHero(const Creature& c) { return IsHeroKind(c.kind); }
+
+// What an empty bubble brings when it is popped.
+enum BubbleSpecial : uint8_t {
+    SpecialPlain = 0,
+    SpecialWater = 1,
+    SpecialLightning = 2,
+    SpecialFire = 3,
+    SpecialLetter = 4,
+    SpecialIce = 5,
+};
+constexpr int kBubbleSpecials = 6;
+
 struct Bubble : ActorBody {
     uint8_t direction = 0;
     int32_t strikeFrames = 0;
     AnimState anim;
-    uint8_t special = 0;  // 0 plain, 1 water, 2 lightning, 3 fire, 4 letter, 5 ice
+    BubbleSpecial special = SpecialPlain;
     uint8_t letter = 0;
     uint8_t hero = 0;
     uint8_t active = 0;
