@@ -1,9 +1,11 @@
 #pragma once
 // The game screen: each frame the play update, the animate pass, then the
-// whole frame drawn in a fixed order: the prerendered level, its animated elements and
-// lifts, the boss bar, hazards, bonus items, creatures, bullets, bubbles,
-// lost hearts, the light map, particles and score pop-ups. It holds the
-// view: the surfaces and caches it draws the world with.
+// whole frame drawn in a fixed order: the prerendered level, the flames and
+// coronas, the level's animated elements, items and lifts, the boss bar,
+// hazards, bonus items, creatures, bullets, bubbles, lost hearts, the light
+// map, particles, score pop-ups and the HUD; the level picture is made again
+// after the drawing when the world asks. It holds the view: the surfaces and
+// caches it draws the world with.
 
 #include <cstdint>
 
