@@ -63,8 +63,9 @@ namespace Game {
 void LoadAnimations();
 void ReleaseAnimations();
 // The animate pass of one frame, after the update and before the drawing:
-// every animation stepped and the rules its events fire, the bullets'
-// flight, the pop-ups' motion, the HUD's faces, flames and the light map.
+// every animation stepped and the rules its events fire (the bullets'
+// strikes too), the pop-ups' motion, the HUD's faces, flames and the light
+// map.
 void Animate(Play p);
 void DrawBossHealth(const Play& p, ProgressBar& bar, Surface* target);
 // The particles from their sheets by type.
