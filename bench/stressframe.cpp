@@ -11,8 +11,10 @@
 // percentile of the frame and of each pass: the update, the background
 // copy, the sprites (elements, lifts, hazards, items, creatures, bullets,
 // bubbles, hearts), the particles, the flames and coronas, the light map,
-// the HUD with the score pop-ups. "frame" is the game screen's own drawing
-// call after the update; the passes are the same calls timed one by one.
+// the HUD with the score pop-ups, and the level picture drawn again. "frame"
+// is the game screen's three passes whole (update, animate, draw); the passes
+// are the same steps timed one by one, each part's animate step beside its
+// drawing.
 // Each is given in wall time and, as "_cpu", in this thread's processor
 // time: on a shared machine the difference is time given to others, and
 // "preempted_frames" counts the frames that lost more than 0.5 ms to it.

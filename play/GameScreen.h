@@ -1,9 +1,11 @@
 #pragma once
 // The game screen: each frame the play update, the animate pass, then the
-// whole frame drawn in a fixed order: the prerendered level, its animated elements and
-// lifts, the boss bar, hazards, bonus items, creatures, bullets, bubbles,
-// lost hearts, the light map, particles and score pop-ups. It holds the
-// view: the surfaces and caches it draws the world with.
+// whole frame drawn in a fixed order: the prerendered level, the flames and
+// coronas, the level's animated elements, items and lifts, the boss bar,
+// hazards, bonus items, creatures, bullets, bubbles, lost hearts, the light
+// map, particles, score pop-ups and the HUD; the level picture is made again
+// after the drawing when the world asks. It holds the view: the surfaces and
+// caches it draws the world with.
 
 #include <cstdint>
 
@@ -61,8 +63,9 @@ namespace Game {
 void LoadAnimations();
 void ReleaseAnimations();
 // The animate pass of one frame, after the update and before the drawing:
-// every animation stepped and the rules its events fire, the bullets'
-// flight, the pop-ups' motion, the HUD's faces, flames and the light map.
+// every animation stepped and the rules its events fire (the bullets'
+// strikes too), the pop-ups' motion, the HUD's faces, flames and the light
+// map.
 void Animate(Play p);
 void DrawBossHealth(const Play& p, ProgressBar& bar, Surface* target);
 // The particles from their sheets by type.

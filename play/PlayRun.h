@@ -22,7 +22,7 @@ struct PlayRun {
     // Taken at every normal stage start; what the save menu writes. Hero 2's
     // block keeps what it held through a one-player game.
     GameRecordBytes GameRecord;
-    int Captures = 0;  // how many were taken (a secret stage takes none)
+    int Captures = 0;  // how many were taken (a secret stage takes none); the tests read it
 };
 
 extern PlayRun ThePlayRun;

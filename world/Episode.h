@@ -16,6 +16,9 @@ constexpr int kEpisodeBlockNameSize = 32;  // 31 characters and a zero
 constexpr int kEpisodePathSize = 36;       // at most 31 characters used
 constexpr int kEpisodePathChars = 31;
 
+// The "Fendlebrook" section as read. Only Path steers the game (where the
+// episode's files are); the rest is kept as the file gives it, and nothing
+// reads it yet (lifts take their element from the stage's .ini).
 struct EpisodeInfo {
     char Name[kEpisodeNameSize] = {};
     char Path[kEpisodeNameSize] = {};  // the data directory, "Levels\<PATH>"

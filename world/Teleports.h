@@ -19,7 +19,7 @@ struct Teleport {
     int32_t worldX = 0, worldY = 0;
     int32_t closed = 0;
     int32_t activationType = 0;
-    int32_t dest = 0;
+    int32_t dest = 0;  // read from the file; no rule carries anything through a gate yet
 };
 
 namespace Teleports {

@@ -7,7 +7,8 @@
 
 #include <cstddef>
 
-// 1 when name may be asked of the data-file layer (after StripLeadingSeparators).
+// 1 when name may be asked of the data-file layer: no leading separator, no
+// drive and no ".." component (WorldJoinName drops the leading separators).
 int WorldNameIsSafe(const char* name);
 
 // out := prefix + "\" + name with leading separators of the result dropped;

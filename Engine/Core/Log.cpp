@@ -115,11 +115,6 @@ void LogSetIndent(int level) {
     g_log.indent = ClampIndent(level);
 }
 
-int LogGetIndent() {
-    std::lock_guard<std::mutex> g(g_log.lock);
-    return g_log.indent;
-}
-
 void LogSetMirror(bool on) {
     std::lock_guard<std::mutex> g(g_log.lock);
     g_log.mirror = on;

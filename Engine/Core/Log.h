@@ -13,7 +13,6 @@ void LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogWriteLine(const char* text, int indent);
 // Levels are clamped to 0..63.
 void LogSetIndent(int level);
-int LogGetIndent();
 // Mirrors every line to stderr (on by default in debug builds).
 void LogSetMirror(bool on);
 // Off: lines are formatted, then dropped, neither written nor mirrored

@@ -202,7 +202,6 @@ int StringTable::Load(const char* path) {
 }
 
 int StringTable::Find(const char* key) const { return FindKey(*this, key); }
-int StringTable::Find(const char16_t* key) const { return FindKey(*this, key); }
 const char16_t* StringTable::GetText(const char* key) const { return TextOf(*this, key); }
 const char16_t* StringTable::GetText(const char16_t* key) const { return TextOf(*this, key); }
 

@@ -36,7 +36,6 @@ public:
     void Parse(const char16_t* text, size_t length);
     // Index of the first entry whose key equals key without regard to case, or -1.
     int Find(const char* key) const;
-    int Find(const char16_t* key) const;
     // Never null; the caller never frees it. A miss is valid until this
     // thread's next miss; with no entries array the empty text.
     const char16_t* GetText(const char* key) const;

@@ -92,7 +92,7 @@ int Init(int width, int height, int fullscreen, int useSystemBuffer) {
     Display.b555 = 0;
     BuildColorTables();
 
-    pBackBuffer = Surface::Create(width, height, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE);
+    pBackBuffer = Surface::Create(width, height);
     if (!pBackBuffer) {
         if (fullscreen)
             LogPrintf("Error: GetAttachedSurface->%s\n", DXErrorName(DDERR_OUTOFVIDEOMEMORY));
@@ -160,7 +160,7 @@ int CreateSurface(unsigned width, unsigned height, Surface** out, unsigned caps)
     // for, local video memory otherwise.
     unsigned made = caps;
     if (!(caps & DDSCAPS_SYSTEMMEMORY)) made |= DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM;
-    Surface* s = Surface::Create(int(width), int(height), made);
+    Surface* s = Surface::Create(int(width), int(height));
     if (!s) {
         LogPrintf("Error: Graphics::CreateSurface-> %s\n", DXErrorName(DDERR_OUTOFMEMORY));
         return 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The display layer: screen globals, the draw target, surface creation,
+// The display layer: the display's record and the back buffer, the draw target, surface creation,
 // locking, colour keys, clipping, the colour tables, presentation and the
 // software 3-D device. Surfaces live in memory (Surface.h); DXFlip hands the
 // finished frame to the platform presenter.

@@ -98,14 +98,13 @@ void BlitRowKeyed(uint16_t* dst, const uint16_t* src, int count, uint16_t key) {
     if (count > 0) KeyedRect(dst, count, src, count, count, 1, key);
 }
 
-Surface::Surface(int width, int height, int pitch, unsigned caps)
-    : width_(width), height_(height), pitch_(pitch), caps_(caps) {}
+Surface::Surface(int width, int height, int pitch) : width_(width), height_(height), pitch_(pitch) {}
 
-Surface* Surface::Create(int width, int height, unsigned caps) {
+Surface* Surface::Create(int width, int height) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
     int pad = Graphics::Display.nPitchPad;
     if (pad < 0 || pad > 256) pad = 0;
-    Surface* s = new (std::nothrow) Surface(width, height, width + pad, caps);
+    Surface* s = new (std::nothrow) Surface(width, height, width + pad);
     if (!s) return nullptr;
     // Asked for without throwing: a surface the system cannot give is a
     // logged failure of the caller, never the end of the game.

@@ -67,7 +67,8 @@ enum DXResult : int {
     DDERR_NOBLTHW,
 };
 
-// Surface caps. They only choose the memory word of the creation log line.
+// Surface caps. Graphics::CreateSurface takes them; they only choose the
+// memory word of its log line.
 constexpr unsigned DDSCAPS_OFFSCREENPLAIN = 0x40;
 constexpr unsigned DDSCAPS_SYSTEMMEMORY = 0x800;
 constexpr unsigned DDSCAPS_TEXTURE = 0x1000;
@@ -85,7 +86,7 @@ public:
     // A new surface with a count of 1, or null for a size of 0, a side over
     // kMaxSide or no memory (the allocation never throws). Pixels start black. Use Graphics::CreateSurface
     // in game code (it logs); this is the bare allocation.
-    static Surface* Create(int width, int height, unsigned caps = DDSCAPS_OFFSCREENPLAIN);
+    static Surface* Create(int width, int height);
     static constexpr int kMaxSide = 16384;
 
     Surface(const Surface&) = delete;
@@ -99,7 +100,6 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Pitch() const { return pitch_; }  // in pixels, >= Width()
-    unsigned Caps() const { return caps_; }
     uint16_t* Pixels() { return pixels_.get(); }
     const uint16_t* Pixels() const { return pixels_.get(); }
     uint16_t* Row(int y) { return pixels_.get() + size_t(y) * size_t(pitch_); }
@@ -111,7 +111,6 @@ public:
         key_ = key;
         hasKey_ = true;
     }
-    void ClearColorKey() { hasKey_ = false; }
 
     // Copies srcRect of src (null: all of src) to (x, y) of this surface.
     // With DDBLTFAST_SRCCOLORKEY, source pixels equal to src's colour key
@@ -127,13 +126,12 @@ public:
     int ColorFill(const RECT* rect, uint16_t color);
 
 private:
-    Surface(int width, int height, int pitch, unsigned caps);
+    Surface(int width, int height, int pitch);
     ~Surface() = default;
 
     int width_;
     int height_;
     int pitch_;
-    unsigned caps_;
     unsigned refs_ = 1;
     bool hasKey_ = false;
     uint16_t key_ = 0;

@@ -93,6 +93,7 @@ public:
     // Called through the control's renderer when the display is gained or
     // lost: build or release the surfaces. Both return 0.
     virtual int OnActivate();
+    // Empty places in the control's table of virtual functions; nothing calls them.
     virtual int Reserved1() { return 0; }
     virtual int Reserved2() { return 0; }
     virtual int OnDeactivate();

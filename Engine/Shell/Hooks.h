@@ -6,8 +6,8 @@
 
 struct ShellHooks {
     // Engine start, in its order: after the editor workspace, the world
-    // takes the episode file it names (empty: none), no level is current
-    // and the grid stands at (0, 0).
+    // takes the episode file it names (empty: the default one, logged), no
+    // level is current and the grid stands at (0, 0).
     void (*ClearCurrentLevel)(const char* episodeIni) = nullptr;
     // After the effects: the item definitions (its result is not tested).
     int (*LoadItemDefs)() = nullptr;

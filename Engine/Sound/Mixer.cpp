@@ -111,14 +111,6 @@ bool Mixer::Play(int id) {
     return true;
 }
 
-void Mixer::Stop(int id) {
-    AudioLock lock;
-    Buffer* b = Get(id);
-    if (!b || !b->playing) return;
-    b->playing = false;
-    active_.erase(std::remove(active_.begin(), active_.end(), id), active_.end());
-}
-
 bool Mixer::IsPlaying(int id) const {
     AudioLock lock;
     const Buffer* b = Get(id);

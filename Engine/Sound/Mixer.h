@@ -45,7 +45,6 @@ public:
 
     explicit Mixer(int rate = 44100, int channels = 2);
 
-    int Rate() const { return rate_; }
     int Channels() const { return channels_; }
 
     // A static buffer over pcm; returns its id (> 0), or 0 when pcm is
@@ -58,7 +57,6 @@ public:
     void ReleaseBuffer(int id);
     // Plays once from the current position; false for an unknown id.
     bool Play(int id);
-    void Stop(int id);
     bool IsPlaying(int id) const;
     // Clamped to their ranges.
     void SetVolume(int id, int mB);

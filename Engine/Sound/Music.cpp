@@ -46,7 +46,6 @@ void ClearPlayList() {
 }  // namespace
 
 void FXSetMusicPlayer(MusicPlayer* player) { Music.chosen = player; }
-MusicPlayer* FXGetMusicPlayer() { return Music.Player(); }
 void FXAttachModuleStream(ModuleStream* stream) { Music.builtin.stream = stream; }
 
 void FXResetMusicState() {

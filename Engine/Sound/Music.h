@@ -106,7 +106,6 @@ void FXResetMusicState();
 
 // The player the music logic uses; null restores the built-in one.
 void FXSetMusicPlayer(MusicPlayer* player);
-MusicPlayer* FXGetMusicPlayer();
 
 // The built-in player over the engine's module stream (null while the sound
 // engine is off, and every load then fails).

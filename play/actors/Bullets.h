@@ -50,7 +50,9 @@ namespace Game {
 void UpdateBullets(Play p);
 // A bullet of kind from the shooter; direction -1 takes the shooter's.
 void FireBullet(Play p, ActorBody& shooter, int kind, int direction);
-// The bullets' flight along their animations.
+// Each bullet's animation for its state stepped, and what its events do:
+// flying once made, gone after a settling flight or a block, the strike on
+// its victim. The update moves them.
 void AnimateBullets(Play p);
 void DrawBullets(const Play& p, Surface* target);
 }  // namespace Game

@@ -1,8 +1,9 @@
 #pragma once
 // The data checker's pieces: the data it looks at (a pack or two trees),
 // the small readers of the checker's own, and the checks, one file per
-// kind of check (animations, sounds, texts, elements and items, stages,
-// the names the code asks for). main.cpp runs them in order and reports.
+// kind of check (animations, sounds, texts, the files scripts name,
+// elements and items, stages, the names the code asks for). main.cpp runs
+// them in order and reports.
 
 #include <filesystem>
 #include <map>
@@ -115,6 +116,8 @@ struct Checker {
     void TextTable();
     void Menu(const std::string& name, const std::string& text);
     void Menus();
+
+    // The files any script or ini names (CheckFiles.cpp).
     void NamedFiles(const std::string& name, const std::string& text);
     void AllFiles();
 

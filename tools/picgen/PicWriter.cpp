@@ -113,8 +113,6 @@ void Image::Blend(int x, int y, Rgba c, float cover) {
     d = Rgba{ch(c.r, d.r), ch(c.g, d.g), ch(c.b, d.b), ToByte(oa * 255.f)};
 }
 
-void Image::Fill(Rgba c) { std::fill(px_.begin(), px_.end(), c); }
-
 void Image::Paste(const Image& src, int x, int y) {
     for (int j = 0; j < src.h_; ++j)
         for (int i = 0; i < src.w_; ++i) Set(x + i, y + j, src.Get(i, j));

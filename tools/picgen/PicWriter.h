@@ -42,7 +42,6 @@ public:
     // Source-over blend of c with coverage cover (0..1) times c.a.
     void Blend(int x, int y, Rgba c, float cover = 1.0f);
 
-    void Fill(Rgba c);
     // Straight copy of src's pixels (alpha included) with its top-left at (x, y).
     void Paste(const Image& src, int x, int y);
     // Source-over of src onto this image at (x, y).

@@ -38,7 +38,7 @@ TEST_F(BulletReplayTest, TheMetlasDustKillsTheHeroTwice) {
             }
             wasUsed[i] = b.used;
             const bool holds = b.used && b.state == BulletHitting && b.victimSlot == 0;
-            // The hit struck in this frame's drawing: the hero is in pain.
+            // The hit struck in this frame's animate pass: the hero is in pain.
             if (heldHero[i] && b.used && b.victimSlot < 0) {
                 ++strikes;
                 EXPECT_EQ(TheStage.Creatures[0].action, ACT_PAIN);

@@ -1,8 +1,9 @@
 #pragma once
 // The replay harness: the whole engine over the scripted backend, a game
-// started as the direct start does (the menus registered as in the program), stepped frame by frame on a
-// clock that moves 16 ms a frame, with scripted keys and joysticks, the full frame (play update and drawing)
-// and a digest of the game state.
+// started as the direct start does (the menus registered as in the program),
+// stepped frame by frame on a clock that moves 16 ms a frame, with scripted
+// keys and joysticks, the full frame (update, animate and, unless the game
+// screen's drawing is off, the drawing pass) and a digest of the game state.
 //
 // The file format, the digest and the frame steps are in play/ReplayScript.h.
 
