@@ -243,7 +243,7 @@ public:
         for (int i = 0; i < kMaxCoronas; ++i)
             if (!D3DEffects.Coronas[i].colour) {
                 const int x = 25 + (i % 8) * 100, y = 40 + (i / 8) * 120;
-                D3DEffects.Coronas[i] = Corona{0xC0FFD080u, x, y, x, y, 1 + 2 * (i % 3)};
+                D3DEffects.Coronas[i] = Corona{0xC0FFD080u, x, y, x, y, 1 + 2 * (i % 3), 0};
             }
         for (int i = 0; i < kMaxFlames; ++i)
             if (!D3DEffects.Flames[i].used)

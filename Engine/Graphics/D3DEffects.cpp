@@ -33,6 +33,7 @@ void AddCorona(int x, int y, uint32_t colour, int kind) {
         c.x = c.baseX = x;
         c.y = c.baseY = y;
         c.kind = kind;
+        c.jitter = 0;
         return;
     }
 }
@@ -187,32 +188,44 @@ void UploadFlameTexture() {
 
 // ---- quads ------------------------------------------------------------------
 
+namespace {
+
+// Half the side of a corona's quad: kind 5 swells and shrinks with the pulse.
+int CoronaHalfSize(int slot, int kind) {
+    if (kind != 5) return kind == 1 ? 16 : 48;
+    const uint32_t t = D3DEffects.CoronaPulse + 32u * uint32_t(slot);
+    return (t & 32) ? int(t % 32) : int(32 - t % 32);
+}
+
+bool Shown(const Corona& c) { return c.colour != 0 && (c.kind == 1 || c.kind == 3 || c.kind == 5); }
+
+}  // namespace
+
+void StepCoronas() {
+    for (int i = 0; i < kMaxCoronas; ++i) {
+        Corona& c = D3DEffects.Coronas[i];
+        if (!Shown(c)) continue;
+        c.jitter = c.kind != 5 ? Draw() % 2 : 0;
+        if (c.kind == 5 && CoronaHalfSize(i, c.kind) == 0) {
+            c.x = c.baseX + Draw() % 32 - 16;
+            c.y = c.baseY + Draw() % 32 - 16;
+        }
+    }
+}
+
 int BuildCoronaQuads(EffectQuad* out, int capacity) {
     int n = 0;
     for (int i = 0; i < kMaxCoronas; ++i) {
-        Corona& c = D3DEffects.Coronas[i];
-        if (c.colour == 0) continue;
-        const int k = c.kind;
-        if (k != 1 && k != 3 && k != 5) continue;
-        const int jitter = k != 5 ? Draw() % 2 : 0;
-        int h;
-        if (k == 5) {
-            const uint32_t t = D3DEffects.CoronaPulse + 32u * uint32_t(i);
-            h = (t & 32) ? int(t % 32) : int(32 - t % 32);
-            if (h == 0) {
-                c.x = c.baseX + Draw() % 32 - 16;
-                c.y = c.baseY + Draw() % 32 - 16;
-            }
-        } else {
-            h = k == 1 ? 16 : 48;
-        }
+        const Corona& c = D3DEffects.Coronas[i];
+        if (!Shown(c)) continue;
+        const int h = CoronaHalfSize(i, c.kind);
         RECT f;
-        if (!D3DEffects.CoronaFrames.GetRect(k - 1, &f) || n >= capacity) continue;
+        if (!D3DEffects.CoronaFrames.GetRect(c.kind - 1, &f) || n >= capacity) continue;
         EffectQuad& q = out[n++];
         q.x0 = c.x - h;
         q.x1 = c.x + h;
-        q.y0 = c.y + jitter - h;
-        q.y1 = c.y + jitter + h;
+        q.y0 = c.y + c.jitter - h;
+        q.y1 = c.y + c.jitter + h;
         q.u0 = float(f.left) / 256.0f;
         q.v0 = float(f.top) / 256.0f;
         q.u1 = float(f.right) / 256.0f;
@@ -257,6 +270,8 @@ void DrawAdditiveQuads(Surface* target, const EffectTexture& picture, const Effe
 void StepD3DEffects() {
     if (!D3DEffects.enabled) return;
     ++D3DEffects.CoronaPulse;
+    // Only coronas that are drawn take their numbers, as they always did.
+    if (!D3DEffects.CoronaEffectTexture.Empty() && D3DEffects.CoronaFrames.Count() > 0) StepCoronas();
     if (D3DEffects.FlameTexture && !D3DEffects.FlameBuffer.empty()) StepFlames();
 }
 

@@ -21,6 +21,7 @@ struct Corona {
     int32_t x, y;     // current centre
     int32_t baseX, baseY;
     int32_t kind;  // 1, 3 or 5
+    int32_t jitter;  // this frame's vertical shake (kinds 1 and 3), set by the step
 };
 
 struct Flame {
@@ -77,9 +78,10 @@ private:
     std::unique_ptr<Work> work_;
 };
 
-// One frame's quads, as the draw makes them: the corona list takes its
-// jitter and jumps from the random table and moves kind-5 centres; the
-// flame list changes nothing.
+// The coronas' frame step: kinds 1 and 3 take their jitter from the random
+// table, a kind-5 corona at the low of its pulse jumps about its base.
+void StepCoronas();
+// One frame's quads, as the draw makes them from the lists as they stand.
 int BuildCoronaQuads(EffectQuad* out, int capacity);
 int BuildFlameQuads(EffectQuad* out, int capacity);
 
@@ -121,7 +123,8 @@ void ActivateD3DEffects(int active);
 void AddCorona(int x, int y, uint32_t colour, int kind);
 void AddFlame(int x, int y, int halfWidth, int height);
 
-// Once per game frame: the coronas' pulse and the flames' step.
+// Once per game frame: the coronas' pulse, jitter and jumps, and the
+// flames' step.
 void StepD3DEffects();
 // The coronas and flames as they stand, into target.
 void DrawD3DEffects(Surface* target);

@@ -204,6 +204,7 @@ TEST_F(EffectsDrawTest, KindFiveCoronaPulsesAndJumps) {
 
     D3DEffects.CoronaPulse = 64 * 3;
     int32_t cursor = RandomCursor;
+    StepCoronas();
     ASSERT_EQ(BuildCoronaQuads(q, 2), 2);
     EXPECT_EQ(q[0].x1 - q[0].x0, 64);  // half-size 32
     EXPECT_EQ(q[1].x1 - q[1].x0, 0);   // slot 1 is half a period on: 0, and it jumps
@@ -214,6 +215,7 @@ TEST_F(EffectsDrawTest, KindFiveCoronaPulsesAndJumps) {
 
     D3DEffects.CoronaPulse = 64 * 3 + 32;
     cursor = RandomCursor;
+    StepCoronas();
     BuildCoronaQuads(q, 2);
     EXPECT_EQ(q[0].x1 - q[0].x0, 0);
     EXPECT_EQ(q[1].x1 - q[1].x0, 64);
@@ -227,6 +229,30 @@ TEST_F(EffectsDrawTest, KindFiveCoronaPulsesAndJumps) {
     D3DEffects.CoronaPulse = 64 * 3 + 40;  // rising again: 8
     BuildCoronaQuads(q, 2);
     EXPECT_EQ(q[0].x1 - q[0].x0, 16);
+}
+
+// The quads come from the lists as the step left them: building them again
+// draws no number and moves no corona, so a frame drawn twice is one picture.
+TEST_F(EffectsDrawTest, BuildingTheCoronaQuadsTwiceChangesNothing) {
+    GiveCoronaSheet();
+    AddCorona(300, 300, 0xFFFFFFFF, 1);
+    AddCorona(400, 400, 0xFFFFFFFF, 3);
+    AddCorona(500, 200, 0xFFFFFFFF, 5);
+    D3DEffects.CoronaPulse = 64 * 3 + 64;  // the kind-5 corona (slot 2) at the low of its pulse: it jumps
+    StepCoronas();
+    const int32_t cursor = RandomCursor;
+    Corona before[kMaxCoronas];
+    std::memcpy(before, D3DEffects.Coronas, sizeof before);
+    EffectQuad a[3], b[3];
+    ASSERT_EQ(BuildCoronaQuads(a, 3), 3);
+    ASSERT_EQ(BuildCoronaQuads(b, 3), 3);
+    EXPECT_EQ(RandomCursor, cursor);
+    EXPECT_EQ(std::memcmp(before, D3DEffects.Coronas, sizeof before), 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(a[i].x0, b[i].x0);
+        EXPECT_EQ(a[i].y0, b[i].y0);
+        EXPECT_EQ(a[i].y1, b[i].y1);
+    }
 }
 
 TEST_F(EffectsDrawTest, AdditiveBlendModulatesAndSaturates) {
