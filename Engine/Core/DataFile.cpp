@@ -14,6 +14,7 @@
 #include <ctime>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Engine/Core/Log.h"
 
@@ -277,9 +278,19 @@ int PackFile::Open(const char* path) {
     // share any, so together they fit the file. Records that point back at
     // the same bytes would otherwise multiply a small file's names in memory.
     uint64_t used = 0;
+    // A chain that leads back to a record read before would go round again
+    // and never reach the entries after it; in a large pack the sum above
+    // stays below the file's size for long.
+    std::unordered_set<uint64_t> visited;
+    visited.reserve(size_t(count));
     for (int32_t k = 0; k < count; ++k) {
         uint8_t rec[kRecordSize];
         size_t got = 0;
+        if (!visited.insert(pos).second) {
+            LogPrintf("Pack %s: damaged record %d (leads back to an earlier one); %d entries kept\n", path,
+                      int(k), int(k));
+            break;
+        }
         const uint8_t* r = pos + kRecordSize <= fileSize_ ? dir.At(pos, kRecordSize, got) : nullptr;
         if (!r || got < kRecordSize) {
             LogPrintf("Pack %s: damaged record %d (past the end); %d entries kept\n", path, int(k), int(k));

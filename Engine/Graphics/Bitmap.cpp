@@ -284,10 +284,25 @@ int Bitmap::Load(const char* path, int logMissing) {
         if (logMissing) LogPrintf("Bitmap::Load( %s ) is absent\n", path);
         return 0;
     }
-    int size = DataGetFileSize();
-    int ok = DecodeImage(reinterpret_cast<const uint8_t*>(data), size > 0 ? unsigned(size) : 0u, this);
-    DataFreeFile(data);
+    const int size = DataGetFileSize();
+    const unsigned bytes = size > 0 ? unsigned(size) : 0u;
+    int ok = DecodeImage(reinterpret_cast<const uint8_t*>(data), bytes, this);
     // The decoder's line says what is wrong; this one says with which file.
-    if (!ok) LogPrintf("Bitmap::Load( %s ): the picture cannot be decoded\n", path);
+    if (!ok) {
+        LogPrintf("Bitmap::Load( %s ): the picture cannot be decoded\n", path);
+        // A loose file that overrides the pack's gives way to the pack's copy
+        // (unless that copy is what was just read).
+        if (FileBuffer packed = DataLoadPackedFile(path)) {
+            const int packedSize = DataGetFileSize();
+            const unsigned packedBytes = packedSize > 0 ? unsigned(packedSize) : 0u;
+            if ((packedBytes != bytes || std::memcmp(packed, data, bytes) != 0) &&
+                DecodeImage(reinterpret_cast<const uint8_t*>(packed), packedBytes, this)) {
+                LogPrintf("Bitmap::Load( %s ): taken from the pack instead\n", path);
+                ok = 1;
+            }
+            DataFreeFile(packed);
+        }
+    }
+    DataFreeFile(data);
     return ok;
 }

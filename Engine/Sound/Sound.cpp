@@ -120,6 +120,24 @@ int LoadSampleFrom(const char* name, const char* path, const uint8_t* data, unsi
     return AddSample(name, std::move(pcm), maxSources, slot);
 }
 
+// A loose file that overrides the pack's and cannot be decoded gives way to
+// the pack's copy (unless that copy is what was just read); -1 when none helps.
+int LoadPackedCopy(const char* name, const char* path, const char* loose, int looseSize, int maxSources) {
+    // Only a failed decode is worth it: without a mixer or a free place the
+    // pack's copy fails the same way.
+    if (!FXActive || !FXGetMixer() || FXFindFreeSample() < 0) return -1;
+    FileBuffer packed = DataLoadPackedFile(path);
+    if (!packed) return -1;
+    const int size = std::max(0, DataGetFileSize());
+    int slot = -1;
+    if (size != looseSize || std::memcmp(packed, loose, size_t(size)) != 0) {
+        slot = LoadSampleFrom(name, path, reinterpret_cast<const uint8_t*>(packed), unsigned(size), maxSources);
+        if (slot >= 0) LogPrintf("Sound '%s': '%s' taken from the pack instead\n", name, path);
+    }
+    DataFreeFile(packed);
+    return slot;
+}
+
 }  // namespace
 
 size_t FXDecodedSoundBytes() {
@@ -216,9 +234,9 @@ int FXLoadSoundEntry(const char* blockStart, const char* blockEnd, const char* s
         LogPrintf("Can't load '%s' file\n\n", path);
         return 0;
     }
-    int size = DataGetFileSize();
-    int slot = LoadSampleFrom(name, path, reinterpret_cast<const uint8_t*>(file), unsigned(std::max(0, size)),
-                              maxSources);
+    const int size = std::max(0, DataGetFileSize());
+    int slot = LoadSampleFrom(name, path, reinterpret_cast<const uint8_t*>(file), unsigned(size), maxSources);
+    if (slot < 0) slot = LoadPackedCopy(name, path, file, size, maxSources);
     if (slot < 0)
         LogPrintf("Sound Error: '%s'\n", name);
     else

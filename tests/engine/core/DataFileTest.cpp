@@ -331,6 +331,27 @@ TEST_F(DataFileTest, RecordsThatLoopBackAreNotReadAgainAndAgain) {
     DataFreeFile(b);
 }
 
+// A large pack whose chain turns back a few records on: the bytes the
+// records take still fit the file, yet the entries after the turn are lost,
+// so the open must say so and keep each entry once.
+TEST_F(DataFileTest, ARecordThatLeadsBackToAnEarlierOneEndsTheList) {
+    std::string pack;
+    ASSERT_TRUE(packwriter::BuildPack(
+        {{"one.txt", "1"}, {"two.txt", "2"}, {"three.txt", std::string(4000, '3')}, {"four.txt", "4"}}, pack));
+    const uint32_t second = Get32(pack, kRec + 8);
+    packwriter::PutLe32(pack, second + 8, uint32_t(kRec));
+    WriteFile("Wobblemunk.dat", pack);
+    PackFile p;
+    ASSERT_EQ(p.Open("Wobblemunk.dat"), 1);
+    EXPECT_EQ(p.EntryCount(), 2);
+    EXPECT_NE(wmtest::ReadFile("Log.txt").find("Wobblemunk.dat: damaged record 2"), std::string::npos);
+    for (const char* name : {"one.txt", "two.txt"}) {
+        FileBuffer b = p.Load(name, nullptr);
+        EXPECT_NE(b, nullptr) << name;
+        DataFreeFile(b);
+    }
+}
+
 TEST_F(DataFileTest, EntriesBeforeABrokenRecordStay) {
     std::string pack;
     ASSERT_TRUE(packwriter::BuildPack({{"one.txt", "1"}, {"two.txt", "2"}}, pack));

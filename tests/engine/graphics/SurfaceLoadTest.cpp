@@ -17,6 +17,7 @@
 #include "platform/Jpeg.h"
 #include "tests/engine/graphics/PictureFixtures.h"
 #include "tests/support/TestSupport.h"
+#include "tools/packtool/PackWriter.h"
 
 namespace fs = std::filesystem;
 using fixtures::Bytes;
@@ -56,6 +57,31 @@ TEST_F(SurfaceLoad, MissingFileLogsTwiceAndGivesNull) {
     s = reinterpret_cast<Surface*>(0x1);
     EXPECT_EQ(Graphics::LoadTexture("Pics\\gone.tga", &s), 0);
     EXPECT_EQ(s, nullptr);
+}
+
+// A loose picture over the pack's that cannot be decoded (empty, cut,
+// garbage) gives way to the pack's copy, with a line naming it; a picture
+// that is broken in the pack alone stays a failure.
+TEST_F(SurfaceLoad, AnUndecodableLooseOverrideGivesWayToThePacksPicture) {
+    const Bytes good = fixtures::Bmp(3, 2, Bytes(18, 0x40));
+    std::string pack;
+    ASSERT_TRUE(packwriter::BuildPack({{"Data\\Pics\\p.bmp", std::string(good.begin(), good.end())},
+                                       {"Data\\Pics\\bad.bmp", "garbage"}},
+                                      pack));
+    wmtest::WriteFile("Wobblemunk.dat", pack);
+    ASSERT_NE(DataAddSource("Wobblemunk.dat", "Data\\", 3), 0);
+    for (const std::string& loose :
+         {std::string(), std::string("BM garbage"), std::string(good.begin(), good.begin() + 30)}) {
+        wmtest::WriteFile("Pics/p.bmp", loose);
+        Bitmap b;
+        ASSERT_EQ(b.Load("Pics\\p.bmp", 1), 1) << loose.size();
+        EXPECT_EQ(b.width, 3u);
+        EXPECT_EQ(b.height, 2u);
+        EXPECT_EQ(LogLines().back(), "Bitmap::Load( Pics\\p.bmp ): taken from the pack instead");
+    }
+    Bitmap bad;
+    EXPECT_EQ(bad.Load("Pics\\bad.bmp", 1), 0);
+    EXPECT_EQ(LogLines().back(), "Bitmap::Load( Pics\\bad.bmp ): the picture cannot be decoded");
 }
 
 TEST_F(SurfaceLoad, ThirtyTwoBitPictureIsCutToTheDisplayFormatWithoutKey) {

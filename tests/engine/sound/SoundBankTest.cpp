@@ -9,6 +9,7 @@
 #include "Engine/Core/IniFile.h"
 #include "Engine/Sound/Mixer.h"
 #include "SoundFixture.h"
+#include "tools/packtool/PackWriter.h"
 
 namespace {
 
@@ -210,6 +211,28 @@ TEST_F(SoundBankTest, MissingAndBrokenFilesAreLoggedAndSkipped) {
     EXPECT_NE(log.find("Sound Error: 'Effects.Junk'\n"), std::string::npos);
     EXPECT_NE(log.find("Sound has been loaded 'Effects.Fine'\n"), std::string::npos);
     EXPECT_GE(FXFindSample("Effects.Fine"), 0);
+    EXPECT_EQ(FXFindSample("Effects.Junk"), -1);
+}
+
+// A loose sound over the pack's that cannot be decoded gives way to the
+// pack's copy, with a line naming it; one broken in the pack alone stays out.
+TEST_F(SoundBankTest, AnUndecodableLooseOverrideGivesWayToThePacksSound) {
+    std::string pack;
+    ASSERT_TRUE(packwriter::BuildPack({{"Data\\Sound\\tone.ogg", soundtest::Fixture("mono44100.ogg")},
+                                       {"Data\\Sound\\junk.ogg", soundtest::Fixture("not_ogg_big.bin")}},
+                                      pack));
+    wmtest::WriteFile("Wobblemunk.dat", pack);
+    ASSERT_NE(DataAddSource("Wobblemunk.dat", "Data\\", 3), 0);
+    wmtest::WriteFile("Sound/tone.ogg", "");
+    Bank("Effects", "*SOUND Tone\n{\n*FILE tone.ogg\n}\n*SOUND Junk\n{\n*FILE junk.ogg\n}\n");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(FXInit(), 0);
+    testing::internal::GetCapturedStderr();
+    const std::string log = Log();
+    EXPECT_NE(log.find("Sound 'Effects.Tone': 'Sound\\tone.ogg' taken from the pack instead\n"), std::string::npos);
+    EXPECT_NE(log.find("Sound has been loaded 'Effects.Tone'\n"), std::string::npos);
+    EXPECT_NE(log.find("Sound Error: 'Effects.Junk'\n"), std::string::npos);
+    EXPECT_GE(FXFindSample("Effects.Tone"), 0);
     EXPECT_EQ(FXFindSample("Effects.Junk"), -1);
 }
 
