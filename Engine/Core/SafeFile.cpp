@@ -79,7 +79,7 @@ bool WriteFileWhole(const std::string& givenPath, const void* data, size_t size,
         return false;
     }
     std::string tmp = path;
-    tmp.append(".XXXXXX");
+    tmp.append(kTemporaryMark).append("XXXXXX");
     // mkstemp creates the file with O_EXCL: it never opens what is there.
     const int fd = mkstemp(tmp.data());
     if (fd < 0) {
@@ -134,9 +134,10 @@ bool WriteFileWhole(const std::string& givenPath, const void* data, size_t size,
 }
 
 bool IsTemporaryName(const std::string& target, const std::string& name) {
-    if (name.size() != target.size() + 7 || name.compare(0, target.size(), target) != 0) return false;
-    if (name[target.size()] != '.') return false;
-    for (size_t i = target.size() + 1; i < name.size(); ++i)
+    const size_t mark = sizeof kTemporaryMark - 1;
+    if (name.size() != target.size() + mark + 6 || name.compare(0, target.size(), target) != 0) return false;
+    if (name.compare(target.size(), mark, kTemporaryMark) != 0) return false;
+    for (size_t i = target.size() + mark; i < name.size(); ++i)
         if (!IsAlnum(name[i])) return false;
     return true;
 }

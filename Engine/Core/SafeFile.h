@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-// Writes size bytes to path through a temporary "path.XXXXXX". With
+// Writes size bytes to path through a temporary "path.wm-tmp-XXXXXX". With
 // replace false an existing path is kept and the write fails. On failure
 // nothing changes and error (when given) says why. A file replaced through
 // a symbolic link is the link's target (the temporary beside it, renamed
@@ -20,8 +20,12 @@ inline constexpr char kReadOnlyError[] = "the file is read-only";
 // Whether path (through its links) is a regular file the user may not write.
 bool IsReadOnlyFile(const std::string& path);
 
+// What marks a temporary name: the target's own name, this, and six
+// letters or digits. A mark of its own, so that a player's "game0.sav.backup"
+// or "wm.hsc.before" is never taken for one of ours and removed.
+inline constexpr char kTemporaryMark[] = ".wm-tmp-";
 // Whether name is one of the temporary names WriteFileWhole makes for
-// target: the target's own name, a dot and six letters or digits.
+// target.
 bool IsTemporaryName(const std::string& target, const std::string& name);
 
 // Removes the regular files left under temporary names of path (in its own

@@ -123,14 +123,17 @@ TEST_F(ProtectedFiles, TheLogDoesNotWriteThroughALink) {
 }
 
 TEST_F(ProtectedFiles, LeftTemporariesOfSavesAndScoresAreRemoved) {
-    for (const char* name : {"game0.sav.a1B2c3", "game4.sav.Zz9900", "wm.hsc.q1w2e3"}) WriteFile(name, "half");
-    for (const char* name : {"game0.sav", "wm.hsc", "game5.sav.a1B2c3", "game0.sav.toolong", "wm.hsc.old"})
+    for (const char* name : {"game0.sav.wm-tmp-a1B2c3", "game4.sav.wm-tmp-Zz9900", "wm.hsc.wm-tmp-q1w2e3"})
+        WriteFile(name, "half");
+    for (const char* name : {"game0.sav", "wm.hsc", "game5.sav.wm-tmp-a1B2c3", "game0.sav.toolong", "wm.hsc.old",
+                              "game0.sav.backup", "wm.hsc.before"})
         WriteFile(name, "not a temporary");
     EXPECT_EQ(RemoveLeftSaveTemporaries(), 2);
     EXPECT_EQ(RemoveLeftHiscoreTemporaries(), 1);
-    for (const char* gone : {"game0.sav.a1B2c3", "game4.sav.Zz9900", "wm.hsc.q1w2e3"})
+    for (const char* gone : {"game0.sav.wm-tmp-a1B2c3", "game4.sav.wm-tmp-Zz9900", "wm.hsc.wm-tmp-q1w2e3"})
         EXPECT_FALSE(fs::exists(gone)) << gone;
-    for (const char* kept : {"game0.sav", "wm.hsc", "game5.sav.a1B2c3", "game0.sav.toolong", "wm.hsc.old"})
+    for (const char* kept : {"game0.sav", "wm.hsc", "game5.sav.wm-tmp-a1B2c3", "game0.sav.toolong", "wm.hsc.old",
+                              "game0.sav.backup", "wm.hsc.before"})
         EXPECT_EQ(ReadFile(kept), "not a temporary") << kept;
     EXPECT_TRUE(LogHasLine("Removed 2 temporary save game files left by an earlier run"));
     EXPECT_TRUE(LogHasLine("Removed 1 temporary high-score file left by an earlier run"));

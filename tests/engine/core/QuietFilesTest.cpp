@@ -124,25 +124,30 @@ TEST_F(QuietFiles, APackThatCannotBeOpenedIsNamedWithItsReason) {
 // ---- temporary files ----
 
 TEST_F(QuietFiles, SettingsTemporariesLeftByAKilledSaveGoAtStart) {
-    WriteFile("Wobblemunk.ini.a1B2c3", "[Settings]\nDetail");
-    WriteFile("Wobblemunk.ini.Zz9900", "half");
+    WriteFile("Wobblemunk.ini.wm-tmp-a1B2c3", "[Settings]\nDetail");
+    // A player's own copies, whatever their names look like, stay.
+    WriteFile("Wobblemunk.ini.backup", "mine");
+    WriteFile("Wobblemunk.ini.a1B2c3", "mine");
+    WriteFile("Wobblemunk.ini.wm-tmp-Zz9900", "half");
     WriteFile("Wobblemunk.ini.unreadable", "kept on purpose");
     WriteFile("Wobblemunk.ini.toolong", "not ours");
-    WriteFile("Other.ini.a1B2c3", "not ours");
-    ASSERT_EQ(mkfifo("Wobblemunk.ini.ffffff", 0644), 0);
+    WriteFile("Other.ini.wm-tmp-a1B2c3", "not ours");
+    ASSERT_EQ(mkfifo("Wobblemunk.ini.wm-tmp-ffffff", 0644), 0);
     LoadSettings();
-    EXPECT_FALSE(fs::exists("Wobblemunk.ini.a1B2c3"));
-    EXPECT_FALSE(fs::exists("Wobblemunk.ini.Zz9900"));
-    for (const char* kept : {"Wobblemunk.ini.unreadable", "Wobblemunk.ini.toolong", "Other.ini.a1B2c3"})
+    EXPECT_FALSE(fs::exists("Wobblemunk.ini.wm-tmp-a1B2c3"));
+    EXPECT_FALSE(fs::exists("Wobblemunk.ini.wm-tmp-Zz9900"));
+    for (const char* kept : {"Wobblemunk.ini.unreadable", "Wobblemunk.ini.toolong", "Other.ini.wm-tmp-a1B2c3",
+                             "Wobblemunk.ini.backup", "Wobblemunk.ini.a1B2c3"})
         EXPECT_TRUE(fs::is_regular_file(kept)) << kept;
-    EXPECT_TRUE(fs::is_fifo("Wobblemunk.ini.ffffff"));
+    EXPECT_TRUE(fs::is_fifo("Wobblemunk.ini.wm-tmp-ffffff"));
     EXPECT_TRUE(LogHasLine("Removed 2 temporary settings files left by an earlier run"));
 }
 
-TEST_F(QuietFiles, TemporaryNamesAreExactlyTheTargetADotAndSixLettersOrDigits) {
-    EXPECT_TRUE(IsTemporaryName("a.ini", "a.ini.Ab12yZ"));
+TEST_F(QuietFiles, TemporaryNamesAreExactlyTheTargetTheMarkAndSixLettersOrDigits) {
+    EXPECT_TRUE(IsTemporaryName("a.ini", "a.ini.wm-tmp-Ab12yZ"));
     for (const char* other :
-         {"a.ini", "a.ini.Ab12y", "a.ini.Ab12yZ9", "a.ini.Ab-2yZ", "a.iniXAb12yZ", "b.ini.Ab12yZ"})
+         {"a.ini", "a.ini.Ab12yZ", "a.ini.backup", "a.ini.wm-tmp-Ab12y", "a.ini.wm-tmp-Ab12yZ9", "a.ini.wm-tmp-Ab-2yZ",
+          "a.ini.wm_tmp-Ab12yZ", "a.iniwm-tmp-Ab12yZ", "b.ini.wm-tmp-Ab12yZ"})
         EXPECT_FALSE(IsTemporaryName("a.ini", other)) << other;
 }
 

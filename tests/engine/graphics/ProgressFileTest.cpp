@@ -25,12 +25,12 @@ class ProgressFile : public loadtest::LoadScreenFixture {};
 TEST_F(ProgressFile, AFifoUnderATemporaryNameBlocksNothing) {
     fs::create_directories("Data");
     ASSERT_EQ(mkfifo("Data/engine_progress.ini.tmp", 0644), 0);
-    fs::create_directory("Data/engine_progress.ini.XXXXXX");
+    fs::create_directory("Data/engine_progress.ini.wm-tmp-XXXXXX");
     BeginLoading("Data\\engine_progress.ini", u"Loading");
     EndLoading("Data\\engine_progress.ini");
     EXPECT_EQ(wmtest::ReadFile("Data/engine_progress.ini"), "0.");
     EXPECT_TRUE(fs::is_fifo("Data/engine_progress.ini.tmp"));
-    EXPECT_TRUE(fs::is_directory("Data/engine_progress.ini.XXXXXX"));
+    EXPECT_TRUE(fs::is_directory("Data/engine_progress.ini.wm-tmp-XXXXXX"));
     int entries = 0;
     for (const auto& e : fs::directory_iterator("Data")) entries += 1, (void)e;
     EXPECT_EQ(entries, 3);

@@ -232,11 +232,11 @@ TEST_F(SurfaceLoad, AnUnwritableScreenshotUsesUpItsNumberAndLeavesNoFile) {
 TEST_F(SurfaceLoad, WhatStandsUnderATemporaryNameBlocksNothing) {
     ASSERT_EQ(Graphics::Init(800, 600, 0, 0), 1);
     fs::create_directory("screen00.jpg.tmp");
-    ASSERT_EQ(mkfifo("screen00.jpg.XXXXXX", 0644), 0);
+    ASSERT_EQ(mkfifo("screen00.jpg.wm-tmp-XXXXXX", 0644), 0);
     Graphics::SaveScreenshot();
     EXPECT_TRUE(fs::is_regular_file("screen00.jpg"));
     EXPECT_TRUE(fs::is_directory("screen00.jpg.tmp"));
-    EXPECT_TRUE(fs::is_fifo("screen00.jpg.XXXXXX"));
+    EXPECT_TRUE(fs::is_fifo("screen00.jpg.wm-tmp-XXXXXX"));
 }
 
 TEST_F(SurfaceLoad, KitImageHoldsThePictureWithAlphaForThirtyTwoBits) {
