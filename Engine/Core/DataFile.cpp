@@ -428,7 +428,12 @@ FileBuffer DataSourceList::LoadLooseFile(const char* path) {
     if (fd < 0) return nullptr;
     struct stat st {};
     // Only regular files: a directory is never loaded as a file.
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT_MAX - 2) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    if (st.st_size > INT_MAX - 2) {
+        LogPrintf("%s: too large to load (%lld bytes); not read\n", resolved.c_str(), (long long)st.st_size);
         close(fd);
         return nullptr;
     }

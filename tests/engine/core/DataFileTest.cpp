@@ -179,6 +179,18 @@ TEST_F(DataFileTest, AFifoIsNeitherAFileNorAPackAndNeverBlocks) {
     EXPECT_EQ(LoadAsString("menu\\main.ini"), std::nullopt);
 }
 
+// A loose file past what a load can hold (a sparse one costs no disk) is
+// not read, and the log says why, instead of the name seeming not to be there.
+TEST_F(DataFileTest, ALooseFileTooLargeToLoadIsNamedInTheLog) {
+    LogStart();
+    WriteFile("Huge.ini", "[Settings]\n");
+    fs::resize_file("Huge.ini", std::uintmax_t(3) << 30);
+    ASSERT_NE(DataAddSource("", "", 3), 0);
+    EXPECT_EQ(LoadAsString("Huge.ini"), std::nullopt);
+    std::string log = wmtest::ReadFile("Log.txt");
+    EXPECT_NE(log.find("Huge.ini: too large to load (3221225472 bytes); not read"), std::string::npos) << log;
+}
+
 // Another thread may resolve names (the loading screen's progress files)
 // while files load; both share the directory cache.
 TEST_F(DataFileTest, TwoThreadsResolveNamesAtOnce) {
