@@ -118,6 +118,10 @@ std::u16string Control::FitText(::Font* font, int w, int h, int* size) const {
     font->SetSize(*size);
     while (width(text) > room && *size > kSmallestPictureText) font->SetSize(--*size);
     if (width(text) <= room) return text;
+    if (CutsTextAtStart()) {
+        while (!text.empty() && width(u"\u2026" + text) > room) text.erase(0, 1);
+        return text.empty() ? text : u"\u2026" + text;
+    }
     while (!text.empty() && width(text + u"\u2026") > room) text.pop_back();
     return text.empty() ? text : text + u"\u2026";
 }

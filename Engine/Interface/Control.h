@@ -141,6 +141,9 @@ protected:
     void DrawSurface(Surface* surface, int width, int height);
     // Kills the running hover or click effect and starts the named one.
     void RestartEffect(const char* name);
+    // A text too wide for the picture is cut at its start rather than its
+    // end: a field being typed into keeps its cursor and last letters seen.
+    virtual bool CutsTextAtStart() const { return false; }
 
 private:
     // Text as printed on a picture w by h in the font, starting at *size:
@@ -174,6 +177,7 @@ public:
 
 protected:
     explicit EditControl(int32_t kind) : Control(kind) {}
+    bool CutsTextAtStart() const override { return Editing != 0; }
 };
 
 class KeyControl : public Control {

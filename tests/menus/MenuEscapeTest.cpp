@@ -17,6 +17,7 @@
 #include "menus/ScoreHooks.h"
 #include "menus/ScorePost.h"
 #include "platform/KeyCodes.h"
+#include "play/Session.h"
 
 namespace {
 
@@ -72,6 +73,32 @@ TEST_F(MenuEscapeTest, EscapePressesTheWayBackOfEveryMenuThatHasOne) {
         Frames(30);
         EXPECT_EQ(commands, std::vector<std::string>{pressed});
     }
+    KillAllProcesses();
+}
+
+// The main menu that Escape opened over a game is left by Escape too: it
+// plays on. Out of a game the main menu has no way back and Escape does
+// nothing there.
+TEST_F(MenuEscapeTest, EscapeOnTheMainMenuPlaysOnInAGameAndDoesNothingOutside) {
+    const struct {
+        int inGame;
+        std::vector<std::string> want;
+    } cases[] = {
+        {1, {"MainMenu 9"}},
+        {0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inGame ? "in a game" : "out of a game");
+        KillAllProcesses();
+        commands.clear();
+        TheSession.GameStarted = c.inGame;
+        OpenMenu(MenuId::MainMenu);
+        WaitFor("MainMenu");
+        PressKey(DIK_ESCAPE);
+        Frames(30);
+        EXPECT_EQ(commands, c.want);
+    }
+    TheSession.GameStarted = 0;
     KillAllProcesses();
 }
 

@@ -283,6 +283,32 @@ TEST_F(ControlTest, TheTextStaysInsideTheButtonShrunkOrCutAtItsRoundedEnds) {
     EXPECT_NEAR((narrow.first + narrow.second) / 2, 80, 2);
 }
 
+// A field being typed into that outgrows its picture keeps its end in view,
+// the cursor and the last letters typed; once typed, it shows its start.
+TEST_F(ControlTest, ATooLongEntryShowsItsEndWhileTypedAndItsStartAfter) {
+    LoadFont(0);
+    EditControl edit;
+    edit.Font = 0;
+    edit.TextSize = 22;
+    SolidPicture(edit.ImageNormal, 160, 40, 0x202060);
+    // The same long tail behind two different starts.
+    const std::u16string tail = u"the same long tail of the comment being typed_";
+    auto render = [&](const std::u16string& text, int editing) {
+        edit.Editing = editing;
+        edit.SetText(text.c_str());
+        edit.BuildSurfaces();
+        const Surface* s = edit.SurfaceNormal;
+        std::vector<uint16_t> px;
+        for (int y = 0; y < s->Height(); ++y) px.insert(px.end(), s->Row(y), s->Row(y) + s->Width());
+        return px;
+    };
+    EXPECT_TRUE(render(u"Hello there, " + tail, 1) == render(u"Goodbye now, " + tail, 1));
+    EXPECT_TRUE(render(u"Hello there, " + tail, 0) != render(u"Goodbye now, " + tail, 0));
+    // The end itself still tells two entries apart while they are typed.
+    EXPECT_TRUE(render(tail + u"ab_", 1) != render(tail + u"xy_", 1));
+    edit.Editing = 0;
+}
+
 TEST_F(ControlTest, NarrowExchangeIsCutToTheCallersField) {
     std::u16string longText(100, u'x');
     button.SetText(longText.c_str());
