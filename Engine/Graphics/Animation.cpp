@@ -1,5 +1,7 @@
 #include "Engine/Graphics/Animation.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -93,7 +95,22 @@ int Animation::Load(const char* dir, const char* path) {
     if (!dir || !path) return 0;
     FileBuffer buf = DataLoadFile(path);
     if (!buf) return 0;
-    Parse(dir, path, buf, buf + DataGetFileSize());
+    const int size = std::max(DataGetFileSize(), 0);
+    Parse(dir, path, buf, buf + size);
+    // No sequence: a damaged script or another kind of file. A loose file
+    // that overrides the pack's gives way to the pack's copy (unless that
+    // copy is what was just read).
+    if (SequenceCount() <= 1) {
+        LogPrintf("Animation '%s': the script holds no sequence\n", path);
+        if (FileBuffer packed = DataLoadPackedFile(path)) {
+            const int packedSize = std::max(DataGetFileSize(), 0);
+            if (packedSize != size || std::memcmp(packed, buf, size_t(size)) != 0) {
+                Parse(dir, path, packed, packed + packedSize);
+                if (SequenceCount() > 1) LogPrintf("Animation '%s': taken from the pack instead\n", path);
+            }
+            DataFreeFile(packed);
+        }
+    }
     DataFreeFile(buf);
     return 1;
 }

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "Engine/Core/Clock.h"
+#include "Engine/Core/DataFile.h"
 #include "Engine/Graphics/Animation.h"
 #include "Engine/Graphics/Graphics.h"
 #include "platform/null/NullPlatform.h"
 #include "tests/engine/graphics/Pictures.h"
 #include "tests/support/TestSupport.h"
+#include "tools/packtool/PackWriter.h"
 
 namespace {
 
@@ -33,6 +35,32 @@ protected:
 // shows where it came from and whether it was mirrored.
 uint32_t Code(int pic, int x, int y) {
     return uint32_t(pic * 24) << 16 | uint32_t(x * 40) << 8 | uint32_t(y * 80);
+}
+
+class AnimationOverride : public wmtest::DataDirTest {};
+
+// A loose script over the pack's that holds no sequence (empty, cut, another
+// kind of file) gives way to the pack's copy; one broken in the pack alone
+// is named and stays empty.
+TEST_F(AnimationOverride, AScriptWithNoSequenceGivesWayToThePacksCopy) {
+    const std::string good = "*ANIMATION Walk\n{\n*FRAME One, 0\n*LOOP\n}\n";
+    std::string pack;
+    ASSERT_TRUE(packwriter::BuildPack({{"Data\\Anim\\a.anm", good}, {"Data\\Anim\\bad.anm", "garbage"}}, pack));
+    wmtest::WriteFile("Wobblemunk.dat", pack);
+    ASSERT_NE(DataAddSource("Wobblemunk.dat", "Data\\", 3), 0);
+    for (const std::string& loose : {std::string(), std::string("\x89PNG garbage"), good.substr(0, 12)}) {
+        SCOPED_TRACE(loose);
+        wmtest::WriteFile("Anim/a.anm", loose);
+        auto a = std::make_unique<Animation>();
+        ASSERT_EQ(a->Load("Anim\\", "Anim\\a.anm"), 1);
+        ASSERT_EQ(a->SequenceCount(), 2);
+        EXPECT_STREQ(a->sequences[1].name, "Walk");
+        EXPECT_EQ(LogLines().back(), "Animation 'Anim\\a.anm': taken from the pack instead");
+    }
+    auto bad = std::make_unique<Animation>();
+    ASSERT_EQ(bad->Load("Anim\\", "Anim\\bad.anm"), 1);
+    EXPECT_EQ(bad->SequenceCount(), 1);
+    EXPECT_EQ(LogLines().back(), "Animation 'Anim\\bad.anm': the script holds no sequence");
 }
 
 TEST_F(AnimationTest, ParamsDefaultsAndBitmapSizeAlone) {
