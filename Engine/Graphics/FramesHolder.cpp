@@ -3,8 +3,10 @@
 #include <strings.h>
 
 #include <cctype>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "Engine/Core/IniFile.h"
@@ -49,6 +51,22 @@ void FramesHolder::Clear() {
     count = 0;
 }
 
+namespace {
+
+// The frames are the sections "Sprite 1", "Sprite 2", ... up to the first missing.
+int CountFrames(IniFile& ini) {
+    char section[32];
+    int n = 0;
+    for (;;) {
+        std::snprintf(section, sizeof section, "Sprite %d", n + 1);
+        if (!ini.FindSection(section)) break;
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
 int FramesHolder::Init(const char* path) {
     Clear();
     IniFile ini(path);
@@ -56,12 +74,25 @@ int FramesHolder::Init(const char* path) {
         LogPrintf("Can't load FramesHolder::Init('%s')\n", path ? path : "");
         return 0;
     }
+    const int size = std::max(DataGetFileSize(), 0);
     char section[32];
-    int n = 0;
-    for (;;) {
-        std::snprintf(section, sizeof section, "Sprite %d", n + 1);
-        if (!ini.FindSection(section)) break;
-        ++n;
+    int n = CountFrames(ini);
+    // No frame: a damaged list or another kind of file. A loose file that
+    // overrides the pack's gives way to the pack's copy (unless that copy is
+    // what was just read).
+    if (n == 0) {
+        LogPrintf("FramesHolder::Init('%s'): the list holds no frame\n", path);
+        if (FileBuffer packed = DataLoadPackedFile(path)) {
+            const int packedSize = std::max(DataGetFileSize(), 0);
+            if (packedSize != size || std::memcmp(packed, ini.Data, size_t(size)) != 0) {
+                DataFreeFile(ini.Data);
+                ini.Data = packed;
+                n = CountFrames(ini);
+                if (n > 0) LogPrintf("FramesHolder::Init('%s'): taken from the pack instead\n", path);
+            } else {
+                DataFreeFile(packed);
+            }
+        }
     }
     if (n == 0) return 1;
     frames = new (std::nothrow) SpriteFrame[size_t(n)];

@@ -7,6 +7,7 @@
 #include "Engine/Core/DataFile.h"
 #include "Engine/Core/Log.h"
 #include "tests/support/TestSupport.h"
+#include "tools/packtool/PackWriter.h"
 
 namespace {
 
@@ -118,4 +119,28 @@ TEST_F(Frames, APrefixHeaderStandsInForAMissingNumber) {
     ASSERT_EQ(h.Init("d.frm"), 1);
     ASSERT_EQ(h.Count(), 3);
     EXPECT_STREQ(h.Frame(2)->name, "thirty");
+}
+
+// A loose frame list over the pack's that holds no frame (empty, cut,
+// another kind of file) gives way to the pack's copy; one without frames in
+// the pack alone is named and stays empty.
+TEST_F(Frames, AListWithNoFrameGivesWayToThePacksCopy) {
+    const std::string good = "[Sprite 1]\nname=Walk\nrect=1,2,3,4\n";
+    std::string pack;
+    ASSERT_TRUE(packwriter::BuildPack({{"Data\\Sprites\\a.frm", good}, {"Data\\Sprites\\bad.frm", "garbage"}}, pack));
+    wmtest::WriteFile("Wobblemunk.dat", pack);
+    ASSERT_NE(DataAddSource("Wobblemunk.dat", "Data\\", 3), 0);
+    for (const std::string& loose : {std::string(), std::string("BM garbage"), good.substr(0, 7)}) {
+        SCOPED_TRACE(loose);
+        wmtest::WriteFile("Sprites/a.frm", loose);
+        FramesHolder h;
+        ASSERT_EQ(h.Init("Sprites\\a.frm"), 1);
+        ASSERT_EQ(h.Count(), 1);
+        ExpectRect(Rect(h, 0), 1, 2, 3, 4);
+        EXPECT_EQ(LogLines().back(), "FramesHolder::Init('Sprites\\a.frm'): taken from the pack instead");
+    }
+    FramesHolder bad;
+    EXPECT_EQ(bad.Init("Sprites\\bad.frm"), 1);
+    EXPECT_EQ(bad.Count(), 0);
+    EXPECT_EQ(LogLines().back(), "FramesHolder::Init('Sprites\\bad.frm'): the list holds no frame");
 }
