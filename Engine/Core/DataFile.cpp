@@ -541,6 +541,17 @@ FileBuffer DataLoadFile(const char* name) { return LoadCounted(name, true); }
 
 FileBuffer DataLoadPackedFile(const char* name) { return LoadCounted(name, false); }
 
+FileBuffer DataLoadPackedCopy(const char* name, const void* read, int readSize) {
+    FileBuffer packed = DataLoadPackedFile(name);
+    if (!packed) return nullptr;
+    const int size = std::max(DataGetFileSize(), 0);
+    if (size == std::max(readSize, 0) && (size == 0 || std::memcmp(packed, read, size_t(size)) == 0)) {
+        DataFreeFile(packed);
+        return nullptr;
+    }
+    return packed;
+}
+
 int DataGetFileSize() {
     std::lock_guard<std::recursive_mutex> g(DataSources.lock);
     return DataSources.lastSize;

@@ -129,6 +129,10 @@ FileBuffer DataLoadFile(const char* name);
 // As DataLoadFile, but only from the packs: the fallback when a loose file
 // that overrides one of them is of no use.
 FileBuffer DataLoadPackedFile(const char* name);
+// The packs' copy of name when it differs from the readSize bytes at read
+// (what a loose file gave); null when there is none or it is the same.
+// DataGetFileSize is its size after.
+FileBuffer DataLoadPackedCopy(const char* name, const void* read, int readSize);
 // The byte size of the file last read (for a pack entry its uncompressed size).
 int DataGetFileSize();
 void DataFreeFile(FileBuffer buffer);

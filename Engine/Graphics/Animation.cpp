@@ -102,12 +102,9 @@ int Animation::Load(const char* dir, const char* path) {
     // copy is what was just read).
     if (SequenceCount() <= 1) {
         LogPrintf("Animation '%s': the script holds no sequence\n", path);
-        if (FileBuffer packed = DataLoadPackedFile(path)) {
-            const int packedSize = std::max(DataGetFileSize(), 0);
-            if (packedSize != size || std::memcmp(packed, buf, size_t(size)) != 0) {
-                Parse(dir, path, packed, packed + packedSize);
-                if (SequenceCount() > 1) LogPrintf("Animation '%s': taken from the pack instead\n", path);
-            }
+        if (FileBuffer packed = DataLoadPackedCopy(path, buf, size)) {
+            Parse(dir, path, packed, packed + std::max(DataGetFileSize(), 0));
+            if (SequenceCount() > 1) LogPrintf("Animation '%s': taken from the pack instead\n", path);
             DataFreeFile(packed);
         }
     }

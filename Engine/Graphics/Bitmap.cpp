@@ -292,11 +292,10 @@ int Bitmap::Load(const char* path, int logMissing) {
         LogPrintf("Bitmap::Load( %s ): the picture cannot be decoded\n", path);
         // A loose file that overrides the pack's gives way to the pack's copy
         // (unless that copy is what was just read).
-        if (FileBuffer packed = DataLoadPackedFile(path)) {
+        if (FileBuffer packed = DataLoadPackedCopy(path, data, size)) {
             const int packedSize = DataGetFileSize();
             const unsigned packedBytes = packedSize > 0 ? unsigned(packedSize) : 0u;
-            if ((packedBytes != bytes || std::memcmp(packed, data, bytes) != 0) &&
-                DecodeImage(reinterpret_cast<const uint8_t*>(packed), packedBytes, this)) {
+            if (DecodeImage(reinterpret_cast<const uint8_t*>(packed), packedBytes, this)) {
                 LogPrintf("Bitmap::Load( %s ): taken from the pack instead\n", path);
                 ok = 1;
             }

@@ -82,16 +82,11 @@ int FramesHolder::Init(const char* path) {
     // what was just read).
     if (n == 0) {
         LogPrintf("FramesHolder::Init('%s'): the list holds no frame\n", path);
-        if (FileBuffer packed = DataLoadPackedFile(path)) {
-            const int packedSize = std::max(DataGetFileSize(), 0);
-            if (packedSize != size || std::memcmp(packed, ini.Data, size_t(size)) != 0) {
-                DataFreeFile(ini.Data);
-                ini.Data = packed;
-                n = CountFrames(ini);
-                if (n > 0) LogPrintf("FramesHolder::Init('%s'): taken from the pack instead\n", path);
-            } else {
-                DataFreeFile(packed);
-            }
+        if (FileBuffer packed = DataLoadPackedCopy(path, ini.Data, size)) {
+            DataFreeFile(ini.Data);
+            ini.Data = packed;
+            n = CountFrames(ini);
+            if (n > 0) LogPrintf("FramesHolder::Init('%s'): taken from the pack instead\n", path);
         }
     }
     if (n == 0) return 1;

@@ -126,14 +126,11 @@ int LoadPackedCopy(const char* name, const char* path, const char* loose, int lo
     // Only a failed decode is worth it: without a mixer or a free place the
     // pack's copy fails the same way.
     if (!FXActive || !FXGetMixer() || FXFindFreeSample() < 0) return -1;
-    FileBuffer packed = DataLoadPackedFile(path);
+    FileBuffer packed = DataLoadPackedCopy(path, loose, looseSize);
     if (!packed) return -1;
     const int size = std::max(0, DataGetFileSize());
-    int slot = -1;
-    if (size != looseSize || std::memcmp(packed, loose, size_t(size)) != 0) {
-        slot = LoadSampleFrom(name, path, reinterpret_cast<const uint8_t*>(packed), unsigned(size), maxSources);
-        if (slot >= 0) LogPrintf("Sound '%s': '%s' taken from the pack instead\n", name, path);
-    }
+    const int slot = LoadSampleFrom(name, path, reinterpret_cast<const uint8_t*>(packed), unsigned(size), maxSources);
+    if (slot >= 0) LogPrintf("Sound '%s': '%s' taken from the pack instead\n", name, path);
     DataFreeFile(packed);
     return slot;
 }
