@@ -19,20 +19,20 @@ namespace Messages {
 
 ProcessHandle Show(MessageKind kind, ProcessHandle previous) {
     // Texts held in place, not pointed at: the table is read-only data.
-    struct Spec {
+    struct Look {
         char key[16];
         int textSize;
         int x, y;
         char appear[8], disappear[8];
     };
-    static const Spec kSpecs[] = {
+    static const Look kLooks[] = {
         {"Press_any_key", 32, 400, 300, "SlideTY", "SlideYB"},
         {"Hurry_up", 32, 400, 300, "SlideTY", "SlideYB"},
         {"P2_join", 18, 520, 585, "SlideRX", "SlideXL"},
         {"P2_join", 18, 280, 585, "SlideLX", "SlideXR"},
     };
     Kill(previous);
-    const Spec& s = kSpecs[int(kind)];
+    const Look& s = kLooks[int(kind)];
     return Menus::ShowMessage(MessageSpec{s.key, s.textSize, s.x, s.y, s.appear, s.disappear});
 }
 
