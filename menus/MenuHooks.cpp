@@ -25,7 +25,7 @@ void StartMainMenuStep() {
 ProcessHandle OpenSlot(MenuId id) { return OpenMenu(id); }
 
 // An in-game message: a blinking text of the text table.
-ProcessHandle ShowMessageSlot(const MessageSpec& message) {
+ProcessHandle ShowMessageSlot(const MessageLook& message) {
     auto* text = new TextControl;
     text->SetName(message.key);
     text->SetText(Texts.GetText(message.key));

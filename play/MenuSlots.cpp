@@ -10,7 +10,7 @@ int IsOpen(MenuId id) { return PlayMenus.IsOpen ? PlayMenus.IsOpen(id) : 0; }
 void Close(MenuId id) {
     if (PlayMenus.Close) PlayMenus.Close(id);
 }
-ProcessHandle ShowMessage(const MessageSpec& message) {
+ProcessHandle ShowMessage(const MessageLook& message) {
     return PlayMenus.ShowMessage ? PlayMenus.ShowMessage(message) : ProcessHandle{};
 }
 }  // namespace Menus
@@ -33,7 +33,7 @@ ProcessHandle Show(MessageKind kind, ProcessHandle previous) {
     };
     Kill(previous);
     const Look& s = kLooks[int(kind)];
-    return Menus::ShowMessage(MessageSpec{s.key, s.textSize, s.x, s.y, s.appear, s.disappear});
+    return Menus::ShowMessage(MessageLook{s.key, s.textSize, s.x, s.y, s.appear, s.disappear});
 }
 
 void Kill(ProcessHandle& handle) {

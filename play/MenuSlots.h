@@ -32,7 +32,7 @@ enum class MenuId : int {
 };
 
 // An in-game message: a blinking centred text of the text table.
-struct MessageSpec {
+struct MessageLook {
     const char* key;
     int textSize;
     int x, y;
@@ -48,7 +48,7 @@ struct PlayMenuSlots {
     int (*IsOpen)(MenuId id) = nullptr;
     void (*Close)(MenuId id) = nullptr;
     // Pushes a message process on the active list; returns its handle.
-    ProcessHandle (*ShowMessage)(const MessageSpec& message) = nullptr;
+    ProcessHandle (*ShowMessage)(const MessageLook& message) = nullptr;
 };
 extern PlayMenuSlots PlayMenus;
 
@@ -57,5 +57,5 @@ namespace Menus {
 ProcessHandle Open(MenuId id);
 int IsOpen(MenuId id);
 void Close(MenuId id);
-ProcessHandle ShowMessage(const MessageSpec& message);
+ProcessHandle ShowMessage(const MessageLook& message);
 }  // namespace Menus

@@ -24,7 +24,7 @@ protected:
         SolidRow(21);
         world->Constants.last_stage = 250;
         PlayMenus = PlayMenuSlots{};
-        PlayMenus.ShowMessage = [](const MessageSpec& m) {
+        PlayMenus.ShowMessage = [](const MessageLook& m) {
             g_shown.push_back(std::string(m.key) + " " + std::to_string(m.x));
             return ProcessHandle{};
         };

@@ -270,8 +270,8 @@ TEST_F(HudTest, ThePlayFieldShowsThroughAboveThePanelStrip) {
 
 namespace {
 
-std::vector<MessageSpec>& Shown() {
-    static std::vector<MessageSpec> shown;
+std::vector<MessageLook>& Shown() {
+    static std::vector<MessageLook> shown;
     return shown;
 }
 
@@ -281,7 +281,7 @@ TEST_F(HudTest, TheJoinMessagesStandClearOfTheStageNumber) {
     fs::copy(fs::path(WM_RUN_DIR) / "fonts", "fonts", fs::copy_options::recursive);
     ASSERT_EQ(Fonts[0].Load("fonts\\font0.ttf"), 1);
     ASSERT_EQ(Texts.Load("Data\\Texts\\eng\\str_eng.txt"), 1);
-    PlayMenus.ShowMessage = [](const MessageSpec& m) {
+    PlayMenus.ShowMessage = [](const MessageLook& m) {
         Shown().push_back(m);
         return ProcessHandle{};
     };
@@ -299,7 +299,7 @@ TEST_F(HudTest, TheJoinMessagesStandClearOfTheStageNumber) {
         Hud::MeasureNumber(n, "digits1", &w, &h);
         numberHalf = std::max(numberHalf, (w + 1) / 2);
     }
-    for (const MessageSpec& m : Shown()) {
+    for (const MessageLook& m : Shown()) {
         Fonts[0].SetSize(m.textSize);
         const int w = Font::TextWidthW(&Fonts[0], u"%s", Texts.GetText(m.key));
         ASSERT_GT(w, 0) << m.key;

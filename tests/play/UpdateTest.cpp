@@ -47,7 +47,7 @@ protected:
         k.bullets[7].dy = 2;
         session->GameRunning = 1;
         PlayMenus = PlayMenuSlots{};
-        PlayMenus.ShowMessage = [](const MessageSpec& m) {
+        PlayMenus.ShowMessage = [](const MessageLook& m) {
             shown.push_back(m.key);
             return ProcessHandle{0, 0};
         };

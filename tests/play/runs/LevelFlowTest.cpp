@@ -29,7 +29,7 @@ void RecordMenus() {
         g_asked.push_back("open " + std::to_string(int(id)));
         return ProcessHandle{};
     };
-    PlayMenus.ShowMessage = [](const MessageSpec& m) {
+    PlayMenus.ShowMessage = [](const MessageLook& m) {
         g_asked.push_back(std::string(m.key) + " " + std::to_string(m.x) + " " + std::to_string(m.y));
         return ProcessHandle{};
     };
@@ -335,7 +335,7 @@ ProcessHandle g_hurry;
 // The hurry message blinking when a warp is taken goes with its stage.
 TEST_F(FlowTest, AWarpTakenDuringTheHurryUpTakesItsMessageOff) {
     g_hurry = ProcessHandle{};
-    PlayMenus.ShowMessage = [](const MessageSpec& m) {
+    PlayMenus.ShowMessage = [](const MessageLook& m) {
         const ProcessHandle h = PushProcess(new Idle, 0);
         if (std::string(m.key) == "Hurry_up") g_hurry = h;
         return h;
